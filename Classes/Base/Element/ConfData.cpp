@@ -1,0 +1,71 @@
+#include "ConfData.h"
+
+const rapidjson::Value* ConfData::member(const rapidjson::Value& json, const char* key)
+{
+    if (!json.IsObject()) return nullptr;
+    auto it = json.FindMember(key);
+    if (it == json.MemberEnd() || it->value.IsNull()) return nullptr;
+    return &it->value;
+}
+
+bool ConfData::readInt(const rapidjson::Value& json, const char* key, int& out)
+{
+    const rapidjson::Value* v = member(json, key);
+    if (!v || !v->IsInt()) return false;
+    out = v->GetInt();
+    return true;
+}
+
+bool ConfData::readFloat(const rapidjson::Value& json, const char* key, float& out)
+{
+    const rapidjson::Value* v = member(json, key);
+    if (!v || !v->IsNumber()) return false;
+    out = static_cast<float>(v->GetDouble());
+    return true;
+}
+
+bool ConfData::readString(const rapidjson::Value& json, const char* key, std::string& out)
+{
+    const rapidjson::Value* v = member(json, key);
+    if (!v || !v->IsString()) return false;
+    out.assign(v->GetString(), v->GetStringLength());
+    return true;
+}
+
+bool ConfData::readBool(const rapidjson::Value& json, const char* key, bool& out)
+{
+    const rapidjson::Value* v = member(json, key);
+    if (!v) return false;
+    out = v->IsTrue();
+    return true;
+}
+
+bool ConfData::readIntList(const rapidjson::Value& json, const char* key, std::vector<int>& out)
+{
+    const rapidjson::Value* v = member(json, key);
+    if (!v || !v->IsArray()) return false;
+    out.clear();
+    for (const auto& e : v->GetArray())
+        if (e.IsInt()) out.push_back(e.GetInt());
+    return true;
+}
+
+bool ConfData::readFloatList(const rapidjson::Value& json, const char* key, std::vector<float>& out)
+{
+    const rapidjson::Value* v = member(json, key);
+    if (!v || !v->IsArray()) return false;
+    out.clear();
+    for (const auto& e : v->GetArray())
+        if (e.IsNumber()) out.push_back(static_cast<float>(e.GetDouble()));
+    return true;
+}
+
+bool ConfData::readStringList(const rapidjson::Value& json, const char* key, std::vector<std::string>& out)
+{
+    const rapidjson::Value* v = member(json, key);
+    if (!v || !v->IsArray()) return false;
+    out.clear();
+    for (const auto& e : v->GetArray())
+        if (e.IsString()) out.emplace_back(e.GetString(), e.GetStringLength());
+    return true;
+}

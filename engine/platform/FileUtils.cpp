@@ -1,0 +1,179 @@
+#include "engine/platform/FileUtils.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace engine {
+
+FileUtils* FileUtils::getInstance()
+{
+    static FileUtils instance;
+    return &instance;
+}
+
+static std::string withSlash(const std::string& dir)
+{
+    if (dir.empty() || dir.back() == '/') return dir;
+    return dir + "/";
+}
+
+void FileUtils::setAssetRoot(const std::string& dir)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_assetRoot = withSlash(dir);
+    m_fullPathCache.clear();
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_searchPaths.clear();
+    for (const auto& p : paths) m_searchPaths.push_back(withSlash(p));
+    m_fullPathCache.clear();
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (front)
+        m_searchPaths.insert(m_searchPaths.begin(), withSlash(path));
+    else
+        m_searchPaths.push_back(withSlash(path));
+    m_fullPathCache.clear();
+}
+
+bool FileUtils::isAbsolutePath(const std::string& path) const
+{
+    return !path.empty() && path[0] == '/';
+}
+
+std::string FileUtils::joinPath(const std::string& dir, const std::string& name)
+{
+    if (dir.empty()) return name;
+    return withSlash(dir) + name;
+}
+
+bool FileUtils::existsOnDisk(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename)
+{
+    if (filename.empty()) return "";
+    if (isAbsolutePath(filename)) return existsOnDisk(filename) ? filename : "";
+
+    LookupHook hook;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_fullPathCache.find(filename);
+        if (it != m_fullPathCache.end()) return it->second;
+        hook = m_lookupHook;
+    }
+    if (hook) {
+        std::string hooked = hook(filename);
+        if (!hooked.empty() && existsOnDisk(hooked)) return hooked;
+    }
+
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::string> roots = m_searchPaths;
+    roots.push_back(m_assetRoot);
+    for (const auto& root : roots) {
+        // A relative search path is taken below the asset root.
+        std::string base = (root.empty() || isAbsolutePath(root) || root == m_assetRoot)
+                               ? root
+                               : joinPath(m_assetRoot, root);
+        std::string candidate = joinPath(base, filename);
+        if (existsOnDisk(candidate)) {
+            m_fullPathCache[filename] = candidate;
+            return candidate;
+        }
+    }
+    return "";
+}
+
+bool FileUtils::isFileExist(const std::string& filename)
+{
+    return !fullPathForFilename(filename).empty();
+}
+
+std::string FileUtils::getStringFromFile(const std::string& filename)
+{
+    std::string path = fullPathForFilename(filename);
+    if (path.empty()) return "";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "";
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filename)
+{
+    std::string path = fullPathForFilename(filename);
+    if (path.empty()) return {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath)
+{
+    std::ofstream out(fullPath, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+static void makeDirs(const std::string& dir)
+{
+    std::string partial;
+    for (size_t i = 0; i < dir.size(); ++i) {
+        partial.push_back(dir[i]);
+        if (dir[i] == '/' && partial.size() > 1) ::mkdir(partial.c_str(), 0755);
+    }
+    ::mkdir(dir.c_str(), 0755);
+}
+
+void FileUtils::setWritablePath(const std::string& dir)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_writablePath = withSlash(dir);
+    makeDirs(m_writablePath);
+}
+
+std::string FileUtils::getWritablePath()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_writablePath.empty()) {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        std::string base = (xdg && *xdg) ? std::string(xdg) : std::string(home ? home : "/tmp") + "/.local/share";
+        m_writablePath = withSlash(base) + "vireth/";
+        makeDirs(m_writablePath);
+    }
+    return m_writablePath;
+}
+
+void FileUtils::purgeCachedEntries()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_fullPathCache.clear();
+}
+
+void FileUtils::setLookupHook(LookupHook hook)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lookupHook = std::move(hook);
+    m_fullPathCache.clear();
+}
+
+} // namespace engine

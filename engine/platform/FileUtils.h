@@ -1,0 +1,63 @@
+#pragma once
+// File access by name through an ordered list of search paths.
+//
+// A relative name is tried below each search path in order, then below the
+// packaged asset root (the last, implicit entry). An absolute name is used as
+// it stands. Files are read whole; a missing file reads as empty.
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    // Packaged asset root (the application's bundled files), always searched last.
+    void setAssetRoot(const std::string& dir);
+    const std::string& getAssetRoot() const { return m_assetRoot; }
+
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
+
+    // Full path of the first existing match, or "" when there is none.
+    std::string fullPathForFilename(const std::string& filename);
+    bool isFileExist(const std::string& filename);
+    bool isAbsolutePath(const std::string& path) const;
+
+    std::string getStringFromFile(const std::string& filename);
+    std::vector<unsigned char> getDataFromFile(const std::string& filename);
+    // Whole-file write to a path (no search); false on failure.
+    bool writeStringToFile(const std::string& data, const std::string& fullPath);
+
+    // Writable per-user folder, ending with "/"; created on first use.
+    void setWritablePath(const std::string& dir);
+    std::string getWritablePath();
+
+    // Forgets the remembered full paths (after files were added or replaced).
+    void purgeCachedEntries();
+
+    // Optional hook consulted before the search paths: given a relative name,
+    // returns a full path to use instead, or "" to continue the normal search.
+    using LookupHook = std::function<std::string(const std::string&)>;
+    void setLookupHook(LookupHook hook);
+
+private:
+    FileUtils() = default;
+    static std::string joinPath(const std::string& dir, const std::string& name);
+    static bool existsOnDisk(const std::string& path);
+
+    std::string m_assetRoot = "assets/";
+    std::vector<std::string> m_searchPaths;
+    std::string m_writablePath;
+    std::unordered_map<std::string, std::string> m_fullPathCache;
+    LookupHook m_lookupHook;
+    std::mutex m_mutex;
+};
+
+} // namespace engine
