@@ -124,6 +124,13 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filenam
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::vector<unsigned char> FileUtils::getFileData(const std::string& filename, const char*, size_t* size)
+{
+    std::vector<unsigned char> data = getDataFromFile(filename);
+    if (size) *size = data.size();
+    return data;
+}
+
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath)
 {
     std::ofstream out(fullPath, std::ios::binary | std::ios::trunc);

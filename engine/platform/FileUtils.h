@@ -32,6 +32,9 @@ public:
 
     std::string getStringFromFile(const std::string& filename);
     std::vector<unsigned char> getDataFromFile(const std::string& filename);
+    // Exact bytes of a file ("r" and "rb" read alike); `size` gets the byte
+    // count, 0 when the file cannot be read (then the result is empty).
+    std::vector<unsigned char> getFileData(const std::string& filename, const char* mode, size_t* size);
     // Whole-file write to a path (no search); false on failure.
     bool writeStringToFile(const std::string& data, const std::string& fullPath);
 

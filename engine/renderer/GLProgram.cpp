@@ -1,0 +1,83 @@
+#include "engine/renderer/GLProgram.h"
+
+namespace engine {
+
+const char* GLProgram::positionTextureColorVert()
+{
+    return "attribute vec4 a_position;\n"
+           "attribute vec2 a_texCoord;\n"
+           "attribute vec4 a_color;\n"
+           "uniform mat4 CC_MVPMatrix;\n"
+           "varying vec4 v_fragmentColor;\n"
+           "varying vec2 v_texCoord;\n"
+           "void main()\n"
+           "{\n"
+           "    gl_Position = CC_MVPMatrix * a_position;\n"
+           "    v_fragmentColor = a_color;\n"
+           "    v_texCoord = a_texCoord;\n"
+           "}\n";
+}
+
+const char* GLProgram::positionTextureColorFrag()
+{
+    return "varying vec4 v_fragmentColor;\n"
+           "varying vec2 v_texCoord;\n"
+           "uniform sampler2D CC_Texture0;\n"
+           "void main()\n"
+           "{\n"
+           "    gl_FragColor = v_fragmentColor * texture2D(CC_Texture0, v_texCoord);\n"
+           "}\n";
+}
+
+const char* GLProgram::positionColorVert()
+{
+    return "attribute vec4 a_position;\n"
+           "attribute vec4 a_color;\n"
+           "uniform mat4 CC_MVPMatrix;\n"
+           "varying vec4 v_fragmentColor;\n"
+           "void main()\n"
+           "{\n"
+           "    gl_Position = CC_MVPMatrix * a_position;\n"
+           "    v_fragmentColor = a_color;\n"
+           "}\n";
+}
+
+const char* GLProgram::positionColorFrag()
+{
+    return "varying vec4 v_fragmentColor;\n"
+           "void main()\n"
+           "{\n"
+           "    gl_FragColor = v_fragmentColor;\n"
+           "}\n";
+}
+
+GLProgram* GLProgram::createWithByteArrays(const std::string& vertexSource, const std::string& fragmentSource)
+{
+    GLProgram* p = new GLProgram();
+    p->initWithByteArrays(vertexSource, fragmentSource);
+    p->autorelease();
+    return p;
+}
+
+bool GLProgram::initWithByteArrays(const std::string& vertexSource, const std::string& fragmentSource)
+{
+    m_vertex = vertexSource;
+    m_fragment = fragmentSource;
+    m_linked = false;
+    return true;
+}
+
+int GLProgram::getAttribLocation(const std::string& name) const
+{
+    auto it = m_attributes.find(name);
+    return it == m_attributes.end() ? -1 : it->second;
+}
+
+bool GLProgram::link()
+{
+    // Headless: a program links when it has both sources.
+    m_linked = !m_vertex.empty() && !m_fragment.empty();
+    return m_linked;
+}
+
+} // namespace engine

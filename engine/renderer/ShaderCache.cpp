@@ -1,0 +1,67 @@
+#include "engine/renderer/ShaderCache.h"
+
+namespace engine {
+
+ShaderCache* ShaderCache::getInstance()
+{
+    static ShaderCache instance;
+    return &instance;
+}
+
+ShaderCache::ShaderCache() { loadDefaultShaders(); }
+
+GLProgram* ShaderCache::makeDefault(const char* vert, const char* frag)
+{
+    GLProgram* p = GLProgram::createWithByteArrays(vert, frag);
+    p->bindAttribLocation(GLProgram::ATTRIBUTE_NAME_POSITION, GLProgram::VERTEX_ATTRIB_POSITION);
+    p->bindAttribLocation(GLProgram::ATTRIBUTE_NAME_COLOR, GLProgram::VERTEX_ATTRIB_COLOR);
+    p->bindAttribLocation(GLProgram::ATTRIBUTE_NAME_TEX_COORD, GLProgram::VERTEX_ATTRIB_TEX_COORDS);
+    p->link();
+    p->updateUniforms();
+    return p;
+}
+
+void ShaderCache::loadDefaultShaders()
+{
+    if (!getProgram(SHADER_POSITION_TEXTURE_COLOR))
+        addProgram(makeDefault(GLProgram::positionTextureColorVert(), GLProgram::positionTextureColorFrag()),
+                   SHADER_POSITION_TEXTURE_COLOR);
+    if (!getProgram(SHADER_POSITION_COLOR))
+        addProgram(makeDefault(GLProgram::positionColorVert(), GLProgram::positionColorFrag()), SHADER_POSITION_COLOR);
+}
+
+void ShaderCache::reloadDefaultShaders()
+{
+    ++m_reloads;
+    for (auto& kv : m_programs) {
+        kv.second->reset();
+        kv.second->link();
+        kv.second->updateUniforms();
+    }
+}
+
+void ShaderCache::addProgram(GLProgram* program, const std::string& key)
+{
+    if (!program || key.empty()) return;
+    program->retain();
+    auto it = m_programs.find(key);
+    if (it != m_programs.end()) it->second->release();
+    program->setKey(key);
+    m_programs[key] = program;
+}
+
+GLProgram* ShaderCache::getProgram(const std::string& key) const
+{
+    auto it = m_programs.find(key);
+    return it == m_programs.end() ? nullptr : it->second;
+}
+
+void ShaderCache::removeProgram(const std::string& key)
+{
+    auto it = m_programs.find(key);
+    if (it == m_programs.end()) return;
+    it->second->release();
+    m_programs.erase(it);
+}
+
+} // namespace engine

@@ -1,0 +1,140 @@
+// File lookup order, exact reads, and the property-list and JSON readers.
+#include "TestSupport.h"
+
+#include "engine/platform/DataDictionary.h"
+#include "engine/platform/JsonData.h"
+#include "engine/platform/PlistReader.h"
+
+using namespace engine;
+using restest::fixtures;
+
+class FileLookup : public restest::ResourceTest {};
+
+TEST_F(FileLookup, SearchPathsShadowInOrderThenTheAssetRoot)
+{
+    auto* fu = FileUtils::getInstance();
+    const std::string dl = fixtures() + "download";
+    // The order the game sets at launch: downloads, their lua folders, then packaged lua folders.
+    fu->setSearchPaths({dl, dl + "/lua", dl + "/lua_support", "lua", "lua_support"});
+    struct Case {
+        const char* name;
+        const char* content;   // nullptr: not found
+    } cases[] = {
+        {"a.txt", "download\n"},           // download shadows the packaged file
+        {"b.txt", "pack-only\n"},          // packaged root is the implicit last entry
+        {"m.lua", "return \"download lua\"\n"},   // dl/lua before packaged lua
+        {"n.lua", "return \"pack n\"\n"},  // packaged lua folder
+        {"lua/m.lua", "return \"download lua\"\n"},
+        {"missing.txt", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = fu->fullPathForFilename(c.name);
+        if (!c.content) {
+            EXPECT_EQ(path, "");
+            EXPECT_FALSE(fu->isFileExist(c.name));
+            EXPECT_EQ(fu->getStringFromFile(c.name), "");
+            continue;
+        }
+        EXPECT_TRUE(fu->isFileExist(c.name));
+        EXPECT_EQ(fu->getStringFromFile(c.name), c.content);
+    }
+    // An absolute path is used as it stands.
+    EXPECT_EQ(fu->fullPathForFilename(fixtures() + "pack/a.txt"), fixtures() + "pack/a.txt");
+}
+
+TEST_F(FileLookup, ReadsExactBytesAndHonoursAFrontPath)
+{
+    auto* fu = FileUtils::getInstance();
+    size_t size = 99;
+    auto bytes = fu->getFileData("zeros.bin", "rb", &size);
+    ASSERT_EQ(size, 7u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), std::string("abc\0def", 7));
+    fu->getFileData("nothing.bin", "r", &size);
+    EXPECT_EQ(size, 0u);
+
+    // A path added in front shadows what was found before.
+    EXPECT_EQ(fu->getStringFromFile("a.txt"), "pack\n");
+    fu->addSearchPath(fixtures() + "download", true);
+    EXPECT_EQ(fu->getStringFromFile("a.txt"), "download\n");
+}
+
+TEST_F(FileLookup, LookupHookIsInertUntilInstalled)
+{
+    auto* fu = FileUtils::getInstance();
+    EXPECT_EQ(fu->getStringFromFile("a.txt"), "pack\n");
+    fu->setLookupHook([](const std::string& name) {
+        return name == "a.txt" ? fixtures() + "download/a.txt" : std::string();
+    });
+    EXPECT_EQ(fu->getStringFromFile("a.txt"), "download\n");
+    EXPECT_EQ(fu->getStringFromFile("b.txt"), "pack-only\n");
+}
+
+TEST(PlistReader, ReadsEveryValueKind)
+{
+    const char* text =
+        "<?xml version=\"1.0\"?>\n<!-- c -->\n<plist version=\"1.0\"><dict>"
+        "<key>i</key><integer>-12</integer><key>r</key><real>2.5</real>"
+        "<key>s</key><string>a &lt;b&gt; &amp; c</string><key>t</key><true/><key>f</key><false/>"
+        "<key>e</key><string/><key>list</key><array><integer>1</integer><dict/></array>"
+        "</dict></plist>";
+    DataValue v;
+    ASSERT_TRUE(PlistReader::parse(text, v));
+    EXPECT_EQ(v["i"].asInt(), -12);
+    EXPECT_FLOAT_EQ(v["r"].asFloat(), 2.5f);
+    EXPECT_EQ(v["s"].asString(), "a <b> & c");
+    EXPECT_TRUE(v["t"].asBool());
+    EXPECT_FALSE(v["f"].asBool(true));
+    EXPECT_EQ(v["e"].asString("x"), "");
+    ASSERT_EQ(v["list"].asList().size(), 2u);
+    EXPECT_TRUE(v["list"].asList()[1].isMap());
+}
+
+TEST(PlistReader, MalformedInputFailsWithAReasonAndLeavesTheOutput)
+{
+    const char* bad[] = {
+        "",
+        "<dict></dict>",
+        "<plist><dict><key>a</key></dict></plist>",
+        "<plist><dict><integer>1</integer></dict></plist>",
+        "<plist><integer>1x</integer></plist>",
+        "<plist><real>abc</real></plist>",
+        "<plist><string>&bogus;</string></plist>",
+        "<plist><dict><key>a</key><string>x</string>",
+        "<plist><widget/></plist>",
+        "<plist><array></array></plist> trailing",
+    };
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        DataValue v(7);
+        std::string err;
+        EXPECT_FALSE(PlistReader::parse(text, v, &err));
+        EXPECT_FALSE(err.empty());
+        EXPECT_EQ(v.asInt(), 7);
+    }
+}
+
+class DictionaryRead : public restest::ResourceTest {};
+
+TEST_F(DictionaryRead, ThreadSafeReaderGivesOneOwnedReferenceOrNone)
+{
+    DataDictionary* d = DataDictionary::createWithContentsOfFileThreadSafe("fx/boom.plist");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->getReferenceCount(), 1u);
+    EXPECT_EQ(d->valueForKey("maxParticles").asInt(), 25);
+    d->release();
+
+    EXPECT_EQ(DataDictionary::createWithContentsOfFileThreadSafe("fx/bad.plist"), nullptr);
+    EXPECT_TRUE(logged("fx/bad.plist"));
+    EXPECT_EQ(DataDictionary::createWithContentsOfFileThreadSafe("fx/none.plist"), nullptr);
+    EXPECT_TRUE(logged("fx/none.plist", "cannot find"));
+}
+
+TEST_F(DictionaryRead, JsonFileErrorsNameTheFile)
+{
+    DataValue v;
+    EXPECT_FALSE(JsonData::readFile("layout/truncated.ExportJson", v, "layout"));
+    EXPECT_TRUE(logged("layout/truncated.ExportJson"));
+    ASSERT_TRUE(JsonData::readFile("layout/row.ExportJson", v));
+    EXPECT_EQ(v["widgetTree"]["name"].asString(), "row");
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Shared set-up of the resource suites: the fixture pack as asset root, no
+// search paths, empty caches.
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/ResourceLog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace restest {
+
+inline std::string fixtures() { return std::string(VIRETH_TEST_DATA_DIR) + "/fixtures/"; }
+
+class ResourceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto* fu = engine::FileUtils::getInstance();
+        fu->setLookupHook(nullptr);
+        fu->setSearchPaths({});
+        fu->setAssetRoot(fixtures() + "pack");
+        engine::ResourceLog::setEcho(false);
+        engine::ResourceLog::clear();
+    }
+    void TearDown() override { engine::ResourceLog::setEcho(true); }
+
+    // Whether some logged line holds both texts.
+    static bool logged(const std::string& a, const std::string& b = "")
+    {
+        for (const auto& line : engine::ResourceLog::lines())
+            if (line.find(a) != std::string::npos && line.find(b) != std::string::npos) return true;
+        return false;
+    }
+};
+
+} // namespace restest
