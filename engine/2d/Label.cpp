@@ -1,0 +1,107 @@
+#include "engine/2d/Label.h"
+
+#include "engine/renderer/ShaderCache.h"
+
+#include <algorithm>
+
+namespace engine {
+
+size_t utf8Length(const std::string& text)
+{
+    size_t n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+Size measureText(const std::string& text, float fontSize)
+{
+    size_t widest = 0, lines = 1, start = 0;
+    for (;;) {
+        size_t nl = text.find('\n', start);
+        std::string line = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        widest = std::max(widest, utf8Length(line));
+        if (nl == std::string::npos) break;
+        ++lines;
+        start = nl + 1;
+    }
+    return Size(static_cast<float>(widest) * fontSize * 0.5f, static_cast<float>(lines) * fontSize);
+}
+
+Label::Label()
+{
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setShaderProgram(ShaderCache::getInstance()->getProgram(ShaderCache::SHADER_POSITION_TEXTURE_COLOR));
+    relayout();
+}
+
+Label* Label::create(const std::string& text, const std::string& fontName, float fontSize)
+{
+    Label* l = new Label();
+    l->m_text = text;
+    l->m_font = fontName;
+    l->m_fontSize = fontSize;
+    l->relayout();
+    l->autorelease();
+    return l;
+}
+
+void Label::relayout()
+{
+    Size s = measureText(m_text, m_fontSize);
+    if (m_dimensions.width > 0) s.width = m_dimensions.width;
+    if (m_dimensions.height > 0) s.height = m_dimensions.height;
+    setContentSize(s);
+}
+
+void Label::setString(const std::string& text)
+{
+    m_text = text;
+    relayout();
+}
+
+void Label::setFontSize(float size)
+{
+    m_fontSize = size;
+    relayout();
+}
+
+void Label::setDimensions(const Size& d)
+{
+    m_dimensions = d;
+    relayout();
+}
+
+LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile)
+{
+    LabelBMFont* l = new LabelBMFont();
+    l->m_text = text;
+    l->m_fntFile = fntFile;
+    l->relayout();
+    l->autorelease();
+    return l;
+}
+
+LabelAtlas::LabelAtlas() { setAnchorPoint(Vec2(0, 0)); }
+
+LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth,
+                               int itemHeight, int startChar)
+{
+    LabelAtlas* l = new LabelAtlas();
+    l->m_charMap = charMapFile;
+    l->m_itemWidth = itemWidth;
+    l->m_itemHeight = itemHeight;
+    l->m_startChar = startChar;
+    l->setString(text);
+    l->autorelease();
+    return l;
+}
+
+void LabelAtlas::setString(const std::string& text)
+{
+    m_text = text;
+    setContentSize(Size(static_cast<float>(utf8Length(text)) * static_cast<float>(m_itemWidth),
+                        static_cast<float>(m_itemHeight)));
+}
+
+} // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+// Text labels. Headless, with a fixed text metric so layouts are exact:
+//
+//   Label (system font): each line is (UTF-8 characters) x fontSize x 0.5 wide;
+//     the label is as wide as its longest line and (lines x fontSize) high.
+//     An empty text is 0 x fontSize.
+//   LabelBMFont: the same metric with the font's nominal size (default 20).
+//   LabelAtlas: characters x item width by item height.
+// Lines are separated by "\n". A set dimension (setDimensions) replaces the
+// measured size where it is not 0.
+
+#include "engine/renderer/ShaderHolder.h"
+#include "engine/2d/Node.h"
+
+#include <string>
+
+namespace engine {
+
+enum class TextHAlignment { Left = 0, Center = 1, Right = 2 };
+enum class TextVAlignment { Top = 0, Center = 1, Bottom = 2 };
+
+// Number of UTF-8 characters (lead bytes) in a text.
+size_t utf8Length(const std::string& text);
+// Measured size of a text under the label metric.
+Size measureText(const std::string& text, float fontSize);
+
+class Label : public NodeRGBA, public ShaderHolder {
+public:
+    static Label* create(const std::string& text = "", const std::string& fontName = "Arial", float fontSize = 20.0f);
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return m_text; }
+    void setFontName(const std::string& name) { m_font = name; }
+    const std::string& getFontName() const { return m_font; }
+    void setFontSize(float size);
+    float getFontSize() const { return m_fontSize; }
+    void setDimensions(const Size& d);
+    const Size& getDimensions() const { return m_dimensions; }
+    void setHorizontalAlignment(TextHAlignment a) { m_hAlign = a; }
+    TextHAlignment getHorizontalAlignment() const { return m_hAlign; }
+    void setVerticalAlignment(TextVAlignment a) { m_vAlign = a; }
+    TextVAlignment getVerticalAlignment() const { return m_vAlign; }
+
+protected:
+    Label();
+    void relayout();
+
+    std::string m_text;
+    std::string m_font = "Arial";
+    float m_fontSize = 20.0f;
+    Size m_dimensions;
+    TextHAlignment m_hAlign = TextHAlignment::Left;
+    TextVAlignment m_vAlign = TextVAlignment::Top;
+};
+
+class LabelBMFont : public Label {
+public:
+    static LabelBMFont* create(const std::string& text = "", const std::string& fntFile = "");
+    void setFntFile(const std::string& file) { m_fntFile = file; }
+    const std::string& getFntFile() const { return m_fntFile; }
+
+protected:
+    LabelBMFont() = default;
+    std::string m_fntFile;
+};
+
+class LabelAtlas : public NodeRGBA, public ShaderHolder {
+public:
+    static LabelAtlas* create(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
+                              int startChar);
+    void setString(const std::string& text);
+    const std::string& getString() const { return m_text; }
+    const std::string& getCharMapFile() const { return m_charMap; }
+
+protected:
+    LabelAtlas();
+    std::string m_text;
+    std::string m_charMap;
+    int m_itemWidth = 0;
+    int m_itemHeight = 0;
+    int m_startChar = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,26 @@
+#include "engine/renderer/TextureAtlas.h"
+
+namespace engine {
+
+TextureAtlas* TextureAtlas::create(Texture2D* texture, int capacity)
+{
+    TextureAtlas* a = new TextureAtlas();
+    a->m_texture = texture;
+    if (texture) texture->retain();
+    a->m_capacity = capacity < 1 ? 1 : capacity;
+    a->autorelease();
+    return a;
+}
+
+TextureAtlas::~TextureAtlas()
+{
+    if (m_texture) m_texture->release();
+}
+
+void TextureAtlas::addQuad()
+{
+    if (m_quads == m_capacity) m_capacity *= 2;
+    ++m_quads;
+}
+
+} // namespace engine
