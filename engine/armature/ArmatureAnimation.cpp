@@ -1,5 +1,7 @@
 #include "engine/armature/ArmatureAnimation.h"
 
+#include "engine/armature/Armature.h"
+
 namespace engine {
 
 static constexpr float kFramesPerSecond = 60.0f;
@@ -26,6 +28,7 @@ void ArmatureAnimation::play(const std::string& name, int, int, int loop, int)
     m_paused = false;
     m_complete = false;
     m_pendingStart = true;
+    if (m_armature) m_armature->applyMovementDisplays(name);
 }
 
 void ArmatureAnimation::playByIndex(int index, int durationTo, int durationTween, int loop, int tweenEasing)
