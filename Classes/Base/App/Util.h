@@ -13,6 +13,11 @@
 //   clock times are taken in the device's local time zone.
 // - Divisions and remainders truncate towards zero.
 
+#include "engine/base/Ref.h"
+#include "engine/math/Vec2.h"
+
+#include <rapidjson/document.h>
+
 #include <cstdarg>
 #include <cstddef>
 #include <ctime>
@@ -20,7 +25,17 @@
 #include <string>
 #include <vector>
 
-class Util {
+namespace engine {
+class GLProgram;
+class Layer;
+class Node;
+class Scene;
+class Sprite;
+}
+
+// The one Util instance is an engine object (target of the scheduled texture
+// clean-up); every member is static.
+class Util : public engine::Ref {
 public:
     // ---- Text ---------------------------------------------------------------
 
@@ -119,4 +134,77 @@ public:
     // character is dropped); a pair that is not two hexadecimal digits gives 0.
     // The buffer holds `length` bytes followed by a 0 byte.
     static std::unique_ptr<unsigned char[]> bufFromStr(const std::string& text, std::size_t& length);
+
+    // ---- Nodes, sprites and shaders (UtilNode.cpp) --------------------------
+    // Every member does nothing for a missing node.
+
+    // Depth first: every child in child order, then a widget's extra render
+    // nodes (last to first), then the node's own callbacks and actions.
+    static void pauseElement(engine::Node* node);
+    static void resumeElement(engine::Node* node);
+    // With `withSelf`: the node's own opacity (low 8 bits) when it has one and,
+    // for a widget, the cascade on its extra render nodes; always the cascade
+    // (with self) on every child.
+    static void setOpacityCascade(engine::Node* node, int opacity, bool withSelf);
+    // The program on the node, a widget's renderer and extra render nodes, and
+    // every child, recursively. A key without program applies none.
+    static void setShaderCascade(engine::Node* node, engine::GLProgram* program);
+    static void setShaderCascade(engine::Node* node, const std::string& key);
+    // "grey_scale_dim" when `dim`, else "grey_scale".
+    static void setGrayScaleCascade(engine::Node* node, bool dim);
+    // true: grey; false: back to "ShaderPositionTextureColor".
+    static void setGray(engine::Node* node, bool grey);
+    // Touch and keypad off on the layer and every descendant reached through layers.
+    static void disableInput(engine::Node* layer);
+
+    // Resolution policy code (3 fixed height, 4 fixed width; 0 at start).
+    static void setResolutionPolicy(int code);
+    static float getVFitScale();
+    static float getHFitScale();
+    // Bit 0: vertical fit under code 4; bit 1: horizontal fit under code 3.
+    static void scaleToFitResolution(engine::Node* node, int flags);
+    // "a/b/c.png" with "a/b.plist" present: frame "c.png" of that sheet (the
+    // sheet is added once until clearCacheResources); otherwise the image file.
+    // None when the image or frame is missing.
+    static engine::Sprite* createSprite(const std::string& path);
+    static engine::Sprite* createResolutionFitImage(const std::string& path, int flags);
+    static engine::Scene* getTransitionScene(engine::Scene* scene) { return scene; }
+    // Short floating notice: fades in 0.3 s, stays `seconds`, fades out 0.3 s.
+    // Position and parent default to the lower middle of the content area and
+    // the running scene.
+    static void showToast(const std::string& text, float seconds, const engine::Vec2* position = nullptr,
+                          engine::Node* parent = nullptr);
+    // The notice node (none before the first showToast).
+    static engine::Node* getToastNode();
+
+    // ---- Files, JSON and caches (UtilNode.cpp) ------------------------------
+
+    // Search paths: the downloaded-resource directory D, D/lua, D/lua_support,
+    // then the packaged "lua" and "lua_support"; the packaged root is searched
+    // last. Files in D therefore shadow packaged files of the same name.
+    static void initSearchPaths(const std::string& resourceDir);
+    // A file (resolved through the search paths) parsed into `document`;
+    // false for a missing name, an unreadable or empty file, a first byte 0,
+    // or a parse error (the document then holds the parser's error; for an
+    // empty file it is not touched).
+    static bool readJson(const char* path, rapidjson::Document& document);
+    // A text parsed into `document`; true when it parsed without error.
+    static bool readJson(const std::string& text, rapidjson::Document& document);
+    // The whole file as a text of its exact length; "" when unreadable.
+    static std::string getStringFromFile(const std::string& path);
+    // Drops loaded resources: armature data, FileCache, the sheet load map,
+    // the element and watcher group data (through the hook below), then
+    // schedules removeUnusedTextures for the next scheduler pass.
+    static void clearCacheResources();
+    // Set by the game data store: empties its element and watcher groups.
+    static void setGroupDataClearHook(void (*hook)());
+    // The scheduled step: unschedules itself, drops unused sprite frames, then
+    // unused textures.
+    static void removeUnusedTextures(float dt);
+    // Whether the sheet is in the load map.
+    static bool isPlistLoaded(const std::string& plist);
+    static Util* getInstance();
+
+protected:
+    Util() = default;
 };

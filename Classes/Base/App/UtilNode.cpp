@@ -1,0 +1,273 @@
+// Util: node, sprite, shader, file and cache helpers.
+#include "Util.h"
+
+#include "FileCache.h"
+
+#include "engine/2d/Label.h"
+#include "engine/2d/Layer.h"
+#include "engine/2d/Scale9Sprite.h"
+#include "engine/2d/Scene.h"
+#include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/base/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/renderer/ShaderCache.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/ui/Widget.h"
+
+#include <map>
+
+using namespace engine;
+
+namespace {
+
+std::map<std::string, bool> g_plistLoaded;
+Node* g_toast = nullptr;
+int g_policy = 0;
+void (*g_groupDataClear)() = nullptr;
+
+const char* const kRemoveUnusedKey = "Util::removeUnusedTextures";
+
+// The 480 x 800 content rectangle centred in the design area.
+Rect contentRect()
+{
+    Size win = Director::getInstance()->getWinSize();
+    return Rect((win.width - 480.0f) / 2.0f, (win.height - 800.0f) / 2.0f, 480.0f, 800.0f);
+}
+
+// A widget's children that are not its extra render nodes, in order.
+std::vector<Node*> plainChildren(Node* node, ui::Widget* widget)
+{
+    std::vector<Node*> out;
+    for (Node* child : node->getChildren())
+        if (!widget || !widget->isExtraNode(child)) out.push_back(child);
+    return out;
+}
+
+void walkPause(Node* node, bool pause)
+{
+    if (!node) return;
+    ui::Widget* widget = ui::asWidget(node);
+    for (Node* child : plainChildren(node, widget)) walkPause(child, pause);
+    if (widget) {
+        std::vector<Node*> nodes = widget->getNodes();
+        for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) walkPause(*it, pause);
+    }
+    if (pause)
+        node->pause();
+    else
+        node->resume();
+}
+
+} // namespace
+
+Util* Util::getInstance()
+{
+    static Util* instance = new Util();   // kept for the process
+    return instance;
+}
+
+void Util::pauseElement(Node* node) { walkPause(node, true); }
+void Util::resumeElement(Node* node) { walkPause(node, false); }
+
+void Util::setOpacityCascade(Node* node, int opacity, bool withSelf)
+{
+    if (!node) return;
+    ui::Widget* widget = ui::asWidget(node);
+    if (withSelf) {
+        if (auto* rgba = dynamic_cast<NodeRGBA*>(node)) rgba->setOpacity(static_cast<uint8_t>(opacity & 0xFF));
+        if (widget)
+            for (Node* n : std::vector<Node*>(widget->getNodes())) setOpacityCascade(n, opacity, true);
+    }
+    for (Node* child : plainChildren(node, widget)) setOpacityCascade(child, opacity, true);
+}
+
+void Util::setShaderCascade(Node* node, GLProgram* program)
+{
+    if (!node) return;
+    setNodeShader(node, program);
+    ui::Widget* widget = ui::asWidget(node);
+    if (widget) {
+        Node* renderer = widget->getVirtualRenderer();
+        if (renderer && renderer != node) setShaderCascade(renderer, program);
+        for (Node* n : std::vector<Node*>(widget->getNodes())) setShaderCascade(n, program);
+    }
+    for (Node* child : plainChildren(node, widget)) setShaderCascade(child, program);
+}
+
+void Util::setShaderCascade(Node* node, const std::string& key)
+{
+    GLProgram* program = ShaderCache::getInstance()->getProgram(key);
+    if (program) setShaderCascade(node, program);
+}
+
+void Util::setGrayScaleCascade(Node* node, bool dim) { setShaderCascade(node, dim ? "grey_scale_dim" : "grey_scale"); }
+
+void Util::setGray(Node* node, bool grey)
+{
+    if (grey)
+        setGrayScaleCascade(node, false);
+    else
+        setShaderCascade(node, ShaderCache::SHADER_POSITION_TEXTURE_COLOR);
+}
+
+void Util::disableInput(Node* node)
+{
+    if (auto* layer = dynamic_cast<Layer*>(node)) {
+        layer->setTouchEnabled(false);
+        layer->setKeypadEnabled(false);
+    } else if (auto* rgba = dynamic_cast<LayerRGBA*>(node)) {
+        rgba->setTouchEnabled(false);
+        rgba->setKeypadEnabled(false);
+    } else {
+        return;   // not a layer: the walk ends on this branch
+    }
+    for (Node* child : node->getChildren())
+        if (isLayer(child)) disableInput(child);
+}
+
+void Util::setResolutionPolicy(int code) { g_policy = code; }
+float Util::getVFitScale() { return g_policy == 4 ? contentRect().size.height / 800.0f : 1.0f; }
+float Util::getHFitScale() { return g_policy == 3 ? contentRect().size.width / 480.0f : 1.0f; }
+
+void Util::scaleToFitResolution(Node* node, int flags)
+{
+    if (!node) return;
+    if (g_policy == 4 && (flags & 1))
+        node->setScaleY(getVFitScale());
+    else if (g_policy == 3 && (flags & 2))
+        node->setScaleX(getHFitScale());
+}
+
+Sprite* Util::createSprite(const std::string& path)
+{
+    std::vector<std::string> pieces = split(path, "/");
+    if (pieces.size() <= 1) return Sprite::create(path);
+    std::string last = pieces.back();
+    pieces.pop_back();
+    std::string sheet = join(pieces, "/") + ".plist";
+    if (!FileUtils::getInstance()->isFileExist(sheet)) return Sprite::create(path);
+    auto it = g_plistLoaded.find(sheet);
+    if (it == g_plistLoaded.end() || !it->second) {
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        g_plistLoaded[sheet] = true;
+    }
+    return Sprite::createWithSpriteFrameName(last);
+}
+
+Sprite* Util::createResolutionFitImage(const std::string& path, int flags)
+{
+    Sprite* s = createSprite(path);
+    scaleToFitResolution(s, flags);
+    return s;
+}
+
+bool Util::isPlistLoaded(const std::string& plist)
+{
+    auto it = g_plistLoaded.find(plist);
+    return it != g_plistLoaded.end() && it->second;
+}
+
+Node* Util::getToastNode() { return g_toast; }
+
+void Util::showToast(const std::string& text, float seconds, const Vec2* position, Node* parent)
+{
+    if (!g_toast) {
+        NodeRGBA* notice = NodeRGBA::create();
+        notice->setCascadeOpacityEnabled(true);
+        notice->retain();
+        g_toast = notice;
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile("newUi/stage_select.plist");
+        if (SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName("stageseltxtbg.png")) {
+            Size s = f->getOriginalSize();
+            Scale9Sprite* bg = Scale9Sprite::createWithSpriteFrame(f, Rect(4, 4, s.width - 8, s.height - 8));
+            if (bg) notice->addChild(bg, 0, 2);
+        }
+        Label* label = Label::create(text, "Arial", 21);
+        label->setColor(Color3B::WHITE);
+        notice->addChild(label, 0, 1);
+    } else {
+        g_toast->stopAllActions();
+        g_toast->removeFromParentAndCleanup(true);
+        if (auto* label = dynamic_cast<Label*>(g_toast->getChildByTag(1))) label->setString(text);
+    }
+
+    Vec2 pos;
+    if (position) {
+        pos = *position;
+    } else {
+        Rect r = contentRect();
+        pos = Vec2(r.getMidX(), 0.16f * r.getMaxY());
+    }
+    auto* label = dynamic_cast<Label*>(g_toast->getChildByTag(1));
+    if (label) label->setPosition(pos);
+    if (auto* bg = dynamic_cast<Scale9Sprite*>(g_toast->getChildByTag(2))) {
+        Size ls = label ? label->getContentSize() : Size();
+        bg->setPreferredSize(Size(ls.width + 16, ls.height + 24));
+        bg->setPosition(pos);
+    }
+
+    Node* target = parent ? parent : Director::getInstance()->getRunningScene();
+    if (target) target->addChild(g_toast, g_toast->getLocalZOrder(), g_toast->getTag());
+    g_toast->runAction(Sequence::create(FadeIn::create(0.3f), DelayTime::create(seconds), FadeOut::create(0.3f),
+                                        RemoveSelf::create()));
+}
+
+void Util::initSearchPaths(const std::string& resourceDir)
+{
+    FileUtils* fu = FileUtils::getInstance();
+    const std::string& d = resourceDir;
+    fu->setSearchPaths({d, d + "/lua", d + "/lua_support"});
+    fu->addSearchPath("lua");
+    fu->addSearchPath("lua_support");
+}
+
+bool Util::readJson(const char* path, rapidjson::Document& document)
+{
+    if (!path || !*path) return false;
+    FileUtils* fu = FileUtils::getInstance();
+    std::string full = fu->fullPathForFilename(path);
+    if (full.empty()) return false;
+    size_t size = 0;
+    std::vector<unsigned char> data = fu->getFileData(full, "r", &size);
+    if (size == 0 || data[0] == 0) return false;
+    std::string text(data.begin(), data.end());
+    data.clear();
+    document.Parse(text.c_str(), text.size());
+    return !document.HasParseError();
+}
+
+bool Util::readJson(const std::string& text, rapidjson::Document& document)
+{
+    document.Parse(text.c_str(), text.size());
+    return !document.HasParseError();
+}
+
+std::string Util::getStringFromFile(const std::string& path)
+{
+    size_t size = 0;
+    std::vector<unsigned char> data = FileUtils::getInstance()->getFileData(path, "rb", &size);
+    return std::string(data.begin(), data.end());
+}
+
+void Util::setGroupDataClearHook(void (*hook)()) { g_groupDataClear = hook; }
+
+void Util::clearCacheResources()
+{
+    ArmatureDataManager::getInstance()->purge();
+    FileCache::clear();
+    g_plistLoaded.clear();
+    if (g_groupDataClear) g_groupDataClear();
+    Director::getInstance()->getScheduler()->schedule(&Util::removeUnusedTextures, getInstance(), 0.0f, false,
+                                                      kRemoveUnusedKey);
+}
+
+void Util::removeUnusedTextures(float)
+{
+    Director::getInstance()->getScheduler()->unschedule(kRemoveUnusedKey, getInstance());
+    SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+    TextureCache::getInstance()->removeUnusedTextures();
+}
