@@ -2,6 +2,8 @@
 // Shared set-up of the resource suites: the fixture pack as asset root, no
 // search paths, empty caches.
 
+#include "engine/2d/Scene.h"
+#include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ResourceLog.h"
 
@@ -25,6 +27,20 @@ protected:
         engine::ResourceLog::clear();
     }
     void TearDown() override { engine::ResourceLog::setEcho(true); }
+
+    // A running scene to add nodes to; entered once the first frame ran.
+    engine::Scene* runScene()
+    {
+        engine::Director::destroyInstance();
+        engine::Scene* scene = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(scene);
+        step();
+        return scene;
+    }
+    static void step(int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i) engine::Director::getInstance()->stepFrame(1.0f / 60.0f);
+    }
 
     // Whether some logged line holds both texts.
     static bool logged(const std::string& a, const std::string& b = "")
