@@ -212,6 +212,8 @@ void Util::showToast(const std::string& text, float seconds, const Vec2* positio
 
     Node* target = parent ? parent : Director::getInstance()->getRunningScene();
     if (target) target->addChild(g_toast, g_toast->getLocalZOrder(), g_toast->getTag());
+    // The fade-in starts from transparent, also when a notice was showing.
+    static_cast<NodeRGBA*>(g_toast)->setOpacity(0);
     g_toast->runAction(Sequence::create(FadeIn::create(0.3f), DelayTime::create(seconds), FadeOut::create(0.3f),
                                         RemoveSelf::create()));
 }
