@@ -7,15 +7,39 @@ namespace ui {
 
 // ---- ScrollView
 
+namespace {
+// The inner container tells its scroll view when a child leaves it.
+class InnerContainer : public Layout {
+public:
+    explicit InnerContainer(ScrollView* owner) : m_owner(owner) {}
+    void removeChild(Node* child, bool cleanup) override
+    {
+        bool mine = child && child->getParent() == this;
+        if (mine) child->retain();
+        Layout::removeChild(child, cleanup);
+        if (mine) {
+            if (m_owner) m_owner->onInnerChildRemoved(child);
+            child->release();
+        }
+    }
+    ScrollView* m_owner;
+};
+} // namespace
+
 ScrollView::ScrollView()
 {
     m_clipping = true;
-    m_inner = Layout::create();
+    m_inner = new InnerContainer(this);
+    m_inner->autorelease();
     m_inner->retain();
     Layout::addChild(m_inner, 0, -1);
 }
 
-ScrollView::~ScrollView() { m_inner->release(); }
+ScrollView::~ScrollView()
+{
+    static_cast<InnerContainer*>(m_inner)->m_owner = nullptr;
+    m_inner->release();
+}
 
 ScrollView* ScrollView::create()
 {
@@ -233,9 +257,14 @@ void ListView::insertCustomItem(Widget* item, int index)
 void ListView::removeItem(int index)
 {
     Widget* item = getItem(index);
-    if (!item) return;
-    m_items.erase(m_items.begin() + index);
-    m_inner->removeChild(item, true);
+    if (item) m_inner->removeChild(item, true);   // onInnerChildRemoved drops it from the items
+}
+
+void ListView::onInnerChildRemoved(Node* child)
+{
+    auto it = std::find(m_items.begin(), m_items.end(), child);
+    if (it == m_items.end()) return;
+    m_items.erase(it);
     refreshView();
 }
 
@@ -251,11 +280,8 @@ void ListView::removeAllItems()
 
 void ListView::removeChild(Node* child, bool cleanup)
 {
-    auto it = std::find(m_items.begin(), m_items.end(), child);
-    if (it != m_items.end()) {
-        m_items.erase(it);
+    if (getIndex(asWidget(child)) >= 0) {
         m_inner->removeChild(child, cleanup);
-        refreshView();
         return;
     }
     ScrollView::removeChild(child, cleanup);

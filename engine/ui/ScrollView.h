@@ -64,6 +64,9 @@ public:
     void update(float dt) override;
     void onExit() override;
 
+    // Called when a child leaves the inner container, by whatever road.
+    virtual void onInnerChildRemoved(Node*) {}
+
 protected:
     ScrollView();
     Widget* createCloneInstance() override { return ScrollView::create(); }
@@ -119,6 +122,7 @@ public:
 
     void removeChild(Node* child, bool cleanup = true) override;
     void removeAllChildrenWithCleanup(bool cleanup) override;
+    void onInnerChildRemoved(Node* child) override;
 
 protected:
     ListView() = default;

@@ -110,7 +110,9 @@ TEST_F(Widgets, MalformedLayoutsLogTheFileAndGiveNothing)
         ResourceLog::clear();
         EXPECT_EQ(LayoutReader::getInstance()->widgetFromJsonFile(file), nullptr);
         EXPECT_TRUE(logged(file));
-        if (std::string(file).find("bad_type") != std::string::npos) EXPECT_TRUE(logged(file, "\"Slider\""));
+        if (std::string(file).find("bad_type") != std::string::npos) {
+            EXPECT_TRUE(logged(file, "\"Slider\""));
+        }
     }
 }
 
@@ -154,6 +156,10 @@ TEST_F(Widgets, ListViewKeepsItsItemsInOrderAndLaysThemOut)
     EXPECT_EQ(custom->getParent(), nullptr);
     list->removeLastItem();
     EXPECT_EQ(list->getItemCount(), 3);
+    // An item that leaves by itself is no item any more.
+    list->getItem(0)->removeFromParent();
+    EXPECT_EQ(list->getItemCount(), 2);
+    EXPECT_EQ(list->getItem(0)->getPosition().y, 150);
     list->removeAllItems();
     EXPECT_EQ(list->getItemCount(), 0);
     list->removeItem(0);   // nothing to remove
