@@ -207,6 +207,12 @@ void Widget::removeChild(Node* child, bool cleanup)
     NodeRGBA::removeChild(child, cleanup);
 }
 
+void Widget::visit()
+{
+    if (!m_enabled) return;
+    NodeRGBA::visit();
+}
+
 void Widget::copyProperties(Widget* model)
 {
     setName(model->getName());

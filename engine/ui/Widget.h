@@ -106,6 +106,8 @@ public:
     Widget* clone();
 
     void removeChild(Node* child, bool cleanup = true) override;
+    // A disabled widget is not drawn (nor are its children).
+    void visit() override;
 
 protected:
     Widget();

@@ -117,9 +117,14 @@ TEST_F(UtilNodes, ReadJsonFromFilesAndTexts)
         doc.SetObject();
         doc.AddMember("untouched", true, doc.GetAllocator());
         EXPECT_EQ(Util::readJson(c.path, doc), c.ok);
-        if (c.ok) EXPECT_EQ(std::string(doc["b"].GetString()), "飞");
-        if (std::string(c.path) == "json/empty.json") EXPECT_TRUE(doc.IsObject() && doc.HasMember("untouched"));
-        if (std::string(c.path) == "json/bad.json") EXPECT_TRUE(doc.HasParseError());
+        std::string path = c.path;
+        if (c.ok) {
+            EXPECT_EQ(std::string(doc["b"].GetString()), "飞");
+        } else if (path == "json/empty.json") {
+            EXPECT_TRUE(doc.IsObject() && doc.HasMember("untouched"));
+        } else if (path == "json/bad.json") {
+            EXPECT_TRUE(doc.HasParseError());
+        }
     }
     rapidjson::Document doc;
     EXPECT_FALSE(Util::readJson(nullptr, doc));
