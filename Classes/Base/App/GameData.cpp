@@ -216,6 +216,16 @@ void GameData::reset()
     m_dataLoaded = false;
 }
 
+void GameData::applyRestrainMap()
+{
+    // The element damage rule takes its copy of the map once elements exist.
+}
+
+void GameData::applyFrameRateDisplay()
+{
+    // The engine's frame-rate display follows ConfigData::dbg_show_fps.
+}
+
 ValueData* GameData::getValueDataByName(const std::string& name) const { return findByName(m_valueTable, name); }
 PlaneData* GameData::getPlaneDataByName(const std::string& name) const { return findByName(m_planeTable, name); }
 StarData* GameData::getStarDataByName(const std::string& name) const { return findByName(m_starTable, name); }
