@@ -170,3 +170,61 @@ TEST_F(GameDataTest, DataFileNames)
     EXPECT_EQ(GameData::getDataFileName("plane"), "data/data_plane.json");
     EXPECT_EQ(GameData::getDataFileName("Newbie_guide"), "data/data_Newbie_guide.json");
 }
+
+TEST_F(GameDataTest, BundledPackLoadsEveryTableAndItsNamesResolve)
+{
+    CaptureStderr();
+    load(std::string(VIRETH_SOURCE_DIR) + "/assets");
+    std::string log = GetCapturedStderr();
+    EXPECT_EQ(log.find("data/data_"), std::string::npos) << log;
+    ASSERT_NE(gd()->getConfigData(), nullptr);
+
+    const unsigned counts[] = {
+        gd()->getValueTable().count(),       gd()->getRestrainTable().count(),
+        gd()->getRoleTable().count(),        gd()->getSkillTable().count(),
+        gd()->getStarTable().count(),        gd()->getPlaneTable().count(),
+        gd()->getEquipTable().count(),       gd()->getRefineTable().count(),
+        gd()->getBreakTable().count(),       gd()->getWeaponTable().count(),
+        gd()->getItemTable().count(),        gd()->getItem_LabelTable().count(),
+        gd()->getItem_SourceTable().count(), gd()->getStageTable().count(),
+        gd()->getStar_RewardTable().count(), gd()->getLevel_ItemTable().count(),
+        gd()->getPushTable().count(),        gd()->getNewbie_GuideTable().count(),
+        gd()->getTipsTable().count(),        gd()->getEndlessTable().count(),
+        gd()->getVipTable().count(),         gd()->getVip_MoneyTable().count(),
+        gd()->getHelpTable().count(),        gd()->getCompoundTable().count(),
+        gd()->getEnemyTable().count(),       gd()->getSourceTable().count(),
+        gd()->getMineTable().count(),        gd()->getExplore_ResourceTable().count(),
+    };
+    for (unsigned i = 0; i < sizeof counts / sizeof counts[0]; ++i) EXPECT_GT(counts[i], 0u) << "table " << i;
+
+    // Every value row the settings read is present.
+    for (const char* row : {"combat_cir", "combat_treat", "levelup_point", "energy_max", "skill_cd", "plane1_dead",
+                            "plane4_dead", "plane6_dead", "pp_time", "endless_plane_prop_add2",
+                            "endless_plane_prop_add3", "endless_box_max", "plane_skill_level_gold_base",
+                            "plane_equip_level_gold_base", "rage_recover_value"})
+        EXPECT_NE(gd()->getValueDataByName(row), nullptr) << row;
+
+    // Names that rows give of other rows resolve.
+    for (const ItemData& item : gd()->getItemTable())
+        for (const std::string& src : item.source)
+            EXPECT_NE(gd()->getItem_SourceDataByName(src), nullptr) << item.name << " -> " << src;
+    for (const StageData& stage : gd()->getStageTable()) {
+        for (const std::string& drop : stage.drop_out_show)
+            EXPECT_NE(gd()->getItemDataByName(drop), nullptr) << stage.name << " -> " << drop;
+        for (const Stage_ExtraItem& extra : stage.extra)
+            EXPECT_NE(gd()->getItemDataByName(extra.name), nullptr) << stage.name << " -> " << extra.name;
+        if (!stage.precondition.empty()) {
+            EXPECT_NE(gd()->getStageDataByName(stage.precondition), nullptr) << stage.name;
+        }
+        EXPECT_NE(gd()->getLevel_ItemDataByName(stage.name, 1), nullptr) << stage.name;
+    }
+    for (const PlaneData& plane : gd()->getPlaneTable()) {
+        EXPECT_NE(gd()->getItemDataByName(plane.name), nullptr) << plane.name;
+        EXPECT_NE(gd()->getStarDataByName(plane.base_star), nullptr) << plane.name;
+    }
+    for (const EquipData& equip : gd()->getEquipTable())
+        EXPECT_NE(gd()->getItemDataByName(equip.material1.name), nullptr) << equip.name;
+    for (const CompoundData& recipe : gd()->getCompoundTable())
+        EXPECT_NE(gd()->getItemDataByName(recipe.item1), nullptr) << recipe.name;
+    EXPECT_EQ(gd()->getRestrainMap().at(0x0102), 1.5f);
+}
