@@ -4,6 +4,7 @@
 #include "DataTestSupport.h"
 
 #include "ElementData.h"
+#include "ElementKindsData.h"
 #include "WatcherData.h"
 
 using ::testing::internal::CaptureStderr;
@@ -124,6 +125,25 @@ TEST_F(GroupsTest, ClearingReadsTheGroupFilesAgain)
     EXPECT_EQ(gd()->getElementDataByCName("scenes/startScene"), nullptr);
     EXPECT_EQ(gd()->getWatcherDataByCName("scenes/fadeIn"), nullptr);
     EXPECT_EQ(gd()->getElementDataByCName("uic/tip")->i_name, "new");
+}
+
+TEST_F(GroupsTest, RecordsComeFromTheFactoryAndContactGroupsSpanGroups)
+{
+    load(fixtureDir("basic"));
+    ElementData* btn = gd()->getElementDataByCName("uic/btn");
+    ASSERT_NE(btn, nullptr);
+    EXPECT_NE(dynamic_cast<ButtonElementData*>(btn), nullptr);
+    EXPECT_EQ(dynamic_cast<ButtonElementData*>(gd()->getElementDataByCName("uic/tip")), nullptr);
+
+    // Groups in list order, records in file order; groups load on the way.
+    CaptureStderr();
+    std::vector<ElementData*> found = gd()->getElementDataByContactGroup(2);
+    GetCapturedStderr();
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0]->c_name, "scenes/startScene");
+    EXPECT_EQ(found[1]->c_name, "uic/tip");
+    EXPECT_EQ(found[2], btn);
+    EXPECT_TRUE(gd()->getElementDataByContactGroup(7).empty());
 }
 
 TEST_F(GroupsTest, WatcherLookups)

@@ -33,23 +33,11 @@ bool readGroupEntry(const rapidjson::Value& entry, std::string& name, std::strin
     return ConfData::readString(entry, "groupname", name) && ConfData::readString(entry, "shortname", shortname);
 }
 
-template <class D>
-auto contactGroupOf(const D& data, int) -> decltype(static_cast<int>(data.contact_group))
-{
-    return data.contact_group;
-}
-template <class D>
-int contactGroupOf(const D&, long)
-{
-    return -1; // records without contact settings belong to no group
-}
-
 ElementData* newElement(const rapidjson::Value& object)
 {
     std::string classType;
     ConfData::readString(object, "class_type", classType);
-    ElementData* data = ElementFactory::newElementData(classType);
-    return data;
+    return ElementFactory::newElementData(classType);
 }
 
 template <class R>
@@ -157,7 +145,7 @@ std::vector<ElementData*> GameData::getElementDataByContactGroup(int contactGrou
     for (auto& info : m_elemGroups) {
         loadElementGroupData(info.get());
         for (ElementData* data : *info->elements)
-            if (contactGroupOf(*data, 0) == contactGroup) found.push_back(data);
+            if (data->contact_group == contactGroup) found.push_back(data);
     }
     return found;
 }
