@@ -3,6 +3,8 @@
 
 #include "DataTestSupport.h"
 
+#include "engine/base/Director.h"
+
 #include <climits>
 
 namespace {
@@ -111,4 +113,16 @@ TEST_F(ConfigDataTest, ReloadAppliesOverCurrentValues)
     // Keys absent from every file keep the values they had.
     EXPECT_EQ(ConfigData::umeng_appkey, "customer-key");
     EXPECT_EQ(ConfigData::skill_freeze_time, 0.75f);
+}
+
+TEST_F(ConfigDataTest, FrameRateDisplayFollowsTheFlag)
+{
+    ScratchDir dir("basic");
+    load(dir.path());
+    EXPECT_FALSE(engine::Director::getInstance()->isDisplayStats()); // the customer turned it off
+    dir.write("data/data_customer.json", R"({"data_config": {"dbg_show_fps": true}})");
+    gd()->setDataLoaded(false);
+    gd()->preloadData();
+    EXPECT_TRUE(engine::Director::getInstance()->isDisplayStats());
+    engine::Director::getInstance()->setDisplayStats(false);
 }

@@ -1,5 +1,6 @@
 #include "GameData.h"
 
+#include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 
 #include <rapidjson/error/en.h>
@@ -223,7 +224,7 @@ void GameData::applyRestrainMap()
 
 void GameData::applyFrameRateDisplay()
 {
-    // The engine's frame-rate display follows ConfigData::dbg_show_fps.
+    engine::Director::getInstance()->setDisplayStats(ConfigData::dbg_show_fps);
 }
 
 ValueData* GameData::getValueDataByName(const std::string& name) const { return findByName(m_valueTable, name); }
