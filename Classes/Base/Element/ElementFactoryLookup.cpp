@@ -2,7 +2,6 @@
 // group on first use.
 #include "ElementFactory.h"
 
-#if __has_include("GameData.h")
 #include "GameData.h"
 
 ElementData* ElementFactory::getElementDataByCName(const std::string& cname)
@@ -19,20 +18,3 @@ WatcherData* ElementFactory::getWatcherDataByCName(const std::string& cname)
 {
     return GameData::getInstance()->getWatcherDataByCName(cname);
 }
-#else
-// Without the data store nothing is registered, so nothing is found.
-ElementData* ElementFactory::getElementDataByCName(const std::string&)
-{
-    return nullptr;
-}
-
-ElementData* ElementFactory::getElementDataByCName(const std::string&, const std::string&)
-{
-    return nullptr;
-}
-
-WatcherData* ElementFactory::getWatcherDataByCName(const std::string&)
-{
-    return nullptr;
-}
-#endif

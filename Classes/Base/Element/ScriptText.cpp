@@ -1,5 +1,7 @@
 #include "ScriptText.h"
 
+#include "Util.h"
+
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -13,10 +15,8 @@ bool isBlank(char c)
 
 std::string trim(const std::string& text)
 {
-    size_t pos = 0;
-    size_t len = text.size();
-    trimRange(text, pos, len);
-    return text.substr(pos, len);
+    std::string copy = text;
+    return Util::trim(copy);
 }
 
 void trimRange(const std::string& text, size_t& pos, size_t& len)
@@ -32,23 +32,7 @@ void trimRange(const std::string& text, size_t& pos, size_t& len)
 
 std::vector<std::string> split(const std::string& text, const std::string& sep)
 {
-    std::vector<std::string> pieces;
-    if (text.empty()) return pieces;
-    if (sep.empty()) {
-        pieces.push_back(trim(text));
-        return pieces;
-    }
-    size_t start = 0;
-    for (;;) {
-        size_t at = text.find(sep, start);
-        if (at == std::string::npos) {
-            pieces.push_back(trim(text.substr(start)));
-            break;
-        }
-        pieces.push_back(trim(text.substr(start, at - start)));
-        start = at + sep.size();
-    }
-    return pieces;
+    return Util::split(text, sep);
 }
 
 static bool startsWithDigit(const std::string& text)

@@ -13,8 +13,8 @@ std::string trim(const std::string& text);
 // Trims the range [pos, pos + len) in place.
 void trimRange(const std::string& text, size_t& pos, size_t& len);
 
-// Cuts at every occurrence of `sep`, keeps empty pieces, trims every piece;
-// an empty text gives no pieces at all.
+// Util::split: cuts at every occurrence of `sep`, keeps empty pieces, trims
+// every piece; an empty text gives no pieces at all.
 std::vector<std::string> split(const std::string& text, const std::string& sep);
 
 // A number is read only when the text begins with a decimal digit, as far as
