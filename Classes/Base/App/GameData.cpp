@@ -219,7 +219,8 @@ void GameData::reset()
 
 void GameData::applyRestrainMap()
 {
-    // The element damage rule takes its copy of the map once elements exist.
+    // The element class takes its copy here (BaseElement::setPropMaskAttackRateMap)
+    // once it exists; until then the map is read through getRestrainMap().
 }
 
 void GameData::applyFrameRateDisplay()
