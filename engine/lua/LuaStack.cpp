@@ -317,28 +317,49 @@ int LuaStack::executeFunctionByHandler(int handler, int numArgs)
     return executeFunction(numArgs);
 }
 
+// tolua++ keeps one object map ("tolua_ubox") per root class, in the class's
+// metatable, plus a global one in the registry; an object is in at most one.
+static bool dropFromObjectMap(lua_State* L, int ubox, void* object)
+{
+    lua_pushlightuserdata(L, object);
+    lua_rawget(L, ubox);
+    bool found = lua_isuserdata(L, -1) != 0;
+    if (found) {
+        void** slot = static_cast<void**>(lua_touserdata(L, -1));
+        if (slot) *slot = nullptr;
+        lua_pushvalue(L, TOLUA_NOPEER);
+        lua_setfenv(L, -2);
+        lua_pushlightuserdata(L, object);
+        lua_pushnil(L);
+        lua_rawset(L, ubox);
+    }
+    lua_pop(L, 1);
+    return found;
+}
+
 void LuaStack::removeScriptObjectByObject(void* object)
 {
     if (!object) return;
     lua_State* L = m_state;
     int top = lua_gettop(L);
+    bool found = false;
     lua_pushstring(L, "tolua_ubox");
     lua_rawget(L, LUA_REGISTRYINDEX);
-    if (lua_istable(L, -1)) {
-        lua_pushlightuserdata(L, object);
-        lua_rawget(L, -2);
-        if (lua_isuserdata(L, -1)) {
-            void** slot = static_cast<void**>(lua_touserdata(L, -1));
-            if (slot) *slot = nullptr;
-            lua_pushvalue(L, TOLUA_NOPEER);
-            lua_setfenv(L, -2);
-        }
-        lua_pop(L, 1);
-        lua_pushlightuserdata(L, object);
-        lua_pushnil(L);
-        lua_rawset(L, -3);
-    }
+    if (lua_istable(L, -1)) found = dropFromObjectMap(L, lua_gettop(L), object);
     lua_settop(L, top);
+    if (!found) {
+        lua_pushnil(L);
+        while (!found && lua_next(L, LUA_REGISTRYINDEX) != 0) {
+            if (lua_type(L, -2) == LUA_TSTRING && lua_istable(L, -1)) {
+                lua_pushstring(L, "tolua_ubox");
+                lua_rawget(L, -2);
+                if (lua_istable(L, -1)) found = dropFromObjectMap(L, lua_gettop(L), object);
+                lua_pop(L, 1);
+            }
+            lua_pop(L, 1);
+        }
+        lua_settop(L, top);
+    }
     // A collector registered for the object must not run on a dead pointer.
     lua_pushstring(L, "tolua_gc");
     lua_rawget(L, LUA_REGISTRYINDEX);
