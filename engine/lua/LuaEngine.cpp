@@ -1,5 +1,7 @@
 #include "engine/lua/LuaEngine.h"
 
+#include "engine/base/Ref.h"
+
 namespace engine {
 
 namespace {
@@ -13,13 +15,18 @@ LuaEngine*& instanceRef()
 LuaEngine* LuaEngine::getInstance()
 {
     LuaEngine*& inst = instanceRef();
-    if (!inst) inst = new LuaEngine();
+    if (!inst) {
+        inst = new LuaEngine();
+        // A dying object must not stay reachable from the scripts.
+        Ref::setDestructionHook([](Ref* object) { LuaEngine::onObjectDestroyed(object); });
+    }
     return inst;
 }
 
 void LuaEngine::destroyInstance()
 {
     LuaEngine*& inst = instanceRef();
+    if (inst) Ref::setDestructionHook(nullptr);
     delete inst;
     inst = nullptr;
 }

@@ -37,24 +37,8 @@ protected:
         fu->setAssetRoot(savedRoot);
         testsupport::removeTree(dir);
     }
-    // Reads the stored settings and loads the banks as the game's start does
-    // (without scheduling the per-frame update a second time).
-    void initSound()
-    {
-        static bool scheduled = false;
-        if (!scheduled) {
-            SoundMgr::getInstace()->init();
-            scheduled = true;
-            return;
-        }
-        // Same steps as init() minus the scheduling.
-        engine::UserDefault* store = engine::UserDefault::getInstance();
-        SoundMgr::sMute = store->getBoolForKey("key-sound-muted", false);
-        SoundMgr::sMusicMute = store->getBoolForKey("key-music-muted", false);
-        SoundMgr::sEffectMute = store->getBoolForKey("key-effect-muted", false);
-        FMODAudioEngine::loadBankFile("media/Master Bank.bank");
-        FMODAudioEngine::loadBankFile("media/Master Bank.strings.bank");
-    }
+    // init() may run again: the update stays scheduled once.
+    void initSound() { SoundMgr::getInstace()->init(); }
     static size_t count(const std::string& path) { return fmodstub::log().instancesOf(path).size(); }
     std::string dir, savedRoot;
     engine::FileUtils* fu = nullptr;
@@ -160,10 +144,8 @@ TEST_F(SoundMgrTest, StoredVolumesOutsideTheRangeReadAsFull)
         SoundMgr::saveMusicVolume();
         SoundMgr::saveEffectVolume();
         engine::UserDefault::destroyInstance();
-        SoundMgr::getInstace();
-        // init() reads the volumes; run its reading part through a second init.
         SoundMgr::setBackgroundMusicVolume(-5.0f);
-        SoundMgr::getInstace()->init();
+        initSound();
         EXPECT_EQ(SoundMgr::getBackgroundMusicVolume(), c.read);
         EXPECT_EQ(SoundMgr::getEffectsVolume(), c.read);
     }
