@@ -2,16 +2,16 @@
 
 #include <mutex>
 
-#include "ThreadMgr.h"
 #include "platform/jni/JniHelper.h"
 
 namespace {
 const char* const kOpSdkClass = "com/tvx/operation/OpSDK";
 
+} // namespace
+
 // The Java side answers on its own thread: the holder is locked.
 std::mutex gPayMutex;
 TVXOperation::PayCallback gOnPayCallback;
-} // namespace
 
 void TVXOperation::startPush(int id, const std::string& title, const std::string& text, int time)
 {
@@ -47,17 +47,4 @@ void TVXOperation::pay(const std::string& chargeId, const std::string& productTe
     t.env->CallStaticVoidMethod(t.classID, t.methodID, args[0], args[1], price, args[2], args[3], args[4], args[5]);
     for (jstring s : args) t.env->DeleteLocalRef(s);
     t.env->DeleteLocalRef(t.classID);
-}
-
-extern "C" void Java_com_tvx_operation_OpSDK_nativePayCallback(JNIEnv*, jclass, jint code, jstring message)
-{
-    TVXOperation::PayCallback callback;
-    {
-        std::lock_guard<std::mutex> lock(gPayMutex);
-        if (!gOnPayCallback) return;
-        callback = std::move(gOnPayCallback);
-        gOnPayCallback = nullptr;
-    }
-    std::string text = JniHelper::jstring2string(message);
-    ThreadMgr::getInstance()->runOnGameThread([callback, code, text]() { callback(code, text); }, -1);
 }
