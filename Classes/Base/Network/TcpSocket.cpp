@@ -42,6 +42,10 @@ bool TcpSocket::connect(const std::string& host, uint16_t port) {
     tv.tv_usec = (timeoutMs % 1000) * 1000;
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv));
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+    // The length word and the body go out in two writes; without this the body
+    // waits for the server's delayed acknowledgement of the length word.
+    int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
 
     if (::connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof(sa)) != 0) {
         std::printf("failed to connect socket\n");
