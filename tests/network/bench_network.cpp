@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "GameServer.h"
 #include "LoginMessage.pb.h"
 #include "NetTips.h"
@@ -19,6 +21,18 @@ std::string loginBytes() {
     r.set_titleid("title_1");
     r.set_rolelevel(12);
     r.set_servertime(1767225600);
+    r.set_headericon(1);
+    r.set_viplevel(1);
+    r.set_currentexp(340);
+    r.set_skillpoints(10);
+    r.set_powercdtime(0);
+    r.set_powerboughttimes(0);
+    r.set_powerbuytimes(3);
+    r.set_skillcdtime(0);
+    r.set_skillboughttimes(0);
+    r.set_skillbuytimes(3);
+    r.set_buypowerdiamond(50);
+    r.set_buyskilldiamond(20);
     std::string bytes;
     r.SerializePartialToString(&bytes);
     return bytes;
@@ -74,8 +88,10 @@ void BM_ManagerRoundTrip(benchmark::State& state) {
         bool done = false;
         net->postRequst<userdata::LoginResponse>(
             10000, [&](const userdata::LoginResponse& r) { done = r.rolelevel() == 12; });
-        long spins = 0;
-        while (!done && ++spins < 100000000L) ThreadMgr::getInstance()->update(0.0f);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done && std::chrono::steady_clock::now() < deadline) {
+            ThreadMgr::getInstance()->update(0.0f);
+        }
         if (!done) {
             state.SkipWithError("no reply");
             break;

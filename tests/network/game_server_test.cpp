@@ -7,6 +7,7 @@
 
 #include "GameServer.h"
 #include "LoginMessage.pb.h"
+#include "RoleMessage.pb.h"
 #include "TcpSocket.h"
 
 namespace {
@@ -37,6 +38,13 @@ TEST(GameServerData, BundledAnswersReachTheClient) {
     EXPECT_EQ((std::vector<std::string>{"gold=12000", "diamond=300", "tili=60", "sweep_ticket=5",
                                         "mail+", "signin+"}),
               sides);
+
+    // No response line: the command table names UpdatePowerResponse.
+    ASSERT_TRUE(socket.sendMessage(10004, 1, 2, nullptr, 0));
+    userdata::UpdatePowerResponse power;
+    ASSERT_EQ(0, socket.recvMessage(power, nullptr, nullptr, nullptr, text));
+    EXPECT_EQ(3, power.buytimes());
+    EXPECT_EQ(50, power.buypowerdiamond());
     server.stop();
 }
 

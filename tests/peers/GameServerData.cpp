@@ -2,7 +2,8 @@
 //
 //   # comment
 //   command: 10002
-//   response: userdata.LoginResponse     (message type of resultData; optional)
+//   response: userdata.LoginResponse     (message type of resultData; without
+//                                         it the command table's response type)
 //   result: 0                            (optional; non-zero is a server error)
 //   error: text                          (error text for a non-zero result)
 //   item: gold 1200                      (side lists, any number, in order)
@@ -11,7 +12,8 @@
 //   ---
 //   <the response in protobuf text format>
 //
-// Without a "response" line the reply carries no resultData.
+// A command whose table row has no response, and no "response" line, gets a
+// reply without resultData.
 
 #include <algorithm>
 #include <filesystem>
@@ -23,6 +25,7 @@
 #include <google/protobuf/message.h>
 #include <google/protobuf/text_format.h>
 
+#include "CommandTable.h"
 #include "GameServer.h"
 
 namespace peers {
@@ -119,6 +122,15 @@ bool loadAnswerFile(const std::string& path, int& commandId, Answer& answer, std
         answer.hasData = haveError;
         answer.data = errorText;
         return true;
+    }
+    if (responseType.empty()) {
+        // The command table names the response of the commands the client sends.
+        for (const CommandInfo* row : CommandTable::find(commandId)) {
+            if (row->hasResponse()) {
+                responseType = row->response;
+                break;
+            }
+        }
     }
     if (responseType.empty()) {
         return true;
