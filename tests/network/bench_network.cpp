@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "GameFrame.h"
 #include "GameServer.h"
 #include "LoginMessage.pb.h"
 #include "NetTips.h"
@@ -72,6 +73,28 @@ void BM_SocketRoundTrip(benchmark::State& state) {
     server.stop();
 }
 BENCHMARK(BM_SocketRoundTrip)->UseRealTime();
+
+// Framing and parsing alone: the reply frame that BM_SocketRoundTrip reads,
+// built once, unscrambled and parsed down to the response each iteration.
+void BM_FrameDecode(benchmark::State& state) {
+    framework::ProtocolMessage request;
+    request.set_commandid(10000);
+    request.set_uid(1);
+    request.set_seqid(0);
+    const std::string frame =
+        peers::encodeReply(request, peers::Answer::success(loginBytes(), someSides()));
+    for (auto _ : state) {
+        std::string body = frame.substr(GameFrame::kLengthBytes);
+        GameFrame::scramble(&body[0], body.size());
+        framework::ProtocolMessage envelope;
+        framework::ResultMessage result;
+        userdata::LoginResponse resp;
+        bool ok = envelope.ParseFromString(body) && result.ParseFromString(envelope.messagedata()) &&
+                  resp.ParseFromString(result.resultdata());
+        benchmark::DoNotOptimize(ok);
+    }
+}
+BENCHMARK(BM_FrameDecode);
 
 void BM_ManagerRoundTrip(benchmark::State& state) {
     peers::GameServer server;
