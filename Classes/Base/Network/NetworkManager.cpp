@@ -19,9 +19,16 @@ const char* const kDepotFullText = "已满，请及时清理仓库！";
 std::mutex g_instanceMutex;
 NetworkManager* g_instance = nullptr;
 
-// Stops the network thread before the process's statics go away.
+// Ends the network thread before the process's statics go away. The instance
+// itself is left alone: other statics that its destruction would reach may
+// already be gone.
 struct InstanceReaper {
-    ~InstanceReaper() { NetworkManager::destroyInstance(); }
+    ~InstanceReaper() {
+        std::lock_guard<std::mutex> lock(g_instanceMutex);
+        if (g_instance != nullptr) {
+            g_instance->stop();
+        }
+    }
 };
 InstanceReaper g_reaper;
 
