@@ -17,6 +17,10 @@
 #include "engine/2d/Scene.h"
 
 #include "engine/actions/Action.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/actions/ActionManager.h"
 
+#include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"

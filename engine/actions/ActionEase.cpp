@@ -1,0 +1,67 @@
+#include "engine/actions/ActionEase.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+constexpr float kPi = 3.14159265358979323846f;
+}
+
+bool ActionEase::initWithAction(ActionInterval* action) {
+    if (!action) return false;
+    ActionInterval::initWithDuration(action->getDuration());
+    assignRetained(m_inner, action);
+    return true;
+}
+
+ActionEase::~ActionEase() { safeRelease(m_inner); }
+
+void ActionEase::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    m_innerRunning = true;
+    m_inner->startWithTarget(target);
+}
+
+void ActionEase::stop() {
+    if (m_innerRunning) {
+        m_innerRunning = false;
+        m_inner->stop();
+    }
+    ActionInterval::stop();
+}
+
+void ActionEase::update(float t) {
+    if (m_innerRunning) m_inner->update(ease(t));
+}
+
+EaseSineInOut* EaseSineInOut::create(ActionInterval* action) {
+    auto* e = new EaseSineInOut();
+    if (e->initWithAction(action)) {
+        e->autorelease();
+        return e;
+    }
+    delete e;
+    return nullptr;
+}
+
+float EaseSineInOut::ease(float t) const { return -0.5f * (cosf(kPi * t) - 1.0f); }
+
+EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
+    auto* e = new EaseElasticOut();
+    if (e->initWithAction(action)) {
+        e->m_period = period;
+        e->autorelease();
+        return e;
+    }
+    delete e;
+    return nullptr;
+}
+
+float EaseElasticOut::ease(float t) const {
+    if (t == 0.0f || t == 1.0f) return t;
+    float s = m_period / 4.0f;
+    return powf(2.0f, -10.0f * t) * sinf((t - s) * kPi * 2.0f / m_period) + 1.0f;
+}
+
+} // namespace engine

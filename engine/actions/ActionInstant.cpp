@@ -1,0 +1,90 @@
+#include "engine/actions/ActionInstant.h"
+
+#include "engine/2d/Node.h"
+
+namespace engine {
+
+namespace {
+template <typename T>
+T* make() {
+    T* a = new T();
+    a->autorelease();
+    return a;
+}
+} // namespace
+
+Show* Show::create() { return make<Show>(); }
+
+void Show::update(float) {
+    if (m_target) m_target->setVisible(true);
+}
+
+Hide* Hide::create() { return make<Hide>(); }
+
+void Hide::update(float) {
+    if (m_target) m_target->setVisible(false);
+}
+
+RemoveSelf* RemoveSelf::create(bool cleanup) {
+    RemoveSelf* a = make<RemoveSelf>();
+    a->m_cleanup = cleanup;
+    return a;
+}
+
+void RemoveSelf::update(float) {
+    Node* target = m_target;
+    if (!target) return;
+    target->retain();
+    target->autorelease();
+    target->removeFromParentAndCleanup(m_cleanup);
+}
+
+CallFunc* CallFunc::create(const std::function<void()>& func) {
+    CallFunc* a = make<CallFunc>();
+    a->m_function = func;
+    return a;
+}
+
+CallFunc* CallFunc::create(Ref* target, RefMemberFunc selector) {
+    CallFunc* a = make<CallFunc>();
+    assignRetained(a->m_selectorTarget, target);
+    a->m_selector = selector;
+    return a;
+}
+
+CallFunc::~CallFunc() { safeRelease(m_selectorTarget); }
+
+void CallFunc::update(float) { execute(); }
+
+void CallFunc::execute() {
+    if (m_function) {
+        auto f = m_function;
+        f();
+    } else if (m_selectorTarget && m_selector) {
+        (m_selectorTarget->*m_selector)();
+    }
+}
+
+CallFuncN* CallFuncN::create(const std::function<void(Node*)>& func) {
+    CallFuncN* a = make<CallFuncN>();
+    a->m_functionN = func;
+    return a;
+}
+
+CallFuncN* CallFuncN::create(Ref* target, RefMemberFuncNode selector) {
+    CallFuncN* a = make<CallFuncN>();
+    assignRetained(a->m_selectorTarget, target);
+    a->m_selectorN = selector;
+    return a;
+}
+
+void CallFuncN::execute() {
+    if (m_functionN) {
+        auto f = m_functionN;
+        f(m_target);
+    } else if (m_selectorTarget && m_selectorN) {
+        (m_selectorTarget->*m_selectorN)(m_target);
+    }
+}
+
+} // namespace engine
