@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the connection tests: a local server, a fresh manager with
+// Shared helpers of the connection tests: a local server, a fresh manager with
 // short time-outs, recorders for tips, notices and events, and a game-thread
 // pump with a deadline.
 
