@@ -15,7 +15,7 @@ public:
     // The data row's display name, or "Unknown Props" without a row.
     std::string getDisplayName() const;
 
-    // Installed by the game data once its item table is loaded.
+    // Replaces the item-table lookup (tests); an empty lookup restores it.
     static void setDisplayNameLookup(DisplayNameLookup lookup);
 
 private:
