@@ -139,10 +139,8 @@ TEST_F(ActionTest, RepeatCountsRunsAndRepeatZeroEndsAtOnce) {
     ProbeAction* inner = ProbeAction::create(0.05f);
     inner->retain();
     node->runAction(Repeat::create(inner, 3));
-    // Duration 0.15: done when elapsed (k-1)/60 >= 0.15, step 10 (float sums).
-    int n = framesUntilIdle();
-    EXPECT_GE(n, 10);
-    EXPECT_LE(n, 11);
+    // Duration 0.05 * 3: done when the float sum of (k-1) steps of 1/60 reaches it, step 10.
+    EXPECT_EQ(framesUntilIdle(), 10);
     EXPECT_EQ(inner->starts, 3);
     EXPECT_EQ(inner->stops, 3);
     EXPECT_EQ(std::count(inner->ts.begin(), inner->ts.end(), 1.0f), 3);
@@ -192,7 +190,8 @@ TEST_F(ActionTest, EasesEndOnTheirValues) {
     float tt = 9.0f / 60.0f;
     float e = powf(2.0f, -10.0f * tt) * sinf((tt - 0.075f) * 3.14159265f * 2.0f / 0.3f) + 1.0f;
     EXPECT_NEAR(node->getScale(), 1.0f + e, 1e-5f);
-    EXPECT_EQ(framesUntilIdle(), 52);   // step 61 counts elapsed 60/60
+    // Sixty 1/60 steps sum to just under 1 in float: done on step 62.
+    EXPECT_EQ(framesUntilIdle(), 52);
     EXPECT_FLOAT_EQ(node->getScale(), 2.0f);
 }
 
