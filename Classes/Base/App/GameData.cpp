@@ -1,5 +1,7 @@
 #include "GameData.h"
 
+#include "engine/platform/Log.h"
+
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 
@@ -11,7 +13,7 @@ namespace {
 
 void logLine(const std::string& text)
 {
-    std::fprintf(stderr, "GameData: %s\n", text.c_str());
+    engine::logMessage(engine::LogLevel::Error, "GameData: " + text);
 }
 
 template <class T>

@@ -4,6 +4,8 @@
 
 #include "GameData.h"
 
+#include "engine/platform/Log.h"
+
 #include "ElementData.h"
 #include "ElementFactory.h"
 #include "WatcherData.h"
@@ -15,7 +17,7 @@ namespace {
 
 void logLine(const std::string& text)
 {
-    std::fprintf(stderr, "GameData: %s\n", text.c_str());
+    engine::logMessage(engine::LogLevel::Error, "GameData: " + text);
 }
 
 // The group of a full name: the text before the first "/" (all of it when
