@@ -5,6 +5,7 @@
 #include "engine/math/Vec2.h"
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Containers.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/base/NotificationCenter.h"

@@ -1,2 +1,219 @@
-// Desktop program in the Android application's place (filled in by the host work).
-int main() { return 0; }
+// Desktop program in the Android application's place: sets up the file
+// locations, plays the renderer start entry and steps frames at a fixed
+// 1/60 s (it never sleeps), feeding touches and the back key from a script.
+//
+//   vireth [--size WxH] [--frames N] [--assets DIR] [--writable DIR] [--input FILE]
+//
+// Input script: one event per line, "F touch_began X Y [ID]", "F touch_moved X Y [ID]",
+// "F touch_ended X Y [ID]", "F touch_cancelled X Y [ID]" or "F back"; F is the
+// frame (1-based) before which the event is delivered, X and Y are design
+// coordinates, ID defaults to 0. Blank lines and lines starting with '#' are
+// skipped. Events of one frame are delivered in file order.
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AppDelegateFactory.h"
+#include "engine/engine.h"
+
+namespace {
+
+struct InputEvent {
+    unsigned long frame = 0;
+    std::string kind;
+    float x = 0.0f, y = 0.0f;
+    int id = 0;
+};
+
+struct Options {
+    int width = 480;
+    int height = 800;
+    long frames = -1;   // -1: until the director ends
+    std::string assets = "assets/";
+    std::string writable;
+    std::string input;
+};
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: vireth [--size WxH] [--frames N] [--assets DIR] [--writable DIR] [--input FILE]\n");
+}
+
+bool parseInt(const std::string& text, long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (!end || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+bool parseSize(const std::string& text, int& w, int& h) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    long lw = 0, lh = 0;
+    if (!parseInt(text.substr(0, x), lw) || !parseInt(text.substr(x + 1), lh)) return false;
+    if (lw <= 0 || lh <= 0 || lw > 100000 || lh > 100000) return false;
+    w = static_cast<int>(lw);
+    h = static_cast<int>(lh);
+    return true;
+}
+
+std::string defaultWritablePath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/vireth/";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.local/share/vireth/";
+    return "vireth-data/";
+}
+
+bool parseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "vireth: %s needs a value\n", a.c_str());
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--size") {
+            if (!value(v)) return false;
+            if (!parseSize(v, o.width, o.height)) {
+                std::fprintf(stderr, "vireth: bad --size '%s' (expected WxH)\n", v.c_str());
+                return false;
+            }
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            if (!parseInt(v, o.frames) || o.frames < 0) {
+                std::fprintf(stderr, "vireth: bad --frames '%s'\n", v.c_str());
+                return false;
+            }
+        } else if (a == "--assets") {
+            if (!value(o.assets)) return false;
+        } else if (a == "--writable") {
+            if (!value(o.writable)) return false;
+        } else if (a == "--input") {
+            if (!value(o.input)) return false;
+        } else if (a == "--help" || a == "-h") {
+            usage();
+            std::exit(0);
+        } else {
+            std::fprintf(stderr, "vireth: unknown argument '%s'\n", a.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool readInput(const std::string& path, std::vector<InputEvent>& events) {
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "vireth: cannot read input script '%s'\n", path.c_str());
+        return false;
+    }
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        std::istringstream ls(line);
+        ls.imbue(std::locale::classic());
+        InputEvent e;
+        std::string first;
+        if (!(ls >> first) || first[0] == '#') continue;
+        long frame = 0;
+        bool ok = parseInt(first, frame) && frame >= 1 && static_cast<bool>(ls >> e.kind);
+        e.frame = static_cast<unsigned long>(frame);
+        if (ok && e.kind == "back") {
+            std::string extra;
+            ok = !(ls >> extra);
+        } else if (ok && (e.kind == "touch_began" || e.kind == "touch_moved" || e.kind == "touch_ended" ||
+                          e.kind == "touch_cancelled")) {
+            ok = static_cast<bool>(ls >> e.x >> e.y);
+            if (ok && !(ls >> e.id)) {
+                ok = ls.eof();
+                e.id = 0;
+            }
+            std::string extra;
+            if (ok && (ls.clear(), ls >> extra)) ok = false;
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "vireth: %s:%d: bad input line '%s'\n", path.c_str(), lineNo, line.c_str());
+            return false;
+        }
+        events.push_back(e);
+    }
+    return true;
+}
+
+void deliver(const InputEvent& e) {
+    engine::Director* d = engine::Director::getInstance();
+    engine::Vec2 p(e.x, e.y);
+    if (e.kind == "back")
+        d->getKeypadDispatcher()->dispatchBackClicked();
+    else if (e.kind == "touch_began")
+        d->getTouchDispatcher()->touchBegan(e.id, p);
+    else if (e.kind == "touch_moved")
+        d->getTouchDispatcher()->touchMoved(e.id, p);
+    else if (e.kind == "touch_ended")
+        d->getTouchDispatcher()->touchEnded(e.id, p);
+    else if (e.kind == "touch_cancelled")
+        d->getTouchDispatcher()->touchCancelled(e.id, p);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_NUMERIC, "C");
+    Options opt;
+    if (!parseOptions(argc, argv, opt)) {
+        usage();
+        return 2;
+    }
+    std::vector<InputEvent> events;
+    if (!opt.input.empty() && !readInput(opt.input, events)) return 2;
+
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setAssetRoot(opt.assets);
+    files->setWritablePath(opt.writable.empty() ? defaultWritablePath() : opt.writable);
+
+    engine::setApplicationFactory([] { return createApplicationDelegate(); });
+    if (!engine::appStart(opt.width, opt.height)) {
+        std::fprintf(stderr, "vireth: the application did not launch\n");
+        return 1;
+    }
+    std::unique_ptr<engine::Application> app(engine::Application::getInstance());
+
+    engine::Director* director = engine::Director::getInstance();
+    unsigned int shownScene = 0;
+    size_t nextEvent = 0;
+    for (unsigned long frame = 1; opt.frames < 0 || frame <= static_cast<unsigned long>(opt.frames); ++frame) {
+        while (nextEvent < events.size() && events[nextEvent].frame < frame) ++nextEvent;   // past: dropped
+        while (nextEvent < events.size() && events[nextEvent].frame == frame) deliver(events[nextEvent++]);
+        director->stepFrame(1.0f / 60.0f);
+        engine::Scene* running = director->getRunningScene();
+        unsigned int id = running ? running->getId() : 0;
+        if (running && id != shownScene) {
+            std::printf("scene: %s\n", running->getDescription().c_str());
+            std::fflush(stdout);
+        }
+        shownScene = id;
+        if (director->hasEnded()) {
+            std::printf("ended after %u frames\n", director->getTotalFrames());
+            break;
+        }
+    }
+    engine::Director::destroyInstance();
+    app.reset();
+    return 0;
+}

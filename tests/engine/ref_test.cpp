@@ -1,6 +1,4 @@
-#include <gtest/gtest.h>
-
-#include "engine/engine.h"
+#include "EngineFixture.h"
 
 using namespace engine;
 
@@ -13,16 +11,82 @@ struct Probe : Ref {
 int Probe::alive = 0;
 } // namespace
 
-TEST(Ref, CountsAndPoolDrain) {
-    Director::destroyInstance();
+using RefTest = EngineTest;
+
+TEST_F(RefTest, CountsAutoreleaseAndOneDrainPerFrame) {
     auto* p = new Probe();
     EXPECT_EQ(p->getReferenceCount(), 1u);
     p->autorelease();
     p->retain();
     EXPECT_EQ(p->getReferenceCount(), 2u);
-    Director::getInstance()->stepFrame();
+    EXPECT_TRUE(AutoreleasePool::getInstance()->contains(p));
+    frames(1);
+    EXPECT_EQ(p->getReferenceCount(), 1u);
+    EXPECT_FALSE(AutoreleasePool::getInstance()->contains(p));
+    frames(1);   // no second release
     EXPECT_EQ(p->getReferenceCount(), 1u);
     p->release();
     EXPECT_EQ(Probe::alive, 0);
-    Director::destroyInstance();
+
+    // An unretained autoreleased object dies at the end of the frame, not before.
+    auto* q = new Probe();
+    q->autorelease();
+    EXPECT_EQ(Probe::alive, 1);
+    frames(1);
+    EXPECT_EQ(Probe::alive, 0);
+}
+
+TEST_F(RefTest, StoppedFrameLoopDoesNotDrain) {
+    auto* p = new Probe();
+    p->autorelease();
+    director()->stopAnimation();
+    frames(3);
+    EXPECT_EQ(Probe::alive, 1);
+    EXPECT_EQ(director()->getTotalFrames(), 0u);
+    director()->startAnimation();
+    frames(1);
+    EXPECT_EQ(Probe::alive, 0);
+}
+
+TEST_F(RefTest, UniqueIdsAndDestructionHook) {
+    auto* a = new Probe();
+    auto* b = new Probe();
+    EXPECT_LT(a->getId(), b->getId());
+    std::vector<Ref*> dead;
+    Ref::setDestructionHook([&dead](Ref* r) { dead.push_back(r); });
+    Ref* aa = a;
+    a->release();
+    Ref::setDestructionHook(nullptr);
+    b->release();
+    ASSERT_EQ(dead.size(), 1u);
+    EXPECT_EQ(dead[0], aa);
+}
+
+TEST_F(RefTest, ContainersHoldOneReferencePerEntry) {
+    auto* p = new Probe();
+    Array* arr = Array::createWithCapacity(3);
+    EXPECT_GE(arr->capacity(), 3u);
+    arr->retain();
+    arr->addObject(p);
+    arr->addObject(p);
+    EXPECT_EQ(p->getReferenceCount(), 3u);
+    EXPECT_EQ(arr->indexOfObject(p), 0);
+    arr->removeObject(p);
+    EXPECT_EQ(arr->count(), 1u);
+    EXPECT_EQ(p->getReferenceCount(), 2u);
+
+    Dictionary* dict = Dictionary::create();
+    dict->retain();
+    dict->setObject(p, "a");
+    dict->setObject(p, "a");   // replacing with itself keeps one reference
+    EXPECT_EQ(p->getReferenceCount(), 3u);
+    EXPECT_EQ(dict->objectForKey("a"), p);
+    EXPECT_EQ(dict->objectForKey("b"), nullptr);
+
+    arr->release();
+    dict->release();
+    frames(1);
+    EXPECT_EQ(p->getReferenceCount(), 1u);
+    p->release();
+    EXPECT_EQ(Probe::alive, 0);
 }

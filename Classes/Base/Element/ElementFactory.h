@@ -1,12 +1,42 @@
 #pragma once
 // The one place where an element's record class and native class are chosen.
+//
+// The class registry is fixed: 116 class types, compared exactly, each naming
+// the native class it builds (the same name, except "PlayerInfo" builds
+// PlayerInfoDialog and "PlaneSelect" builds PlaneSelectElement). Each element
+// class fills its slot with registerClass when it exists; a class type that is
+// not in the table, or whose class has not registered, builds a plain
+// BaseElement.
 
 #include <string>
+#include <vector>
 
+class BaseElement;
 class ElementData;
+class WatcherData;
 
 class ElementFactory {
 public:
-    // A new, empty record of the class registered for the class type.
+    using Constructor = BaseElement* (*)();
+
+    // A new, empty record of the class registered for the class type
+    // (ButtonElementData for "ButtonElement" and "BuyButtonElement", ...,
+    // ElementData for any other text).
     static ElementData* newElementData(const std::string& classType);
+
+    // Fills the constructor slot of a class type of the registry; false (and
+    // nothing stored) for a class type the registry does not hold.
+    static bool registerClass(const std::string& classType, Constructor ctor);
+    // The registered constructor, or null (the caller then builds a BaseElement).
+    static Constructor constructorFor(const std::string& classType);
+    // The native class a class type builds: "BaseElement" for unknown types.
+    static std::string classNameFor(const std::string& classType);
+    static bool isRegisteredClassType(const std::string& classType);
+    // The registry's class types, in table order.
+    static const std::vector<std::string>& classTypes();
+
+    // Look-ups by CName, loading the group on first use; none when unknown.
+    static ElementData* getElementDataByCName(const std::string& cname);
+    static ElementData* getElementDataByCName(const std::string& name, const std::string& group);
+    static WatcherData* getWatcherDataByCName(const std::string& cname);
 };

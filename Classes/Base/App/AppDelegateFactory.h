@@ -1,0 +1,9 @@
+#pragma once
+// The one place the desktop host gets the game's application delegate from.
+
+namespace engine {
+class Application;
+}
+
+// A new application delegate; the caller owns it.
+engine::Application* createApplicationDelegate();

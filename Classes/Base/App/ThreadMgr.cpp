@@ -1,0 +1,105 @@
+#include "ThreadMgr.h"
+
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
+
+#include <utility>
+
+namespace {
+
+const char kUpdateKey[] = "ThreadMgr::update";
+const char kWaitingTipKey[] = "ThreadMgr::waitingTip";
+
+std::function<void(const std::string&)>& showTipHandler()
+{
+    static std::function<void(const std::string&)> handler;
+    return handler;
+}
+
+std::function<void()>& removeTipHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+} // namespace
+
+ThreadMgr* ThreadMgr::getInstance()
+{
+    // Kept for the whole process: tasks may still be queued from other
+    // threads while the program shuts down.
+    static ThreadMgr* instance = new ThreadMgr();
+    return instance;
+}
+
+ThreadMgr::ThreadMgr() = default;
+ThreadMgr::~ThreadMgr() = default;
+
+void ThreadMgr::init()
+{
+    if (m_initialised) return;
+    m_initialised = true;
+    engine::Director::getInstance()->getScheduler()->schedule(
+        [this](float dt) { update(dt); }, this, 0.0f, false, kUpdateKey);
+}
+
+void ThreadMgr::runOnGameThread(Task task, int tag)
+{
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    if (tag >= 0) {
+        if (tag == m_lastTag) return;
+        m_lastTag = tag;
+    }
+    m_tasks.push_back(std::move(task));
+}
+
+void ThreadMgr::update(float /*dt*/)
+{
+    Task task;
+    {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        if (m_tasks.empty()) return;
+        task = std::move(m_tasks.front());
+        m_tasks.pop_front();
+        if (m_tasks.empty()) m_lastTag = -1;
+    }
+    if (task) task();
+}
+
+void ThreadMgr::scheduleWaitingTip(const std::string& text, float delay)
+{
+    m_waitingTipText = text;
+    cancelScheduledTip();
+    engine::Director::getInstance()->getScheduler()->scheduleOnce(
+        [this](float dt) { onWaitingTipDue(dt); }, this, delay, kWaitingTipKey);
+}
+
+void ThreadMgr::showWaitingTip(const std::string& text)
+{
+    cancelScheduledTip();
+    if (showTipHandler()) showTipHandler()(text);
+}
+
+void ThreadMgr::removeWaitingTip()
+{
+    cancelScheduledTip();
+    if (removeTipHandler()) removeTipHandler()();
+}
+
+void ThreadMgr::setWaitingTipHandlers(std::function<void(const std::string&)> show,
+                                      std::function<void()> remove)
+{
+    showTipHandler() = std::move(show);
+    removeTipHandler() = std::move(remove);
+}
+
+void ThreadMgr::cancelScheduledTip()
+{
+    engine::Director::getInstance()->getScheduler()->unschedule(kWaitingTipKey, this);
+}
+
+void ThreadMgr::onWaitingTipDue(float /*dt*/)
+{
+    // Fires once: the one-shot schedule ends itself.
+    if (!m_waitingTipText.empty() && showTipHandler()) showTipHandler()(m_waitingTipText);
+}

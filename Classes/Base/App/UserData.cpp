@@ -1,0 +1,7 @@
+#include "UserData.h"
+
+UserData* UserData::getInstance()
+{
+    static UserData* instance = new UserData();
+    return instance;
+}

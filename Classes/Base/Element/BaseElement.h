@@ -1,0 +1,26 @@
+#pragma once
+// The element: the game's data-driven object, an engine colour-and-opacity
+// node. First version: what the script calls need (its class type and the
+// module name of its script); the element life cycle completes it.
+
+#include <string>
+
+#include "engine/2d/Node.h"
+
+class BaseElement : public engine::NodeRGBA {
+public:
+    static BaseElement* create();
+    BaseElement() = default;
+
+    // The data's "class_type"; it names the element's script type.
+    const std::string& getClsType() const { return m_classType; }
+    void setClsType(const std::string& type) { m_classType = type; }
+
+    // Module name of the element's script: empty for an element without one.
+    const std::string& getLuaModule() const { return m_luaModule; }
+    void setLuaModule(const std::string& module) { m_luaModule = module; }
+
+protected:
+    std::string m_classType;
+    std::string m_luaModule;
+};

@@ -1,0 +1,491 @@
+#include "NetworkManager.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "ItemsModel.h"
+#include "ItemsVarData.h"
+#include "NetTips.h"
+#include "PushModel.h"
+#include "RedDotModel.h"
+#include "ThreadMgr.h"
+
+namespace {
+
+const char* const kConnectingText = "网络连接中";
+const char* const kReconnectingText = "网络连接中...";
+const char* const kDepotFullText = "已满，请及时清理仓库！";
+
+std::mutex g_instanceMutex;
+NetworkManager* g_instance = nullptr;
+
+// Ends the network thread before the process's statics go away. The instance
+// itself is left alone: other statics that its destruction would reach may
+// already be gone.
+struct InstanceReaper {
+    ~InstanceReaper() {
+        std::lock_guard<std::mutex> lock(g_instanceMutex);
+        if (g_instance != nullptr) {
+            g_instance->stop();
+        }
+    }
+};
+InstanceReaper g_reaper;
+
+}  // namespace
+
+NetworkManager* NetworkManager::getInstance() {
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    if (g_instance == nullptr) {
+        g_instance = new NetworkManager();
+    }
+    return g_instance;
+}
+
+void NetworkManager::destroyInstance() {
+    NetworkManager* instance = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_instanceMutex);
+        instance = g_instance;
+        g_instance = nullptr;
+    }
+    if (instance != nullptr) {
+        instance->stop();
+        instance->release();
+    }
+}
+
+NetworkManager::NetworkManager() = default;
+
+NetworkManager::~NetworkManager() { stop(); }
+
+void NetworkManager::postToGameThread(std::function<void()> task, int tag) {
+    ThreadMgr::getInstance()->runOnGameThread(std::move(task), tag);
+}
+
+// ---- lifecycle ------------------------------------------------------------
+
+void NetworkManager::init(const std::string& host, uint16_t port, int uid) {
+    {
+        std::lock_guard<std::mutex> lock(m_addrMutex);
+        m_host = host;
+        m_port = port;
+        m_uid = uid;
+    }
+    if (m_stopped.load()) {
+        return;
+    }
+    bool expected = false;
+    if (m_running.compare_exchange_strong(expected, true)) {
+        m_socket.setTimeoutMs(getTimings().ioTimeoutMs);
+        m_thread = std::thread([this] { network_job(); });
+        m_threadId.store(m_thread.get_id());
+        return;
+    }
+    // Only the network thread closes the socket: here the connection is shut
+    // down, the next exchange fails and the thread reconnects to the new address.
+    m_socket.shutdown();
+}
+
+void NetworkManager::stop() {
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_stopped.store(true);
+        m_running.store(false);
+        m_queue.clear();
+    }
+    m_queueCond.notify_all();
+    {
+        std::lock_guard<std::mutex> lock(m_waitMutex);
+        ++m_continueGeneration;
+    }
+    m_waitCond.notify_all();
+    {
+        std::lock_guard<std::mutex> lock(m_sleepMutex);
+    }
+    m_sleepCond.notify_all();
+    // Unblocks a send or receive in progress.
+    m_socket.shutdown();
+    if (m_thread.joinable()) {
+        if (m_thread.get_id() == std::this_thread::get_id()) {
+            m_thread.detach();
+        } else {
+            m_thread.join();
+        }
+    }
+    m_socket.close();
+}
+
+void NetworkManager::setTimings(const Timings& timings) {
+    {
+        std::lock_guard<std::mutex> lock(m_addrMutex);
+        m_timings = timings;
+    }
+    m_socket.setTimeoutMs(timings.ioTimeoutMs);
+}
+
+NetworkManager::Timings NetworkManager::getTimings() const {
+    std::lock_guard<std::mutex> lock(m_addrMutex);
+    return m_timings;
+}
+
+// ---- queue ----------------------------------------------------------------
+
+void NetworkManager::runOnNetworkThread(Job job) {
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    // The busy post is made under the queue mutex: queue mutex first, then ThreadMgr's.
+    m_busy.store(true);
+    postToGameThread([] { ThreadMgr::getInstance()->setNetworkBusy(true); });
+    m_queue.push_back(std::move(job));
+    m_queueCond.notify_all();
+}
+
+void NetworkManager::clearPendingRequst() {
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    while (!m_queue.empty()) {
+        m_queue.pop_front();
+    }
+}
+
+bool NetworkManager::isBusy() const {
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    return !m_queue.empty() || m_busy.load();
+}
+
+void NetworkManager::close() {
+    if (std::this_thread::get_id() == m_threadId) {
+        m_socket.close();
+    } else {
+        m_socket.shutdown();
+    }
+}
+
+void NetworkManager::network_job() {
+    while (m_running.load()) {
+        connect();
+        removeWaitingTip();
+        while (m_running.load()) {
+            dispatch();
+        }
+    }
+    m_finished.store(true);
+}
+
+void NetworkManager::dispatch() {
+    Job job;
+    {
+        std::unique_lock<std::mutex> lock(m_queueMutex);
+        for (;;) {
+            if (!m_running.load()) {
+                return;
+            }
+            if (!m_queue.empty()) {
+                break;
+            }
+            m_busy.store(false);
+            postToGameThread([] { ThreadMgr::getInstance()->setNetworkBusy(false); });
+            m_queueCond.wait(lock);
+        }
+        job = std::move(m_queue.front());
+        m_queue.pop_front();
+    }
+    job();
+    m_seq.fetch_add(1);
+}
+
+// ---- connecting and failures -----------------------------------------------
+
+void NetworkManager::sleepInterruptible(int ms) {
+    std::unique_lock<std::mutex> lock(m_sleepMutex);
+    m_sleepCond.wait_for(lock, std::chrono::milliseconds(ms), [this] { return !m_running.load(); });
+}
+
+bool NetworkManager::connect() {
+    const float tipDelay = getTimings().waitingTipDelay;
+    postToGameThread([tipDelay] {
+        auto& fn = NetTips::get().scheduleWaitingTip;
+        if (fn) fn(kConnectingText, tipDelay);
+    });
+    int attempts = 2;
+    while (m_running.load()) {
+        std::string host;
+        uint16_t port = 0;
+        int intervalMs = 0;
+        {
+            std::lock_guard<std::mutex> lock(m_addrMutex);
+            host = m_host;
+            port = m_port;
+            intervalMs = m_timings.reconnectIntervalMs;
+        }
+        if (m_socket.connect(host, port)) {
+            return true;
+        }
+        showWaitingTip(kReconnectingText);
+        --attempts;
+        sleepInterruptible(intervalMs);
+        if (attempts == 0) {
+            wait_to_coninue();
+            attempts = 2;
+        }
+    }
+    return false;
+}
+
+void NetworkManager::wait_to_coninue() {
+    std::unique_lock<std::mutex> lock(m_waitMutex);
+    // Only confirmations from the moment the hook is asked count; an earlier
+    // continue_connect is not remembered, a later one is never lost.
+    const uint64_t generation = m_continueGeneration;
+    lock.unlock();
+    if (!waitHook || !waitHook()) {
+        return;
+    }
+    lock.lock();
+    m_waitCond.wait(lock, [this, generation] {
+        return m_continueGeneration != generation || !m_running.load();
+    });
+}
+
+void NetworkManager::continue_connect() {
+    {
+        std::lock_guard<std::mutex> lock(m_waitMutex);
+        ++m_continueGeneration;
+    }
+    m_waitCond.notify_all();
+}
+
+bool NetworkManager::processErr(int code, const std::string& text) {
+    if (!m_running.load()) {
+        return true;  // stopping: the job gives up
+    }
+    const bool show = errorHook ? errorHook(code, text) : true;
+    if (!text.empty()) {
+        removeWaitingTip();
+        if (show) sendTip(text);
+        return true;
+    }
+    if (code != -1 && code != -2) {
+        removeWaitingTip();
+        if (show) {
+            char buf[32];
+            std::snprintf(buf, sizeof(buf), "err:%d", code);
+            sendTip(buf);
+        }
+        return true;
+    }
+    if (m_reconnects.load() >= 3) {
+        wait_to_coninue();
+        m_reconnects.store(0);
+    }
+    showWaitingTip(kReconnectingText);
+    m_socket.close();
+    const bool connected = connect();
+    m_reconnects.fetch_add(1);
+    // A stopped manager gives its job up instead of resending.
+    return !connected || !m_running.load();
+}
+
+void NetworkManager::showWaitingTip(const std::string& text) {
+    postToGameThread([text] {
+        auto& fn = NetTips::get().showWaitingTip;
+        if (fn) fn(text);
+    }, kShowTipTag);
+}
+
+void NetworkManager::removeWaitingTip() {
+    postToGameThread([] {
+        auto& fn = NetTips::get().removeWaitingTip;
+        if (fn) fn();
+    }, kRemoveTipTag);
+}
+
+void NetworkManager::sendTip(const std::string& text) {
+    postToGameThread([text] {
+        auto& fn = NetTips::get().sendTip;
+        if (fn) fn(text);
+    });
+}
+
+// ---- jobs -------------------------------------------------------------------
+
+void NetworkManager::onStartRequst() {
+    const float tipDelay = getTimings().waitingTipDelay;
+    auto& fn = NetTips::get().scheduleWaitingTip;
+    if (fn) fn(kConnectingText, tipDelay);
+    resetChangedItem();
+}
+
+void NetworkManager::queueJob(int commandId, bool resetReconnects, bool hasBody,
+                              std::function<std::string()> makeBody, Exchange exchange) {
+    runOnNetworkThread([this, commandId, resetReconnects, hasBody, makeBody = std::move(makeBody),
+                        exchange = std::move(exchange)] {
+        runJob(commandId, resetReconnects, hasBody, makeBody, exchange);
+    });
+}
+
+void NetworkManager::runJob(int commandId, bool resetReconnects, bool hasBody,
+                            const std::function<std::string()>& makeBody,
+                            const Exchange& exchange) {
+    if (resetReconnects) {
+        m_reconnects.store(0);
+    }
+    while (m_running.load()) {
+        std::string body;
+        if (hasBody && makeBody) {
+            body = makeBody();
+        }
+        int uid = 0;
+        {
+            std::lock_guard<std::mutex> lock(m_addrMutex);
+            uid = m_uid;
+        }
+        if (!m_socket.sendMessage(commandId, uid, m_seq.load(), hasBody ? body.data() : nullptr,
+                                  static_cast<int>(body.size()))) {
+            if (processErr(-1, std::string())) {
+                return;
+            }
+            continue;
+        }
+        std::string errorText;
+        const int code = exchange.receive(m_socket, errorText);
+        if (code == 0) {
+            onSuccess();
+            if (exchange.postCompletion) {
+                exchange.postCompletion();
+            }
+            return;
+        }
+        if (processErr(code, errorText)) {
+            return;
+        }
+    }
+}
+
+void NetworkManager::postRequst(int commandId, const std::function<void()>& completion) {
+    onStartRequst();
+    Exchange ex;
+    ex.receive = [this](TcpSocket& socket, std::string& errorText) {
+        return socket.recvMessage(itemCallback(), redDotCallback(), pushCallback(), errorText,
+                                  TcpSocket::ParseCallback());
+    };
+    ex.postCompletion = [completion] {
+        if (completion) postToGameThread(completion);
+    };
+    // The plain form leaves the reconnect counter as the jobs before it left it.
+    queueJob(commandId, false, false, nullptr, std::move(ex));
+}
+
+void NetworkManager::postRawReq(int commandId, const std::function<void()>& completion) {
+    postRequst(commandId, completion);
+}
+
+void NetworkManager::postRawReq(int commandId, const std::string& requestBytes,
+                                const std::function<void()>& completion) {
+    onStartRequst();
+    Exchange ex;
+    ex.receive = [this](TcpSocket& socket, std::string& errorText) {
+        return socket.recvMessage(itemCallback(), redDotCallback(), pushCallback(), errorText,
+                                  TcpSocket::ParseCallback());
+    };
+    ex.postCompletion = [completion] {
+        if (completion) postToGameThread(completion);
+    };
+    queueJob(commandId, true, true, [requestBytes] { return requestBytes; }, std::move(ex));
+}
+
+void NetworkManager::postRawReqWithResp(int commandId,
+                                        const std::function<void(const std::string&)>& completion) {
+    onStartRequst();
+    auto output = std::make_shared<std::string>();
+    Exchange ex;
+    ex.receive = [this, output](TcpSocket& socket, std::string& errorText) {
+        output->clear();
+        return socket.recvMessage(*output, itemCallback(), redDotCallback(), pushCallback(),
+                                  errorText);
+    };
+    ex.postCompletion = [output, completion] {
+        if (!completion) return;
+        std::string copy = *output;
+        postToGameThread([completion, copy] { completion(copy); });
+    };
+    queueJob(commandId, true, false, nullptr, std::move(ex));
+}
+
+void NetworkManager::postRawReqWithResp(int commandId, const std::string& requestBytes,
+                                        const std::function<void(const std::string&)>& completion) {
+    onStartRequst();
+    auto output = std::make_shared<std::string>();
+    Exchange ex;
+    ex.receive = [this, output](TcpSocket& socket, std::string& errorText) {
+        output->clear();
+        return socket.recvMessage(*output, itemCallback(), redDotCallback(), pushCallback(),
+                                  errorText);
+    };
+    ex.postCompletion = [output, completion] {
+        if (!completion) return;
+        std::string copy = *output;
+        postToGameThread([completion, copy] { completion(copy); });
+    };
+    queueJob(commandId, true, true, [requestBytes] { return requestBytes; }, std::move(ex));
+}
+
+// ---- hand-back ------------------------------------------------------------
+
+TcpSocket::ItemCallback NetworkManager::itemCallback() const {
+    return [](const std::string& name, int count) {
+        postToGameThread([name, count] { updateItemsChange(name, count); });
+    };
+}
+
+TcpSocket::RedDotCallback NetworkManager::redDotCallback() const {
+    return [](const std::string& name, bool display) {
+        postToGameThread([name, display] { updateRedDot(name, display); });
+    };
+}
+
+TcpSocket::PushCallback NetworkManager::pushCallback() const {
+    return [](const std::string& name, int showTime) {
+        postToGameThread([name, showTime] { onPush(name, showTime); });
+    };
+}
+
+void NetworkManager::updateItemsChange(const std::string& name, int count) {
+    ItemsVarData* items = ItemsVarData::getInstance();
+    int& change = items->itemChanges[name];
+    ItemVarData& item = items->getItem(name);
+    change = count - item.value;
+    item = count;
+}
+
+void NetworkManager::updateRedDot(const std::string& name, bool display) {
+    RedDotModel::setRedDot(name, display);
+}
+
+void NetworkManager::onPush(const std::string& name, int showTime) {
+    PushModel::setPush(name, showTime);
+}
+
+void NetworkManager::resetChangedItem() {
+    ItemsVarData* items = ItemsVarData::getInstance();
+    items->itemChanges.clear();
+    items->itemsChanged = false;
+}
+
+void NetworkManager::onSuccess() {
+    postToGameThread([] {
+        auto& remove = NetTips::get().removeWaitingTip;
+        if (remove) remove();
+        ItemsVarData* items = ItemsVarData::getInstance();
+        if (!items->itemChanges.empty()) {
+            items->itemsChanged = true;
+        }
+        for (const auto& entry : items->itemChanges) {
+            if (entry.second == 0 && entry.first != "tili") {
+                std::string tip = items_model.getItem(entry.first)->getDisplayName() + kDepotFullText;
+                auto& send = NetTips::get().sendTip;
+                if (send) send(tip);
+                break;
+            }
+        }
+    });
+}

@@ -1,0 +1,230 @@
+#pragma once
+// The one connection to the game server: the network thread, its FIFO queue
+// of request jobs (one request in flight at a time), reconnecting, and the
+// hand-back of replies to the game thread.
+//
+// Requests are posted on the game thread with one of the postRequst forms;
+// the completion runs on the game thread after the reply's item counts, red
+// dots and notices were applied, and only after a successful reply.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <type_traits>
+
+#include <google/protobuf/message.h>
+
+#include "TcpSocket.h"
+#include "engine/base/Ref.h"
+
+class NetworkManager : public engine::Ref {
+public:
+    using Job = std::function<void()>;
+    // (code, text) -> true when the system may show its own failure tip.
+    using ErrorHook = std::function<bool(int code, const std::string& text)>;
+    // -> true when the network thread is to wait for continue_connect().
+    using WaitHook = std::function<bool()>;
+
+    struct Timings {
+        int ioTimeoutMs = TcpSocket::kDefaultTimeoutMs;  // send, receive and connect time-out
+        int reconnectIntervalMs = 2000;                  // pause between connection attempts
+        float waitingTipDelay = 1.0f;                    // seconds before the waiting tip shows
+    };
+
+    // Tags of the waiting-tip posts to ThreadMgr; reserved for this class.
+    static constexpr int kShowTipTag = 4101;
+    static constexpr int kRemoveTipTag = 4102;
+
+    static NetworkManager* getInstance();
+    // Stops the network thread and destroys the instance; the next
+    // getInstance() builds a fresh one. Called at process exit and by tests.
+    static void destroyInstance();
+
+    // Game thread. The first call starts the network thread; a later one records
+    // the new address and uid and drops the current connection (the network
+    // thread reconnects to the new address and resends).
+    void init(const std::string& host, uint16_t port, int uid);
+    // Ends the network thread: a job in progress gives up, queued jobs are
+    // dropped and no completion runs afterwards. Returns once the thread ended.
+    void stop();
+    bool isRunning() const { return m_running.load(); }
+
+    void runOnNetworkThread(Job job);
+    void clearPendingRequst();
+    bool isBusy() const;
+    // Closes the connection (on the network thread; from any other thread the
+    // connection is shut down and the network thread closes it).
+    void close();
+
+    // Wakes a network thread that waits for the player (any thread).
+    void continue_connect();
+
+    void setTimings(const Timings& timings);
+    Timings getTimings() const;
+
+    // Set on the game thread before the first init.
+    ErrorHook errorHook;
+    WaitHook waitHook;
+
+    // Request forms. Completions run on the game thread and may be empty.
+    template <class Req, class Resp>
+    void postRequst(int commandId, const Req& request,
+                    const std::function<void(const Resp&)>& completion);
+    template <class Req>
+    void postRequst(int commandId, const Req& request, const std::function<void()>& completion);
+    template <class Resp>
+    void postRequst(int commandId, const std::function<void(const Resp&)>& completion);
+    void postRequst(int commandId, const std::function<void()>& completion);
+
+    void postRawReq(int commandId, const std::function<void()>& completion);
+    void postRawReq(int commandId, const std::string& requestBytes,
+                    const std::function<void()>& completion);
+    void postRawReqWithResp(int commandId, const std::function<void(const std::string&)>& completion);
+    void postRawReqWithResp(int commandId, const std::string& requestBytes,
+                            const std::function<void(const std::string&)>& completion);
+
+    // Reply hand-back, game thread.
+    static void updateItemsChange(const std::string& name, int count);
+    static void updateRedDot(const std::string& name, bool display);
+    static void onPush(const std::string& name, int showTime);
+    static void resetChangedItem();
+
+    // For tests and diagnostics.
+    int getSequenceCounter() const { return m_seq.load(); }
+    int getReconnectCounter() const { return m_reconnects.load(); }
+
+protected:
+    NetworkManager();
+    ~NetworkManager() override;
+
+private:
+    // What one job does besides sending: read the reply with the right
+    // recvMessage form, then post its completion.
+    struct Exchange {
+        std::function<int(TcpSocket&, std::string& errorText)> receive;
+        std::function<void()> postCompletion;
+    };
+
+    // Untagged (or tagged) post to ThreadMgr.
+    static void postToGameThread(std::function<void()> task, int tag = -1);
+    void onStartRequst();
+    // Runs one request to its end on the network thread.
+    void runJob(int commandId, bool resetReconnects, bool hasBody,
+                const std::function<std::string()>& makeBody, const Exchange& exchange);
+    void queueJob(int commandId, bool resetReconnects, bool hasBody,
+                  std::function<std::string()> makeBody, Exchange exchange);
+
+    void network_job();
+    void dispatch();
+    bool connect();
+    void wait_to_coninue();
+    bool processErr(int code, const std::string& text);
+    void onSuccess();
+    void sleepInterruptible(int ms);
+
+    void showWaitingTip(const std::string& text);
+    void removeWaitingTip();
+    void sendTip(const std::string& text);
+
+    TcpSocket::ItemCallback itemCallback() const;
+    TcpSocket::RedDotCallback redDotCallback() const;
+    TcpSocket::PushCallback pushCallback() const;
+
+    TcpSocket m_socket;
+
+    mutable std::mutex m_addrMutex;  // host, port, uid and timings
+    std::string m_host;
+    uint16_t m_port = 0;
+    int m_uid = 0;
+    Timings m_timings;
+
+    std::thread m_thread;
+    std::atomic<std::thread::id> m_threadId{};
+    std::atomic<bool> m_stopped{false};
+    std::deque<Job> m_queue;
+    std::atomic<bool> m_running{false};
+    std::atomic<bool> m_finished{false};
+    std::atomic<bool> m_busy{false};
+    std::atomic<int> m_seq{0};
+    std::atomic<int> m_reconnects{0};
+
+    mutable std::mutex m_queueMutex;
+    std::condition_variable m_queueCond;
+    std::mutex m_waitMutex;
+    std::condition_variable m_waitCond;
+    uint64_t m_continueGeneration = 0;  // guarded by m_waitMutex
+    std::mutex m_sleepMutex;
+    std::condition_variable m_sleepCond;
+};
+
+// ---- request forms ----------------------------------------------------------
+
+template <class Req, class Resp>
+void NetworkManager::postRequst(int commandId, const Req& request,
+                                const std::function<void(const Resp&)>& completion) {
+    static_assert(std::is_base_of_v<google::protobuf::Message, Req>, "request must be a message");
+    static_assert(std::is_base_of_v<google::protobuf::Message, Resp>, "response must be a message");
+    onStartRequst();
+    auto req = std::make_shared<Req>(request);
+    auto resp = std::make_shared<Resp>();
+    Exchange ex;
+    ex.receive = [this, resp](TcpSocket& socket, std::string& errorText) {
+        resp->Clear();
+        return socket.recvMessage(*resp, itemCallback(), redDotCallback(), pushCallback(), errorText);
+    };
+    ex.postCompletion = [resp, completion] {
+        if (!completion) return;
+        auto copy = std::make_shared<Resp>(*resp);
+        postToGameThread([completion, copy] { completion(*copy); });
+    };
+    queueJob(commandId, true, true, [req] {
+        std::string body;
+        req->SerializePartialToString(&body);
+        return body;
+    }, std::move(ex));
+}
+
+template <class Req>
+void NetworkManager::postRequst(int commandId, const Req& request,
+                                const std::function<void()>& completion) {
+    static_assert(std::is_base_of_v<google::protobuf::Message, Req>, "request must be a message");
+    onStartRequst();
+    auto req = std::make_shared<Req>(request);
+    Exchange ex;
+    ex.receive = [this](TcpSocket& socket, std::string& errorText) {
+        return socket.recvMessage(itemCallback(), redDotCallback(), pushCallback(), errorText,
+                                  TcpSocket::ParseCallback());
+    };
+    ex.postCompletion = [completion] {
+        if (completion) postToGameThread(completion);
+    };
+    queueJob(commandId, true, true, [req] {
+        std::string body;
+        req->SerializePartialToString(&body);
+        return body;
+    }, std::move(ex));
+}
+
+template <class Resp>
+void NetworkManager::postRequst(int commandId, const std::function<void(const Resp&)>& completion) {
+    static_assert(std::is_base_of_v<google::protobuf::Message, Resp>, "response must be a message");
+    onStartRequst();
+    auto resp = std::make_shared<Resp>();
+    Exchange ex;
+    ex.receive = [this, resp](TcpSocket& socket, std::string& errorText) {
+        resp->Clear();
+        return socket.recvMessage(*resp, itemCallback(), redDotCallback(), pushCallback(), errorText);
+    };
+    ex.postCompletion = [resp, completion] {
+        if (!completion) return;
+        auto copy = std::make_shared<Resp>(*resp);
+        postToGameThread([completion, copy] { completion(*copy); });
+    };
+    queueJob(commandId, true, false, nullptr, std::move(ex));
+}

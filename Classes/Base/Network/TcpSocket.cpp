@@ -1,0 +1,188 @@
+#include "TcpSocket.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include "GameFrame.h"
+#include "Protocol.pb.h"
+
+TcpSocket::TcpSocket() : fd_(-1) {}
+
+TcpSocket::~TcpSocket() { close(); }
+
+bool TcpSocket::connect(const std::string& host, uint16_t port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+    if (fd < 0) {
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(fdMutex_);
+        fd_.store(fd);
+    }
+    in_addr_t addr = inet_addr(host.c_str());
+    if (addr == INADDR_NONE) {
+        close();
+        return false;
+    }
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = addr;
+    sa.sin_port = htons(port);
+
+    timeval tv{};
+    const int timeoutMs = timeoutMs_.load();
+    tv.tv_sec = timeoutMs / 1000;
+    tv.tv_usec = (timeoutMs % 1000) * 1000;
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv));
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+    // The length word and the body go out in two writes; without this the body
+    // waits for the server's delayed acknowledgement of the length word.
+    int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof(sa)) != 0) {
+        std::printf("failed to connect socket\n");
+        std::fflush(stdout);
+        close();
+        return false;
+    }
+    return true;
+}
+
+void TcpSocket::close() {
+    std::lock_guard<std::mutex> lock(fdMutex_);
+    int fd = fd_.exchange(-1);
+    if (fd >= 0) {
+        ::close(fd);
+    }
+}
+
+void TcpSocket::shutdown() {
+    std::lock_guard<std::mutex> lock(fdMutex_);
+    int fd = fd_.load();
+    if (fd >= 0) {
+        ::shutdown(fd, SHUT_RDWR);
+    }
+}
+
+bool TcpSocket::send(const char* buffer, int length) {
+    int fd = fd_.load();
+    if (fd < 0 || buffer == nullptr || length <= 0) {
+        return false;
+    }
+    int sent = 0;
+    while (sent < length) {
+        // A connection reset by the peer must fail the send, not raise SIGPIPE.
+        ssize_t n = ::send(fd, buffer + sent, static_cast<size_t>(length - sent), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        sent += static_cast<int>(n);
+    }
+    return true;
+}
+
+bool TcpSocket::recv(char* buffer, int length) {
+    int fd = fd_.load();
+    if (fd < 0 || buffer == nullptr || length <= 0) {
+        return false;
+    }
+    int got = 0;
+    while (got < length) {
+        ssize_t n = ::recv(fd, buffer + got, static_cast<size_t>(length - got), 0);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        got += static_cast<int>(n);
+    }
+    return true;
+}
+
+bool TcpSocket::sendMessage(int commandId, int uid, int seqId, const char* data, int dataLength) {
+    framework::ProtocolMessage msg;
+    msg.set_commandid(commandId);
+    msg.set_uid(uid);
+    msg.set_seqid(seqId);
+    if (data != nullptr) {
+        msg.set_messagedata(data, dataLength > 0 ? static_cast<size_t>(dataLength) : 0);
+    }
+    std::string bytes;
+    if (!msg.SerializePartialToString(&bytes)) {
+        return false;
+    }
+    unsigned char word[GameFrame::kLengthBytes];
+    GameFrame::writeLength(static_cast<uint32_t>(bytes.size()), word);
+    if (!send(reinterpret_cast<const char*>(word), static_cast<int>(sizeof(word)))) {
+        return false;
+    }
+    GameFrame::scramble(&bytes[0], bytes.size());
+    return send(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+int TcpSocket::recvMessage(const ItemCallback& onItem, const RedDotCallback& onRedDot,
+                           const PushCallback& onPush, std::string& errorText,
+                           const ParseCallback& parse) {
+    unsigned char word[GameFrame::kLengthBytes];
+    if (!recv(reinterpret_cast<char*>(word), static_cast<int>(sizeof(word)))) {
+        return -1;
+    }
+    uint32_t length = GameFrame::readLength(word);
+    // A length of 0 or one beyond the bound is a failed body read; nothing is
+    // allocated for it and the connection is dropped by the caller.
+    if (length == 0 || length > kMaxBodyLength) {
+        return -2;
+    }
+    std::string body(length, '\0');
+    if (!recv(&body[0], static_cast<int>(length))) {
+        return -2;
+    }
+    GameFrame::scramble(&body[0], body.size());
+
+    framework::ProtocolMessage envelope;
+    if (!envelope.ParseFromArray(body.data(), static_cast<int>(body.size()))) {
+        return -3;
+    }
+    framework::ResultMessage result;
+    if (!result.ParseFromString(envelope.messagedata())) {
+        return -4;
+    }
+    if (result.resultcode() != 0) {
+        errorText = result.resultdata();
+        return result.resultcode();
+    }
+    for (const auto& item : result.itemchanged()) {
+        if (onItem) onItem(item.name(), item.count());
+    }
+    for (const auto& dot : result.reddotchanged()) {
+        if (onRedDot) onRedDot(dot.name(), dot.display());
+    }
+    for (const auto& push : result.pushchanged()) {
+        if (onPush) onPush(push.name(), push.showtime());
+    }
+    if (parse && !parse(result.resultdata())) {
+        return -5;
+    }
+    return 0;
+}
+
+int TcpSocket::recvMessage(std::string& output, const ItemCallback& onItem,
+                           const RedDotCallback& onRedDot, const PushCallback& onPush,
+                           std::string& errorText) {
+    return recvMessage(onItem, onRedDot, onPush, errorText, [&output](const std::string& data) {
+        output = data;
+        return true;
+    });
+}

@@ -1,0 +1,12 @@
+#include "ElementScriptTypes.h"
+
+#include <tolua++.h>
+
+void registerElementScriptTypes(lua_State* L)
+{
+    tolua_usertype(L, "BaseElement");
+    tolua_module(L, nullptr, 0);
+    tolua_beginmodule(L, nullptr);
+    tolua_cclass(L, "BaseElement", "BaseElement", "NodeRGBA", nullptr);
+    tolua_endmodule(L);
+}

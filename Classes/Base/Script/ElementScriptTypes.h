@@ -1,0 +1,10 @@
+#pragma once
+// Registers the element's script type "BaseElement" (script base: the
+// engine's colour-and-opacity node) so elements can be handed to scripts.
+// The generated "Element" package registers it again with its functions.
+
+extern "C" {
+#include <lua.h>
+}
+
+void registerElementScriptTypes(lua_State* L);

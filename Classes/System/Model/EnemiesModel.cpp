@@ -1,0 +1,8 @@
+#include "EnemiesModel.h"
+
+EnemiesModel enemies_model;
+
+EnemyModel* EnemiesModel::getEnemy(const std::string& /*name*/)
+{
+    return nullptr;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Local notices: schedules or cancels the notice of a name through the
+// operations SDK, with the title and text of its push-table row.
+// Game thread only.
+
+#include <functional>
+#include <string>
+
+class PushModel {
+public:
+    // What the notices need of the outside: the push table and the SDK calls.
+    struct Backend {
+        // Finds the first push-table row of a name; false when there is none.
+        std::function<bool(const std::string& name, std::string& title, std::string& message)> findRow;
+        std::function<void(const std::string& name, const std::string& title,
+                           const std::string& message, int time)> showPush;
+        std::function<void(const std::string& name)> cancelPush;
+    };
+
+    static PushModel* getInstance();
+
+    // time -1 cancels the notice; otherwise schedules it when the push table
+    // has a row of that name.
+    static void setPush(const std::string& name, int time);
+
+    static void setBackend(Backend backend);
+
+private:
+    PushModel() = default;
+    Backend m_backend;
+};

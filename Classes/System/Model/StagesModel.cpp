@@ -1,0 +1,3 @@
+#include "StagesModel.h"
+
+StagesModel stages_model;

@@ -1,0 +1,11 @@
+#pragma once
+// Stages model: first version, holding only the state of the current sortie
+// that the element scripts read. The full model replaces it.
+
+class StagesModel {
+public:
+    // Number of waves the sortie's opening sprint lasts.
+    int sprintWaves = 0;
+};
+
+extern StagesModel stages_model;

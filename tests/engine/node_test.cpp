@@ -1,0 +1,177 @@
+#include "EngineFixture.h"
+
+using namespace engine;
+
+using NodeTest = EngineTest;
+
+namespace {
+std::vector<std::string> names(const Node* parent) {
+    std::vector<std::string> out;
+    for (Node* c : parent->getChildren()) out.push_back(c->getName());
+    return out;
+}
+Node* named(const std::string& name) {
+    Node* n = Node::create();
+    n->setName(name);
+    return n;
+}
+} // namespace
+
+TEST_F(NodeTest, ChildrenOrderedByZThenArrival) {
+    Node* root = Node::create();
+    root->addChild(named("a"), 2);
+    root->addChild(named("b"), 0);
+    root->addChild(named("c"), 2);
+    root->addChild(named("d"), -1, static_cast<intptr_t>(12345678901LL));
+    EXPECT_EQ(names(root), (std::vector<std::string>{"d", "b", "a", "c"}));
+    // Reordering counts as a new arrival.
+    root->getChildByName("a")->setLocalZOrder(2);
+    EXPECT_EQ(names(root), (std::vector<std::string>{"d", "b", "c", "a"}));
+    EXPECT_EQ(root->getChildByTag(static_cast<intptr_t>(12345678901LL))->getName(), "d");
+    EXPECT_EQ(Node::create()->getTag(), -1);
+    root->removeChildByName("b");
+    root->removeChildByTag(static_cast<intptr_t>(12345678901LL));
+    EXPECT_EQ(names(root), (std::vector<std::string>{"c", "a"}));
+}
+
+TEST_F(NodeTest, RetainCountsAndParentNulling) {
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    parent->retain();
+    child->retain();
+    frames(1);
+    EXPECT_EQ(child->getReferenceCount(), 1u);
+    parent->addChild(child);
+    EXPECT_EQ(child->getReferenceCount(), 2u);
+    EXPECT_EQ(child->getParent(), parent);
+    parent->addChild(child);   // already has a parent: refused
+    EXPECT_EQ(parent->getChildrenCount(), 1u);
+    parent->release();         // destroyed: the child is released and orphaned
+    EXPECT_EQ(child->getReferenceCount(), 1u);
+    EXPECT_EQ(child->getParent(), nullptr);
+    child->release();
+}
+
+TEST_F(NodeTest, LifeCycleHooksAndRemovalWithAndWithoutCleanup) {
+    Scene* scene = runScene();
+    auto* a = LogNode::create(&log, "a");
+    auto* b = LogNode::create(&log, "b");
+    a->addChild(b);
+    scene->addChild(a);
+    EXPECT_TRUE(a->isRunning());
+    EXPECT_TRUE(b->isRunning());
+    EXPECT_EQ(log, (std::vector<std::string>{"b:enter", "a:enter", "b:enterDone", "a:enterDone"}));
+    log.clear();
+    a->retain();
+    a->removeFromParentAndCleanup(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:exitStart", "a:exitStart", "b:exit", "a:exit"}));
+    EXPECT_FALSE(b->isRunning());
+    log.clear();
+    scene->addChild(a);
+    a->release();
+    log.clear();
+    b->removeFromParent();
+    EXPECT_EQ(log, (std::vector<std::string>{"b:exitStart", "b:exit", "b:cleanup"}));
+    frames(1);
+    EXPECT_EQ(log.back(), "b:destroyed");
+}
+
+TEST_F(NodeTest, ScheduledWhileNotRunningWaitsForEnter) {
+    Scene* scene = runScene();
+    auto* n = LogNode::create(&log, "n");
+    n->retain();
+    n->scheduleUpdate();
+    int ticks = 0;
+    n->schedule([&](float) { ++ticks; }, "tick");
+    frames(2);
+    EXPECT_EQ(ticks, 0);
+    scene->addChild(n);
+    n->release();
+    frames(2);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "n:update"), 2);
+    n->pause();
+    frames(2);
+    EXPECT_EQ(ticks, 2);
+    n->resume();
+    n->unschedule("tick");
+    frames(1);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "n:update"), 3);
+}
+
+TEST_F(NodeTest, TransformsAndBoundingBox) {
+    Node* parent = Node::create();
+    parent->setPosition(100, 50);
+    parent->setScale(2.0f);
+    Node* child = Node::create();
+    child->setContentSize(Size(20, 10));
+    child->setAnchorPoint(Vec2(0.5f, 0.5f));
+    EXPECT_EQ(child->getAnchorPointInPoints(), Vec2(10, 5));
+    child->setPosition(10, 10);
+    parent->addChild(child);
+
+    Rect box = child->getBoundingBox();
+    EXPECT_FLOAT_EQ(box.origin.x, 0.0f);
+    EXPECT_FLOAT_EQ(box.origin.y, 5.0f);
+    EXPECT_FLOAT_EQ(box.size.width, 20.0f);
+    Vec2 w = child->convertToWorldSpace(Vec2(0, 0));
+    EXPECT_FLOAT_EQ(w.x, 100.0f + 2.0f * 0.0f);
+    EXPECT_FLOAT_EQ(w.y, 50.0f + 2.0f * 5.0f);
+    Vec2 back = child->convertToNodeSpace(w);
+    EXPECT_NEAR(back.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(back.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(child->convertToNodeSpaceAR(child->convertToWorldSpaceAR(Vec2(3, 4))).x, 3.0f, 1e-4f);
+
+    // Clockwise rotation; rotation y 180 mirrors.
+    child->setRotation(90.0f);
+    Vec2 p = child->getNodeToParentTransform().apply(Vec2(20, 5));   // the anchor's right edge
+    EXPECT_NEAR(p.x, 10.0f, 1e-4f);
+    EXPECT_NEAR(p.y, 0.0f, 1e-4f);
+    child->setRotation(0.0f);
+    child->setRotationY(180.0f);
+    p = child->getNodeToParentTransform().apply(Vec2(20, 5));
+    EXPECT_NEAR(p.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(p.y, 10.0f, 1e-4f);
+
+    // Ignore-anchor: the position is the lower-left corner.
+    child->setRotationY(0.0f);
+    child->setIgnoreAnchorPointForPosition(true);
+    box = child->getBoundingBox();
+    EXPECT_FLOAT_EQ(box.origin.x, 10.0f);
+    EXPECT_FLOAT_EQ(box.origin.y, 10.0f);
+}
+
+TEST_F(NodeTest, ColourAndOpacityCascade) {
+    NodeRGBA* parent = NodeRGBA::create();
+    NodeRGBA* child = NodeRGBA::create();
+    child->setOpacity(200);
+    child->setColor(Color3B(100, 200, 255));
+    parent->addChild(child);
+    parent->setOpacity(128);
+    EXPECT_EQ(child->getDisplayedOpacity(), 200);   // no cascade by default
+    parent->setCascadeOpacityEnabled(true);
+    EXPECT_EQ(child->getDisplayedOpacity(), 200 * 128 / 255);
+    EXPECT_EQ(child->getOpacity(), 200);
+    parent->setCascadeColorEnabled(true);
+    parent->setColor(Color3B(255, 128, 0));
+    EXPECT_EQ(child->getDisplayedColor(), Color3B(100, 200 * 128 / 255, 0));
+    NodeRGBA* late = NodeRGBA::create();
+    parent->addChild(late);
+    EXPECT_EQ(late->getDisplayedOpacity(), 128);
+    parent->setCascadeOpacityEnabled(false);
+    EXPECT_EQ(child->getDisplayedOpacity(), 200);
+}
+
+TEST_F(NodeTest, LayersAndColourLayer) {
+    ColorLayer* layer = ColorLayer::create(Color4B(1, 2, 3, 4));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getColor(), Color3B(1, 2, 3));
+    EXPECT_EQ(layer->getOpacity(), 4);
+    EXPECT_EQ(layer->getContentSize(), Size(480, 800));
+    EXPECT_TRUE(isLayer(layer));
+    EXPECT_TRUE(isLayer(Layer::create()));
+    EXPECT_FALSE(isLayer(Node::create()));
+    layer->changeWidthAndHeight(10, 20);
+    EXPECT_EQ(layer->getContentSize(), Size(10, 20));
+}

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include "../platform/ScratchDir.h"
+#include "BaseElement.h"
+#include "ElementScriptTypes.h"
+#include "LuaCaller.h"
+#include "engine/lua/LuaEngine.h"
+#include "engine/platform/FileUtils.h"
+
+#include <tolua++.h>
+
+namespace {
+
+class LuaCallerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::LuaEngine::destroyInstance();
+        dir = testsupport::makeScratchDir();
+        fu = engine::FileUtils::getInstance();
+        savedRoot = fu->getAssetRoot();
+        savedPaths = fu->getSearchPaths();
+        fu->setAssetRoot(dir);
+        fu->setSearchPaths({});
+        stack = engine::LuaEngine::getInstance()->getLuaStack();
+        L = stack->getLuaState();
+        registerElementScriptTypes(L);
+        element = new BaseElement();
+        element->setLuaModule("shop");
+    }
+    void TearDown() override
+    {
+        element->release();
+        engine::LuaEngine::destroyInstance();
+        fu->setAssetRoot(savedRoot);
+        fu->setSearchPaths(savedPaths);
+        testsupport::removeTree(dir);
+    }
+    void run(const std::string& code) { ASSERT_EQ(stack->executeString(code), 0) << code; }
+    std::string dir, savedRoot;
+    std::vector<std::string> savedPaths;
+    engine::FileUtils* fu = nullptr;
+    engine::LuaStack* stack = nullptr;
+    lua_State* L = nullptr;
+    BaseElement* element = nullptr;
+};
+
+TEST_F(LuaCallerTest, GlobalAndHookCallsGiveResultsOrDefaults)
+{
+    run("function answer() return 42 end\n"
+        "function shop_init(e) seen = e; return 7 end\n"
+        "function shop_do(e, what) did = what; return #what end\n"
+        "function shop_bad(e) error('hook failed') end\n"
+        "shop_table = {}");
+    EXPECT_EQ(LuaCaller::callLuaFunc<int>("answer"), 42);
+    EXPECT_EQ(LuaCaller::callLuaFunc<int>("missing"), 0);
+    EXPECT_EQ(LuaCaller::callLuaFunc<int>(element, "_init"), 7);
+    EXPECT_EQ(LuaCaller::callLuaFunc<int>(element, "_do", std::string("fire")), 4);
+    EXPECT_EQ(LuaCaller::callLuaFunc<int>(element, "_table"), 0);  // not a function: popped
+    {
+        testsupport::LogCapture log;
+        EXPECT_EQ(LuaCaller::callLuaFunc<int>(element, "_bad"), 0);
+        EXPECT_TRUE(log.contains("hook failed"));
+    }
+    // The hook saw the element itself, typed as a BaseElement.
+    lua_getglobal(L, "seen");
+    EXPECT_EQ(LuaCaller::getReturnVal<BaseElement*>(1), element);
+    lua_pop(L, 1);
+    // No module: nothing is called.
+    BaseElement* plain = new BaseElement();
+    EXPECT_EQ(LuaCaller::callLuaFunc<int>(plain, "_init"), 0);
+    EXPECT_EQ(LuaCaller::callLuaTableFunc(plain, "showPlane", "a", "b"), 0);
+    plain->release();
+    EXPECT_EQ(lua_gettop(L), 0);
+}
+
+TEST_F(LuaCallerTest, ResultConversionsFollowTheRules)
+{
+    run("function num() return 3.75 end\n"
+        "function numtext() return '12' end\n"
+        "function one() return 1 end\n"
+        "function yes() return true end\n"
+        "function tbl() return {} end\n"
+        "function obj(e) return e end");
+    EXPECT_EQ(LuaCaller::callLuaFunc<int>("num"), 3);
+    EXPECT_EQ(LuaCaller::callLuaFunc<float>("num"), 3.75f);
+    EXPECT_EQ(LuaCaller::callLuaFunc<int>("numtext"), 12);
+    EXPECT_EQ(LuaCaller::callLuaFunc<std::string>("num"), "3.75");
+    EXPECT_FALSE(LuaCaller::callLuaFunc<bool>("one"));  // a number is not a boolean
+    EXPECT_TRUE(LuaCaller::callLuaFunc<bool>("yes"));
+    EXPECT_EQ(LuaCaller::callLuaFunc<std::string>("tbl"), "");
+    EXPECT_EQ(LuaCaller::callLuaFunc<BaseElement*>("tbl"), nullptr);
+    // With a traceback handler defined, an element result still comes back.
+    run("function __G__TRACKBACK__(m) return m end");
+    lua_getglobal(L, "obj");
+    LuaCaller::pushParam(element);
+    EXPECT_EQ(LuaCaller::executeFunction<BaseElement*>(1), element);
+    // A slot that holds no function gives the default and is cleaned away.
+    lua_pushinteger(L, 5);
+    lua_pushinteger(L, 6);
+    EXPECT_EQ(LuaCaller::executeFunction<int>(1), 0);
+    EXPECT_EQ(lua_gettop(L), 0);
+}
+
+TEST_F(LuaCallerTest, ModulesLoadOnceThroughTheSearchPath)
+{
+    testsupport::writeFile(dir + "lua/ghost/ghostModel.lua",
+                           "loads = (loads or 0) + 1\n"
+                           "lua = lua or {}; lua.ghost = lua.ghost or {}\n"
+                           "lua.ghost.ghostModel = {\n"
+                           "  get_boss = function(n) return 'boss_' .. n end,\n"
+                           "  get_boss_time = function(n) return n * 1.5 end,\n"
+                           "  get_missile_time = function() return 2.25 end,\n"
+                           "  speed_of = function(name) return #name end,\n"
+                           "  broken = function() error('model failed') end }\n");
+    EXPECT_EQ(LuaCaller::callLuaModuleFunc<std::string>("ghost.ghostModel", "get_boss", 3), "boss_3");
+    EXPECT_EQ(LuaCaller::callLuaModuleFunc<float>("ghost.ghostModel", "get_boss_time", 2), 3.0f);
+    EXPECT_EQ(LuaCaller::callLuaModuleFunc<float>("ghost.ghostModel", "get_missile_time"), 2.25f);
+    EXPECT_EQ(LuaCaller::callLuaModuleFunc<int>("ghost.ghostModel", "get_missile_time"), 2);
+    EXPECT_EQ(LuaCaller::callLuaModuleFunc<float>("ghost.ghostModel", "speed_of", "abc"), 3.0f);
+    EXPECT_EQ(LuaCaller::callLuaModuleFunc<float>("ghost.ghostModel", "no_such"), 0.0f);
+    {
+        testsupport::LogCapture log;
+        EXPECT_EQ(LuaCaller::callLuaModuleFunc<float>("ghost.ghostModel", "broken"), 0.0f);
+        EXPECT_TRUE(log.contains("model failed"));
+    }
+    lua_getglobal(L, "loads");
+    EXPECT_EQ(lua_tointeger(L, -1), 1);
+    lua_pop(L, 1);
+    {
+        testsupport::LogCapture log;
+        EXPECT_EQ(LuaCaller::callLuaModuleFunc<std::string>("wingmansModel", "getUpCname", "w1"), "");
+        EXPECT_TRUE(log.contains("lua/wingmansModel.lua"));
+    }
+    EXPECT_EQ(lua_gettop(L), 0);
+}
+
+TEST_F(LuaCallerTest, NestedCallsKeepTheCallersStack)
+{
+    run("lua = { m = { f = function(x) return x + 1 end } }");
+    lua_pushstring(L, "caller's value");
+    EXPECT_EQ(LuaCaller::callLuaModuleFunc<int>("m", "f", 41), 42);
+    LuaCaller::loadModule("m");
+    ASSERT_EQ(lua_gettop(L), 1);
+    EXPECT_STREQ(lua_tostring(L, 1), "caller's value");
+    lua_pop(L, 1);
+}
+
+TEST_F(LuaCallerTest, TableFunctionsLiveOnTheElementsScriptObject)
+{
+    LuaCaller::pushParam(element);
+    lua_setglobal(L, "dialog");
+    run("function dialog.showPlane(self, a, b) shown = a .. '+' .. b; return self == dialog and 5 or 0 end");
+    EXPECT_EQ(LuaCaller::callLuaTableFunc(element, "showPlane", "p1", std::string("p2")), 5);
+    lua_getglobal(L, "shown");
+    EXPECT_STREQ(lua_tostring(L, -1), "p1+p2");
+    lua_pop(L, 1);
+    EXPECT_EQ(LuaCaller::callLuaTableFunc(element, "setall", "x"), 0);
+    EXPECT_EQ(lua_gettop(L), 0);
+}
+
+TEST_F(LuaCallerTest, ElementsArePushedByTheirClassTypeWhenKnown)
+{
+    element->setClsType("MaterialIcon");
+    EXPECT_EQ(LuaCaller::scriptTypeOf(element), "BaseElement");
+    tolua_usertype(L, "MaterialIcon");
+    tolua_module(L, nullptr, 0);
+    tolua_beginmodule(L, nullptr);
+    tolua_cclass(L, "MaterialIcon", "MaterialIcon", "BaseElement", nullptr);
+    tolua_endmodule(L);
+    EXPECT_EQ(LuaCaller::scriptTypeOf(element), "MaterialIcon");
+    element->setClsType("");
+    EXPECT_EQ(LuaCaller::scriptTypeOf(element), "BaseElement");
+}
+
+TEST_F(LuaCallerTest, DestroyedElementsLeaveTheScripts)
+{
+    BaseElement* doomed = new BaseElement();
+    doomed->setLuaModule("x");
+    LuaCaller::pushParam(doomed);
+    lua_setglobal(L, "doomed");
+    run("doomed.note = 'kept'");
+    doomed->release();
+    lua_getglobal(L, "doomed");
+    EXPECT_EQ(tolua_tousertype(L, -1, nullptr), nullptr);
+    lua_pop(L, 1);
+}
+
+TEST_F(LuaCallerTest, RunFileReportsFailuresAndGoesOn)
+{
+    testsupport::writeFile(dir + "lua/screens/shop.lua", "function shop_onExit(e) return 3 end");
+    testsupport::writeFile(dir + "lua/bad.lua", "function (");
+    LuaCaller::runFile("lua/screens/shop.lua");
+    EXPECT_EQ(LuaCaller::callLuaFunc<int>(element, "_onExit"), 3);
+    testsupport::LogCapture log;
+    LuaCaller::runFile("lua/bad.lua");
+    EXPECT_TRUE(log.contains("bad.lua"));
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+// The local game server's answer files.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "GameServer.h"
+#include "LoginMessage.pb.h"
+#include "RoleMessage.pb.h"
+#include "TcpSocket.h"
+
+namespace {
+
+TEST(GameServerData, BundledAnswersReachTheClient) {
+    peers::GameServer::Options options;
+    options.dataDir = std::string(VIRETH_SOURCE_DIR) + "/tests/peers/data";
+    peers::GameServer server(options);
+    std::string error;
+    ASSERT_TRUE(server.start(&error)) << error;
+
+    TcpSocket socket;
+    socket.setTimeoutMs(2000);
+    ASSERT_TRUE(socket.connect("127.0.0.1", server.port()));
+    ASSERT_TRUE(socket.sendMessage(10000, 1, 0, "", 0));
+    userdata::LoginResponse login;
+    std::string text;
+    ASSERT_EQ(0, socket.recvMessage(login, nullptr, nullptr, nullptr, text));
+    EXPECT_EQ("Pilot", login.nickname());
+    EXPECT_EQ(12, login.rolelevel());
+
+    ASSERT_TRUE(socket.sendMessage(10002, 1, 1, nullptr, 0));
+    std::vector<std::string> sides;
+    ASSERT_EQ(0, socket.recvMessage(
+                     [&](const std::string& n, int c) { sides.push_back(n + "=" + std::to_string(c)); },
+                     [&](const std::string& n, bool d) { sides.push_back(n + (d ? "+" : "-")); },
+                     nullptr, text, nullptr));
+    EXPECT_EQ((std::vector<std::string>{"gold=12000", "diamond=300", "tili=60", "sweep_ticket=5",
+                                        "mail+", "signin+"}),
+              sides);
+
+    // No response line: the command table names UpdatePowerResponse.
+    ASSERT_TRUE(socket.sendMessage(10004, 1, 2, nullptr, 0));
+    userdata::UpdatePowerResponse power;
+    ASSERT_EQ(0, socket.recvMessage(power, nullptr, nullptr, nullptr, text));
+    EXPECT_EQ(3, power.buytimes());
+    EXPECT_EQ(50, power.buypowerdiamond());
+    server.stop();
+}
+
+TEST(GameServerData, BadFilesAreRefusedWithTheirReason) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("vireth_gs_" + std::to_string(::getpid()));
+    struct Case {
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"response: userdata.LoginResponse\n", "no command line"},
+        {"command: 1\nresponse: userdata.NoSuchMessage\n", "unknown message type"},
+        {"command: 1\nresponse: userdata.LoginResponse\n---\nnickName: 5\n", "not valid text format"},
+        {"command: x\n", "bad line"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "a.txt") << c.text;
+        peers::GameServer server;
+        std::string error;
+        EXPECT_FALSE(server.loadDataDir(dir.string(), &error)) << c.text;
+        EXPECT_NE(std::string::npos, error.find(c.reason)) << error;
+    }
+    std::filesystem::remove_all(dir);
+    peers::GameServer server;
+    std::string error;
+    EXPECT_FALSE(server.loadDataDir(dir.string(), &error));
+}
+
+TEST(GameServerData, RefusesAddressesOffLoopback) {
+    peers::GameServer::Options options;
+    options.host = "0.0.0.0";
+    peers::GameServer server(options);
+    std::string error;
+    EXPECT_FALSE(server.start(&error));
+    EXPECT_NE(std::string::npos, error.find("loopback"));
+}
+
+}  // namespace

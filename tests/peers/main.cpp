@@ -1,0 +1,63 @@
+// vireth_game_server: the local game server for the desktop run.
+//   vireth_game_server [--host 127.0.0.1] [--port 7301] [--data DIR]
+// Answers each command from the answer files in DIR (default: the bundled
+// tests/peers/data), every other command with an empty success.
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "GameServer.h"
+
+#ifndef VIRETH_GAME_SERVER_DATA
+#define VIRETH_GAME_SERVER_DATA ""
+#endif
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+void onSignal(int) { g_stop = 1; }
+}  // namespace
+
+int main(int argc, char** argv) {
+    peers::GameServer::Options options;
+    options.port = 7301;
+    options.dataDir = VIRETH_GAME_SERVER_DATA;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--host" && i + 1 < argc) {
+            options.host = argv[++i];
+        } else if (arg == "--port" && i + 1 < argc) {
+            long port = std::strtol(argv[++i], nullptr, 10);
+            if (port < 0 || port > 65535) {
+                std::fprintf(stderr, "bad port\n");
+                return 2;
+            }
+            options.port = static_cast<uint16_t>(port);
+        } else if (arg == "--data" && i + 1 < argc) {
+            options.dataDir = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: %s [--host 127.0.0.1] [--port N] [--data DIR]\n", argv[0]);
+            return 2;
+        }
+    }
+    peers::GameServer server(options);
+    std::string error;
+    if (!server.start(&error)) {
+        std::fprintf(stderr, "vireth_game_server: %s\n", error.c_str());
+        return 1;
+    }
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    std::printf("vireth_game_server listening on %s:%u\n", server.host().c_str(),
+                static_cast<unsigned>(server.port()));
+    std::fflush(stdout);
+    while (!g_stop) {
+        usleep(100 * 1000);
+    }
+    server.stop();
+    std::printf("vireth_game_server stopped after %zu requests\n", server.frameCount());
+    return 0;
+}
