@@ -1,6 +1,7 @@
 #include "engine/platform/ResourceLog.h"
 
-#include <cstdio>
+#include "engine/platform/Log.h"
+
 #include <deque>
 #include <mutex>
 
@@ -15,10 +16,14 @@ constexpr size_t kKeep = 64;
 
 void ResourceLog::error(const std::string& line)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    if (g_echo) std::fprintf(stderr, "%s\n", line.c_str());
-    g_lines.push_back(line);
-    while (g_lines.size() > kKeep) g_lines.pop_front();
+    bool echo;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        echo = g_echo;
+        g_lines.push_back(line);
+        while (g_lines.size() > kKeep) g_lines.pop_front();
+    }
+    if (echo) logMessage(LogLevel::Error, line);
 }
 
 std::vector<std::string> ResourceLog::lines()

@@ -1,8 +1,9 @@
 #pragma once
 // Error lines of the resource readers (sheets, layouts, armatures, plists).
 //
-// Every line names the file it is about. Lines go to stderr and are kept (the
-// last 64) so that tests and tools can read what went wrong.
+// Every line names the file it is about. Lines go to the engine's debug log
+// (engine/platform/Log.h) as errors and are kept (the last 64) so that tests
+// and tools can read what went wrong.
 
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ public:
     static std::vector<std::string> lines();
     static std::string last();
     static void clear();
-    // Turns stderr echo on or off (on by default).
+    // Turns the echo to the debug log on or off (on by default).
     static void setEcho(bool on);
 };
 
