@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+class Exp;
+
 namespace engine {
 class GLProgram;
 class Layer;
@@ -182,6 +184,8 @@ public:
     // Search paths: the downloaded-resource directory D, D/lua, D/lua_support,
     // then the packaged "lua" and "lua_support"; the packaged root is searched
     // last. Files in D therefore shadow packaged files of the same name.
+    // D is TVXOp_SDK::getResourceDir().
+    static void initSearchPaths();
     static void initSearchPaths(const std::string& resourceDir);
     // A file (resolved through the search paths) parsed into `document`;
     // false for a missing name, an unreadable or empty file, a first byte 0,
@@ -193,14 +197,24 @@ public:
     // The whole file as a text of its exact length; "" when unreadable.
     static std::string getStringFromFile(const std::string& path);
     // Drops loaded resources: armature data, FileCache, the sheet load map,
-    // the element and watcher group data (through the hook below), then
-    // schedules removeUnusedTextures for the next scheduler pass.
+    // the element and watcher group data, then schedules removeUnusedTextures
+    // for the next scheduler pass.
     static void clearCacheResources();
-    // Set by the game data store: empties its element and watcher groups.
-    static void setGroupDataClearHook(void (*hook)());
     // The scheduled step: unschedules itself, drops unused sprite frames, then
     // unused textures.
     static void removeUnusedTextures(float dt);
+    // Runs "../editorRes/unload_module.lua" through the Lua engine.
+    static void unloadLuaModules();
+    // The local notice of the push table row `name`, for `time`, under the id
+    // name + suffix; nothing when the table has no such row.
+    static void postPush(const std::string& name, int time, const std::string& suffix);
+    // Appends the CName and, once each, every CName its watchers' scripts can
+    // transform it into ("transformTo"). Stops at an unknown CName, at one
+    // already listed, and at a shared watcher that cannot be found.
+    static void getElementForms(const std::string& cname, std::vector<std::string>& forms);
+    // One step of that walk: a parsed "transformTo" call walks its first argument.
+    static void parseExp(const Exp& call, const std::string& cname, std::vector<std::string>& forms);
+
     // Whether the sheet is in the load map.
     static bool isPlistLoaded(const std::string& plist);
     static Util* getInstance();

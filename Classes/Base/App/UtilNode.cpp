@@ -1,7 +1,13 @@
 // Util: node, sprite, shader, file and cache helpers.
 #include "Util.h"
 
+#include "ElementData.h"
 #include "FileCache.h"
+#include "GameData.h"
+#include "Script.h"
+#include "SideTables.h"
+#include "TVXOp_SDK.h"
+#include "WatcherData.h"
 
 #include "engine/2d/Label.h"
 #include "engine/2d/Layer.h"
@@ -13,11 +19,13 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Director.h"
+#include "engine/lua/LuaEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/ShaderCache.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/ui/Widget.h"
 
+#include <algorithm>
 #include <map>
 
 using namespace engine;
@@ -27,7 +35,6 @@ namespace {
 std::map<std::string, bool> g_plistLoaded;
 Node* g_toast = nullptr;
 int g_policy = 0;
-void (*g_groupDataClear)() = nullptr;
 
 const char* const kRemoveUnusedKey = "Util::removeUnusedTextures";
 
@@ -218,6 +225,8 @@ void Util::showToast(const std::string& text, float seconds, const Vec2* positio
                                         RemoveSelf::create()));
 }
 
+void Util::initSearchPaths() { initSearchPaths(TVXOp_SDK::getResourceDir()); }
+
 void Util::initSearchPaths(const std::string& resourceDir)
 {
     FileUtils* fu = FileUtils::getInstance();
@@ -255,14 +264,13 @@ std::string Util::getStringFromFile(const std::string& path)
     return std::string(data.begin(), data.end());
 }
 
-void Util::setGroupDataClearHook(void (*hook)()) { g_groupDataClear = hook; }
-
 void Util::clearCacheResources()
 {
     ArmatureDataManager::getInstance()->purge();
     FileCache::clear();
     g_plistLoaded.clear();
-    if (g_groupDataClear) g_groupDataClear();
+    GameData::getInstance()->clearElementGroupData();
+    GameData::getInstance()->clearWatcherGroupData();
     Director::getInstance()->getScheduler()->schedule(&Util::removeUnusedTextures, getInstance(), 0.0f, false,
                                                       kRemoveUnusedKey);
 }
@@ -272,4 +280,42 @@ void Util::removeUnusedTextures(float)
     Director::getInstance()->getScheduler()->unschedule(kRemoveUnusedKey, getInstance());
     SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
     TextureCache::getInstance()->removeUnusedTextures();
+}
+
+void Util::unloadLuaModules() { LuaEngine::getInstance()->executeScriptFile("../editorRes/unload_module.lua"); }
+
+void Util::postPush(const std::string& name, int time, const std::string& suffix)
+{
+    for (const PushData& row : GameData::getInstance()->getPushTable()) {
+        if (row.name != name) continue;
+        TVXOp_SDK::showPush(name + suffix, row.title, row.message, time);
+        return;
+    }
+}
+
+void Util::getElementForms(const std::string& cname, std::vector<std::string>& forms)
+{
+    GameData* gd = GameData::getInstance();
+    ElementData* data = gd->getElementDataByCName(cname);
+    if (!data) return;
+    if (std::find(forms.begin(), forms.end(), cname) != forms.end()) return;
+    forms.push_back(cname);
+    for (WatcherData* watcher : data->watchers) {
+        if (!watcher) continue;
+        if (!watcher->getReference().empty()) {
+            watcher = gd->getWatcherDataByCName(watcher->getReference());
+            if (!watcher) return;   // the whole collection stops here
+        }
+        for (const ActionData& action : watcher->actions)
+            for (const Script& script : action.scripts) {
+                parseExp(script.thenExp, cname, forms);
+                parseExp(script.elseExp, cname, forms);
+            }
+    }
+}
+
+void Util::parseExp(const Exp& call, const std::string&, std::vector<std::string>& forms)
+{
+    if (!call.isParsed() || call.cmdName != "transformTo" || call.params.empty()) return;
+    getElementForms(call.params[0].strValue, forms);
 }
