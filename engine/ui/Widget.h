@@ -82,7 +82,7 @@ public:
     virtual void onTouchCancelled(const Vec2& worldPoint);
     // A child reports its touch (kind 0 began, 1 moved, 2 ended, 3 cancelled)
     // to its ancestors; scroll views use it. The default passes it up.
-    virtual void interceptTouchEvent(int kind, Widget* sender, const Vec2& worldPoint);
+    virtual void checkChildInfo(int kind, Widget* sender, const Vec2& worldPoint);
     const Vec2& getTouchStartPos() const { return m_touchStart; }
     const Vec2& getTouchMovePos() const { return m_touchMove; }
     const Vec2& getTouchEndPos() const { return m_touchEnd; }
