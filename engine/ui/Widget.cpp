@@ -207,6 +207,22 @@ void Widget::removeChild(Node* child, bool cleanup)
     NodeRGBA::removeChild(child, cleanup);
 }
 
+void Widget::updateDisplayedOpacity(uint8_t parentOpacity)
+{
+    NodeRGBA::updateDisplayedOpacity(parentOpacity);
+    Node* r = getVirtualRenderer();
+    if (r != this)
+        if (auto* rgba = dynamic_cast<NodeRGBA*>(r)) rgba->updateDisplayedOpacity(getDisplayedOpacity());
+}
+
+void Widget::updateDisplayedColor(const Color3B& parentColor)
+{
+    NodeRGBA::updateDisplayedColor(parentColor);
+    Node* r = getVirtualRenderer();
+    if (r != this)
+        if (auto* rgba = dynamic_cast<NodeRGBA*>(r)) rgba->updateDisplayedColor(getDisplayedColor());
+}
+
 void Widget::visit()
 {
     if (!m_enabled) return;

@@ -108,6 +108,9 @@ public:
     void removeChild(Node* child, bool cleanup = true) override;
     // A disabled widget is not drawn (nor are its children).
     void visit() override;
+    // The virtual renderer shows the widget's displayed colour and opacity.
+    void updateDisplayedOpacity(uint8_t parentOpacity) override;
+    void updateDisplayedColor(const Color3B& parentColor) override;
 
 protected:
     Widget();
