@@ -126,3 +126,26 @@ TEST_F(ConfigDataTest, FrameRateDisplayFollowsTheFlag)
     EXPECT_TRUE(engine::Director::getInstance()->isDisplayStats());
     engine::Director::getInstance()->setDisplayStats(false);
 }
+
+TEST_F(ConfigDataTest, LoadDataReplacesTheObjectOrLeavesNone)
+{
+    ScratchDir dir("basic");
+    useRoot(dir.path());
+    ConfigData* config = nullptr;
+    gd()->loadData<ConfigData>("data/data_config.json", config);
+    ASSERT_NE(config, nullptr);
+    EXPECT_TRUE(ConfigData::dbg_show_fps); // the config file alone, no overrides yet
+
+    ConfigData* first = config;
+    first->retain(); // watch the old object go
+    gd()->loadData<ConfigData>("data/data_config.json", config);
+    ASSERT_NE(config, nullptr);
+    EXPECT_NE(config, first);
+    EXPECT_EQ(first->getRefCount(), 1);
+    first->release();
+
+    ::testing::internal::CaptureStderr();
+    gd()->loadData<ConfigData>("data/data_missing.json", config);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(config, nullptr);
+}

@@ -77,7 +77,8 @@ void GameData::loadTable(const char* file, DataTable<T>& table)
     loadData(doc, table);
 }
 
-void GameData::loadData(const char* file, ConfigData*& config)
+template <>
+void GameData::loadData<ConfigData>(const char* file, ConfigData*& config)
 {
     if (config) {
         config->release();
@@ -124,7 +125,7 @@ void GameData::preloadData()
     if (m_dataLoaded) return;
 
     loadTable("data/data_value.json", m_valueTable);
-    loadData("data/data_config.json", m_config);
+    loadData<ConfigData>("data/data_config.json", m_config);
     loadTable("data/data_restrain.json", m_restrainTable);
     loadTable("data/data_role.json", m_roleTable);
     loadTable("data/data_skill.json", m_skillTable);

@@ -49,8 +49,10 @@ public:
     // document's top-level array (empty when it is not an array).
     template <class T>
     void loadData(const rapidjson::Value& doc, DataTable<T>& table);
-    // Settings loaders.
-    void loadData(const char* file, ConfigData*& config);
+    // Settings loaders: loadData<ConfigData> drops the previous object and,
+    // when the file reads, makes a new one loaded from the whole document.
+    template <class T>
+    void loadData(const char* file, T*& record);
     void loadChannelData(const char* file);
 
     static std::string getDataFileName(const std::string& name);
@@ -213,6 +215,9 @@ private:
 
     bool m_dataLoaded = false;
 };
+
+template <>
+void GameData::loadData<ConfigData>(const char* file, ConfigData*& config);
 
 template <class T>
 void GameData::loadData(const rapidjson::Value& doc, DataTable<T>& table)
