@@ -39,6 +39,10 @@ bool parseBank(const std::string& text, BankData* out, std::string* error)
     std::istringstream lines(text);
     std::string raw;
     int lineNo = 0;
+    // The event that following "param" lines belong to; null after a repeated
+    // declaration, whose parameters are dropped with it.
+    EventDef* current = nullptr;
+    bool sawEvent = false;
     auto fail = [&](const std::string& what) {
         if (error) *error = "line " + std::to_string(lineNo) + ": " + what;
         if (out) *out = BankData();
@@ -65,11 +69,16 @@ bool parseBank(const std::string& text, BankData* out, std::string* error)
                 return fail("event path must start with \"event:/\"");
             bool known = false;
             for (const auto& e : result.events) known = known || e.path == path;
-            if (!known) result.events.push_back(EventDef{path, {}});
+            sawEvent = true;
+            current = nullptr;
+            if (!known) {
+                result.events.push_back(EventDef{path, {}});
+                current = &result.events.back();
+            }
             continue;
         }
         if (keyword == "param") {
-            if (result.events.empty()) return fail("param before any event");
+            if (!sawEvent) return fail("param before any event");
             ParamDef p;
             std::string minText, maxText, extra;
             fields >> p.name >> minText >> maxText >> extra;
@@ -80,7 +89,7 @@ bool parseBank(const std::string& text, BankData* out, std::string* error)
                     p.minValue > p.maxValue)
                     return fail("param range must be two numbers, min <= max");
             }
-            result.events.back().params.push_back(p);
+            if (current) current->params.push_back(p);
             continue;
         }
         return fail("unknown statement \"" + keyword + "\"");

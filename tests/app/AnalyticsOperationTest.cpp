@@ -6,6 +6,8 @@
 #include "CDevInfo.h"
 #include "ConfigData.h"
 #include "TVXOp_SDK.h"
+#include "TVXOperation.h"
+#include "ThreadMgr.h"
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "platform/jni/JavaSide.h"
@@ -13,6 +15,8 @@
 #include "platform/umeng/MobClickCpp.h"
 
 #include <sys/stat.h>
+
+#include <thread>
 
 namespace {
 
@@ -131,6 +135,34 @@ TEST_F(AnalyticsOperationTest, PushNoticesFollowTheSetting)
     TVXOp_SDK::showPush("ab", "title", "text", 1700000000);
     EXPECT_EQ(javaside::callsOf("startPush").size(), 1u);
     EXPECT_EQ(javaside::liveLocalRefs(), 0);
+}
+
+TEST_F(AnalyticsOperationTest, PaymentAnswerRunsLaterOnTheGameThread)
+{
+    std::vector<std::pair<int, std::string>> answers;
+    TVXOp_SDK::pay("charge_6", "60 gems", 6, "order-1",
+                   [&](int code, const std::string& text) { answers.emplace_back(code, text); });
+    auto pays = javaside::callsOf("payBy3RD");
+    ASSERT_EQ(pays.size(), 1u);
+    ASSERT_EQ(pays[0].args.size(), 7u);
+    EXPECT_EQ(pays[0].args[0].s, "charge_6");
+    EXPECT_EQ(pays[0].args[1].s, "60 gems");
+    EXPECT_EQ(pays[0].args[2].i, 6);
+    EXPECT_EQ(pays[0].args[3].s, "order-1");
+    EXPECT_EQ(javaside::liveLocalRefs(), 0);
+
+    // The Java side answers on its own thread; the callback waits for the game thread.
+    JNIEnv* env = javaside::env();
+    jstring paid = env->NewStringUTF("provider-77");
+    std::thread([&] {
+        Java_com_tvx_operation_OpSDK_nativePayCallback(env, nullptr, 1000, paid);
+        Java_com_tvx_operation_OpSDK_nativePayCallback(env, nullptr, 1001, nullptr);  // no order waits
+    }).join();
+    env->DeleteLocalRef(paid);
+    EXPECT_TRUE(answers.empty());
+    for (int frame = 0; frame < 4; ++frame) ThreadMgr::getInstance()->update(1.0f / 60);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0], std::make_pair(1000, std::string("provider-77")));
 }
 
 TEST_F(AnalyticsOperationTest, ResourceDirectoryIsCreatedBelowTheWritablePath)

@@ -3,6 +3,7 @@
 #include "../platform/ScratchDir.h"
 #include "FMODAudioEngine.h"
 #include "SoundMgr.h"
+#include "engine/base/Director.h"
 #include "engine/base/UserDefault.h"
 #include "engine/platform/FileUtils.h"
 #include "platform/fmod/FmodStudio.h"
@@ -200,6 +201,12 @@ TEST_F(SoundMgrTest, SuspendResumeAndUpdateReachTheSystem)
     EXPECT_EQ(fmodstub::log().suspends, 1);
     EXPECT_EQ(fmodstub::log().resumes, 1);
     EXPECT_EQ(fmodstub::log().updates, 1);
+    // init() scheduled the update on the director's scheduler: one per frame,
+    // however often init() ran.
+    initSound();
+    engine::Director::getInstance()->stepFrame(1.0f / 60);
+    engine::Director::getInstance()->stepFrame(1.0f / 60);
+    EXPECT_EQ(fmodstub::log().updates, 3);
     FMODAudioEngine::setVolume(0.5f);
     EXPECT_EQ(FMODAudioEngine::getVolume(), 0.5f);
 }

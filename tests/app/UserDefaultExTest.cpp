@@ -95,6 +95,10 @@ TEST_F(UserDefaultExTest, MissingDamagedOrWrongShapedFileStartsEmpty)
         testsupport::writeFile(path, content);
         testsupport::LogCapture log;
         CCUserDefaultEx* ud = reopen();
+        // A damaged file is reported by name; an empty one is simply a fresh store.
+        if (!content.empty() && content[0] != '\0') {
+            EXPECT_TRUE(log.contains("userdata.json"));
+        }
         EXPECT_EQ(ud->getIntegerForKey("k", 7), 7);
         ud->setIntegerForKey("k", 3);
         EXPECT_EQ(reopen()->getIntegerForKey("k", 7), 3);

@@ -159,6 +159,36 @@ TEST_F(LuaCallerTest, TableFunctionsLiveOnTheElementsScriptObject)
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
+BaseElement* gDialog = nullptr;
+
+// A native operation that scripts call and that calls back into a script object.
+int nativeShowPlane(lua_State* L)
+{
+    const char* a = lua_tostring(L, 1);
+    int result = LuaCaller::callLuaTableFunc(gDialog, "showPlane", a ? a : "", "from native");
+    lua_pushinteger(L, result + 100);
+    return 1;
+}
+
+TEST_F(LuaCallerTest, TableFunctionsRunTheSameWhenReachedFromAScript)
+{
+    gDialog = element;
+    LuaCaller::pushParam(element);
+    lua_setglobal(L, "dialog");
+    lua_pushcfunction(L, nativeShowPlane);
+    lua_setglobal(L, "showPlaneGetDialog");
+    run("function dialog.showPlane(self, a, b) shown = a .. '+' .. b; return self == dialog and 5 or 0 end\n"
+        "function outer(x) local r = showPlaneGetDialog(x); return r * 2 end");
+    lua_getglobal(L, "outer");
+    lua_pushstring(L, "p9");
+    EXPECT_EQ(LuaCaller::executeFunction<int>(1), 210);
+    lua_getglobal(L, "shown");
+    EXPECT_STREQ(lua_tostring(L, -1), "p9+from native");
+    lua_pop(L, 1);
+    EXPECT_EQ(lua_gettop(L), 0);
+    gDialog = nullptr;
+}
+
 TEST_F(LuaCallerTest, ElementsArePushedByTheirClassTypeWhenKnown)
 {
     element->setClsType("MaterialIcon");

@@ -12,7 +12,8 @@ TEST(FmodBankReader, AcceptsEventsAndParameters)
     fmodstub::BankData bank;
     std::string error;
     ASSERT_TRUE(fmodstub::parseBank("# sample\nvireth-bank 1\n\nevent event:/BMG/BGM menu  \n"
-                                    "param boss 0 1\nparam free\nevent event:/sfx/hit\nevent event:/sfx/hit\n",
+                                    "param boss 0 1\nparam free\nevent event:/sfx/hit\n"
+                                    "event event:/BMG/BGM menu\nparam late\n",
                                     &bank, &error))
         << error;
     ASSERT_EQ(bank.events.size(), 2u);
@@ -20,6 +21,8 @@ TEST(FmodBankReader, AcceptsEventsAndParameters)
     ASSERT_EQ(bank.events[0].params.size(), 2u);
     EXPECT_EQ(bank.events[0].params[0].maxValue, 1.0f);
     EXPECT_EQ(bank.events[1].path, "event:/sfx/hit");
+    // The repeated declaration's parameter goes nowhere, not to the event before it.
+    EXPECT_TRUE(bank.events[1].params.empty());
 }
 
 TEST(FmodBankReader, RejectsMalformedBanksNamingTheLine)
