@@ -13,6 +13,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/base/Touch.h"
 
+#include "engine/2d/Component.h"
 #include "engine/2d/Layer.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/2d/Component.h"
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Director.h"
@@ -51,6 +52,7 @@ Node::~Node() {
         c->release();
     }
     m_children.clear();
+    removeAllComponents();
     safeRelease(m_userObject);
     Ref* self = this;
     if (m_actionManager) {
@@ -411,6 +413,44 @@ Action* Node::getActionByTag(intptr_t tag) const {
 
 size_t Node::getNumberOfRunningActions() const {
     return m_actionManager ? m_actionManager->getNumberOfRunningActionsInTarget(this) : 0;
+}
+
+// ---- components ----
+
+bool Node::addComponent(Component* component) {
+    if (!component || component->getName().empty() || component->getOwner()) return false;
+    if (getComponent(component->getName())) return false;
+    component->retain();
+    component->setOwner(this);
+    m_components.push_back(component);
+    return true;
+}
+
+Component* Node::getComponent(const std::string& name) const {
+    for (Component* c : m_components)
+        if (c->getName() == name) return c;
+    return nullptr;
+}
+
+bool Node::removeComponent(const std::string& name) {
+    for (auto it = m_components.begin(); it != m_components.end(); ++it) {
+        if ((*it)->getName() != name) continue;
+        Component* c = *it;
+        m_components.erase(it);
+        c->setOwner(nullptr);
+        c->release();
+        return true;
+    }
+    return false;
+}
+
+void Node::removeAllComponents() {
+    auto components = std::move(m_components);
+    m_components.clear();
+    for (Component* c : components) {
+        c->setOwner(nullptr);
+        c->release();
+    }
 }
 
 // ---- colour and opacity ----

@@ -28,6 +28,7 @@ namespace engine {
 
 class Action;
 class ActionManager;
+class Component;
 class Scheduler;
 class Touch;
 
@@ -187,6 +188,16 @@ public:
     Action* getActionByTag(intptr_t tag) const;
     size_t getNumberOfRunningActions() const;
 
+    // ---- components ----
+    // Attaches a component (retained) under its name; false when it is null,
+    // has no name, already has an owner, or the name is taken on this node.
+    bool addComponent(Component* component);
+    // The component of that name on this node, or null.
+    Component* getComponent(const std::string& name) const;
+    // Detaches and releases the component of that name; false when none.
+    bool removeComponent(const std::string& name);
+    void removeAllComponents();
+
 protected:
     void insertChild(Node* child, int z);
     // Hook for colour cascading; called after a child was attached.
@@ -199,6 +210,7 @@ protected:
     void* m_userData = nullptr;
     intptr_t m_userValue = 0;
     Ref* m_userObject = nullptr;
+    std::vector<Component*> m_components;   // retained, in the order added
 
     Vec2 m_position;
     Vec2 m_anchorPoint;

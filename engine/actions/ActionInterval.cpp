@@ -311,8 +311,10 @@ void TargetedAction::setForcedTarget(Node* target) { assignRetained(m_forcedTarg
 
 void TargetedAction::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    m_actionRunning = true;
-    m_action->startWithTarget(m_forcedTarget);
+    // Without a forced target the inner action has nothing to run on: the
+    // action only waits out its duration.
+    m_actionRunning = m_forcedTarget != nullptr;
+    if (m_actionRunning) m_action->startWithTarget(m_forcedTarget);
 }
 
 void TargetedAction::stop() {

@@ -119,7 +119,9 @@ public:
     void update(float t) override;
 };
 
-// Runs an action on another node (retained) than the one it runs on.
+// Runs an action on another node (retained) than the one it runs on. With no
+// forced target the inner action is not started; it then just lasts its
+// duration.
 class TargetedAction : public ActionInterval {
 public:
     static TargetedAction* create(Node* target, FiniteTimeAction* action);

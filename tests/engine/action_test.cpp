@@ -203,6 +203,11 @@ TEST_F(ActionTest, TargetedActionAndSpawn) {
     EXPECT_EQ(framesUntilIdle(), 13);
     EXPECT_FLOAT_EQ(other->getPositionY(), 10.0f);
     EXPECT_FLOAT_EQ(node->getPositionX(), 5.0f);
+
+    // No forced target: nothing to run the inner action on, so it lasts its duration and moves nothing.
+    node->runAction(TargetedAction::create(nullptr, MoveBy::create(0.05f, Vec2(7, 0))));
+    EXPECT_EQ(framesUntilIdle(), 4);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 5.0f);
 }
 
 TEST_F(ActionTest, RemovalCallsStopAndIsSafeMidPass) {

@@ -52,6 +52,37 @@ TEST_F(NodeTest, RetainCountsAndParentNulling) {
     child->release();
 }
 
+TEST_F(NodeTest, ComponentsByName) {
+    Node* node = Node::create();
+    node->retain();
+    Component* gui = Component::create("GUIComponent");
+    gui->retain();
+    frames(1);
+    EXPECT_EQ(node->getComponent("GUIComponent"), nullptr);
+    EXPECT_TRUE(node->addComponent(gui));
+    EXPECT_EQ(gui->getReferenceCount(), 2u);
+    EXPECT_EQ(gui->getOwner(), node);
+    EXPECT_EQ(node->getComponent("GUIComponent"), gui);
+    EXPECT_EQ(node->getComponent("other"), nullptr);
+    // Refused: a taken name, an owned component, no name, null.
+    EXPECT_FALSE(node->addComponent(Component::create("GUIComponent")));
+    EXPECT_FALSE(Node::create()->addComponent(gui));
+    EXPECT_FALSE(node->addComponent(Component::create("")));
+    EXPECT_FALSE(node->addComponent(nullptr));
+
+    EXPECT_TRUE(node->removeComponent("GUIComponent"));
+    EXPECT_FALSE(node->removeComponent("GUIComponent"));
+    EXPECT_EQ(gui->getOwner(), nullptr);
+    EXPECT_EQ(gui->getReferenceCount(), 1u);
+
+    // A destroyed node releases its components and forgets itself as owner.
+    EXPECT_TRUE(node->addComponent(gui));
+    node->release();
+    EXPECT_EQ(gui->getReferenceCount(), 1u);
+    EXPECT_EQ(gui->getOwner(), nullptr);
+    gui->release();
+}
+
 TEST_F(NodeTest, LifeCycleHooksAndRemovalWithAndWithoutCleanup) {
     Scene* scene = runScene();
     auto* a = LogNode::create(&log, "a");
