@@ -3,6 +3,9 @@
 
 #include "NetTestSupport.h"
 
+#include "GameData.h"
+#include "engine/platform/FileUtils.h"
+
 #include "ItemModel.h"
 #include "ItemsVarData.h"
 #include "Player.pb.h"
@@ -148,6 +151,60 @@ TEST_F(HandBackTest, BadResponseKeepsItsSideListsButRunsNoSuccessTask) {
     EXPECT_EQ(std::vector<std::string>{"err:-5"}, floatingTips);
     EXPECT_EQ(42, ItemsVarData::getInstance()->getItemCount("gold"));
     EXPECT_FALSE(ItemsVarData::getInstance()->itemsChanged.value);
+}
+
+TEST_F(HandBackTest, TwoRequestsInFlightShareTheRecordSinceTheLastPosting) {
+    server.script(1, Answer::successNoData({{{"gold", 10}}, {}, {}}).after(50));
+    server.script(2, Answer::successNoData({{{"diamond", 3}}, {}, {}}));
+    initNet();
+    std::vector<std::string> seen;
+    auto record = [&seen] {
+        std::string names;
+        for (const char* name : {"gold", "diamond"}) {
+            if (ItemsVarData::getInstance()->itemChanges.count(name)) names += std::string(name) + " ";
+        }
+        seen.push_back(names);
+    };
+    net->postRequst(1, record);
+    net->postRequst(2, record);
+    ASSERT_TRUE(pumpUntil([&] { return seen.size() == 2; }));
+    EXPECT_EQ((std::vector<std::string>{"gold ", "gold diamond "}), seen);
+}
+
+TEST_F(HandBackTest, ServerNoticesUseThePushTableOfTheStaticData) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string oldRoot = files->getAssetRoot();
+    const std::vector<std::string> oldPaths = files->getSearchPaths();
+    files->setSearchPaths({});
+    files->setAssetRoot(std::string(VIRETH_SOURCE_DIR) + "/assets");
+    GameData::getInstance()->reset();
+    GameData::getInstance()->preloadData();
+    PushModel::Backend backend;  // no lookup installed: the push table answers
+    backend.showPush = [this](const std::string& name, const std::string& title,
+                              const std::string& message, int time) {
+        log("push:" + name + "|" + title + "|" + message + "@" + std::to_string(time));
+    };
+    backend.cancelPush = [this](const std::string& name) { log("cancel:" + name); };
+    PushModel::setBackend(backend);
+
+    peers::SideLists sides;
+    sides.pushes = {{"tili_full", 1800000000}, {"no_such_notice", 5}, {"lunch", -1}};
+    server.script(1, Answer::successNoData(sides));
+    initNet();
+    bool done = false;
+    net->postRequst(1, [&] { done = true; });
+    ASSERT_TRUE(pumpUntil([&] { return done; }));
+    std::vector<std::string> notices;
+    for (const auto& e : events) {
+        if (e.rfind("push:", 0) == 0 || e.rfind("cancel:", 0) == 0) notices.push_back(e);
+    }
+    EXPECT_EQ((std::vector<std::string>{
+                  "push:tili_full|体力已满|指挥官，您的体力已经回满，快回来战斗吧！@1800000000",
+                  "cancel:lunch"}),
+              notices);
+    GameData::getInstance()->reset();
+    files->setAssetRoot(oldRoot);
+    files->setSearchPaths(oldPaths);
 }
 
 }  // namespace

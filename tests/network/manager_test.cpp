@@ -341,4 +341,41 @@ TEST_F(ManagerTest, ClearPendingDropsQueuedRequestsOnly) {
     EXPECT_EQ(1, server.frames().back().envelope.seqid());
 }
 
+TEST_F(ManagerTest, EveryFormButThePlainOneResetsTheReconnectCounter) {
+    struct Case {
+        const char* name;
+        std::function<void(NetworkManager*, bool&)> post;
+        bool resets;
+    };
+    const Case cases[] = {
+        {"plain", [](NetworkManager* n, bool& d) { n->postRequst(20, [&d] { d = true; }); }, false},
+        {"raw without bytes", [](NetworkManager* n, bool& d) { n->postRawReq(20, [&d] { d = true; }); }, false},
+        {"raw with empty bytes",
+         [](NetworkManager* n, bool& d) { n->postRawReq(20, std::string(), [&d] { d = true; }); }, true},
+        {"raw with response",
+         [](NetworkManager* n, bool& d) { n->postRawReqWithResp(20, [&d](const std::string&) { d = true; }); },
+         true},
+        {"response only",
+         [](NetworkManager* n, bool& d) {
+             n->postRequst<tutorial::PlayerInfo>(20, [&d](const tutorial::PlayerInfo&) { d = true; });
+         },
+         true},
+    };
+    server.setSticky(20, Answer::success(playerBytes("p", 1)));
+    initNet();
+    for (const auto& c : cases) {
+        // A plain request that reconnects once leaves the counter above 0.
+        server.script(19, Answer::close());
+        bool warmed = false;
+        net->postRequst(19, [&] { warmed = true; });
+        ASSERT_TRUE(pumpUntil([&] { return warmed; })) << c.name;
+        const int before = net->getReconnectCounter();
+        ASSERT_GT(before, 0) << c.name;
+        bool done = false;
+        c.post(net, done);
+        ASSERT_TRUE(pumpUntil([&] { return done; })) << c.name;
+        EXPECT_EQ(c.resets ? 0 : before, net->getReconnectCounter()) << c.name;
+    }
+}
+
 }  // namespace

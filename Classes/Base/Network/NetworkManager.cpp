@@ -71,6 +71,7 @@ void NetworkManager::init(const std::string& host, uint16_t port, int uid) {
         m_host = host;
         m_port = port;
         m_uid = uid;
+        ++m_addrGeneration;
     }
     if (m_stopped.load()) {
         return;
@@ -88,12 +89,14 @@ void NetworkManager::init(const std::string& host, uint16_t port, int uid) {
 }
 
 void NetworkManager::stop() {
+    std::deque<Job> dropped;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         m_stopped.store(true);
         m_running.store(false);
-        m_queue.clear();
+        dropped.swap(m_queue);
     }
+    dropped.clear();
     m_queueCond.notify_all();
     {
         std::lock_guard<std::mutex> lock(m_waitMutex);
@@ -141,9 +144,12 @@ void NetworkManager::runOnNetworkThread(Job job) {
 }
 
 void NetworkManager::clearPendingRequst() {
-    std::lock_guard<std::mutex> lock(m_queueMutex);
-    while (!m_queue.empty()) {
-        m_queue.pop_front();
+    // The dropped jobs are destroyed after the lock is released: what they
+    // captured may queue new work when it goes away.
+    std::deque<Job> dropped;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        dropped.swap(m_queue);
     }
 }
 
@@ -211,14 +217,26 @@ bool NetworkManager::connect() {
         std::string host;
         uint16_t port = 0;
         int intervalMs = 0;
+        uint64_t generation = 0;
         {
             std::lock_guard<std::mutex> lock(m_addrMutex);
             host = m_host;
             port = m_port;
+            generation = m_addrGeneration;
             intervalMs = m_timings.reconnectIntervalMs;
         }
         if (m_socket.connect(host, port)) {
-            return true;
+            {
+                std::lock_guard<std::mutex> lock(m_addrMutex);
+                if (generation == m_addrGeneration) {
+                    return true;
+                }
+            }
+            // A later init changed the address while this attempt used the old
+            // one (its shutdown may have come before the socket existed): drop
+            // the connection and connect to the new address at once.
+            m_socket.close();
+            continue;
         }
         showWaitingTip(kReconnectingText);
         --attempts;
@@ -316,7 +334,7 @@ void NetworkManager::onStartRequst() {
 }
 
 void NetworkManager::queueJob(int commandId, bool resetReconnects, bool hasBody,
-                              std::function<std::string()> makeBody, Exchange exchange) {
+                              BodyMaker makeBody, Exchange exchange) {
     runOnNetworkThread([this, commandId, resetReconnects, hasBody, makeBody = std::move(makeBody),
                         exchange = std::move(exchange)] {
         runJob(commandId, resetReconnects, hasBody, makeBody, exchange);
@@ -324,22 +342,24 @@ void NetworkManager::queueJob(int commandId, bool resetReconnects, bool hasBody,
 }
 
 void NetworkManager::runJob(int commandId, bool resetReconnects, bool hasBody,
-                            const std::function<std::string()>& makeBody,
-                            const Exchange& exchange) {
+                            const BodyMaker& makeBody, const Exchange& exchange) {
     if (resetReconnects) {
         m_reconnects.store(0);
     }
     while (m_running.load()) {
         std::string body;
-        if (hasBody && makeBody) {
-            body = makeBody();
+        bool withBody = hasBody;
+        if (hasBody && makeBody && !makeBody(body)) {
+            // A request that cannot be serialized goes out without a body.
+            body.clear();
+            withBody = false;
         }
         int uid = 0;
         {
             std::lock_guard<std::mutex> lock(m_addrMutex);
             uid = m_uid;
         }
-        if (!m_socket.sendMessage(commandId, uid, m_seq.load(), hasBody ? body.data() : nullptr,
+        if (!m_socket.sendMessage(commandId, uid, m_seq.load(), withBody ? body.data() : nullptr,
                                   static_cast<int>(body.size()))) {
             if (processErr(-1, std::string())) {
                 return;
@@ -390,7 +410,10 @@ void NetworkManager::postRawReq(int commandId, const std::string& requestBytes,
     ex.postCompletion = [completion] {
         if (completion) postToGameThread(completion);
     };
-    queueJob(commandId, true, true, [requestBytes] { return requestBytes; }, std::move(ex));
+    queueJob(commandId, true, true, [requestBytes](std::string& body) {
+        body = requestBytes;
+        return true;
+    }, std::move(ex));
 }
 
 void NetworkManager::postRawReqWithResp(int commandId,
@@ -426,7 +449,10 @@ void NetworkManager::postRawReqWithResp(int commandId, const std::string& reques
         std::string copy = *output;
         postToGameThread([completion, copy] { completion(copy); });
     };
-    queueJob(commandId, true, true, [requestBytes] { return requestBytes; }, std::move(ex));
+    queueJob(commandId, true, true, [requestBytes](std::string& body) {
+        body = requestBytes;
+        return true;
+    }, std::move(ex));
 }
 
 // ---- hand-back ------------------------------------------------------------

@@ -115,10 +115,13 @@ private:
     static void postToGameThread(std::function<void()> task, int tag = -1);
     void onStartRequst();
     // Runs one request to its end on the network thread.
-    void runJob(int commandId, bool resetReconnects, bool hasBody,
-                const std::function<std::string()>& makeBody, const Exchange& exchange);
-    void queueJob(int commandId, bool resetReconnects, bool hasBody,
-                  std::function<std::string()> makeBody, Exchange exchange);
+    // Fills the request body; false when it cannot be built (the frame then
+    // goes out without a body).
+    using BodyMaker = std::function<bool(std::string& body)>;
+    void runJob(int commandId, bool resetReconnects, bool hasBody, const BodyMaker& makeBody,
+                const Exchange& exchange);
+    void queueJob(int commandId, bool resetReconnects, bool hasBody, BodyMaker makeBody,
+                  Exchange exchange);
 
     void network_job();
     void dispatch();
@@ -138,10 +141,11 @@ private:
 
     TcpSocket m_socket;
 
-    mutable std::mutex m_addrMutex;  // host, port, uid and timings
+    mutable std::mutex m_addrMutex;  // host, port, uid, address generation and timings
     std::string m_host;
     uint16_t m_port = 0;
     int m_uid = 0;
+    uint64_t m_addrGeneration = 0;  // advanced by every init
     Timings m_timings;
 
     std::thread m_thread;
@@ -183,11 +187,9 @@ void NetworkManager::postRequst(int commandId, const Req& request,
         auto copy = std::make_shared<Resp>(*resp);
         postToGameThread([completion, copy] { completion(*copy); });
     };
-    queueJob(commandId, true, true, [req] {
-        std::string body;
-        req->SerializePartialToString(&body);
-        return body;
-    }, std::move(ex));
+    queueJob(commandId, true, true,
+             [req](std::string& body) { return req->SerializePartialToString(&body); },
+             std::move(ex));
 }
 
 template <class Req>
@@ -204,11 +206,9 @@ void NetworkManager::postRequst(int commandId, const Req& request,
     ex.postCompletion = [completion] {
         if (completion) postToGameThread(completion);
     };
-    queueJob(commandId, true, true, [req] {
-        std::string body;
-        req->SerializePartialToString(&body);
-        return body;
-    }, std::move(ex));
+    queueJob(commandId, true, true,
+             [req](std::string& body) { return req->SerializePartialToString(&body); },
+             std::move(ex));
 }
 
 template <class Resp>

@@ -1,5 +1,24 @@
 #include "PushModel.h"
 
+#include "GameData.h"
+#include "SideTables.h"
+
+namespace {
+
+// The first row of that name in the push table of the static data.
+bool findPushRow(const std::string& name, std::string& title, std::string& message) {
+    for (const PushData& row : GameData::getInstance()->getPushTable()) {
+        if (row.name == name) {
+            title = row.title;
+            message = row.message;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 PushModel* PushModel::getInstance() {
     static PushModel instance;
     return &instance;
@@ -17,7 +36,9 @@ void PushModel::setPush(const std::string& name, int time) {
     }
     std::string title;
     std::string message;
-    if (backend.findRow && backend.findRow(name, title, message) && backend.showPush) {
+    const bool found = backend.findRow ? backend.findRow(name, title, message)
+                                       : findPushRow(name, title, message);
+    if (found && backend.showPush) {
         backend.showPush(name, title, message, time);
     }
 }

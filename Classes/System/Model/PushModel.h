@@ -11,6 +11,7 @@ public:
     // What the notices need of the outside: the push table and the SDK calls.
     struct Backend {
         // Finds the first push-table row of a name; false when there is none.
+        // Empty: the push table of the static data answers.
         std::function<bool(const std::string& name, std::string& title, std::string& message)> findRow;
         std::function<void(const std::string& name, const std::string& title,
                            const std::string& message, int time)> showPush;
