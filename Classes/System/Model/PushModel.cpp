@@ -1,5 +1,33 @@
 #include "PushModel.h"
 
+#include "GameData.h"
+#include "TVXOp_SDK.h"
+#include "Util.h"
+
+PushModel::PushModel() : m_backend(defaultBackend()) {}
+
+PushModel::Backend PushModel::defaultBackend()
+{
+    Backend backend;
+    backend.findRow = [](const std::string& name, std::string& title, std::string& message) {
+        for (const PushData& row : GameData::getInstance()->getPushTable()) {
+            if (row.name != name) continue;
+            title = row.title;
+            message = row.message;
+            return true;
+        }
+        return false;
+    };
+    backend.showPush = [](const std::string& name, const std::string& title, const std::string& message, int time) {
+        TVXOp_SDK::showPush(name, title, message, time);
+    };
+    return backend;
+}
+
+void PushModel::startPush_1Day() { setPush("hour24_push", Util::getCurrTime() + 86400); }
+
+void PushModel::startPush_7Day() { setPush("day7_push", Util::getCurrTime() + 604800); }
+
 PushModel* PushModel::getInstance() {
     static PushModel instance;
     return &instance;
