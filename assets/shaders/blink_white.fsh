@@ -4,9 +4,9 @@ precision lowp float;
 #endif
 varying vec4 v_fragmentColor;
 varying vec2 v_texCoord;
-uniform sampler2D CC_Texture0;
+uniform sampler2D u_texture;
 void main()
 {
-    vec4 c = texture2D(CC_Texture0, v_texCoord);
+    vec4 c = texture2D(u_texture, v_texCoord);
     gl_FragColor = vec4(c.a, c.a, c.a, c.a) * v_fragmentColor.a;
 }

@@ -4,11 +4,11 @@ precision mediump float;
 #endif
 varying vec4 v_fragmentColor;
 varying vec2 v_texCoord;
-uniform sampler2D CC_Texture0;
+uniform sampler2D u_texture;
 uniform sampler2D u_mask;
 void main()
 {
-    vec4 c = texture2D(CC_Texture0, v_texCoord) * v_fragmentColor;
+    vec4 c = texture2D(u_texture, v_texCoord) * v_fragmentColor;
     float m = texture2D(u_mask, v_texCoord).a;
     gl_FragColor = vec4(c.rgb * m, c.a * m);
 }

@@ -7,12 +7,12 @@ const char* GLProgram::positionTextureColorVert()
     return "attribute vec4 a_position;\n"
            "attribute vec2 a_texCoord;\n"
            "attribute vec4 a_color;\n"
-           "uniform mat4 CC_MVPMatrix;\n"
+           "uniform mat4 u_mvpMatrix;\n"
            "varying vec4 v_fragmentColor;\n"
            "varying vec2 v_texCoord;\n"
            "void main()\n"
            "{\n"
-           "    gl_Position = CC_MVPMatrix * a_position;\n"
+           "    gl_Position = u_mvpMatrix * a_position;\n"
            "    v_fragmentColor = a_color;\n"
            "    v_texCoord = a_texCoord;\n"
            "}\n";
@@ -22,10 +22,10 @@ const char* GLProgram::positionTextureColorFrag()
 {
     return "varying vec4 v_fragmentColor;\n"
            "varying vec2 v_texCoord;\n"
-           "uniform sampler2D CC_Texture0;\n"
+           "uniform sampler2D u_texture;\n"
            "void main()\n"
            "{\n"
-           "    gl_FragColor = v_fragmentColor * texture2D(CC_Texture0, v_texCoord);\n"
+           "    gl_FragColor = v_fragmentColor * texture2D(u_texture, v_texCoord);\n"
            "}\n";
 }
 
@@ -33,11 +33,11 @@ const char* GLProgram::positionColorVert()
 {
     return "attribute vec4 a_position;\n"
            "attribute vec4 a_color;\n"
-           "uniform mat4 CC_MVPMatrix;\n"
+           "uniform mat4 u_mvpMatrix;\n"
            "varying vec4 v_fragmentColor;\n"
            "void main()\n"
            "{\n"
-           "    gl_Position = CC_MVPMatrix * a_position;\n"
+           "    gl_Position = u_mvpMatrix * a_position;\n"
            "    v_fragmentColor = a_color;\n"
            "}\n";
 }

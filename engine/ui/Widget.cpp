@@ -132,7 +132,7 @@ bool Widget::onTouchBegan(const Vec2& worldPoint)
     m_touchStart = worldPoint;
     m_touchMove = worldPoint;
     setFocused(true);
-    if (Widget* p = getWidgetParent()) p->interceptTouchEvent(0, this, worldPoint);
+    if (Widget* p = getWidgetParent()) p->checkChildInfo(0, this, worldPoint);
     sendTouchEvent(TouchEventType::Began);
     return true;
 }
@@ -141,7 +141,7 @@ void Widget::onTouchMoved(const Vec2& worldPoint)
 {
     m_touchMove = worldPoint;
     setFocused(hitTest(worldPoint));
-    if (Widget* p = getWidgetParent()) p->interceptTouchEvent(1, this, worldPoint);
+    if (Widget* p = getWidgetParent()) p->checkChildInfo(1, this, worldPoint);
     sendTouchEvent(TouchEventType::Moved);
 }
 
@@ -150,7 +150,7 @@ void Widget::onTouchEnded(const Vec2& worldPoint)
     m_touchEnd = worldPoint;
     bool inside = m_focus && hitTest(worldPoint);
     setFocused(false);
-    if (Widget* p = getWidgetParent()) p->interceptTouchEvent(2, this, worldPoint);
+    if (Widget* p = getWidgetParent()) p->checkChildInfo(2, this, worldPoint);
     sendTouchEvent(inside ? TouchEventType::Ended : TouchEventType::Canceled);
 }
 
@@ -158,13 +158,13 @@ void Widget::onTouchCancelled(const Vec2& worldPoint)
 {
     m_touchEnd = worldPoint;
     setFocused(false);
-    if (Widget* p = getWidgetParent()) p->interceptTouchEvent(3, this, worldPoint);
+    if (Widget* p = getWidgetParent()) p->checkChildInfo(3, this, worldPoint);
     sendTouchEvent(TouchEventType::Canceled);
 }
 
-void Widget::interceptTouchEvent(int kind, Widget* sender, const Vec2& worldPoint)
+void Widget::checkChildInfo(int kind, Widget* sender, const Vec2& worldPoint)
 {
-    if (Widget* p = getWidgetParent()) p->interceptTouchEvent(kind, sender, worldPoint);
+    if (Widget* p = getWidgetParent()) p->checkChildInfo(kind, sender, worldPoint);
 }
 
 void Widget::addNode(Node* node, int zOrder, intptr_t tag)
@@ -205,6 +205,22 @@ void Widget::removeChild(Node* child, bool cleanup)
     auto it = std::find(m_nodes.begin(), m_nodes.end(), child);
     if (it != m_nodes.end()) m_nodes.erase(it);
     NodeRGBA::removeChild(child, cleanup);
+}
+
+void Widget::updateDisplayedOpacity(uint8_t parentOpacity)
+{
+    NodeRGBA::updateDisplayedOpacity(parentOpacity);
+    Node* r = getVirtualRenderer();
+    if (r != this)
+        if (auto* rgba = dynamic_cast<NodeRGBA*>(r)) rgba->updateDisplayedOpacity(getDisplayedOpacity());
+}
+
+void Widget::updateDisplayedColor(const Color3B& parentColor)
+{
+    NodeRGBA::updateDisplayedColor(parentColor);
+    Node* r = getVirtualRenderer();
+    if (r != this)
+        if (auto* rgba = dynamic_cast<NodeRGBA*>(r)) rgba->updateDisplayedColor(getDisplayedColor());
 }
 
 void Widget::visit()

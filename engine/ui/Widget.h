@@ -82,7 +82,7 @@ public:
     virtual void onTouchCancelled(const Vec2& worldPoint);
     // A child reports its touch (kind 0 began, 1 moved, 2 ended, 3 cancelled)
     // to its ancestors; scroll views use it. The default passes it up.
-    virtual void interceptTouchEvent(int kind, Widget* sender, const Vec2& worldPoint);
+    virtual void checkChildInfo(int kind, Widget* sender, const Vec2& worldPoint);
     const Vec2& getTouchStartPos() const { return m_touchStart; }
     const Vec2& getTouchMovePos() const { return m_touchMove; }
     const Vec2& getTouchEndPos() const { return m_touchEnd; }
@@ -108,6 +108,9 @@ public:
     void removeChild(Node* child, bool cleanup = true) override;
     // A disabled widget is not drawn (nor are its children).
     void visit() override;
+    // The virtual renderer shows the widget's displayed colour and opacity.
+    void updateDisplayedOpacity(uint8_t parentOpacity) override;
+    void updateDisplayedColor(const Color3B& parentColor) override;
 
 protected:
     Widget();

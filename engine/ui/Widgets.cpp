@@ -236,6 +236,8 @@ void TextAtlas::setProperty(const std::string& text, const std::string& charMapF
     l->retain();
     m_label->release();
     m_label = l;
+    updateDisplayedOpacity(parentDisplayedOpacity());
+    updateDisplayedColor(parentDisplayedColor());
     setContentSize(m_label->getContentSize());
 }
 
@@ -279,6 +281,8 @@ void ImageView::loadTexture(const std::string& name, TextureResType type)
     s->retain();
     m_renderer->release();
     m_renderer = s;
+    updateDisplayedOpacity(parentDisplayedOpacity());
+    updateDisplayedColor(parentDisplayedColor());
     if (m_loaded && !m_scale9) setContentSize(s->getContentSize());
 }
 

@@ -175,6 +175,7 @@ TEST_F(UtilNodes, CascadesReachChildrenAndWidgetNodes)
     Util::setOpacityCascade(panel, 0x180, false);   // not the panel itself
     EXPECT_EQ(panel->getOpacity(), 255);
     EXPECT_EQ(image->getOpacity(), 0x80);
+    EXPECT_EQ(static_cast<NodeRGBA*>(image->getVirtualRenderer())->getDisplayedOpacity(), 0x80);
     EXPECT_EQ(extra->getOpacity(), 0x80);
     EXPECT_EQ(deep->getOpacity(), 0x80);
 

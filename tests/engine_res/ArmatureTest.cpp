@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "engine/2d/ParticleSystem.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -81,6 +82,21 @@ TEST_F(Armatures, BuildsBonesAndDisplaysFromTheData)
     EXPECT_EQ(body->getDisplayRenderNode(), nullptr);
 
     EXPECT_EQ(a->getShaderKey(), "ShaderPositionTextureColor");
+}
+
+TEST_F(Armatures, BoundingBoxCoversTheShownDisplays)
+{
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::create("hero_body.png", nullptr, Rect(0, 0, 20, 30)),
+                                                    "hero_body.png");
+    Armature* a = Armature::create("hero");
+    ASSERT_NE(a, nullptr);
+    a->setPosition(Vec2(100, 100));
+    Rect box = a->getBoundingBox();
+    EXPECT_EQ(box, Rect(90, 85, 20, 30));
+    a->setScale(2.0f);
+    EXPECT_EQ(a->getBoundingBox(), Rect(80, 70, 40, 60));
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
 }
 
 TEST_F(Armatures, MovementEventsComeOnTheFramesTheirLengthGives)

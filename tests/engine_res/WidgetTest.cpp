@@ -300,3 +300,40 @@ TEST_F(Widgets, LayoutActionsCallTheirCompletionOnTime)
     step(20);
     EXPECT_EQ(passes, 2);
 }
+
+namespace {
+// A container that records what its children report.
+class Recorder : public Layout {
+public:
+    static Recorder* create()
+    {
+        auto* r = new Recorder();
+        r->autorelease();
+        return r;
+    }
+    void checkChildInfo(int kind, Widget* sender, const Vec2&) override { reports.emplace_back(kind, sender); }
+    std::vector<std::pair<int, Widget*>> reports;
+};
+} // namespace
+
+TEST_F(Widgets, ChildrenReportTheirTouchesUpTheTree)
+{
+    Scene* scene = runScene();
+    UILayer* layer = UILayer::create();
+    scene->addChild(layer);
+    Recorder* rec = Recorder::create();
+    rec->setSize(Size(200, 200));
+    Layout* middle = Layout::create();   // passes reports on
+    middle->setSize(Size(200, 200));
+    Button* button = Button::create();
+    button->setSize(Size(50, 50));
+    button->setPosition(Vec2(100, 100));
+    middle->addChild(button);
+    rec->addChild(middle);
+    layer->addWidget(rec);
+    layer->handleTouchBegan(Vec2(100, 100));
+    layer->handleTouchMoved(Vec2(101, 100));
+    layer->handleTouchCancelled(Vec2(101, 100));
+    std::vector<std::pair<int, Widget*>> expected = {{0, button}, {1, button}, {3, button}};
+    EXPECT_EQ(rec->reports, expected);
+}
