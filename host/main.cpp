@@ -1,6 +1,8 @@
 // Desktop program in the Android application's place: sets up the file
-// locations, plays the renderer start entry and steps frames at a fixed
-// 1/60 s (it never sleeps), feeding touches and the back key from a script.
+// locations, loads the library the way the Java VM does (JNI_OnLoad), plays
+// the renderer start entry and steps frames at a fixed 1/60 s (it never
+// sleeps), feeding touches and the back key from a script. The engine's log
+// and every change of the running scene are printed to stdout.
 //
 //   vireth [--size WxH] [--frames N] [--assets DIR] [--writable DIR] [--input FILE]
 //
@@ -13,14 +15,17 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "AppDelegateFactory.h"
+#include "AppMain.h"
 #include "engine/engine.h"
+#include "engine/platform/Log.h"
+#include "platform/jni/JavaSide.h"
 
 namespace {
 
@@ -184,11 +189,23 @@ int main(int argc, char** argv) {
     if (!opt.input.empty() && !readInput(opt.input, events)) return 2;
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setAssetRoot(opt.assets);
+    // Absolute, so full paths found below it read the same from any folder.
+    std::error_code ec;
+    std::string assetRoot = std::filesystem::absolute(opt.assets, ec).string();
+    if (ec) assetRoot = opt.assets;
+    if (!assetRoot.empty() && assetRoot.back() != '/') assetRoot += '/';
+    files->setAssetRoot(assetRoot);
     files->setWritablePath(opt.writable.empty() ? defaultWritablePath() : opt.writable);
 
-    engine::setApplicationFactory([] { return createApplicationDelegate(); });
-    if (!engine::appStart(opt.width, opt.height)) {
+    engine::setLogSink([](engine::LogLevel, const std::string& text) {
+        std::printf("%s\n", text.c_str());
+        std::fflush(stdout);
+    });
+    if (javaside::loadNativeLibrary() != JNI_VERSION_1_4) {
+        std::fprintf(stderr, "vireth: the library's load hook failed\n");
+        return 1;
+    }
+    if (!startRenderer(opt.width, opt.height)) {
         std::fprintf(stderr, "vireth: the application did not launch\n");
         return 1;
     }
@@ -213,7 +230,8 @@ int main(int argc, char** argv) {
             break;
         }
     }
-    engine::Director::destroyInstance();
     app.reset();
+    engine::Director::destroyInstance();
+    engine::setLogSink(nullptr);
     return 0;
 }

@@ -4,7 +4,9 @@
 // module name of its script); the element life cycle completes it.
 
 #include <string>
+#include <vector>
 
+#include "Param.h"
 #include "engine/2d/Node.h"
 
 class BaseElement : public engine::NodeRGBA {
@@ -19,6 +21,12 @@ public:
     // Module name of the element's script: empty for an element without one.
     const std::string& getLuaModule() const { return m_luaModule; }
     void setLuaModule(const std::string& module) { m_luaModule = module; }
+
+    // Shows the screen of that element data name in place of the running
+    // scene; returns the screen element. Until screens are built from their
+    // data this shows an empty scene named after the element and returns none.
+    static BaseElement* replaceScene(const std::string& name, const std::vector<InitParam>& initParams);
+    static BaseElement* replaceScene(const std::string& name);
 
 protected:
     std::string m_classType;

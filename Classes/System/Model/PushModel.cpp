@@ -2,22 +2,40 @@
 
 #include "GameData.h"
 #include "SideTables.h"
+#include "TVXOp_SDK.h"
+#include "Util.h"
+
+PushModel::PushModel() : m_backend(defaultBackend()) {}
 
 namespace {
 
 // The first row of that name in the push table of the static data.
-bool findPushRow(const std::string& name, std::string& title, std::string& message) {
+bool findPushRow(const std::string& name, std::string& title, std::string& message)
+{
     for (const PushData& row : GameData::getInstance()->getPushTable()) {
-        if (row.name == name) {
-            title = row.title;
-            message = row.message;
-            return true;
-        }
+        if (row.name != name) continue;
+        title = row.title;
+        message = row.message;
+        return true;
     }
     return false;
 }
 
-}  // namespace
+} // namespace
+
+PushModel::Backend PushModel::defaultBackend()
+{
+    Backend backend;
+    backend.findRow = findPushRow;
+    backend.showPush = [](const std::string& name, const std::string& title, const std::string& message, int time) {
+        TVXOp_SDK::showPush(name, title, message, time);
+    };
+    return backend;
+}
+
+void PushModel::startPush_1Day() { setPush("hour24_push", Util::getCurrTime() + 86400); }
+
+void PushModel::startPush_7Day() { setPush("day7_push", Util::getCurrTime() + 604800); }
 
 PushModel* PushModel::getInstance() {
     static PushModel instance;

@@ -24,9 +24,17 @@ public:
     // has a row of that name.
     static void setPush(const std::string& name, int time);
 
+    // The two reminders scheduled when the player leaves the game: "hour24_push"
+    // one day ahead and "day7_push" seven days ahead of the current game time.
+    static void startPush_1Day();
+    static void startPush_7Day();
+
+    // Replaces the push-table and SDK calls (tests). Without one set, the rows
+    // come from GameData's push table and notices go to TVXOp_SDK::showPush.
     static void setBackend(Backend backend);
+    static Backend defaultBackend();
 
 private:
-    PushModel() = default;
+    PushModel();
     Backend m_backend;
 };

@@ -1,0 +1,35 @@
+#include "AppMain.h"
+
+#include "AppDelegateFactory.h"
+#include "engine/base/Director.h"
+#include "engine/platform/Application.h"
+#include "engine/renderer/ShaderCache.h"
+#include "engine/renderer/TextureCache.h"
+#include "platform/jni/JniHelper.h"
+#include "platform/umeng/MobClickCpp.h"
+
+extern "C" jint JNI_OnLoad(JavaVM* vm, void*)
+{
+    JniHelper::setJavaVM(vm);
+    umeng::MobClickCpp::setJavaVM(vm);
+    return JNI_VERSION_1_4;
+}
+
+extern "C" void Java_com_tvx_vireth2_GameRenderer_nativeInit(JNIEnv*, jobject, jint width, jint height)
+{
+    startRenderer(width, height);
+}
+
+bool startRenderer(int width, int height)
+{
+    if (engine::Director::getInstance()->getOpenGLView()) {
+        // The GL context was lost: everything on the GPU is rebuilt.
+        engine::ShaderCache::getInstance()->reloadDefaultShaders();
+        engine::TextureCache::getInstance()->reloadAllTextures();
+    } else {
+        engine::setApplicationFactory([] { return createApplicationDelegate(); });
+    }
+    // First start: GL view, delegate and launch. Re-created context: counted,
+    // and "event_come_to_foreground" posted.
+    return engine::appStart(width, height);
+}
