@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/2d/Component.h"
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Director.h"
@@ -52,6 +53,11 @@ Node::~Node() {
     }
     m_children.clear();
     safeRelease(m_userObject);
+    for (Component* c : m_components) {
+        c->setOwner(nullptr);
+        c->release();
+    }
+    m_components.clear();
     Ref* self = this;
     if (m_actionManager) {
         m_actionManager->removeAllActionsFromTarget(this);
@@ -69,6 +75,34 @@ std::string Node::getDescription() const {
 }
 
 void Node::setUserObject(Ref* object) { assignRetained(m_userObject, object); }
+
+// ---- components ----
+
+bool Node::addComponent(Component* component) {
+    if (!component || component->getName().empty() || getComponent(component->getName())) return false;
+    component->retain();
+    component->setOwner(this);
+    m_components.push_back(component);
+    return true;
+}
+
+Component* Node::getComponent(const std::string& name) const {
+    for (Component* c : m_components)
+        if (c->getName() == name) return c;
+    return nullptr;
+}
+
+bool Node::removeComponent(const std::string& name) {
+    for (auto it = m_components.begin(); it != m_components.end(); ++it) {
+        if ((*it)->getName() != name) continue;
+        Component* c = *it;
+        m_components.erase(it);
+        c->setOwner(nullptr);
+        c->release();
+        return true;
+    }
+    return false;
+}
 
 // ---- tree ----
 

@@ -28,6 +28,7 @@ namespace engine {
 
 class Action;
 class ActionManager;
+class Component;
 class Scheduler;
 class Touch;
 
@@ -76,6 +77,14 @@ public:
     void setUserValue(intptr_t value) { m_userValue = value; }
     Ref* getUserObject() const { return m_userObject; }
     void setUserObject(Ref* object);   // retained
+
+    // ---- components ----
+    // Attaches a component (retained); false for none, an empty name or a
+    // name already attached.
+    bool addComponent(Component* component);
+    // The attached component of that name, or none (this node only).
+    Component* getComponent(const std::string& name) const;
+    bool removeComponent(const std::string& name);
 
     // ---- geometry ----
     virtual void setPosition(const Vec2& position);
@@ -199,6 +208,7 @@ protected:
     void* m_userData = nullptr;
     intptr_t m_userValue = 0;
     Ref* m_userObject = nullptr;
+    std::vector<Component*> m_components;
 
     Vec2 m_position;
     Vec2 m_anchorPoint;
