@@ -140,7 +140,10 @@ TEST_F(UtilNodes, SearchPathsLetDownloadsShadowPackagedFiles)
 {
     Util::initSearchPaths(appFixtures() + "/dl");
     auto* fu = FileUtils::getInstance();
-    EXPECT_EQ(fu->getSearchPaths().size(), 5u);
+    const std::string d = appFixtures() + "/dl";
+    EXPECT_EQ(fu->getSearchPaths(),
+              (std::vector<std::string>{d + "/", d + "/lua/", d + "/lua_support/", "lua/", "lua_support/"}));
+    EXPECT_EQ(fu->getStringFromFile("s.lua"), "return \"dl s\"\n");  // D/lua_support
     EXPECT_EQ(fu->getStringFromFile("a.txt"), "download a\n");
     EXPECT_EQ(fu->getStringFromFile("m.lua"), "return \"dl m\"\n");      // D/lua
     EXPECT_EQ(fu->getStringFromFile("n.lua"), "return \"pack n\"\n");    // packaged lua
