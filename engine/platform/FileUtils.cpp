@@ -65,33 +65,43 @@ bool FileUtils::existsOnDisk(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+FileUtils::LookupHook FileUtils::currentHook()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lookupHook;
+}
+
+std::string FileUtils::diskPath(const std::string& path, const LookupHook& hook)
+{
+    if (!hook) return path;
+    std::string mapped = hook(path);
+    return mapped.empty() ? path : mapped;
+}
+
 std::string FileUtils::fullPathForFilename(const std::string& filename)
 {
     if (filename.empty()) return "";
-    if (isAbsolutePath(filename)) return existsOnDisk(filename) ? filename : "";
+    LookupHook hook = currentHook();
+    if (isAbsolutePath(filename)) return existsOnDisk(diskPath(filename, hook)) ? filename : "";
 
-    LookupHook hook;
+    std::vector<std::string> roots;
+    std::string assetRoot;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         auto it = m_fullPathCache.find(filename);
         if (it != m_fullPathCache.end()) return it->second;
-        hook = m_lookupHook;
+        roots = m_searchPaths;
+        assetRoot = m_assetRoot;
     }
-    if (hook) {
-        std::string hooked = hook(filename);
-        if (!hooked.empty() && existsOnDisk(hooked)) return hooked;
-    }
-
-    std::lock_guard<std::mutex> lock(m_mutex);
-    std::vector<std::string> roots = m_searchPaths;
-    roots.push_back(m_assetRoot);
+    roots.push_back(assetRoot);
     for (const auto& root : roots) {
         // A relative search path is taken below the asset root.
-        std::string base = (root.empty() || isAbsolutePath(root) || root == m_assetRoot)
+        std::string base = (root.empty() || isAbsolutePath(root) || root == assetRoot)
                                ? root
-                               : joinPath(m_assetRoot, root);
+                               : joinPath(assetRoot, root);
         std::string candidate = joinPath(base, filename);
-        if (existsOnDisk(candidate)) {
+        if (existsOnDisk(diskPath(candidate, hook))) {
+            std::lock_guard<std::mutex> lock(m_mutex);
             m_fullPathCache[filename] = candidate;
             return candidate;
         }
@@ -108,7 +118,7 @@ std::string FileUtils::getStringFromFile(const std::string& filename)
 {
     std::string path = fullPathForFilename(filename);
     if (path.empty()) return "";
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(diskPath(path, currentHook()), std::ios::binary);
     if (!in) return "";
     std::ostringstream ss;
     ss << in.rdbuf();
@@ -119,7 +129,7 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filenam
 {
     std::string path = fullPathForFilename(filename);
     if (path.empty()) return {};
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(diskPath(path, currentHook()), std::ios::binary);
     if (!in) return {};
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -3,7 +3,8 @@
 //
 // A relative name is tried below each search path in order, then below the
 // packaged asset root (the last, implicit entry). An absolute name is used as
-// it stands. Files are read whole; a missing file reads as empty.
+// it stands. Files are read whole; a missing file reads as empty. Every disk
+// access goes through the lookup hook when one is installed.
 
 #include <functional>
 #include <mutex>
@@ -45,8 +46,11 @@ public:
     // Forgets the remembered full paths (after files were added or replaced).
     void purgeCachedEntries();
 
-    // Optional hook consulted before the search paths: given a relative name,
-    // returns a full path to use instead, or "" to continue the normal search.
+    // Optional hook between a path and the disk: given a full path about to be
+    // tested or read (a search candidate or an absolute name), it returns the
+    // path to ask the disk instead, or "" to ask it as it stands. Lookups keep
+    // answering the plain path; only the disk sees the mapped one. Downloaded
+    // files stored under substituted names are found this way.
     using LookupHook = std::function<std::string(const std::string&)>;
     void setLookupHook(LookupHook hook);
 
@@ -54,6 +58,8 @@ private:
     FileUtils() = default;
     static std::string joinPath(const std::string& dir, const std::string& name);
     static bool existsOnDisk(const std::string& path);
+    LookupHook currentHook();
+    static std::string diskPath(const std::string& path, const LookupHook& hook);
 
     std::string m_assetRoot = "assets/";
     std::vector<std::string> m_searchPaths;

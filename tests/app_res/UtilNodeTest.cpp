@@ -2,6 +2,7 @@
 #include "FileCache.h"
 #include "Util.h"
 
+#include "engine/2d/Component.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Layer.h"
 #include "engine/2d/Scale9Sprite.h"
@@ -139,7 +140,10 @@ TEST_F(UtilNodes, SearchPathsLetDownloadsShadowPackagedFiles)
 {
     Util::initSearchPaths(appFixtures() + "/dl");
     auto* fu = FileUtils::getInstance();
-    EXPECT_EQ(fu->getSearchPaths().size(), 5u);
+    const std::string d = appFixtures() + "/dl";
+    EXPECT_EQ(fu->getSearchPaths(),
+              (std::vector<std::string>{d + "/", d + "/lua/", d + "/lua_support/", "lua/", "lua_support/"}));
+    EXPECT_EQ(fu->getStringFromFile("s.lua"), "return \"dl s\"\n");  // D/lua_support
     EXPECT_EQ(fu->getStringFromFile("a.txt"), "download a\n");
     EXPECT_EQ(fu->getStringFromFile("m.lua"), "return \"dl m\"\n");      // D/lua
     EXPECT_EQ(fu->getStringFromFile("n.lua"), "return \"pack n\"\n");    // packaged lua
@@ -208,6 +212,38 @@ TEST_F(UtilNodes, InputIsDisabledThroughLayersOnly)
     EXPECT_FALSE(top->isTouchEnabled());
     EXPECT_FALSE(inner->isKeypadEnabled());
     EXPECT_TRUE(hidden->isTouchEnabled());
+}
+
+TEST_F(UtilNodes, ComponentsAreFoundOnTheNodeThenDepthFirst)
+{
+    // root -> a -> a1 (holds "GUIComponent" #2), root -> b (holds "GUIComponent" #3)
+    Node* root = Node::create();
+    Node* a = Node::create();
+    Node* a1 = Node::create();
+    Node* b = Node::create();
+    scene->addChild(root);
+    root->addChild(a);
+    a->addChild(a1);
+    root->addChild(b);
+    Component* deep = Component::create("GUIComponent");
+    Component* shallow = Component::create("GUIComponent");
+    ASSERT_TRUE(a1->addComponent(deep));
+    ASSERT_TRUE(b->addComponent(shallow));
+    EXPECT_FALSE(b->addComponent(Component::create("GUIComponent")));   // one per name
+
+    EXPECT_EQ(Util::getNodeComponent(root, "GUIComponent"), deep);   // depth first, child order
+    EXPECT_EQ(Util::getNodeComponent(b, "GUIComponent"), shallow);
+    EXPECT_EQ(Util::getNodeComponent(root, "Other"), nullptr);
+    EXPECT_EQ(Util::getNodeComponent(a1, "Other"), nullptr);   // a leaf without it
+    EXPECT_EQ(Util::getNodeComponent(nullptr, "GUIComponent"), nullptr);
+    Component* own = Component::create("GUIComponent");
+    root->addComponent(own);
+    EXPECT_EQ(Util::getNodeComponent(root, "GUIComponent"), own);   // the node's own first
+    EXPECT_EQ(own->getOwner(), root);
+    step();
+    EXPECT_EQ(own->getReferenceCount(), 1u);   // held by its node alone
+    EXPECT_TRUE(root->removeComponent("GUIComponent"));
+    EXPECT_EQ(Util::getNodeComponent(root, "GUIComponent"), deep);
 }
 
 TEST_F(UtilNodes, ResolutionFitFollowsThePolicyCode)

@@ -5,6 +5,8 @@
 #include "engine/platform/JsonData.h"
 #include "engine/platform/PlistReader.h"
 
+#include <cctype>
+
 using namespace engine;
 using restest::fixtures;
 
@@ -59,15 +61,37 @@ TEST_F(FileLookup, ReadsExactBytesAndHonoursAFrontPath)
     EXPECT_EQ(fu->getStringFromFile("a.txt"), "download\n");
 }
 
-TEST_F(FileLookup, LookupHookIsInertUntilInstalled)
+TEST_F(FileLookup, LookupHookMapsPathsBelowTheDownloadFolderBeforeTheDiskIsAsked)
 {
     auto* fu = FileUtils::getInstance();
-    EXPECT_EQ(fu->getStringFromFile("a.txt"), "pack\n");
-    fu->setLookupHook([](const std::string& name) {
-        return name == "a.txt" ? fixtures() + "download/a.txt" : std::string();
+    const std::string dl = fixtures() + "download";
+    fu->setSearchPaths({dl, dl + "/lua", "lua"});
+    EXPECT_FALSE(fu->isFileExist("c.txt"));   // inert until installed
+    // Stored names below the download folder are upper-cased (a length-keeping
+    // substitution, like the one downloads are saved under).
+    fu->setLookupHook([dl](const std::string& path) {
+        if (path.compare(0, dl.size() + 1, dl + "/") != 0) return std::string();
+        std::string out = path;
+        for (size_t i = dl.size() + 1; i < out.size(); ++i) out[i] = static_cast<char>(toupper(out[i]));
+        return out;
     });
-    EXPECT_EQ(fu->getStringFromFile("a.txt"), "download\n");
-    EXPECT_EQ(fu->getStringFromFile("b.txt"), "pack-only\n");
+    struct Case {
+        std::string name, path, content;
+    } cases[] = {
+        {"c.txt", dl + "/c.txt", "download c\n"},                   // stored as C.TXT
+        {"q.lua", dl + "/lua/q.lua", "return \"download q\"\n"},  // stored as LUA/Q.LUA
+        {dl + "/c.txt", dl + "/c.txt", "download c\n"},             // absolute paths too
+        {"n.lua", fixtures() + "pack/lua/n.lua", "return \"pack n\"\n"},   // other paths unchanged
+        {"a.txt", fixtures() + "pack/a.txt", "pack\n"},   // no A.TXT: the packaged file
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fu->fullPathForFilename(c.name), c.path);   // the plain name is answered
+        EXPECT_EQ(fu->getStringFromFile(c.name), c.content);
+        size_t size = 99;
+        fu->getFileData(c.name, "rb", &size);
+        EXPECT_EQ(size, c.content.size());
+    }
 }
 
 TEST(PlistReader, ReadsEveryValueKind)

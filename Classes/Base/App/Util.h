@@ -28,6 +28,7 @@
 class Exp;
 
 namespace engine {
+class Component;
 class GLProgram;
 class Layer;
 class Node;
@@ -158,6 +159,9 @@ public:
     static void setGray(engine::Node* node, bool grey);
     // Touch and keypad off on the layer and every descendant reached through layers.
     static void disableInput(engine::Node* layer);
+    // The component of that name on the node, else the first one found depth
+    // first through the children (in child order); none when nothing has it.
+    static engine::Component* getNodeComponent(engine::Node* node, const std::string& name);
 
     // Resolution policy code (3 fixed height, 4 fixed width; 0 at start).
     static void setResolutionPolicy(int code);

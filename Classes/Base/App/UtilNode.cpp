@@ -9,6 +9,7 @@
 #include "TVXOp_SDK.h"
 #include "WatcherData.h"
 
+#include "engine/2d/Component.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Layer.h"
 #include "engine/2d/Scale9Sprite.h"
@@ -134,6 +135,15 @@ void Util::disableInput(Node* node)
     }
     for (Node* child : node->getChildren())
         if (isLayer(child)) disableInput(child);
+}
+
+Component* Util::getNodeComponent(Node* node, const std::string& name)
+{
+    if (!node) return nullptr;
+    if (Component* c = node->getComponent(name)) return c;
+    for (Node* child : node->getChildren())
+        if (Component* c = getNodeComponent(child, name)) return c;
+    return nullptr;
 }
 
 void Util::setResolutionPolicy(int code) { g_policy = code; }
