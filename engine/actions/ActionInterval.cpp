@@ -616,10 +616,20 @@ FadeIn* FadeIn::create(float d) {
     return a;
 }
 
+void FadeIn::startWithTarget(Node* target) {
+    FadeTo::startWithTarget(target);
+    m_from = 0;
+}
+
 FadeOut* FadeOut::create(float d) {
     FadeOut* a = make<FadeOut>();
     a->initWithDuration(d, 0);
     return a;
+}
+
+void FadeOut::startWithTarget(Node* target) {
+    FadeTo::startWithTarget(target);
+    m_from = 255;
 }
 
 TintTo* TintTo::create(float d, uint8_t r, uint8_t g, uint8_t b) {

@@ -276,14 +276,18 @@ protected:
     uint8_t m_from = 255;
 };
 
+// Fade in and out run the whole range (0 to 255, 255 to 0) whatever the
+// opacity at start, so a node that is already opaque still fades in visibly.
 class FadeIn : public FadeTo {
 public:
     static FadeIn* create(float d);
+    void startWithTarget(Node* target) override;
 };
 
 class FadeOut : public FadeTo {
 public:
     static FadeOut* create(float d);
+    void startWithTarget(Node* target) override;
 };
 
 class TintTo : public ActionInterval {

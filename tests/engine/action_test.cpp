@@ -126,6 +126,22 @@ TEST_F(ActionTest, FadesTintsAndBlinkSetRealState) {
     EXPECT_EQ(node->getOpacity(), 0);
     EXPECT_FALSE(node->isVisible());
 
+    // Fade in and out cover the whole range even from the opposite end.
+    node->setOpacity(255);
+    node->runAction(FadeIn::create(0.5f));
+    frames(1);
+    EXPECT_EQ(node->getOpacity(), 0);
+    frames(15);
+    EXPECT_NEAR(node->getOpacity(), 127, 1);
+    framesUntilIdle();
+    EXPECT_EQ(node->getOpacity(), 255);
+    node->setOpacity(0);
+    node->runAction(FadeOut::create(0.5f));
+    frames(1);
+    EXPECT_EQ(node->getOpacity(), 255);
+    framesUntilIdle();
+    EXPECT_EQ(node->getOpacity(), 0);
+
     node->runAction(Blink::create(1.0f, 2));
     frames(20);
     node->stopAllActions();
