@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -25,8 +26,12 @@ static std::string withSlash(const std::string& dir)
 
 void FileUtils::setAssetRoot(const std::string& dir)
 {
+    // Kept absolute, so every full path handed out can be read again as it
+    // stands (a relative one would be searched below the root a second time).
+    std::error_code ec;
+    std::filesystem::path abs = dir.empty() ? std::filesystem::path(dir) : std::filesystem::absolute(dir, ec);
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_assetRoot = withSlash(dir);
+    m_assetRoot = withSlash(ec ? dir : abs.lexically_normal().string());
     m_fullPathCache.clear();
 }
 
