@@ -4,7 +4,9 @@
 // module name of its script); the element life cycle completes it.
 
 #include <string>
+#include <vector>
 
+#include "Param.h"
 #include "engine/2d/Node.h"
 
 class BaseElement : public engine::NodeRGBA {
@@ -19,6 +21,24 @@ public:
     // Module name of the element's script: empty for an element without one.
     const std::string& getLuaModule() const { return m_luaModule; }
     void setLuaModule(const std::string& module) { m_luaModule = module; }
+
+    // Argument readers of the script commands. Arguments are numbered from
+    // 0; the default is returned only for an index past the end (or below
+    // 0): a present argument that did not parse gives its stored value.
+    static float parseParam(const std::vector<Param>& params, int index, float def);
+    static int parseParam(const std::vector<Param>& params, int index, int def);
+    static std::string parseParam(const std::vector<Param>& params, int index, const std::string& def);
+    // List arguments: the argument's floats, integers or parts; an index past
+    // the end gives an empty list, and the default is not used.
+    static std::vector<float> parseParamArray(const std::vector<Param>& params, int index,
+                                              const std::vector<float>& def);
+    static std::vector<int> parseParamArray(const std::vector<Param>& params, int index,
+                                            const std::vector<int>& def);
+    static std::vector<std::string> parseParamArray(const std::vector<Param>& params, int index,
+                                                    const std::vector<std::string>& def);
+    // "name:instance" cut at ":" (pieces trimmed) into exactly two entries,
+    // missing ones empty and extra pieces dropped.
+    static void parseNames(const std::string& text, std::vector<std::string>& out);
 
 protected:
     std::string m_classType;
