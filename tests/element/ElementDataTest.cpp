@@ -5,6 +5,8 @@
 #include "WatcherData.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -543,6 +545,20 @@ TEST(ElementKindsDataTest, OwnKeysAndDefaults)
     EXPECT_EQ(t->edit_type, 2);
     Held<ElementData> input3 = load(R"J({"class_type": "TextInputElement", "max_length": "8"})J");
     EXPECT_EQ(static_cast<TextInputElementData*>(input3.get())->max_length, 10);
+    struct MaxLength {
+        const char* json;
+        int expected;
+    } lengths[] = {
+        {"16777217", 16777217},     // not rounded through a float
+        {"16777217.5", 16777217},
+        {"1e12", INT_MAX},
+        {"-1e12", INT_MIN},
+    };
+    for (const MaxLength& c : lengths) {
+        SCOPED_TRACE(c.json);
+        Held<ElementData> d = load(std::string(R"J({"class_type": "TextInputElement", "max_length": )J") + c.json + "}");
+        EXPECT_EQ(static_cast<TextInputElementData*>(d.get())->max_length, c.expected);
+    }
 
     Held<ElementData> buy = load(R"J({"class_type": "BuyButtonElement", "pressed_am_idx": 1,
         "disabled_am_idx": 2, "disabled": true, "normal_text": "a", "press_text": "b", "hp": 3})J");

@@ -1,6 +1,6 @@
 #include "ElementKindsData.h"
 
-#include "ScriptText.h"
+#include <climits>
 
 void ButtonElementData::Load(const rapidjson::Value& json)
 {
@@ -89,8 +89,11 @@ ElementData* RichTextElementData::clone() const
 void TextInputElementData::Load(const rapidjson::Value& json)
 {
     ElementData::Load(json);
-    if (const rapidjson::Value* n = member(json, "max_length"); n && n->IsNumber())
-        max_length = script_text::truncToInt(static_cast<float>(n->GetDouble()));
+    if (const rapidjson::Value* n = member(json, "max_length"); n && n->IsNumber()) {
+        // Truncated in double precision so that every whole number keeps its value.
+        const double d = n->GetDouble();
+        max_length = d >= 2147483647.0 ? INT_MAX : d <= -2147483648.0 ? INT_MIN : static_cast<int>(d);
+    }
     readFloat(json, "width", width);
     readFloat(json, "height", height);
     readString(json, "placeholder_txt", placeholder_txt);

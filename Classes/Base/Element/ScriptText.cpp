@@ -2,6 +2,7 @@
 
 #include "Util.h"
 
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -43,12 +44,25 @@ static bool startsWithDigit(const std::string& text)
 float readNumber(const std::string& text)
 {
     if (!startsWithDigit(text)) return 0.0f;
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    std::chars_format format = std::chars_format::general;
+    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        // A float conversion also takes hexadecimal ("0x1A", "0x1p3"); "0x"
+        // without a hexadecimal digit after it reads nothing.
+        first += 2;
+        format = std::chars_format::hex;
+        const bool digit = first < last && std::isxdigit(static_cast<unsigned char>(*first));
+        const bool dotDigit = first + 1 < last && *first == '.' &&
+                              std::isxdigit(static_cast<unsigned char>(first[1]));
+        if (!digit && !dotDigit) return 0.0f;
+    }
     float value = 0.0f;
-    auto res = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto res = std::from_chars(first, last, value, format);
     if (res.ec == std::errc::result_out_of_range) {
         // Too large to hold (very small values read as 0).
         double big = 0.0;
-        std::from_chars(text.data(), text.data() + text.size(), big);
+        std::from_chars(first, last, big, format);
         return big >= 1.0 ? HUGE_VALF : 0.0f;
     }
     if (res.ec != std::errc()) return 0.0f;

@@ -1,0 +1,59 @@
+// Argument readers of the script commands.
+#include "BaseElement.h"
+
+#include "ScriptText.h"
+
+namespace {
+
+const Param* argAt(const std::vector<Param>& params, int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= params.size()) return nullptr;
+    return &params[static_cast<size_t>(index)];
+}
+
+} // namespace
+
+float BaseElement::parseParam(const std::vector<Param>& params, int index, float def)
+{
+    const Param* p = argAt(params, index);
+    return p ? p->value : def;
+}
+
+int BaseElement::parseParam(const std::vector<Param>& params, int index, int def)
+{
+    const Param* p = argAt(params, index);
+    return p ? p->intValue : def;
+}
+
+std::string BaseElement::parseParam(const std::vector<Param>& params, int index, const std::string& def)
+{
+    const Param* p = argAt(params, index);
+    return p ? p->strValue : def;
+}
+
+std::vector<float> BaseElement::parseParamArray(const std::vector<Param>& params, int index,
+                                                const std::vector<float>& /*def*/)
+{
+    const Param* p = argAt(params, index);
+    return p ? p->floatArray : std::vector<float>();
+}
+
+std::vector<int> BaseElement::parseParamArray(const std::vector<Param>& params, int index,
+                                              const std::vector<int>& /*def*/)
+{
+    const Param* p = argAt(params, index);
+    return p ? p->intArray : std::vector<int>();
+}
+
+std::vector<std::string> BaseElement::parseParamArray(const std::vector<Param>& params, int index,
+                                                      const std::vector<std::string>& /*def*/)
+{
+    const Param* p = argAt(params, index);
+    return p ? p->parts : std::vector<std::string>();
+}
+
+void BaseElement::parseNames(const std::string& text, std::vector<std::string>& out)
+{
+    out = script_text::split(text, ":");
+    out.resize(2);
+}
