@@ -274,7 +274,7 @@ int LuaStack::executeFunction(int numArgs)
     }
     int result = 0;
     if (lua_isnumber(L, -1))
-        result = static_cast<int>(lua_tonumber(L, -1));
+        result = luaNumberToInt(lua_tonumber(L, -1));
     else if (lua_isboolean(L, -1))
         result = lua_toboolean(L, -1) ? 1 : 0;
     lua_settop(L, base - 1);

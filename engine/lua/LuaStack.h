@@ -16,6 +16,16 @@ extern "C" {
 
 namespace engine {
 
+// A script number as an int: truncated toward zero, clamped to the int range,
+// NaN as 0 (a plain cast of such numbers is undefined).
+inline int luaNumberToInt(lua_Number v)
+{
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+
 class LuaStack {
 public:
     LuaStack();

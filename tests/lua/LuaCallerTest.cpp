@@ -85,6 +85,15 @@ TEST_F(LuaCallerTest, ResultConversionsFollowTheRules)
     EXPECT_EQ(LuaCaller::callLuaFunc<int>("num"), 3);
     EXPECT_EQ(LuaCaller::callLuaFunc<float>("num"), 3.75f);
     EXPECT_EQ(LuaCaller::callLuaFunc<int>("numtext"), 12);
+    // Numbers outside the int range clamp, NaN reads 0, negatives truncate toward zero.
+    run("function huge() return 1e300 end\n"
+        "function tiny() return -1e300 end\n"
+        "function nan() return 0/0 end\n"
+        "function neg() return -2.9 end");
+    EXPECT_EQ(LuaCaller::callLuaFunc<int>("huge"), 2147483647);
+    EXPECT_EQ(LuaCaller::callLuaFunc<int>("tiny"), -2147483647 - 1);
+    EXPECT_EQ(LuaCaller::callLuaFunc<int>("nan"), 0);
+    EXPECT_EQ(LuaCaller::callLuaFunc<int>("neg"), -2);
     EXPECT_EQ(LuaCaller::callLuaFunc<std::string>("num"), "3.75");
     EXPECT_FALSE(LuaCaller::callLuaFunc<bool>("one"));  // a number is not a boolean
     EXPECT_TRUE(LuaCaller::callLuaFunc<bool>("yes"));

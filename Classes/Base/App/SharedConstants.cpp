@@ -49,8 +49,10 @@ char substitute(char c, std::size_t position)
 
 const std::string& gameFrameKey()
 {
-    static const std::string key("sKy8fr4m");
-    return key;
+    // Never destroyed: the network thread may still frame a request while the
+    // process exits.
+    static const std::string* key = new std::string("sKy8fr4m");
+    return *key;
 }
 
 const std::string& settingsStoreKey()

@@ -130,7 +130,7 @@ template <>
 int LuaCaller::getReturnVal<int>(int depth)
 {
     lua_State* L = state();
-    return lua_isnumber(L, -depth) ? static_cast<int>(lua_tonumber(L, -depth)) : 0;
+    return lua_isnumber(L, -depth) ? engine::luaNumberToInt(lua_tonumber(L, -depth)) : 0;
 }
 
 template <>
