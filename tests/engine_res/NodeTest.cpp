@@ -152,11 +152,14 @@ TEST_F(Nodes, ParticlesTakeTheirDictionaryFromTheProvider)
 
     // A finite system with auto-remove leaves its parent when its time is up.
     q->setAutoRemoveOnFinish(true);
+    q->retain();   // keep it readable after it leaves the scene
     scene->addChild(q);
     step(5);   // scheduled on enter, first stepped next frame; 0.1 s is reached on the sixth update
     EXPECT_EQ(q->getParent(), scene);
     step(1);
     EXPECT_EQ(q->getParent(), nullptr);
-    held->release();
+    EXPECT_EQ(q->getReferenceCount(), 1u);
+    q->release();
+    EXPECT_EQ(held->getReferenceCount(), 1u);   // the pool's reference drained with the frames
     held->release();
 }
