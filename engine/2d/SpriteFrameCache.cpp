@@ -11,8 +11,10 @@ namespace engine {
 
 SpriteFrameCache* SpriteFrameCache::getInstance()
 {
-    static SpriteFrameCache instance;
-    return &instance;
+    // Lives for the whole process: it holds engine objects whose release must
+    // not run during static destruction.
+    static SpriteFrameCache* instance = new SpriteFrameCache();
+    return instance;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)

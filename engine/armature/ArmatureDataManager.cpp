@@ -36,8 +36,10 @@ std::vector<std::string> AnimationData::getMovementNames() const
 
 ArmatureDataManager* ArmatureDataManager::getInstance()
 {
-    static ArmatureDataManager instance;
-    return &instance;
+    // Lives for the whole process: it holds engine objects whose release must
+    // not run during static destruction.
+    static ArmatureDataManager* instance = new ArmatureDataManager();
+    return instance;
 }
 
 void ArmatureDataManager::destroyInstance() { getInstance()->purge(); }

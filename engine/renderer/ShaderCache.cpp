@@ -4,8 +4,10 @@ namespace engine {
 
 ShaderCache* ShaderCache::getInstance()
 {
-    static ShaderCache instance;
-    return &instance;
+    // Lives for the whole process: it holds engine objects whose release must
+    // not run during static destruction.
+    static ShaderCache* instance = new ShaderCache();
+    return instance;
 }
 
 ShaderCache::ShaderCache() { loadDefaultShaders(); }

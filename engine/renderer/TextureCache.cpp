@@ -9,8 +9,10 @@ namespace engine {
 
 TextureCache* TextureCache::getInstance()
 {
-    static TextureCache instance;
-    return &instance;
+    // Lives for the whole process: it holds engine objects whose release must
+    // not run during static destruction.
+    static TextureCache* instance = new TextureCache();
+    return instance;
 }
 
 std::string TextureCache::keyFor(const std::string& path) const

@@ -56,8 +56,10 @@ void LayoutAction::update(float dt)
 
 LayoutActionManager* LayoutActionManager::getInstance()
 {
-    static LayoutActionManager instance;
-    return &instance;
+    // Lives for the whole process: it holds engine objects whose release must
+    // not run during static destruction.
+    static LayoutActionManager* instance = new LayoutActionManager();
+    return instance;
 }
 
 void LayoutActionManager::setActions(const std::string& file, const std::vector<LayoutAction*>& actions)
