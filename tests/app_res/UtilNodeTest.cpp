@@ -108,9 +108,14 @@ TEST_F(UtilNodes, ReadJsonFromFilesAndTexts)
     struct Case {
         const char* path;
         bool ok;
+        const char* reason;  // start of the error text on failure
     } cases[] = {
-        {"json/good.json", true}, {"json/bad.json", false}, {"json/empty.json", false},
-        {"json/zero.json", false}, {"json/missing.json", false}, {"", false},
+        {"json/good.json", true, ""},
+        {"json/bad.json", false, "json/bad.json is not valid JSON: "},
+        {"json/empty.json", false, "cannot read json/empty.json (missing or empty)"},
+        {"json/zero.json", false, "cannot read json/zero.json (missing or empty)"},
+        {"json/missing.json", false, "cannot read json/missing.json (missing or empty)"},
+        {"", false, "no file name given"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -118,6 +123,14 @@ TEST_F(UtilNodes, ReadJsonFromFilesAndTexts)
         doc.SetObject();
         doc.AddMember("untouched", true, doc.GetAllocator());
         EXPECT_EQ(Util::readJson(c.path, doc), c.ok);
+        rapidjson::Document again;
+        std::string error = "unset";
+        EXPECT_EQ(Util::readJson(c.path, again, &error), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(error, "unset");
+        } else {
+            EXPECT_EQ(error.rfind(c.reason, 0), 0u) << error;
+        }
         std::string path = c.path;
         if (c.ok) {
             EXPECT_EQ(std::string(doc["b"].GetString()), "飞");
