@@ -1,6 +1,5 @@
 // Util's node, sprite, shader, file and cache helpers.
-#include "FileCache.h"
-#include "Util.h"
+#include "AppResFixture.h"
 
 #include "engine/2d/Component.h"
 #include "engine/2d/Label.h"
@@ -24,36 +23,15 @@ using namespace engine;
 
 namespace {
 
-std::string enginePack() { return std::string(VIRETH_SOURCE_DIR) + "/tests/engine_res/fixtures/pack"; }
-std::string appFixtures() { return std::string(VIRETH_TEST_DATA_DIR) + "/fixtures"; }
-
-class UtilNodes : public ::testing::Test {
+class UtilNodes : public AppResTest {
 protected:
     void SetUp() override
     {
-        ResourceLog::setEcho(false);
-        auto* fu = FileUtils::getInstance();
-        fu->setAssetRoot(enginePack());
-        fu->setSearchPaths({appFixtures()});
-        Util::clearCacheResources();
-        Director::destroyInstance();
+        resetResources();
         SpriteFrameCache::getInstance()->removeSpriteFrames();
         TextureCache::getInstance()->removeAllTextures();
-        scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
-        step();
+        startScene();
     }
-    void TearDown() override
-    {
-        FileCache::clear();
-        Director::destroyInstance();
-        ResourceLog::setEcho(true);
-    }
-    static void step(int n = 1)
-    {
-        for (int i = 0; i < n; ++i) Director::getInstance()->stepFrame();
-    }
-    Scene* scene = nullptr;
 };
 
 TEST_F(UtilNodes, SheetSpritesAddTheirSheetOncePerCleanUp)
