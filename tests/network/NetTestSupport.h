@@ -16,6 +16,7 @@
 #include "NetTips.h"
 #include "NetworkManager.h"
 #include "PushModel.h"
+#include "TcpSocket.h"
 #include "ThreadMgr.h"
 
 namespace nettest {
@@ -36,6 +37,16 @@ inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = kDeadli
 // Runs game-thread tasks for a while (to see that something does NOT happen).
 inline void pumpFor(int ms) {
     pumpUntil([] { return false; }, ms);
+}
+
+// Starts `server` and connects `socket` to it with a 2 s time-out.
+inline ::testing::AssertionResult startAndConnect(peers::GameServer& server, TcpSocket& socket) {
+    std::string error;
+    if (!server.start(&error)) return ::testing::AssertionFailure() << "server: " << error;
+    socket.setTimeoutMs(2000);
+    if (!socket.connect("127.0.0.1", server.port()))
+        return ::testing::AssertionFailure() << "cannot connect to port " << server.port();
+    return ::testing::AssertionSuccess();
 }
 
 inline std::string hex(const std::string& bytes) {
