@@ -18,6 +18,7 @@
 #include "PushModel.h"
 #include "TcpSocket.h"
 #include "ThreadMgr.h"
+#include "support/HexText.h"
 
 namespace nettest {
 
@@ -49,16 +50,7 @@ inline ::testing::AssertionResult startAndConnect(peers::GameServer& server, Tcp
     return ::testing::AssertionSuccess();
 }
 
-inline std::string hex(const std::string& bytes) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (!out.empty()) out += ' ';
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
+using testsupport::hex;
 
 class NetFixture : public ::testing::Test {
 protected:
