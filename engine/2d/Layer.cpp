@@ -1,19 +1,14 @@
 #include "engine/2d/Layer.h"
 
 #include "engine/base/Director.h"
+#include "engine/base/MakeAutoreleased.h"
 
 namespace engine {
 
 namespace {
 template <typename T>
 T* makeLayer() {
-    T* l = new T();
-    if (l->init()) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return makeAutoreleasedIf<T>([](T* l) { return l->init(); });
 }
 
 void setUpFullScreen(Node* n) {
@@ -40,23 +35,12 @@ bool LayerRGBA::init() {
 ColorLayer* ColorLayer::create() { return makeLayer<ColorLayer>(); }
 
 ColorLayer* ColorLayer::create(const Color4B& color) {
-    ColorLayer* l = new ColorLayer();
-    if (l->initWithColor(color)) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return makeAutoreleasedIf<ColorLayer>([&](ColorLayer* l) { return l->initWithColor(color); });
 }
 
 ColorLayer* ColorLayer::create(const Color4B& color, float width, float height) {
-    ColorLayer* l = new ColorLayer();
-    if (l->initWithColor(color, width, height)) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return makeAutoreleasedIf<ColorLayer>(
+        [&](ColorLayer* l) { return l->initWithColor(color, width, height); });
 }
 
 bool ColorLayer::init() {

@@ -7,11 +7,10 @@
 
 namespace engine {
 
-class Layer : public Node {
+// The touch and keypad flags both layer kinds carry, over their node base.
+template <class NodeBase>
+class LayerFlags : public NodeBase {
 public:
-    static Layer* create();
-    bool init() override;
-
     virtual void setTouchEnabled(bool enabled) { m_touchEnabled = enabled; }
     bool isTouchEnabled() const { return m_touchEnabled; }
     virtual void setKeypadEnabled(bool enabled) { m_keypadEnabled = enabled; }
@@ -22,20 +21,17 @@ protected:
     bool m_keypadEnabled = false;
 };
 
+class Layer : public LayerFlags<Node> {
+public:
+    static Layer* create();
+    bool init() override;
+};
+
 // A layer with colour and opacity (cascading like NodeRGBA).
-class LayerRGBA : public NodeRGBA {
+class LayerRGBA : public LayerFlags<NodeRGBA> {
 public:
     static LayerRGBA* create();
     bool init() override;
-
-    virtual void setTouchEnabled(bool enabled) { m_touchEnabled = enabled; }
-    bool isTouchEnabled() const { return m_touchEnabled; }
-    virtual void setKeypadEnabled(bool enabled) { m_keypadEnabled = enabled; }
-    bool isKeypadEnabled() const { return m_keypadEnabled; }
-
-protected:
-    bool m_touchEnabled = false;
-    bool m_keypadEnabled = false;
 };
 
 class ColorLayer : public LayerRGBA {

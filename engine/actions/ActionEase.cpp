@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/base/MakeAutoreleased.h"
+
 namespace engine {
 
 namespace {
@@ -36,26 +38,18 @@ void ActionEase::update(float t) {
 }
 
 EaseSineInOut* EaseSineInOut::create(ActionInterval* action) {
-    auto* e = new EaseSineInOut();
-    if (e->initWithAction(action)) {
-        e->autorelease();
-        return e;
-    }
-    delete e;
-    return nullptr;
+    return makeAutoreleasedIf<EaseSineInOut>(
+        [&](EaseSineInOut* e) { return e->initWithAction(action); });
 }
 
 float EaseSineInOut::ease(float t) const { return -0.5f * (cosf(kPi * t) - 1.0f); }
 
 EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
-    auto* e = new EaseElasticOut();
-    if (e->initWithAction(action)) {
+    return makeAutoreleasedIf<EaseElasticOut>([&](EaseElasticOut* e) {
+        if (!e->initWithAction(action)) return false;
         e->m_period = period;
-        e->autorelease();
-        return e;
-    }
-    delete e;
-    return nullptr;
+        return true;
+    });
 }
 
 float EaseElasticOut::ease(float t) const {

@@ -1,32 +1,24 @@
 #include "engine/actions/ActionInstant.h"
 
 #include "engine/2d/Node.h"
+#include "engine/base/MakeAutoreleased.h"
 
 namespace engine {
 
-namespace {
-template <typename T>
-T* make() {
-    T* a = new T();
-    a->autorelease();
-    return a;
-}
-} // namespace
-
-Show* Show::create() { return make<Show>(); }
+Show* Show::create() { return makeAutoreleased<Show>(); }
 
 void Show::update(float) {
     if (m_target) m_target->setVisible(true);
 }
 
-Hide* Hide::create() { return make<Hide>(); }
+Hide* Hide::create() { return makeAutoreleased<Hide>(); }
 
 void Hide::update(float) {
     if (m_target) m_target->setVisible(false);
 }
 
 RemoveSelf* RemoveSelf::create(bool cleanup) {
-    RemoveSelf* a = make<RemoveSelf>();
+    RemoveSelf* a = makeAutoreleased<RemoveSelf>();
     a->m_cleanup = cleanup;
     return a;
 }
@@ -40,13 +32,13 @@ void RemoveSelf::update(float) {
 }
 
 CallFunc* CallFunc::create(const std::function<void()>& func) {
-    CallFunc* a = make<CallFunc>();
+    CallFunc* a = makeAutoreleased<CallFunc>();
     a->m_function = func;
     return a;
 }
 
 CallFunc* CallFunc::create(Ref* target, RefMemberFunc selector) {
-    CallFunc* a = make<CallFunc>();
+    CallFunc* a = makeAutoreleased<CallFunc>();
     assignRetained(a->m_selectorTarget, target);
     a->m_selector = selector;
     return a;
@@ -66,13 +58,13 @@ void CallFunc::execute() {
 }
 
 CallFuncN* CallFuncN::create(const std::function<void(Node*)>& func) {
-    CallFuncN* a = make<CallFuncN>();
+    CallFuncN* a = makeAutoreleased<CallFuncN>();
     a->m_functionN = func;
     return a;
 }
 
 CallFuncN* CallFuncN::create(Ref* target, RefMemberFuncNode selector) {
-    CallFuncN* a = make<CallFuncN>();
+    CallFuncN* a = makeAutoreleased<CallFuncN>();
     assignRetained(a->m_selectorTarget, target);
     a->m_selectorN = selector;
     return a;

@@ -4,17 +4,11 @@
 #include <cmath>
 
 #include "engine/2d/Node.h"
+#include "engine/base/MakeAutoreleased.h"
 
 namespace engine {
 
 namespace {
-template <typename T>
-T* make() {
-    T* a = new T();
-    a->autorelease();
-    return a;
-}
-
 std::vector<FiniteTimeAction*> untilNull(const std::vector<FiniteTimeAction*>& list) {
     std::vector<FiniteTimeAction*> out;
     for (FiniteTimeAction* a : list) {
@@ -28,13 +22,7 @@ std::vector<FiniteTimeAction*> untilNull(const std::vector<FiniteTimeAction*>& l
 // ---- Sequence ----
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-    auto* s = new Sequence();
-    if (s->initWithActions(actions)) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return makeAutoreleasedIf<Sequence>([&](Sequence* s) { return s->initWithActions(actions); });
 }
 
 Sequence* Sequence::createWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b) {
@@ -103,13 +91,7 @@ void Sequence::update(float t) {
 // ---- Spawn ----
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-    auto* s = new Spawn();
-    if (s->initWithActions(actions)) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return makeAutoreleasedIf<Spawn>([&](Spawn* s) { return s->initWithActions(actions); });
 }
 
 Spawn* Spawn::createWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b) {
@@ -168,13 +150,7 @@ void Spawn::update(float t) {
 // ---- Repeat ----
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
-    auto* r = new Repeat();
-    if (r->initWithAction(action, times)) {
-        r->autorelease();
-        return r;
-    }
-    delete r;
-    return nullptr;
+    return makeAutoreleasedIf<Repeat>([&](Repeat* r) { return r->initWithAction(action, times); });
 }
 
 bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times) {
@@ -231,13 +207,8 @@ bool Repeat::isDone() const { return m_times == 0 || ActionInterval::isDone(); }
 // ---- RepeatForever ----
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
-    auto* r = new RepeatForever();
-    if (r->initWithAction(action)) {
-        r->autorelease();
-        return r;
-    }
-    delete r;
-    return nullptr;
+    return makeAutoreleasedIf<RepeatForever>(
+        [&](RepeatForever* r) { return r->initWithAction(action); });
 }
 
 bool RepeatForever::initWithAction(ActionInterval* action) {
@@ -275,7 +246,7 @@ bool RepeatForever::isDone() const { return false; }
 // ---- DelayTime ----
 
 DelayTime* DelayTime::create(float d) {
-    DelayTime* a = make<DelayTime>();
+    DelayTime* a = makeAutoreleased<DelayTime>();
     a->ActionInterval::initWithDuration(d);
     return a;
 }
@@ -285,13 +256,8 @@ void DelayTime::update(float) {}
 // ---- TargetedAction ----
 
 TargetedAction* TargetedAction::create(Node* target, FiniteTimeAction* action) {
-    auto* a = new TargetedAction();
-    if (a->initWithTarget(target, action)) {
-        a->autorelease();
-        return a;
-    }
-    delete a;
-    return nullptr;
+    return makeAutoreleasedIf<TargetedAction>(
+        [&](TargetedAction* a) { return a->initWithTarget(target, action); });
 }
 
 bool TargetedAction::initWithTarget(Node* target, FiniteTimeAction* action) {
@@ -332,7 +298,7 @@ void TargetedAction::update(float t) {
 // ---- moves and jumps ----
 
 MoveBy* MoveBy::create(float d, const Vec2& delta) {
-    MoveBy* a = make<MoveBy>();
+    MoveBy* a = makeAutoreleased<MoveBy>();
     a->initWithDuration(d, delta);
     return a;
 }
@@ -358,7 +324,7 @@ void MoveBy::update(float t) {
 }
 
 MoveTo* MoveTo::create(float d, const Vec2& position) {
-    MoveTo* a = make<MoveTo>();
+    MoveTo* a = makeAutoreleased<MoveTo>();
     a->initWithDuration(d, Vec2::ZERO);
     a->m_end = position;
     return a;
@@ -370,7 +336,7 @@ void MoveTo::startWithTarget(Node* target) {
 }
 
 JumpBy* JumpBy::create(float d, const Vec2& delta, float height, int jumps) {
-    JumpBy* a = make<JumpBy>();
+    JumpBy* a = makeAutoreleased<JumpBy>();
     a->initWithDuration(d, delta, height, jumps);
     return a;
 }
@@ -401,7 +367,7 @@ void JumpBy::update(float t) {
 }
 
 JumpTo* JumpTo::create(float d, const Vec2& position, float height, int jumps) {
-    JumpTo* a = make<JumpTo>();
+    JumpTo* a = makeAutoreleased<JumpTo>();
     a->initWithDuration(d, Vec2::ZERO, height, jumps);
     a->m_end = position;
     return a;
@@ -417,7 +383,7 @@ void JumpTo::startWithTarget(Node* target) {
 ScaleTo* ScaleTo::create(float d, float s) { return create(d, s, s); }
 
 ScaleTo* ScaleTo::create(float d, float sx, float sy) {
-    ScaleTo* a = make<ScaleTo>();
+    ScaleTo* a = makeAutoreleased<ScaleTo>();
     a->initWithDuration(d, sx, sy);
     return a;
 }
@@ -446,7 +412,7 @@ void ScaleTo::update(float t) {
 ScaleBy* ScaleBy::create(float d, float s) { return create(d, s, s); }
 
 ScaleBy* ScaleBy::create(float d, float sx, float sy) {
-    ScaleBy* a = make<ScaleBy>();
+    ScaleBy* a = makeAutoreleased<ScaleBy>();
     a->initWithDuration(d, sx, sy);
     return a;
 }
@@ -460,13 +426,13 @@ void ScaleBy::startWithTarget(Node* target) {
 // ---- rotate ----
 
 RotateTo* RotateTo::create(float d, float angle) {
-    RotateTo* a = make<RotateTo>();
+    RotateTo* a = makeAutoreleased<RotateTo>();
     a->initWithDuration(d, angle, angle, true);
     return a;
 }
 
 RotateTo* RotateTo::create(float d, float angleX, float angleY) {
-    RotateTo* a = make<RotateTo>();
+    RotateTo* a = makeAutoreleased<RotateTo>();
     a->initWithDuration(d, angleX, angleY, false);
     return a;
 }
@@ -505,13 +471,13 @@ void RotateTo::update(float t) {
 }
 
 RotateBy* RotateBy::create(float d, float delta) {
-    RotateBy* a = make<RotateBy>();
+    RotateBy* a = makeAutoreleased<RotateBy>();
     a->initWithDuration(d, delta, delta, true);
     return a;
 }
 
 RotateBy* RotateBy::create(float d, float deltaX, float deltaY) {
-    RotateBy* a = make<RotateBy>();
+    RotateBy* a = makeAutoreleased<RotateBy>();
     a->initWithDuration(d, deltaX, deltaY, false);
     return a;
 }
@@ -543,7 +509,7 @@ void RotateBy::update(float t) {
 // ---- skew ----
 
 SkewTo* SkewTo::create(float d, float sx, float sy) {
-    SkewTo* a = make<SkewTo>();
+    SkewTo* a = makeAutoreleased<SkewTo>();
     a->initWithDuration(d, sx, sy);
     return a;
 }
@@ -570,7 +536,7 @@ void SkewTo::update(float t) {
 }
 
 SkewBy* SkewBy::create(float d, float dx, float dy) {
-    SkewBy* a = make<SkewBy>();
+    SkewBy* a = makeAutoreleased<SkewBy>();
     a->initWithDuration(d, dx, dy);
     return a;
 }
@@ -587,7 +553,7 @@ void SkewBy::startWithTarget(Node* target) {
 // ---- fades and tints ----
 
 FadeTo* FadeTo::create(float d, uint8_t opacity) {
-    FadeTo* a = make<FadeTo>();
+    FadeTo* a = makeAutoreleased<FadeTo>();
     a->initWithDuration(d, opacity);
     return a;
 }
@@ -611,7 +577,7 @@ void FadeTo::update(float t) {
 }
 
 FadeIn* FadeIn::create(float d) {
-    FadeIn* a = make<FadeIn>();
+    FadeIn* a = makeAutoreleased<FadeIn>();
     a->initWithDuration(d, 255);
     return a;
 }
@@ -622,7 +588,7 @@ void FadeIn::startWithTarget(Node* target) {
 }
 
 FadeOut* FadeOut::create(float d) {
-    FadeOut* a = make<FadeOut>();
+    FadeOut* a = makeAutoreleased<FadeOut>();
     a->initWithDuration(d, 0);
     return a;
 }
@@ -633,7 +599,7 @@ void FadeOut::startWithTarget(Node* target) {
 }
 
 TintTo* TintTo::create(float d, uint8_t r, uint8_t g, uint8_t b) {
-    TintTo* a = make<TintTo>();
+    TintTo* a = makeAutoreleased<TintTo>();
     a->ActionInterval::initWithDuration(d);
     a->m_to = Color3B(r, g, b);
     return a;
@@ -654,7 +620,7 @@ void TintTo::update(float t) {
 }
 
 TintBy* TintBy::create(float d, int16_t dr, int16_t dg, int16_t db) {
-    TintBy* a = make<TintBy>();
+    TintBy* a = makeAutoreleased<TintBy>();
     a->ActionInterval::initWithDuration(d);
     a->m_dr = dr;
     a->m_dg = dg;
@@ -684,7 +650,7 @@ void TintBy::update(float t) {
 // ---- blink ----
 
 Blink* Blink::create(float d, int times) {
-    Blink* a = make<Blink>();
+    Blink* a = makeAutoreleased<Blink>();
     a->ActionInterval::initWithDuration(d);
     a->m_times = times > 0 ? times : 1;
     return a;

@@ -59,6 +59,17 @@ GLProgram* GLProgram::createWithByteArrays(const std::string& vertexSource, cons
     return p;
 }
 
+GLProgram* GLProgram::createLinked(const std::string& vertexSource, const std::string& fragmentSource)
+{
+    GLProgram* p = createWithByteArrays(vertexSource, fragmentSource);
+    p->bindAttribLocation(ATTRIBUTE_NAME_POSITION, VERTEX_ATTRIB_POSITION);
+    p->bindAttribLocation(ATTRIBUTE_NAME_COLOR, VERTEX_ATTRIB_COLOR);
+    p->bindAttribLocation(ATTRIBUTE_NAME_TEX_COORD, VERTEX_ATTRIB_TEX_COORDS);
+    p->link();
+    p->updateUniforms();
+    return p;
+}
+
 bool GLProgram::initWithByteArrays(const std::string& vertexSource, const std::string& fragmentSource)
 {
     m_vertex = vertexSource;

@@ -25,6 +25,9 @@ public:
 
     // From source texts (an empty text is kept empty; callers choose the stand-in).
     static GLProgram* createWithByteArrays(const std::string& vertexSource, const std::string& fragmentSource);
+    // From source texts, with the standard attributes bound, linked and its
+    // uniforms updated: ready for a node to use.
+    static GLProgram* createLinked(const std::string& vertexSource, const std::string& fragmentSource);
 
     bool initWithByteArrays(const std::string& vertexSource, const std::string& fragmentSource);
     void bindAttribLocation(const std::string& name, int index) { m_attributes[name] = index; }

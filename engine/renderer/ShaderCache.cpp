@@ -12,24 +12,15 @@ ShaderCache* ShaderCache::getInstance()
 
 ShaderCache::ShaderCache() { loadDefaultShaders(); }
 
-GLProgram* ShaderCache::makeDefault(const char* vert, const char* frag)
-{
-    GLProgram* p = GLProgram::createWithByteArrays(vert, frag);
-    p->bindAttribLocation(GLProgram::ATTRIBUTE_NAME_POSITION, GLProgram::VERTEX_ATTRIB_POSITION);
-    p->bindAttribLocation(GLProgram::ATTRIBUTE_NAME_COLOR, GLProgram::VERTEX_ATTRIB_COLOR);
-    p->bindAttribLocation(GLProgram::ATTRIBUTE_NAME_TEX_COORD, GLProgram::VERTEX_ATTRIB_TEX_COORDS);
-    p->link();
-    p->updateUniforms();
-    return p;
-}
-
 void ShaderCache::loadDefaultShaders()
 {
     if (!getProgram(SHADER_POSITION_TEXTURE_COLOR))
-        addProgram(makeDefault(GLProgram::positionTextureColorVert(), GLProgram::positionTextureColorFrag()),
+        addProgram(GLProgram::createLinked(GLProgram::positionTextureColorVert(),
+                                           GLProgram::positionTextureColorFrag()),
                    SHADER_POSITION_TEXTURE_COLOR);
     if (!getProgram(SHADER_POSITION_COLOR))
-        addProgram(makeDefault(GLProgram::positionColorVert(), GLProgram::positionColorFrag()), SHADER_POSITION_COLOR);
+        addProgram(GLProgram::createLinked(GLProgram::positionColorVert(), GLProgram::positionColorFrag()),
+                   SHADER_POSITION_COLOR);
 }
 
 void ShaderCache::reloadDefaultShaders()

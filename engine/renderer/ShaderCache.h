@@ -30,7 +30,6 @@ public:
 
 private:
     ShaderCache();
-    GLProgram* makeDefault(const char* vert, const char* frag);
     std::map<std::string, GLProgram*> m_programs;
     int m_reloads = 0;
 };

@@ -1,7 +1,6 @@
 // FileCache: preloading, pools that hand out only objects nobody else holds,
 // widget templates and the game's shader programs.
-#include "FileCache.h"
-#include "Util.h"
+#include "AppResFixture.h"
 
 #include "engine/2d/ParticleSystem.h"
 #include "engine/2d/Scene.h"
@@ -22,33 +21,18 @@ using namespace engine;
 
 namespace {
 
-class FileCaches : public ::testing::Test {
+class FileCaches : public AppResTest {
 protected:
     void SetUp() override
     {
-        ResourceLog::setEcho(false);
-        auto* fu = FileUtils::getInstance();
-        fu->setAssetRoot(std::string(VIRETH_SOURCE_DIR) + "/tests/engine_res/fixtures/pack");
-        fu->setSearchPaths({std::string(VIRETH_TEST_DATA_DIR) + "/fixtures"});
-        Util::clearCacheResources();
-        Director::destroyInstance();
-        scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
-        step();
+        AppResTest::SetUp();
         FileCache::init();
     }
     void TearDown() override
     {
         ParticleSystem::setDictionaryProvider(nullptr);
-        FileCache::clear();
-        Director::destroyInstance();
-        ResourceLog::setEcho(true);
+        AppResTest::TearDown();
     }
-    static void step(int n = 1)
-    {
-        for (int i = 0; i < n; ++i) Director::getInstance()->stepFrame();
-    }
-    Scene* scene = nullptr;
 };
 
 TEST_F(FileCaches, APooledArmatureIsReusedOnlyWhenNothingElseHoldsIt)

@@ -1,6 +1,5 @@
 // Util's node, sprite, shader, file and cache helpers.
-#include "FileCache.h"
-#include "Util.h"
+#include "AppResFixture.h"
 
 #include "engine/2d/Component.h"
 #include "engine/2d/Label.h"
@@ -24,36 +23,15 @@ using namespace engine;
 
 namespace {
 
-std::string enginePack() { return std::string(VIRETH_SOURCE_DIR) + "/tests/engine_res/fixtures/pack"; }
-std::string appFixtures() { return std::string(VIRETH_TEST_DATA_DIR) + "/fixtures"; }
-
-class UtilNodes : public ::testing::Test {
+class UtilNodes : public AppResTest {
 protected:
     void SetUp() override
     {
-        ResourceLog::setEcho(false);
-        auto* fu = FileUtils::getInstance();
-        fu->setAssetRoot(enginePack());
-        fu->setSearchPaths({appFixtures()});
-        Util::clearCacheResources();
-        Director::destroyInstance();
+        resetResources();
         SpriteFrameCache::getInstance()->removeSpriteFrames();
         TextureCache::getInstance()->removeAllTextures();
-        scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
-        step();
+        startScene();
     }
-    void TearDown() override
-    {
-        FileCache::clear();
-        Director::destroyInstance();
-        ResourceLog::setEcho(true);
-    }
-    static void step(int n = 1)
-    {
-        for (int i = 0; i < n; ++i) Director::getInstance()->stepFrame();
-    }
-    Scene* scene = nullptr;
 };
 
 TEST_F(UtilNodes, SheetSpritesAddTheirSheetOncePerCleanUp)
@@ -108,9 +86,14 @@ TEST_F(UtilNodes, ReadJsonFromFilesAndTexts)
     struct Case {
         const char* path;
         bool ok;
+        const char* reason;  // start of the error text on failure
     } cases[] = {
-        {"json/good.json", true}, {"json/bad.json", false}, {"json/empty.json", false},
-        {"json/zero.json", false}, {"json/missing.json", false}, {"", false},
+        {"json/good.json", true, ""},
+        {"json/bad.json", false, "json/bad.json is not valid JSON: "},
+        {"json/empty.json", false, "cannot read json/empty.json (missing or empty)"},
+        {"json/zero.json", false, "cannot read json/zero.json (missing or empty)"},
+        {"json/missing.json", false, "cannot read json/missing.json (missing or empty)"},
+        {"", false, "no file name given"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -118,6 +101,14 @@ TEST_F(UtilNodes, ReadJsonFromFilesAndTexts)
         doc.SetObject();
         doc.AddMember("untouched", true, doc.GetAllocator());
         EXPECT_EQ(Util::readJson(c.path, doc), c.ok);
+        rapidjson::Document again;
+        std::string error = "unset";
+        EXPECT_EQ(Util::readJson(c.path, again, &error), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(error, "unset");
+        } else {
+            EXPECT_EQ(error.rfind(c.reason, 0), 0u) << error;
+        }
         std::string path = c.path;
         if (c.ok) {
             EXPECT_EQ(std::string(doc["b"].GetString()), "飞");

@@ -16,7 +16,9 @@
 #include "NetTips.h"
 #include "NetworkManager.h"
 #include "PushModel.h"
+#include "TcpSocket.h"
 #include "ThreadMgr.h"
+#include "support/HexText.h"
 
 namespace nettest {
 
@@ -38,16 +40,17 @@ inline void pumpFor(int ms) {
     pumpUntil([] { return false; }, ms);
 }
 
-inline std::string hex(const std::string& bytes) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (!out.empty()) out += ' ';
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
+// Starts `server` and connects `socket` to it with a 2 s time-out.
+inline ::testing::AssertionResult startAndConnect(peers::GameServer& server, TcpSocket& socket) {
+    std::string error;
+    if (!server.start(&error)) return ::testing::AssertionFailure() << "server: " << error;
+    socket.setTimeoutMs(2000);
+    if (!socket.connect("127.0.0.1", server.port()))
+        return ::testing::AssertionFailure() << "cannot connect to port " << server.port();
+    return ::testing::AssertionSuccess();
 }
+
+using testsupport::hex;
 
 class NetFixture : public ::testing::Test {
 protected:

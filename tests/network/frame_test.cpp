@@ -38,12 +38,7 @@ using nettest::hex;
 
 class FrameTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(server.start(&error)) << error;
-        socket.setTimeoutMs(2000);
-        ASSERT_TRUE(socket.connect("127.0.0.1", server.port()));
-    }
+    void SetUp() override { ASSERT_TRUE(nettest::startAndConnect(server, socket)); }
     void TearDown() override {
         socket.close();
         server.stop();

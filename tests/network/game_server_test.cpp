@@ -7,6 +7,7 @@
 
 #include "GameServer.h"
 #include "LoginMessage.pb.h"
+#include "NetTestSupport.h"
 #include "RoleMessage.pb.h"
 #include "TcpSocket.h"
 
@@ -16,12 +17,8 @@ TEST(GameServerData, BundledAnswersReachTheClient) {
     peers::GameServer::Options options;
     options.dataDir = std::string(VIRETH_SOURCE_DIR) + "/tests/peers/data";
     peers::GameServer server(options);
-    std::string error;
-    ASSERT_TRUE(server.start(&error)) << error;
-
     TcpSocket socket;
-    socket.setTimeoutMs(2000);
-    ASSERT_TRUE(socket.connect("127.0.0.1", server.port()));
+    ASSERT_TRUE(nettest::startAndConnect(server, socket));
     ASSERT_TRUE(socket.sendMessage(10000, 1, 0, "", 0));
     userdata::LoginResponse login;
     std::string text;

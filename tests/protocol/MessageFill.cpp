@@ -1,7 +1,5 @@
 #include "MessageFill.h"
 
-#include <cstdio>
-
 namespace prototest {
 
 using google::protobuf::FieldDescriptor;
@@ -52,18 +50,6 @@ std::string serialize(const Message& message)
 {
     std::string out;
     message.SerializePartialToString(&out);
-    return out;
-}
-
-std::string hex(const std::string& bytes)
-{
-    std::string out;
-    char buf[4];
-    for (unsigned char c : bytes) {
-        std::snprintf(buf, sizeof buf, "%02X", c);
-        if (!out.empty()) out += ' ';
-        out += buf;
-    }
     return out;
 }
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "support/HexText.h"
+
 namespace prototest {
 
 // Sets every field of the message (recursively, two elements per repeated
@@ -15,7 +17,6 @@ void fillMessage(google::protobuf::Message* message, int depth = 0);
 // Serializes without the required-field check, as the client does.
 std::string serialize(const google::protobuf::Message& message);
 
-// Renders bytes as space-separated hex for readable failures.
-std::string hex(const std::string& bytes);
+using testsupport::hex;
 
 }  // namespace prototest

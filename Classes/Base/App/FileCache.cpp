@@ -71,15 +71,9 @@ void FileCache::init() { ParticleSystem::setDictionaryProvider(&FileCache::creat
 
 GLProgram* FileCache::createShader(const std::string& vertexSource, const std::string& fragmentSource)
 {
-    GLProgram* p = GLProgram::createWithByteArrays(
+    return GLProgram::createLinked(
         vertexSource.empty() ? GLProgram::positionTextureColorVert() : vertexSource,
         fragmentSource.empty() ? GLProgram::positionTextureColorFrag() : fragmentSource);
-    p->bindAttribLocation(GLProgram::ATTRIBUTE_NAME_POSITION, GLProgram::VERTEX_ATTRIB_POSITION);
-    p->bindAttribLocation(GLProgram::ATTRIBUTE_NAME_COLOR, GLProgram::VERTEX_ATTRIB_COLOR);
-    p->bindAttribLocation(GLProgram::ATTRIBUTE_NAME_TEX_COORD, GLProgram::VERTEX_ATTRIB_TEX_COORDS);
-    p->link();
-    p->updateUniforms();
-    return p;
 }
 
 void FileCache::cacheShader()

@@ -5,7 +5,7 @@
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 
-#include <rapidjson/error/en.h>
+#include "Util.h"
 
 #include <cstdio>
 
@@ -44,20 +44,11 @@ std::string GameData::groupFileName(const std::string& shortname)
 
 bool GameData::readJsonFile(const std::string& file, rapidjson::Document& doc)
 {
-    if (file.empty()) {
-        logLine("no file name given");
-        return false;
-    }
-    std::string text = engine::FileUtils::getInstance()->getStringFromFile(file);
-    if (text.empty() || text[0] == '\0') {
-        logLine("cannot read " + file + " (missing or empty)");
-        return false;
-    }
+    // Parsed aside, so that `doc` keeps what it held when the file fails.
     rapidjson::Document parsed;
-    parsed.Parse(text.c_str(), text.size());
-    if (parsed.HasParseError()) {
-        logLine(file + " is not valid JSON: " + rapidjson::GetParseError_En(parsed.GetParseError()) +
-                " at offset " + std::to_string(parsed.GetErrorOffset()));
+    std::string error;
+    if (!Util::readJson(file.c_str(), parsed, &error)) {
+        logLine(error);
         return false;
     }
     doc.Swap(parsed);

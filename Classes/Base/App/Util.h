@@ -194,8 +194,10 @@ public:
     // A file (resolved through the search paths) parsed into `document`;
     // false for a missing name, an unreadable or empty file, a first byte 0,
     // or a parse error (the document then holds the parser's error; for an
-    // empty file it is not touched).
-    static bool readJson(const char* path, rapidjson::Document& document);
+    // empty file it is not touched). On failure `error`, when given, receives
+    // the reason, naming the file.
+    static bool readJson(const char* path, rapidjson::Document& document,
+                         std::string* error = nullptr);
     // A text parsed into `document`; true when it parsed without error.
     static bool readJson(const std::string& text, rapidjson::Document& document);
     // The whole file as a text of its exact length; "" when unreadable.

@@ -26,6 +26,8 @@
 #include "engine/renderer/TextureCache.h"
 #include "engine/ui/Widget.h"
 
+#include <rapidjson/error/en.h>
+
 #include <algorithm>
 #include <map>
 
@@ -246,19 +248,28 @@ void Util::initSearchPaths(const std::string& resourceDir)
     fu->addSearchPath("lua_support");
 }
 
-bool Util::readJson(const char* path, rapidjson::Document& document)
+bool Util::readJson(const char* path, rapidjson::Document& document, std::string* error)
 {
-    if (!path || !*path) return false;
+    auto fail = [error](std::string reason) {
+        if (error) *error = std::move(reason);
+        return false;
+    };
+    if (!path || !*path) return fail("no file name given");
     FileUtils* fu = FileUtils::getInstance();
     std::string full = fu->fullPathForFilename(path);
-    if (full.empty()) return false;
     size_t size = 0;
-    std::vector<unsigned char> data = fu->getFileData(full, "r", &size);
-    if (size == 0 || data[0] == 0) return false;
+    std::vector<unsigned char> data;
+    if (!full.empty()) data = fu->getFileData(full, "r", &size);
+    if (size == 0 || data[0] == 0) return fail(std::string("cannot read ") + path + " (missing or empty)");
     std::string text(data.begin(), data.end());
     data.clear();
     document.Parse(text.c_str(), text.size());
-    return !document.HasParseError();
+    if (document.HasParseError()) {
+        return fail(std::string(path) + " is not valid JSON: " +
+                    rapidjson::GetParseError_En(document.GetParseError()) + " at offset " +
+                    std::to_string(document.GetErrorOffset()));
+    }
+    return true;
 }
 
 bool Util::readJson(const std::string& text, rapidjson::Document& document)

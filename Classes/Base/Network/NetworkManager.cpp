@@ -381,8 +381,7 @@ void NetworkManager::runJob(int commandId, bool resetReconnects, bool hasBody,
     }
 }
 
-void NetworkManager::postRequst(int commandId, const std::function<void()>& completion) {
-    onStartRequst();
+NetworkManager::Exchange NetworkManager::plainExchange(const std::function<void()>& completion) {
     Exchange ex;
     ex.receive = [this](TcpSocket& socket, std::string& errorText) {
         return socket.recvMessage(itemCallback(), redDotCallback(), pushCallback(), errorText,
@@ -391,8 +390,20 @@ void NetworkManager::postRequst(int commandId, const std::function<void()>& comp
     ex.postCompletion = [completion] {
         if (completion) postToGameThread(completion);
     };
+    return ex;
+}
+
+NetworkManager::BodyMaker NetworkManager::rawBody(const std::string& requestBytes) {
+    return [requestBytes](std::string& body) {
+        body = requestBytes;
+        return true;
+    };
+}
+
+void NetworkManager::postRequst(int commandId, const std::function<void()>& completion) {
+    onStartRequst();
     // The plain form leaves the reconnect counter as the jobs before it left it.
-    queueJob(commandId, false, false, nullptr, std::move(ex));
+    queueJob(commandId, false, false, nullptr, plainExchange(completion));
 }
 
 void NetworkManager::postRawReq(int commandId, const std::function<void()>& completion) {
@@ -402,57 +413,19 @@ void NetworkManager::postRawReq(int commandId, const std::function<void()>& comp
 void NetworkManager::postRawReq(int commandId, const std::string& requestBytes,
                                 const std::function<void()>& completion) {
     onStartRequst();
-    Exchange ex;
-    ex.receive = [this](TcpSocket& socket, std::string& errorText) {
-        return socket.recvMessage(itemCallback(), redDotCallback(), pushCallback(), errorText,
-                                  TcpSocket::ParseCallback());
-    };
-    ex.postCompletion = [completion] {
-        if (completion) postToGameThread(completion);
-    };
-    queueJob(commandId, true, true, [requestBytes](std::string& body) {
-        body = requestBytes;
-        return true;
-    }, std::move(ex));
+    queueJob(commandId, true, true, rawBody(requestBytes), plainExchange(completion));
 }
 
 void NetworkManager::postRawReqWithResp(int commandId,
                                         const std::function<void(const std::string&)>& completion) {
     onStartRequst();
-    auto output = std::make_shared<std::string>();
-    Exchange ex;
-    ex.receive = [this, output](TcpSocket& socket, std::string& errorText) {
-        output->clear();
-        return socket.recvMessage(*output, itemCallback(), redDotCallback(), pushCallback(),
-                                  errorText);
-    };
-    ex.postCompletion = [output, completion] {
-        if (!completion) return;
-        std::string copy = *output;
-        postToGameThread([completion, copy] { completion(copy); });
-    };
-    queueJob(commandId, true, false, nullptr, std::move(ex));
+    queueJob(commandId, true, false, nullptr, replyExchange<std::string>(completion));
 }
 
 void NetworkManager::postRawReqWithResp(int commandId, const std::string& requestBytes,
                                         const std::function<void(const std::string&)>& completion) {
     onStartRequst();
-    auto output = std::make_shared<std::string>();
-    Exchange ex;
-    ex.receive = [this, output](TcpSocket& socket, std::string& errorText) {
-        output->clear();
-        return socket.recvMessage(*output, itemCallback(), redDotCallback(), pushCallback(),
-                                  errorText);
-    };
-    ex.postCompletion = [output, completion] {
-        if (!completion) return;
-        std::string copy = *output;
-        postToGameThread([completion, copy] { completion(copy); });
-    };
-    queueJob(commandId, true, true, [requestBytes](std::string& body) {
-        body = requestBytes;
-        return true;
-    }, std::move(ex));
+    queueJob(commandId, true, true, rawBody(requestBytes), replyExchange<std::string>(completion));
 }
 
 // ---- hand-back ------------------------------------------------------------

@@ -123,6 +123,16 @@ private:
     void queueJob(int commandId, bool resetReconnects, bool hasBody, BodyMaker makeBody,
                   Exchange exchange);
 
+    // The parts the request forms combine: how the reply is read and handed
+    // back, and how the body is built.
+    Exchange plainExchange(const std::function<void()>& completion);
+    // Out is a message type or std::string (the raw reply bytes).
+    template <class Out>
+    Exchange replyExchange(const std::function<void(const Out&)>& completion);
+    static BodyMaker rawBody(const std::string& requestBytes);
+    template <class Req>
+    static BodyMaker messageBody(const Req& request);
+
     void network_job();
     void dispatch();
     bool connect();
@@ -169,27 +179,41 @@ private:
 
 // ---- request forms ----------------------------------------------------------
 
+template <class Out>
+NetworkManager::Exchange NetworkManager::replyExchange(
+    const std::function<void(const Out&)>& completion) {
+    auto reply = std::make_shared<Out>();
+    Exchange ex;
+    ex.receive = [this, reply](TcpSocket& socket, std::string& errorText) {
+        if constexpr (std::is_same_v<Out, std::string>) {
+            reply->clear();
+        } else {
+            reply->Clear();
+        }
+        return socket.recvMessage(*reply, itemCallback(), redDotCallback(), pushCallback(),
+                                  errorText);
+    };
+    ex.postCompletion = [reply, completion] {
+        if (!completion) return;
+        auto copy = std::make_shared<Out>(*reply);
+        postToGameThread([completion, copy] { completion(*copy); });
+    };
+    return ex;
+}
+
+template <class Req>
+NetworkManager::BodyMaker NetworkManager::messageBody(const Req& request) {
+    auto req = std::make_shared<Req>(request);
+    return [req](std::string& body) { return req->SerializePartialToString(&body); };
+}
+
 template <class Req, class Resp>
 void NetworkManager::postRequst(int commandId, const Req& request,
                                 const std::function<void(const Resp&)>& completion) {
     static_assert(std::is_base_of_v<google::protobuf::Message, Req>, "request must be a message");
     static_assert(std::is_base_of_v<google::protobuf::Message, Resp>, "response must be a message");
     onStartRequst();
-    auto req = std::make_shared<Req>(request);
-    auto resp = std::make_shared<Resp>();
-    Exchange ex;
-    ex.receive = [this, resp](TcpSocket& socket, std::string& errorText) {
-        resp->Clear();
-        return socket.recvMessage(*resp, itemCallback(), redDotCallback(), pushCallback(), errorText);
-    };
-    ex.postCompletion = [resp, completion] {
-        if (!completion) return;
-        auto copy = std::make_shared<Resp>(*resp);
-        postToGameThread([completion, copy] { completion(*copy); });
-    };
-    queueJob(commandId, true, true,
-             [req](std::string& body) { return req->SerializePartialToString(&body); },
-             std::move(ex));
+    queueJob(commandId, true, true, messageBody(request), replyExchange<Resp>(completion));
 }
 
 template <class Req>
@@ -197,34 +221,12 @@ void NetworkManager::postRequst(int commandId, const Req& request,
                                 const std::function<void()>& completion) {
     static_assert(std::is_base_of_v<google::protobuf::Message, Req>, "request must be a message");
     onStartRequst();
-    auto req = std::make_shared<Req>(request);
-    Exchange ex;
-    ex.receive = [this](TcpSocket& socket, std::string& errorText) {
-        return socket.recvMessage(itemCallback(), redDotCallback(), pushCallback(), errorText,
-                                  TcpSocket::ParseCallback());
-    };
-    ex.postCompletion = [completion] {
-        if (completion) postToGameThread(completion);
-    };
-    queueJob(commandId, true, true,
-             [req](std::string& body) { return req->SerializePartialToString(&body); },
-             std::move(ex));
+    queueJob(commandId, true, true, messageBody(request), plainExchange(completion));
 }
 
 template <class Resp>
 void NetworkManager::postRequst(int commandId, const std::function<void(const Resp&)>& completion) {
     static_assert(std::is_base_of_v<google::protobuf::Message, Resp>, "response must be a message");
     onStartRequst();
-    auto resp = std::make_shared<Resp>();
-    Exchange ex;
-    ex.receive = [this, resp](TcpSocket& socket, std::string& errorText) {
-        resp->Clear();
-        return socket.recvMessage(*resp, itemCallback(), redDotCallback(), pushCallback(), errorText);
-    };
-    ex.postCompletion = [resp, completion] {
-        if (!completion) return;
-        auto copy = std::make_shared<Resp>(*resp);
-        postToGameThread([completion, copy] { completion(*copy); });
-    };
-    queueJob(commandId, true, false, nullptr, std::move(ex));
+    queueJob(commandId, true, false, nullptr, replyExchange<Resp>(completion));
 }
