@@ -10,8 +10,13 @@
 // "F touch_ended X Y [ID]", "F touch_cancelled X Y [ID]" or "F back"; F is the
 // frame (1-based) before which the event is delivered, X and Y are design
 // coordinates, ID defaults to 0. Blank lines and lines starting with '#' are
-// skipped. Events of one frame are delivered in file order.
+// skipped. Lines may come in any frame order; events of one frame are
+// delivered in file order. Events for frames after the last one stepped are
+// reported as not delivered.
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -53,8 +58,9 @@ void usage() {
 bool parseInt(const std::string& text, long& out) {
     if (text.empty()) return false;
     char* end = nullptr;
+    errno = 0;
     long v = std::strtol(text.c_str(), &end, 10);
-    if (!end || *end != '\0') return false;
+    if (!end || *end != '\0' || errno == ERANGE) return false;
     out = v;
     return true;
 }
@@ -120,8 +126,10 @@ bool parseOptions(int argc, char** argv, Options& o) {
 }
 
 bool readInput(const std::string& path, std::vector<InputEvent>& events) {
-    std::ifstream in(path);
-    if (!in) {
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, ec)) in.open(path);
+    if (!in.is_open()) {
         std::fprintf(stderr, "vireth: cannot read input script '%s'\n", path.c_str());
         return false;
     }
@@ -143,12 +151,13 @@ bool readInput(const std::string& path, std::vector<InputEvent>& events) {
         } else if (ok && (e.kind == "touch_began" || e.kind == "touch_moved" || e.kind == "touch_ended" ||
                           e.kind == "touch_cancelled")) {
             ok = static_cast<bool>(ls >> e.x >> e.y);
-            if (ok && !(ls >> e.id)) {
-                ok = ls.eof();
-                e.id = 0;
+            std::string id, extra;
+            if (ok && ls >> id) {
+                long v = 0;
+                ok = parseInt(id, v) && v >= INT_MIN && v <= INT_MAX;
+                e.id = static_cast<int>(v);
             }
-            std::string extra;
-            if (ok && (ls.clear(), ls >> extra)) ok = false;
+            if (ok && ls >> extra) ok = false;
         } else {
             ok = false;
         }
@@ -158,6 +167,9 @@ bool readInput(const std::string& path, std::vector<InputEvent>& events) {
         }
         events.push_back(e);
     }
+    // Lines may come in any frame order; one frame's events keep file order.
+    std::stable_sort(events.begin(), events.end(),
+                     [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
     return true;
 }
 
@@ -188,6 +200,14 @@ int main(int argc, char** argv) {
     std::vector<InputEvent> events;
     if (!opt.input.empty() && !readInput(opt.input, events)) return 2;
 
+    {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(opt.assets, ec)) {
+            std::fprintf(stderr, "vireth: no content folder '%s' (see --assets)\n", opt.assets.c_str());
+            return 2;
+        }
+    }
+
     engine::FileUtils* files = engine::FileUtils::getInstance();
     // Absolute, so full paths found below it read the same from any folder.
     std::error_code ec;
@@ -215,7 +235,6 @@ int main(int argc, char** argv) {
     unsigned int shownScene = 0;
     size_t nextEvent = 0;
     for (unsigned long frame = 1; opt.frames < 0 || frame <= static_cast<unsigned long>(opt.frames); ++frame) {
-        while (nextEvent < events.size() && events[nextEvent].frame < frame) ++nextEvent;   // past: dropped
         while (nextEvent < events.size() && events[nextEvent].frame == frame) deliver(events[nextEvent++]);
         director->stepFrame(1.0f / 60.0f);
         engine::Scene* running = director->getRunningScene();
@@ -230,6 +249,9 @@ int main(int argc, char** argv) {
             break;
         }
     }
+    if (nextEvent < events.size())
+        std::fprintf(stderr, "vireth: %zu input event(s) from frame %lu on were not delivered (the run stopped first)\n",
+                     events.size() - nextEvent, events[nextEvent].frame);
     app.reset();
     engine::Director::destroyInstance();
     engine::setLogSink(nullptr);

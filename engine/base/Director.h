@@ -68,6 +68,11 @@ public:
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
 
+    // The director's GL defaults (blending, depth test, projection); restored
+    // after a lost GL context. Headless: counted only.
+    void setGLDefaultValues() { ++m_glDefaults; }
+    unsigned int getGLDefaultValuesCount() const { return m_glDefaults; }
+
     void setDisplayStats(bool show) { m_displayStats = show; }
     bool isDisplayStats() const { return m_displayStats; }
 
@@ -89,6 +94,7 @@ private:
     bool m_sendCleanupToScene = false;
 
     unsigned int m_totalFrames = 0;
+    unsigned int m_glDefaults = 0;
     float m_deltaTime = 0.0f;
     double m_animationInterval = 1.0 / 60.0;
     bool m_animating = true;

@@ -3,6 +3,9 @@
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/base/NotificationCenter.h"
+#include "engine/renderer/GLState.h"
+#include "engine/renderer/ShaderCache.h"
+#include "engine/renderer/TextureCache.h"
 
 namespace engine {
 
@@ -38,8 +41,15 @@ bool appStart(int width, int height) {
         if (!app) app = factory()();
         return app && app->run() == 0;
     }
+    // The GL context was re-created: everything on the GPU is rebuilt, then
+    // the game hears of it, then the director's GL defaults come back.
     ++g_recreated;
+    GLState::invalidateStateCache();
+    ShaderCache::getInstance()->reloadDefaultShaders();
+    GLState::initPrimitives();
+    TextureCache::getInstance()->reloadAllTextures();
     NotificationCenter::getInstance()->postNotification("event_come_to_foreground");
+    director->setGLDefaultValues();
     return true;
 }
 

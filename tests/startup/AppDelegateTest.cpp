@@ -18,6 +18,7 @@
 #include "engine/lua/LuaEngine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/renderer/GLState.h"
 #include "engine/renderer/ShaderCache.h"
 #include "engine/renderer/TextureCache.h"
 #include "platform/fmod/FmodStudio.h"
@@ -65,20 +66,41 @@ TEST_F(StartupTest, LoadHookAndRendererStartMakeOneDelegate)
     step(1);
     EXPECT_EQ(runningSceneName(), "Logo");
 
-    // A re-created GL context: shaders and textures reloaded, the event
-    // posted, the same delegate and scene.
-    Posts posts;
-    posts.watch({"event_come_to_foreground"});
-    int shaderReloads = engine::ShaderCache::getInstance()->getReloadCount();
-    int textureReloads = engine::TextureCache::getInstance()->getReloadAllCount();
+    // A re-created GL context: state cache, shaders, primitives and textures
+    // rebuilt before the event is posted, the director's GL defaults after it;
+    // the same delegate and scene.
+    struct GpuCounts {
+        unsigned stateCache, shaders, primitives, textures, glDefaults;
+        bool operator==(const GpuCounts& o) const
+        {
+            return stateCache == o.stateCache && shaders == o.shaders && primitives == o.primitives &&
+                   textures == o.textures && glDefaults == o.glDefaults;
+        }
+    };
+    auto counts = [] {
+        return GpuCounts{engine::GLState::getStateCacheInvalidations(),
+                         unsigned(engine::ShaderCache::getInstance()->getReloadCount()),
+                         engine::GLState::getPrimitiveInits(),
+                         unsigned(engine::TextureCache::getInstance()->getReloadAllCount()),
+                         engine::Director::getInstance()->getGLDefaultValuesCount()};
+    };
+    const GpuCounts before = counts();
+    std::vector<GpuCounts> atPost;
+    engine::NotificationCenter::getInstance()->addObserver(&atPost, "event_come_to_foreground",
+                                                           [&](engine::Ref*) { atPost.push_back(counts()); });
     unsigned recreated = engine::getGLContextRecreateCount();
     size_t launches = logLines("design resolution").size();
     Java_com_tvx_vireth2_GameRenderer_nativeInit(javaside::env(), nullptr, 1080, 1920);
+    engine::NotificationCenter::getInstance()->removeAllObservers(&atPost);
     EXPECT_EQ(engine::Application::getInstance(), app);
-    EXPECT_EQ(engine::ShaderCache::getInstance()->getReloadCount(), shaderReloads + 1);
-    EXPECT_EQ(engine::TextureCache::getInstance()->getReloadAllCount(), textureReloads + 1);
+    const GpuCounts rebuilt{before.stateCache + 1, before.shaders + 1, before.primitives + 1, before.textures + 1,
+                            before.glDefaults};
+    ASSERT_EQ(atPost.size(), 1u);
+    EXPECT_TRUE(atPost[0] == rebuilt);
+    GpuCounts after = rebuilt;
+    after.glDefaults += 1;
+    EXPECT_TRUE(counts() == after);
     EXPECT_EQ(engine::getGLContextRecreateCount(), recreated + 1);
-    EXPECT_EQ(posts.names, std::vector<std::string>{"event_come_to_foreground"});
     EXPECT_EQ(logLines("design resolution").size(), launches);
     step(1);
     EXPECT_EQ(runningSceneName(), "Logo");

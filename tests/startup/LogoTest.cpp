@@ -216,3 +216,36 @@ TEST_F(StartupTest, WithoutSecondLogoTheStartSceneFollowsTheLoad)
     EXPECT_EQ(runningSceneName(), "scenes/startScene");
     EXPECT_EQ(logLines("BaseElement::replaceScene scenes/startScene").size(), 1u);
 }
+
+TEST_F(StartupTest, ScriptFailuresInTheLoadDoNotStopTheSplash)
+{
+    struct Case {
+        const char* name;
+        const char* script;   // none: no lua/game_data.lua at all
+    };
+    const Case cases[] = {
+        {"no file", nullptr},
+        {"syntax error", "function game_data_init( return 1 end\n"},
+        {"no function", "game_data = {}\n"},
+        {"function raises", "function game_data_init() error('broken table') end\n"},
+        {"not a function", "game_data_init = 7\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetProcess();
+        if (c.script)
+            writeAsset("lua/game_data.lua", c.script);
+        else
+            removeAsset("lua/game_data.lua");
+        removeAsset("logo2.png");
+        UserData::getInstance()->setAutoClearCache(true);
+        launch();
+        step(92);
+        EXPECT_TRUE(GameData::getInstance()->isDataLoaded());
+        EXPECT_FALSE(UserData::getInstance()->getAutoClearCache());
+        EXPECT_NE(engine::ShaderCache::getInstance()->getProgram("grey_scale"), nullptr);
+        EXPECT_TRUE(umeng::stub::started());
+        EXPECT_EQ(runningSceneName(), "scenes/startScene");
+        EXPECT_EQ(lua_gettop(engine::LuaEngine::getInstance()->getLuaState()), 0);
+    }
+}

@@ -3,8 +3,6 @@
 #include "AppDelegateFactory.h"
 #include "engine/base/Director.h"
 #include "engine/platform/Application.h"
-#include "engine/renderer/ShaderCache.h"
-#include "engine/renderer/TextureCache.h"
 #include "platform/jni/JniHelper.h"
 #include "platform/umeng/MobClickCpp.h"
 
@@ -22,14 +20,10 @@ extern "C" void Java_com_tvx_vireth2_GameRenderer_nativeInit(JNIEnv*, jobject, j
 
 bool startRenderer(int width, int height)
 {
-    if (engine::Director::getInstance()->getOpenGLView()) {
-        // The GL context was lost: everything on the GPU is rebuilt.
-        engine::ShaderCache::getInstance()->reloadDefaultShaders();
-        engine::TextureCache::getInstance()->reloadAllTextures();
-    } else {
+    if (!engine::Director::getInstance()->getOpenGLView())
         engine::setApplicationFactory([] { return createApplicationDelegate(); });
-    }
-    // First start: GL view, delegate and launch. Re-created context: counted,
-    // and "event_come_to_foreground" posted.
+    // First start: GL view, delegate and launch. Re-created context: the GL
+    // state, shaders, primitives and textures rebuilt, "event_come_to_foreground"
+    // posted and the director's GL defaults restored; no second delegate.
     return engine::appStart(width, height);
 }

@@ -14,7 +14,8 @@ void Java_com_tvx_vireth2_GameRenderer_nativeInit(JNIEnv* env, jobject thiz, jin
 
 // The renderer start entry's work. First start (the director has no GL view):
 // a GL view of that frame size, a new application delegate, and the
-// application run (its launch hook). Later (a re-created GL context): default
-// shaders and all textures reloaded, "event_come_to_foreground" posted, no
-// second delegate. False when the launch hook answered false.
+// application run (its launch hook). Later (a re-created GL context): the GL
+// state cache invalidated, default shaders, primitives and all textures
+// reloaded, "event_come_to_foreground" posted, the director's GL defaults
+// restored; no second delegate. False when the launch hook answered false.
 bool startRenderer(int width, int height);
