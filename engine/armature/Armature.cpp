@@ -2,6 +2,9 @@
 
 #include "engine/2d/ParticleSystem.h"
 #include "engine/2d/Sprite.h"
+#include "engine/armature/ArmatureBatchNode.h"
+#include "engine/armature/Skin.h"
+#include "engine/renderer/RenderRecord.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/platform/FileUtils.h"
@@ -59,9 +62,8 @@ Node* Bone::makeDisplay(size_t index)
     Node* node = nullptr;
     switch (d.displayType) {
     case DisplayType::Sprite: {
-        Sprite* s = Sprite::createWithSpriteFrameName(d.name);
-        if (!s && FileUtils::getInstance()->isFileExist(d.name)) s = Sprite::create(d.name);
-        if (!s) s = Sprite::create();
+        Skin* s = Skin::create(d.name);
+        s->setBone(this);
         node = s;
         break;
     }
@@ -178,6 +180,76 @@ Armature::~Armature()
     if (m_atlas) m_atlas->release();
     for (auto& kv : m_skinAtlases)
         if (kv.second) kv.second->release();
+    for (auto& kv : m_textureAtlases) kv.second->release();
+}
+
+TextureAtlas* Armature::getTexureAtlasWithTexture(Texture2D* texture)
+{
+    if (m_batchNode) return m_batchNode->getTexureAtlasWithTexture(texture);
+    TextureAtlas*& slot = m_textureAtlases[texture];
+    if (!slot) {
+        slot = TextureAtlas::create(texture, 4);
+        slot->retain();
+    }
+    return slot;
+}
+
+std::vector<Skin*> Armature::getSkins() const
+{
+    std::vector<Skin*> out;
+    for (Bone* b : m_bones)
+        for (int i = 0; i < b->getDisplayCount(); ++i)
+            if (auto* s = dynamic_cast<Skin*>(b->getDisplayNodeAt(i))) out.push_back(s);
+    return out;
+}
+
+void Armature::visit()
+{
+    if (!m_visible) return;
+    RenderRecord::pushMatrix();
+    sortAllChildren();
+    draw();
+    RenderRecord::popMatrix();
+}
+
+void Armature::flushAtlas()
+{
+    if (!m_atlas) return;
+    m_atlas->drawQuads();
+    m_atlas->removeAllQuads();
+}
+
+void Armature::draw()
+{
+    if (!m_batchNode) RenderRecord::setBlendFunc(m_blend);
+    for (Node* child : m_children) {
+        auto* bone = dynamic_cast<Bone*>(child);
+        if (!bone) {
+            child->visit();
+            continue;
+        }
+        if (!bone->isVisible()) continue;
+        Node* display = bone->getDisplayRenderNode();
+        if (!display || !display->isVisible()) continue;
+        if (auto* skin = dynamic_cast<Skin*>(display)) {
+            TextureAtlas* atlas = skin->getTextureAtlas();
+            if (!atlas) {
+                atlas = getTexureAtlasWithTexture(skin->getTexture());
+                skin->setTextureAtlas(atlas);
+            }
+            if (atlas != m_atlas) {
+                flushAtlas();
+                setTextureAtlas(atlas);
+            }
+            skin->updateArmatureTransform();
+            atlas->addQuad();
+        } else {
+            // Nested armatures and particles draw by themselves, after what came before.
+            flushAtlas();
+            display->visit();
+        }
+    }
+    if (!m_batchNode) flushAtlas();
 }
 
 Bone* Armature::getBone(const std::string& name) const

@@ -25,6 +25,8 @@
 namespace engine {
 
 class Armature;
+class ArmatureBatchNode;
+class Skin;
 
 class Bone : public NodeRGBA, public ShaderHolder {
 public:
@@ -46,6 +48,11 @@ public:
     void changeDisplayByIndex(int index, bool force = false);
     int getCurrentDisplayIndex() const { return m_current; }
     Node* getDisplayRenderNode() const { return m_currentNode; }
+    // The node made for display `index` so far (none before its first show).
+    Node* getDisplayNodeAt(int index) const
+    {
+        return index >= 0 && static_cast<size_t>(index) < m_displayNodes.size() ? m_displayNodes[index] : nullptr;
+    }
     Armature* getChildArmature() const;
     // Collider contours of the current display (bone space).
     const std::vector<ContourData>& getColliderContours() const;
@@ -85,13 +92,22 @@ public:
     // Bounding box of the bones' displays, in the parent's space.
     Rect getBoundingBox() const;
 
-    // Batch drawing state, recorded.
+    // Batch drawing state, recorded. The texture atlas is the current one: the
+    // atlas the last drawn skin used. Drawing (visit) walks the bones in
+    // order: each visible skin adds a quad to its atlas, and the current atlas
+    // is drawn (one recorded draw call) when the next skin uses another one
+    // and, outside a batch node, at the end with the armature's blend function.
     void setTextureAtlas(TextureAtlas* atlas);
     TextureAtlas* getTextureAtlas() const { return m_atlas; }
     void setTextureAtlasForSkin(const std::string& skin, TextureAtlas* atlas);
     TextureAtlas* getTextureAtlasForSkin(const std::string& skin) const;
-    void setBatchNode(Node* batch) { m_batchNode = batch; }   // not retained
-    Node* getBatchNode() const { return m_batchNode; }
+    void setBatchNode(ArmatureBatchNode* batch) { m_batchNode = batch; }   // not retained
+    ArmatureBatchNode* getBatchNode() const { return m_batchNode; }
+    // The atlas a skin of that texture draws into: the batch node's while the
+    // armature is in one, else the armature's own (capacity 4, made on demand).
+    virtual TextureAtlas* getTexureAtlasWithTexture(Texture2D* texture);
+    // Every skin the bones made so far, in bone order.
+    std::vector<Skin*> getSkins() const;
     void setAdditionalTransform(const AffineTransform& t) { m_additional = t; m_hasAdditional = true; }
     const AffineTransform& getAdditionalTransform() const { return m_additional; }
     bool hasAdditionalTransform() const { return m_hasAdditional; }
@@ -104,6 +120,8 @@ public:
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;
+    void visit() override;
+    void draw() override;
 
     // Shows each bone's frame-0 display of a movement (called when one starts).
     void applyMovementDisplays(const std::string& movement);
@@ -118,7 +136,9 @@ private:
     std::vector<Bone*> m_bones;   // children; not retained twice
     TextureAtlas* m_atlas = nullptr;
     std::map<std::string, TextureAtlas*> m_skinAtlases;
-    Node* m_batchNode = nullptr;
+    void flushAtlas();
+    ArmatureBatchNode* m_batchNode = nullptr;
+    std::map<Texture2D*, TextureAtlas*> m_textureAtlases;   // retained
     AffineTransform m_additional;
     bool m_hasAdditional = false;
     BlendFunc m_blend;

@@ -1,5 +1,7 @@
 #include "engine/renderer/TextureAtlas.h"
 
+#include "engine/renderer/RenderRecord.h"
+
 namespace engine {
 
 TextureAtlas* TextureAtlas::create(Texture2D* texture, int capacity)
@@ -21,6 +23,12 @@ void TextureAtlas::addQuad()
 {
     if (m_quads == m_capacity) m_capacity *= 2;
     ++m_quads;
+}
+
+void TextureAtlas::drawQuads()
+{
+    ++m_draws;
+    RenderRecord::recordDraw(this, m_texture, m_quads);
 }
 
 } // namespace engine

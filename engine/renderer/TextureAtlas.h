@@ -1,5 +1,6 @@
 #pragma once
-// A batch of quads drawn from one texture. Headless: capacity and quad count.
+// A batch of quads drawn from one texture. Headless: capacity and quad count;
+// each drawQuads is one draw call, recorded in RenderRecord.
 
 #include "engine/base/Ref.h"
 #include "engine/renderer/Texture2D.h"
@@ -18,7 +19,7 @@ public:
     void addQuad();
     void removeAllQuads() { m_quads = 0; }
     int getDrawCount() const { return m_draws; }
-    void drawQuads() { ++m_draws; }
+    void drawQuads();
 
 protected:
     TextureAtlas() = default;

@@ -102,3 +102,47 @@ TEST_F(DirectorTest, FadeTransitionFinishesAfterItsDuration) {
     EXPECT_EQ(n, 30);
     EXPECT_EQ(log, (std::vector<std::string>{"b:enter", "b:enterDone"}));
 }
+
+namespace {
+class DrawScene : public Scene {
+public:
+    DrawScene(std::vector<std::string>* out, const char* name) : m_out(out), m_name(name) {}
+    void draw() override { m_out->push_back(m_name); }
+
+private:
+    std::vector<std::string>* m_out;
+    const char* m_name;
+};
+} // namespace
+
+TEST_F(DirectorTest, TransitionDrawsBothScenesWithTheIncomingOneOnTopWhenSet) {
+    struct Case {
+        bool inOnTop;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {{true, {"out", "in"}}, {false, {"in", "out"}}};
+    for (const Case& c : cases) {
+        std::vector<std::string> drawn;
+        auto* out = new DrawScene(&drawn, "out");
+        out->init();
+        out->autorelease();
+        if (director()->getRunningScene()) director()->replaceScene(out);
+        else director()->runWithScene(out);
+        frames(1);
+        auto* in = new DrawScene(&drawn, "in");
+        in->init();
+        in->autorelease();
+        TransitionScene* t = TransitionScene::create(-1.0f, in);
+        EXPECT_TRUE(t->isInSceneOnTop());   // the default
+        t->setInSceneOnTop(c.inOnTop);
+        director()->replaceScene(t);
+        frames(1);
+        drawn.clear();
+        frames(1);
+        EXPECT_EQ(drawn, c.order);
+        t->finish();
+        frames(1);
+        EXPECT_EQ(director()->getRunningScene(), in);
+        Director::destroyInstance();   // before `drawn` goes
+    }
+}

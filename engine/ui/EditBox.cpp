@@ -1,0 +1,157 @@
+#include "engine/ui/EditBox.h"
+
+namespace engine {
+namespace ui {
+
+namespace {
+std::string cutToChars(const std::string& text, size_t maxChars)
+{
+    size_t chars = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (chars == maxChars) return text.substr(0, i);
+            ++chars;
+        }
+    }
+    return text;
+}
+} // namespace
+
+EditBox::EditBox()
+{
+    m_touchEnabled = true;
+    m_label = Label::create();
+    m_label->retain();
+}
+
+EditBox::~EditBox()
+{
+    Keyboard::getInstance()->detach(this);
+    safeRelease(m_label);
+    safeRelease(m_background);
+}
+
+EditBox* EditBox::create(const Size& size, Scale9Sprite* background)
+{
+    auto* box = new EditBox();
+    assignRetained(box->m_background, background);
+    box->setSize(size);
+    box->refresh();
+    box->autorelease();
+    return box;
+}
+
+void EditBox::setSize(const Size& size)
+{
+    Widget::setSize(size);
+    if (m_background) m_background->setPreferredSize(size);
+}
+
+void EditBox::refresh() { m_label->setString(m_text.empty() ? m_placeholder : m_text); }
+
+void EditBox::setText(const std::string& text)
+{
+    m_text = m_maxLength > 0 ? cutToChars(text, static_cast<size_t>(m_maxLength)) : text;
+    refresh();
+}
+
+void EditBox::setPlaceHolder(const std::string& text)
+{
+    m_placeholder = text;
+    refresh();
+}
+
+void EditBox::setFont(const std::string& name, float size)
+{
+    m_label->setFontName(name);
+    m_label->setFontSize(size);
+}
+
+void EditBox::touchDownAction(Ref*, int)
+{
+    if (m_editing) return;
+    m_editing = true;
+    Keyboard::getInstance()->attach(this);
+    retain();
+    if (m_delegate) m_delegate->editBoxEditingDidBegin(this);
+    release();
+}
+
+void EditBox::closeKeyboard()
+{
+    if (!m_editing) return;
+    m_editing = false;
+    Keyboard::getInstance()->detach(this);
+    retain();
+    if (m_delegate) m_delegate->editBoxEditingDidEnd(this);
+    release();
+}
+
+void EditBox::changed()
+{
+    refresh();
+    retain();
+    if (m_delegate) m_delegate->editBoxTextChanged(this, m_text);
+    release();
+}
+
+void EditBox::keyboardInsertText(const std::string& text)
+{
+    if (!m_editing) return;
+    std::string typed = text;
+    size_t lf = m_inputMode == EditBoxInputMode::Any ? std::string::npos : typed.find('\n');
+    if (lf != std::string::npos) typed.erase(lf);
+    std::string next = m_text + typed;
+    if (m_maxLength > 0) next = cutToChars(next, static_cast<size_t>(m_maxLength));
+    if (next != m_text) {
+        m_text = next;
+        changed();
+    }
+    if (lf != std::string::npos) keyboardReturn();
+}
+
+void EditBox::keyboardDeleteBackward()
+{
+    if (!m_editing || m_text.empty()) return;
+    size_t i = m_text.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(m_text[i]) & 0xC0) == 0x80) --i;
+    m_text.erase(i);
+    changed();
+}
+
+void EditBox::keyboardReturn()
+{
+    if (!m_editing) return;
+    retain();
+    closeKeyboard();
+    if (m_delegate) m_delegate->editBoxReturn(this);
+    release();
+}
+
+void EditBox::onTouchEnded(const Vec2& worldPoint)
+{
+    bool inside = m_focus && hitTest(worldPoint);
+    Widget::onTouchEnded(worldPoint);
+    if (inside) touchDownAction(this, 0);
+}
+
+void EditBox::onExit()
+{
+    closeKeyboard();
+    Widget::onExit();
+}
+
+void EditBox::copySpecialProperties(Widget* model)
+{
+    if (auto* m = dynamic_cast<EditBox*>(model)) {
+        setFont(m->getFontName(), m->getFontSize());
+        m_placeholder = m->m_placeholder;
+        m_maxLength = m->m_maxLength;
+        m_returnType = m->m_returnType;
+        m_inputMode = m->m_inputMode;
+        setText(m->m_text);
+    }
+}
+
+} // namespace ui
+} // namespace engine
