@@ -16,24 +16,20 @@ namespace peers {
 
 namespace {
 
-constexpr uint32_t kMaxRequestBody = 16u * 1024u * 1024u;
-
-std::string lengthWord(uint32_t n) {
-    unsigned char w[GameFrame::kLengthBytes];
-    GameFrame::writeLength(n, w);
-    return std::string(reinterpret_cast<char*>(w), sizeof(w));
-}
-
 // An envelope around `messageData`, framed and scrambled.
 std::string frameEnvelope(const framework::ProtocolMessage& request, const std::string& messageData) {
     framework::ProtocolMessage reply;
-    reply.set_commandid(request.has_commandid() ? request.commandid() : 0);
-    reply.set_uid(request.has_uid() ? request.uid() : 0);
+    reply.set_commandid(request.commandid());
+    reply.set_uid(request.uid());
     reply.set_seqid(request.seqid());
     reply.set_messagedata(messageData);
     std::string body;
     reply.SerializePartialToString(&body);
     return GameFrame::encode(body);
+}
+
+bool writeBytes(int fd, const std::string& bytes) {
+    return GameFrame::sendAll(fd, bytes.data(), bytes.size());
 }
 
 bool isLoopback(const std::string& host) {
@@ -106,11 +102,9 @@ Answer Answer::malformed(int transportCode) {
     case -1:
         return raw(std::string("\x00\x00", 2)).thenClose();  // half a length word
     case -2:
-        return raw(lengthWord(0));
-    case -3: {
-        std::string body = junk;
-        return raw(GameFrame::encode(body));
-    }
+        return raw(GameFrame::encode(std::string()));  // a zero length word
+    case -3:
+        return raw(GameFrame::encode(junk));
     case -4: {
         Answer a;
         a.kind = Kind::Raw;
@@ -265,28 +259,6 @@ void GameServer::acceptLoop() {
     }
 }
 
-bool GameServer::readAll(int fd, char* buffer, size_t length) {
-    size_t got = 0;
-    while (got < length) {
-        ssize_t n = ::recv(fd, buffer + got, length - got, 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        got += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-bool GameServer::writeAll(int fd, const std::string& bytes) {
-    size_t sent = 0;
-    while (sent < bytes.size()) {
-        ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        sent += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 bool GameServer::waitWatching(int fd, int ms) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -311,16 +283,11 @@ void GameServer::serve(Connection* conn) {
     bool open = true;
     bool resetAtEnd = false;
     while (open && m_running.load()) {
-        unsigned char word[GameFrame::kLengthBytes];
-        if (!readAll(fd, reinterpret_cast<char*>(word), sizeof(word))) break;
         RecordedFrame frame;
         frame.connection = conn->number;
-        frame.length = GameFrame::readLength(word);
-        if (frame.length > kMaxRequestBody) break;
-        frame.wire.assign(frame.length, '\0');
-        if (frame.length > 0 && !readAll(fd, &frame.wire[0], frame.length)) break;
+        if (GameFrame::readFrame(fd, frame.length, frame.wire) != GameFrame::ReadStatus::Ok) break;
         frame.body = frame.wire;
-        GameFrame::scramble(frame.body.empty() ? nullptr : &frame.body[0], frame.body.size());
+        GameFrame::scramble(frame.body.data(), frame.body.size());
         frame.parsed = frame.envelope.ParseFromString(frame.body);
         const framework::ProtocolMessage request = frame.envelope;
         const int commandId = request.commandid();
@@ -334,13 +301,13 @@ void GameServer::serve(Connection* conn) {
         if (answer.delayMs > 0 && !waitWatching(fd, answer.delayMs)) break;
         switch (answer.kind) {
         case Answer::Kind::Result:
-            open = writeAll(fd, encodeReply(request, answer));
+            open = writeBytes(fd, encodeReply(request, answer));
             break;
         case Answer::Kind::Raw:
             if (answer.code == -4) {
-                open = writeAll(fd, frameEnvelope(request, std::string("\x0f", 1)));
+                open = writeBytes(fd, frameEnvelope(request, std::string("\x0f", 1)));
             } else {
-                open = writeAll(fd, answer.data);
+                open = writeBytes(fd, answer.data);
             }
             break;
         case Answer::Kind::Close:

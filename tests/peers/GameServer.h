@@ -119,8 +119,6 @@ private:
     void acceptLoop();
     void serve(Connection* conn);
     Answer pickAnswer(int commandId);
-    bool writeAll(int fd, const std::string& bytes);
-    bool readAll(int fd, char* buffer, size_t length);
     // Sleeps up to `ms`, noting requests that arrive meanwhile; false when stopping.
     bool waitWatching(int fd, int ms);
 

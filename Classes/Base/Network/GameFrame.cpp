@@ -1,5 +1,8 @@
 #include "GameFrame.h"
 
+#include <cerrno>
+#include <sys/socket.h>
+
 #include "SharedConstants.h"
 #include "Util.h"
 
@@ -31,6 +34,55 @@ std::string encode(const std::string& body) {
     frame.replace(kLengthBytes, body.size(), body);
     scramble(&frame[kLengthBytes], body.size());
     return frame;
+}
+
+bool sendAll(int fd, const char* data, size_t length) {
+    if (fd < 0 || (data == nullptr && length > 0)) {
+        return false;
+    }
+    size_t sent = 0;
+    while (sent < length) {
+        ssize_t n = ::send(fd, data + sent, length - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        sent += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool recvAll(int fd, char* data, size_t length) {
+    if (fd < 0 || (data == nullptr && length > 0)) {
+        return false;
+    }
+    size_t got = 0;
+    while (got < length) {
+        ssize_t n = ::recv(fd, data + got, length - got, 0);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        got += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+ReadStatus readFrame(int fd, uint32_t& length, std::string& wire) {
+    unsigned char word[kLengthBytes];
+    if (!recvAll(fd, reinterpret_cast<char*>(word), sizeof(word))) {
+        return ReadStatus::NoLength;
+    }
+    length = readLength(word);
+    if (length > kMaxBodyLength) {
+        return ReadStatus::NoBody;
+    }
+    wire.assign(length, '\0');
+    return recvAll(fd, wire.data(), wire.size()) ? ReadStatus::Ok : ReadStatus::NoBody;
 }
 
 }  // namespace GameFrame

@@ -9,6 +9,8 @@
 namespace GameFrame {
 
 constexpr size_t kLengthBytes = 4;
+// Bodies above this size are refused before anything is allocated.
+constexpr uint32_t kMaxBodyLength = 16u * 1024u * 1024u;
 
 // XORs the body in place with the 8-byte frame key, restarting at key byte 0.
 // Scrambling and unscrambling are the same operation.
@@ -19,5 +21,21 @@ uint32_t readLength(const unsigned char in[kLengthBytes]);
 
 // Length word followed by the scrambled copy of `body`.
 std::string encode(const std::string& body);
+
+// Blocking transfer of the whole buffer on a connected socket, retried when
+// interrupted; false on a bad descriptor, an error or the end of the stream.
+// Sending never raises SIGPIPE.
+bool sendAll(int fd, const char* data, size_t length);
+bool recvAll(int fd, char* data, size_t length);
+
+enum class ReadStatus {
+    Ok,
+    NoLength,  // the length word was not read
+    NoBody,    // the body was not read, or its length is above kMaxBodyLength
+};
+
+// Reads one frame: its length word into `length` and the body, still
+// scrambled, into `wire` (empty for length 0).
+ReadStatus readFrame(int fd, uint32_t& length, std::string& wire);
 
 }  // namespace GameFrame

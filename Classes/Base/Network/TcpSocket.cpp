@@ -1,9 +1,7 @@
 #include "TcpSocket.h"
 
 #include <arpa/inet.h>
-#include <cerrno>
 #include <cstdio>
-#include <memory>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -73,42 +71,13 @@ void TcpSocket::shutdown() {
 }
 
 bool TcpSocket::send(const char* buffer, int length) {
-    int fd = fd_.load();
-    if (fd < 0 || buffer == nullptr || length <= 0) {
-        return false;
-    }
-    int sent = 0;
-    while (sent < length) {
-        // A connection reset by the peer must fail the send, not raise SIGPIPE.
-        ssize_t n = ::send(fd, buffer + sent, static_cast<size_t>(length - sent), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        sent += static_cast<int>(n);
-    }
-    return true;
+    return buffer != nullptr && length > 0 &&
+           GameFrame::sendAll(fd_.load(), buffer, static_cast<size_t>(length));
 }
 
 bool TcpSocket::recv(char* buffer, int length) {
-    int fd = fd_.load();
-    if (fd < 0 || buffer == nullptr || length <= 0) {
-        return false;
-    }
-    int got = 0;
-    while (got < length) {
-        ssize_t n = ::recv(fd, buffer + got, static_cast<size_t>(length - got), 0);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        got += static_cast<int>(n);
-    }
-    return true;
+    return buffer != nullptr && length > 0 &&
+           GameFrame::recvAll(fd_.load(), buffer, static_cast<size_t>(length));
 }
 
 bool TcpSocket::sendMessage(int commandId, int uid, int seqId, const char* data, int dataLength) {
@@ -135,18 +104,19 @@ bool TcpSocket::sendMessage(int commandId, int uid, int seqId, const char* data,
 int TcpSocket::recvMessage(const ItemCallback& onItem, const RedDotCallback& onRedDot,
                            const PushCallback& onPush, std::string& errorText,
                            const ParseCallback& parse) {
-    unsigned char word[GameFrame::kLengthBytes];
-    if (!recv(reinterpret_cast<char*>(word), static_cast<int>(sizeof(word)))) {
+    uint32_t length = 0;
+    std::string body;
+    switch (GameFrame::readFrame(fd_.load(), length, body)) {
+    case GameFrame::ReadStatus::NoLength:
         return -1;
-    }
-    uint32_t length = GameFrame::readLength(word);
-    // A length of 0 or one beyond the bound is a failed body read; nothing is
-    // allocated for it and the connection is dropped by the caller.
-    if (length == 0 || length > kMaxBodyLength) {
+    case GameFrame::ReadStatus::NoBody:
+        // Also a length beyond the bound: nothing is allocated for it and the
+        // connection is dropped by the caller.
         return -2;
+    case GameFrame::ReadStatus::Ok:
+        break;
     }
-    std::string body(length, '\0');
-    if (!recv(&body[0], static_cast<int>(length))) {
+    if (length == 0) {
         return -2;
     }
     GameFrame::scramble(&body[0], body.size());

@@ -12,6 +12,8 @@
 
 #include <google/protobuf/message.h>
 
+#include "GameFrame.h"
+
 class TcpSocket {
 public:
     using ItemCallback = std::function<void(const std::string& name, int count)>;
@@ -20,7 +22,7 @@ public:
     using ParseCallback = std::function<bool(const std::string& resultData)>;
 
     // Reply bodies above this size are refused before anything is allocated.
-    static constexpr uint32_t kMaxBodyLength = 16u * 1024u * 1024u;
+    static constexpr uint32_t kMaxBodyLength = GameFrame::kMaxBodyLength;
     static constexpr int kDefaultTimeoutMs = 7000;
 
     TcpSocket();
