@@ -21,7 +21,6 @@
 #include <memory>
 #include <sstream>
 
-#include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 #include <google/protobuf/text_format.h>
 
@@ -135,15 +134,11 @@ bool loadAnswerFile(const std::string& path, int& commandId, Answer& answer, std
     if (responseType.empty()) {
         return true;
     }
-    const auto* desc =
-        google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName(responseType);
-    if (desc == nullptr) {
+    std::unique_ptr<google::protobuf::Message> msg = CommandTable::newMessage(responseType);
+    if (!msg) {
         why = path + ": unknown message type " + responseType;
         return false;
     }
-    const google::protobuf::Message* prototype =
-        google::protobuf::MessageFactory::generated_factory()->GetPrototype(desc);
-    std::unique_ptr<google::protobuf::Message> msg(prototype->New());
     if (!google::protobuf::TextFormat::ParseFromString(body, msg.get())) {
         why = path + ": the response is not valid text format of " + responseType;
         return false;
