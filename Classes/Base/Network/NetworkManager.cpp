@@ -79,8 +79,11 @@ void NetworkManager::init(const std::string& host, uint16_t port, int uid) {
     bool expected = false;
     if (m_running.compare_exchange_strong(expected, true)) {
         m_socket.setTimeoutMs(getTimings().ioTimeoutMs);
-        m_thread = std::thread([this] { network_job(); });
-        m_threadId.store(m_thread.get_id());
+        m_thread = std::thread([this] {
+            // Recorded by the thread itself, so that close() knows it from the first job on.
+            m_threadId.store(std::this_thread::get_id());
+            network_job();
+        });
         return;
     }
     // Only the network thread closes the socket: here the connection is shut
@@ -174,7 +177,6 @@ void NetworkManager::network_job() {
             dispatch();
         }
     }
-    m_finished.store(true);
 }
 
 void NetworkManager::dispatch() {

@@ -163,7 +163,6 @@ private:
     std::atomic<bool> m_stopped{false};
     std::deque<Job> m_queue;
     std::atomic<bool> m_running{false};
-    std::atomic<bool> m_finished{false};
     std::atomic<bool> m_busy{false};
     std::atomic<int> m_seq{0};
     std::atomic<int> m_reconnects{0};
