@@ -335,23 +335,23 @@ void NetworkManager::onStartRequst() {
     resetChangedItem();
 }
 
-void NetworkManager::queueJob(int commandId, bool resetReconnects, bool hasBody,
-                              BodyMaker makeBody, Exchange exchange) {
-    runOnNetworkThread([this, commandId, resetReconnects, hasBody, makeBody = std::move(makeBody),
+void NetworkManager::queueJob(int commandId, bool resetReconnects, BodyMaker makeBody,
+                              Exchange exchange) {
+    runOnNetworkThread([this, commandId, resetReconnects, makeBody = std::move(makeBody),
                         exchange = std::move(exchange)] {
-        runJob(commandId, resetReconnects, hasBody, makeBody, exchange);
+        runJob(commandId, resetReconnects, makeBody, exchange);
     });
 }
 
-void NetworkManager::runJob(int commandId, bool resetReconnects, bool hasBody,
-                            const BodyMaker& makeBody, const Exchange& exchange) {
+void NetworkManager::runJob(int commandId, bool resetReconnects, const BodyMaker& makeBody,
+                            const Exchange& exchange) {
     if (resetReconnects) {
         m_reconnects.store(0);
     }
     while (m_running.load()) {
         std::string body;
-        bool withBody = hasBody;
-        if (hasBody && makeBody && !makeBody(body)) {
+        bool withBody = static_cast<bool>(makeBody);
+        if (withBody && !makeBody(body)) {
             // A request that cannot be serialized goes out without a body.
             body.clear();
             withBody = false;
@@ -405,7 +405,7 @@ NetworkManager::BodyMaker NetworkManager::rawBody(const std::string& requestByte
 void NetworkManager::postRequst(int commandId, const std::function<void()>& completion) {
     onStartRequst();
     // The plain form leaves the reconnect counter as the jobs before it left it.
-    queueJob(commandId, false, false, nullptr, plainExchange(completion));
+    queueJob(commandId, false, nullptr, plainExchange(completion));
 }
 
 void NetworkManager::postRawReq(int commandId, const std::function<void()>& completion) {
@@ -415,19 +415,19 @@ void NetworkManager::postRawReq(int commandId, const std::function<void()>& comp
 void NetworkManager::postRawReq(int commandId, const std::string& requestBytes,
                                 const std::function<void()>& completion) {
     onStartRequst();
-    queueJob(commandId, true, true, rawBody(requestBytes), plainExchange(completion));
+    queueJob(commandId, true, rawBody(requestBytes), plainExchange(completion));
 }
 
 void NetworkManager::postRawReqWithResp(int commandId,
                                         const std::function<void(const std::string&)>& completion) {
     onStartRequst();
-    queueJob(commandId, true, false, nullptr, replyExchange<std::string>(completion));
+    queueJob(commandId, true, nullptr, replyExchange<std::string>(completion));
 }
 
 void NetworkManager::postRawReqWithResp(int commandId, const std::string& requestBytes,
                                         const std::function<void(const std::string&)>& completion) {
     onStartRequst();
-    queueJob(commandId, true, true, rawBody(requestBytes), replyExchange<std::string>(completion));
+    queueJob(commandId, true, rawBody(requestBytes), replyExchange<std::string>(completion));
 }
 
 // ---- hand-back ------------------------------------------------------------

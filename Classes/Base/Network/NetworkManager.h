@@ -114,14 +114,13 @@ private:
     // Untagged (or tagged) post to ThreadMgr.
     static void postToGameThread(std::function<void()> task, int tag = -1);
     void onStartRequst();
-    // Runs one request to its end on the network thread.
     // Fills the request body; false when it cannot be built (the frame then
-    // goes out without a body).
+    // goes out without a body). An empty maker sends no body.
     using BodyMaker = std::function<bool(std::string& body)>;
-    void runJob(int commandId, bool resetReconnects, bool hasBody, const BodyMaker& makeBody,
+    // Runs one request to its end on the network thread.
+    void runJob(int commandId, bool resetReconnects, const BodyMaker& makeBody,
                 const Exchange& exchange);
-    void queueJob(int commandId, bool resetReconnects, bool hasBody, BodyMaker makeBody,
-                  Exchange exchange);
+    void queueJob(int commandId, bool resetReconnects, BodyMaker makeBody, Exchange exchange);
 
     // The parts the request forms combine: how the reply is read and handed
     // back, and how the body is built.
@@ -212,7 +211,7 @@ void NetworkManager::postRequst(int commandId, const Req& request,
     static_assert(std::is_base_of_v<google::protobuf::Message, Req>, "request must be a message");
     static_assert(std::is_base_of_v<google::protobuf::Message, Resp>, "response must be a message");
     onStartRequst();
-    queueJob(commandId, true, true, messageBody(request), replyExchange<Resp>(completion));
+    queueJob(commandId, true, messageBody(request), replyExchange<Resp>(completion));
 }
 
 template <class Req>
@@ -220,12 +219,12 @@ void NetworkManager::postRequst(int commandId, const Req& request,
                                 const std::function<void()>& completion) {
     static_assert(std::is_base_of_v<google::protobuf::Message, Req>, "request must be a message");
     onStartRequst();
-    queueJob(commandId, true, true, messageBody(request), plainExchange(completion));
+    queueJob(commandId, true, messageBody(request), plainExchange(completion));
 }
 
 template <class Resp>
 void NetworkManager::postRequst(int commandId, const std::function<void(const Resp&)>& completion) {
     static_assert(std::is_base_of_v<google::protobuf::Message, Resp>, "response must be a message");
     onStartRequst();
-    queueJob(commandId, true, false, nullptr, replyExchange<Resp>(completion));
+    queueJob(commandId, true, nullptr, replyExchange<Resp>(completion));
 }
