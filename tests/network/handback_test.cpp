@@ -18,17 +18,33 @@ using nettest::pumpFor;
 using nettest::pumpUntil;
 using peers::Answer;
 
+// Serves the bundled content pack's static data, with the item table replaced
+// by a fixture that holds only "wing".
 class HandBackTest : public NetFixture {
 protected:
     void SetUp() override {
         NetFixture::SetUp();
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        m_oldRoot = files->getAssetRoot();
+        m_oldPaths = files->getSearchPaths();
+        files->setSearchPaths({std::string(VIRETH_TEST_DATA_DIR) + "/fixtures/handback"});
+        files->setAssetRoot(std::string(VIRETH_SOURCE_DIR) + "/assets");
+        GameData::getInstance()->reset();
+        GameData::getInstance()->preloadData();
         RedDotModel::setRedDot("mail", false);
         RedDotModel::setRedDot("task", false);
     }
     void TearDown() override {
         RedDotModel::showRedDot(this, "mail", nullptr);
+        GameData::getInstance()->reset();
+        engine::FileUtils::getInstance()->setAssetRoot(m_oldRoot);
+        engine::FileUtils::getInstance()->setSearchPaths(m_oldPaths);
         NetFixture::TearDown();
     }
+
+private:
+    std::string m_oldRoot;
+    std::vector<std::string> m_oldPaths;
 };
 
 TEST_F(HandBackTest, SideListsAreAppliedInOrderBeforeTheCompletion) {
@@ -83,11 +99,6 @@ TEST_F(HandBackTest, UnchangedItemNamesTheFullDepotOnceButNeverStamina) {
     items->getItem("tili") = 30;
     items->getItem("wing") = 4;
     items->getItem("engine") = 9;
-    ItemModel::setDisplayNameLookup([](const std::string& name, std::string& display) {
-        if (name != "wing") return false;
-        display = "机翼";
-        return true;
-    });
 
     struct Case {
         const char* name;
@@ -111,7 +122,6 @@ TEST_F(HandBackTest, UnchangedItemNamesTheFullDepotOnceButNeverStamina) {
         EXPECT_EQ(c.tips, floatingTips) << c.name;
         EXPECT_EQ(!c.sides.items.empty(), items->itemsChanged.value) << c.name;
     }
-    ItemModel::setDisplayNameLookup(nullptr);
 }
 
 TEST_F(HandBackTest, FailedRepliesApplyNoSideListsAndPostingClearsTheRecord) {
@@ -172,14 +182,7 @@ TEST_F(HandBackTest, TwoRequestsInFlightShareTheRecordSinceTheLastPosting) {
 }
 
 TEST_F(HandBackTest, ServerNoticesUseThePushTableOfTheStaticData) {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string oldRoot = files->getAssetRoot();
-    const std::vector<std::string> oldPaths = files->getSearchPaths();
-    files->setSearchPaths({});
-    files->setAssetRoot(std::string(VIRETH_SOURCE_DIR) + "/assets");
-    GameData::getInstance()->reset();
-    GameData::getInstance()->preloadData();
-    PushModel::Backend backend;  // no lookup installed: the push table answers
+    PushModel::Backend backend;
     backend.showPush = [this](const std::string& name, const std::string& title,
                               const std::string& message, int time) {
         log("push:" + name + "|" + title + "|" + message + "@" + std::to_string(time));
@@ -202,9 +205,6 @@ TEST_F(HandBackTest, ServerNoticesUseThePushTableOfTheStaticData) {
                   "push:tili_full|体力已满|指挥官，您的体力已经回满，快回来战斗吧！@1800000000",
                   "cancel:lunch"}),
               notices);
-    GameData::getInstance()->reset();
-    files->setAssetRoot(oldRoot);
-    files->setSearchPaths(oldPaths);
 }
 
 }  // namespace
