@@ -1,7 +1,7 @@
 #pragma once
 // Shared helpers of the connection tests: a local server, a fresh manager with
 // short time-outs, recorders for tips, notices and events, and a game-thread
-// pump with a deadline.
+// pump with a deadline. Notices are looked up in GameData's push table.
 
 #include <gtest/gtest.h>
 
@@ -68,12 +68,6 @@ protected:
         };
         NetTips::get() = tips;
         PushModel::Backend backend;
-        backend.findRow = [](const std::string& name, std::string& title, std::string& message) {
-            if (name != "hour24_push" && name != "day7_push") return false;
-            title = "t:" + name;
-            message = "m:" + name;
-            return true;
-        };
         backend.showPush = [this](const std::string& name, const std::string&, const std::string&,
                                   int time) { log("push:" + name + "@" + std::to_string(time)); };
         backend.cancelPush = [this](const std::string& name) { log("cancel:" + name); };
@@ -92,7 +86,7 @@ protected:
         server.stop();
         pumpFor(5);
         NetTips::reset();
-        PushModel::setBackend({});
+        PushModel::setBackend(PushModel::defaultBackend());
     }
 
     void initNet(int uid = 5) { net->init("127.0.0.1", server.port(), uid); }

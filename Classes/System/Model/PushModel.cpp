@@ -26,7 +26,6 @@ bool findPushRow(const std::string& name, std::string& title, std::string& messa
 PushModel::Backend PushModel::defaultBackend()
 {
     Backend backend;
-    backend.findRow = findPushRow;
     backend.showPush = [](const std::string& name, const std::string& title, const std::string& message, int time) {
         TVXOp_SDK::showPush(name, title, message, time);
     };
@@ -54,9 +53,7 @@ void PushModel::setPush(const std::string& name, int time) {
     }
     std::string title;
     std::string message;
-    const bool found = backend.findRow ? backend.findRow(name, title, message)
-                                       : findPushRow(name, title, message);
-    if (found && backend.showPush) {
+    if (findPushRow(name, title, message) && backend.showPush) {
         backend.showPush(name, title, message, time);
     }
 }

@@ -8,11 +8,8 @@
 
 class PushModel {
 public:
-    // What the notices need of the outside: the push table and the SDK calls.
+    // The SDK calls the notices go to.
     struct Backend {
-        // Finds the first push-table row of a name; false when there is none.
-        // Empty: the push table of the static data answers.
-        std::function<bool(const std::string& name, std::string& title, std::string& message)> findRow;
         std::function<void(const std::string& name, const std::string& title,
                            const std::string& message, int time)> showPush;
         std::function<void(const std::string& name)> cancelPush;
@@ -20,8 +17,8 @@ public:
 
     static PushModel* getInstance();
 
-    // time -1 cancels the notice; otherwise schedules it when the push table
-    // has a row of that name.
+    // time -1 cancels the notice; otherwise schedules it with the first
+    // push-table row of that name, when there is one.
     static void setPush(const std::string& name, int time);
 
     // The two reminders scheduled when the player leaves the game: "hour24_push"
@@ -29,8 +26,8 @@ public:
     static void startPush_1Day();
     static void startPush_7Day();
 
-    // Replaces the push-table and SDK calls (tests). Without one set, the rows
-    // come from GameData's push table and notices go to TVXOp_SDK::showPush.
+    // Replaces the SDK calls (tests). Without one set, notices go to
+    // TVXOp_SDK::showPush. The rows always come from GameData's push table.
     static void setBackend(Backend backend);
     static Backend defaultBackend();
 
