@@ -101,9 +101,12 @@ bool setScalar(lua_State* L, int index, Message* msg, const FieldDescriptor* f, 
     }
     case FieldDescriptor::CPPTYPE_ENUM: {
         const EnumValueDescriptor* v = nullptr;
-        if (t == LUA_TNUMBER && integral(lua_tonumber(L, index)))
-            v = f->enum_type()->FindValueByNumber(static_cast<int>(lua_tonumber(L, index)));
-        else if (t == LUA_TSTRING)
+        if (t == LUA_TNUMBER && integral(lua_tonumber(L, index))) {
+            // Enum numbers are 32-bit; a number beyond that range names no value.
+            lua_Number n = lua_tonumber(L, index);
+            if (n >= -2147483648.0 && n <= 2147483647.0)
+                v = f->enum_type()->FindValueByNumber(static_cast<int>(n));
+        } else if (t == LUA_TSTRING)
             v = f->enum_type()->FindValueByName(lua_tostring(L, index));
         else
             return wrong("an enum number or name");
