@@ -1,5 +1,7 @@
 #include "RedDotModel.h"
 
+#include <vector>
+
 namespace {
 const char* const kSlotNames[RedDotModel::kSlotCount] = {
     "plane",    "daily",         "task",           "mail",   "activity", "endless",
@@ -52,10 +54,15 @@ void RedDotModel::addListener(void* owner, int slot, std::function<void(bool)> c
 void RedDotModel::removeListener(void* owner) { m_listeners.erase(owner); }
 
 void RedDotModel::refresh(int slot, bool on) {
-    for (auto& entry : m_listeners) {
+    // Called from copies: a callback may add or remove markers, itself included.
+    std::vector<std::function<void(bool)>> callbacks;
+    for (const auto& entry : m_listeners) {
         if (entry.second.slot == slot && entry.second.callback) {
-            entry.second.callback(on);
+            callbacks.push_back(entry.second.callback);
         }
+    }
+    for (const auto& callback : callbacks) {
+        callback(on);
     }
 }
 
