@@ -18,8 +18,9 @@ public:
     // The observable count of an item, created with 0 on first access.
     ItemVarData& getItem(const std::string& name) { return itemCounts[name]; }
 
-    // Empties the counts (listeners included) and the change record, and sets
-    // the changed flag back to false without notification.
+    // Empties the counts and the change record, and sets the changed flag back
+    // to false without notification; the listeners of the counts and of the
+    // flag are dropped too.
     void reset();
 
     std::unordered_map<std::string, ItemVarData> itemCounts;
