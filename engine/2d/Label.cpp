@@ -1,18 +1,11 @@
 #include "engine/2d/Label.h"
 
+#include "engine/base/Utf8.h"
 #include "engine/renderer/ShaderCache.h"
 
 #include <algorithm>
 
 namespace engine {
-
-size_t utf8Length(const std::string& text)
-{
-    size_t n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
 
 Size measureText(const std::string& text, float fontSize)
 {

@@ -1,5 +1,7 @@
 #include "engine/ui/RichText.h"
 
+#include "engine/base/Utf8.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -127,19 +129,6 @@ void RichText::clearRenderers()
 
 namespace {
 
-// Byte length of the first `chars` UTF-8 characters.
-size_t utf8Prefix(const std::string& text, size_t chars)
-{
-    size_t seen = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            if (seen == chars) return i;
-            ++seen;
-        }
-    }
-    return text.size();
-}
-
 struct Piece {
     size_t placement;
     Size size;
@@ -184,7 +173,7 @@ void RichText::formatText()
                             newLine();
                             continue;
                         }
-                        piece = rest.substr(0, utf8Prefix(rest, std::max<size_t>(fit, 1)));
+                        piece = utf8Truncate(rest, std::max<size_t>(fit, 1));
                     }
                 }
                 Label* label = Label::create(piece, t->getFontName(), t->getFontSize());

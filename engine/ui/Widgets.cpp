@@ -8,6 +8,7 @@
 #include "engine/ui/TextField.h"
 
 #include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/Utf8.h"
 #include "engine/renderer/TextureCache.h"
 
 namespace engine {
@@ -423,21 +424,9 @@ void TextField::refreshLabel()
     m_label->setString(shown.empty() ? m_placeholder : shown);
 }
 
-static std::string cutToChars(const std::string& text, size_t maxChars)
-{
-    size_t chars = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            if (chars == maxChars) return text.substr(0, i);
-            ++chars;
-        }
-    }
-    return text;
-}
-
 void TextField::setText(const std::string& text)
 {
-    m_text = (m_maxLengthEnabled && m_maxLength > 0) ? cutToChars(text, static_cast<size_t>(m_maxLength)) : text;
+    m_text = (m_maxLengthEnabled && m_maxLength > 0) ? utf8Truncate(text, static_cast<size_t>(m_maxLength)) : text;
     refreshLabel();
 }
 
@@ -468,7 +457,7 @@ void TextField::insertText(const std::string& text)
 {
     if (!m_attached || text.empty()) return;
     std::string next = m_text + text;
-    if (m_maxLengthEnabled && m_maxLength > 0) next = cutToChars(next, static_cast<size_t>(m_maxLength));
+    if (m_maxLengthEnabled && m_maxLength > 0) next = utf8Truncate(next, static_cast<size_t>(m_maxLength));
     if (next == m_text) return;
     m_text = next;
     refreshLabel();
@@ -478,9 +467,7 @@ void TextField::insertText(const std::string& text)
 void TextField::deleteBackward()
 {
     if (!m_attached || m_text.empty()) return;
-    size_t i = m_text.size() - 1;
-    while (i > 0 && (static_cast<unsigned char>(m_text[i]) & 0xC0) == 0x80) --i;
-    m_text.erase(i);
+    m_text.erase(utf8LastCharStart(m_text));
     refreshLabel();
     send(TextFieldEventType::DeleteBackward);
 }
