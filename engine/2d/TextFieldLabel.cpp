@@ -1,17 +1,17 @@
 #include "engine/2d/TextFieldLabel.h"
 
+#include "engine/base/MakeAutoreleased.h"
 #include "engine/base/Utf8.h"
 
 namespace engine {
 
 TextFieldLabel* TextFieldLabel::create(const std::string& placeholder, const std::string& fontName, float fontSize)
 {
-    auto* t = new TextFieldLabel();
+    auto* t = autoreleased(new TextFieldLabel());
     t->setFontName(fontName);
     t->setFontSize(fontSize);
     t->m_placeholder = placeholder;
     t->refresh();
-    t->autorelease();
     return t;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/EditBox.h"
 
+#include "engine/base/MakeAutoreleased.h"
 #include "engine/base/Utf8.h"
 
 namespace engine {
@@ -21,11 +22,10 @@ EditBox::~EditBox()
 
 EditBox* EditBox::create(const Size& size, Scale9Sprite* background)
 {
-    auto* box = new EditBox();
+    auto* box = autoreleased(new EditBox());
     assignRetained(box->m_background, background);
     box->setSize(size);
     box->refresh();
-    box->autorelease();
     return box;
 }
 

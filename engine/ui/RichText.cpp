@@ -1,5 +1,6 @@
 #include "engine/ui/RichText.h"
 
+#include "engine/base/MakeAutoreleased.h"
 #include "engine/base/Utf8.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ namespace ui {
 RichElementText* RichElementText::create(intptr_t tag, const Color3B& color, uint8_t opacity, const std::string& text,
                                          const std::string& fontName, float fontSize, bool newLine)
 {
-    auto* e = new RichElementText();
+    auto* e = autoreleased(new RichElementText());
     e->m_tag = tag;
     e->m_color = color;
     e->m_opacity = opacity;
@@ -19,7 +20,6 @@ RichElementText* RichElementText::create(intptr_t tag, const Color3B& color, uin
     e->m_fontName = fontName;
     e->m_fontSize = fontSize;
     e->m_newLine = newLine;
-    e->autorelease();
     return e;
 }
 
@@ -27,14 +27,13 @@ RichElementCustomNode* RichElementCustomNode::create(intptr_t tag, const Color3B
                                                      bool newLine)
 {
     if (!node) return nullptr;
-    auto* e = new RichElementCustomNode();
+    auto* e = autoreleased(new RichElementCustomNode());
     e->m_tag = tag;
     e->m_color = color;
     e->m_opacity = opacity;
     e->m_node = node;
     node->retain();
     e->m_newLine = newLine;
-    e->autorelease();
     return e;
 }
 
@@ -57,10 +56,9 @@ RichText::~RichText()
 
 RichText* RichText::create()
 {
-    auto* r = new RichText();
+    auto* r = autoreleased(new RichText());
     r->setCascadeColorEnabled(true);
     r->setCascadeOpacityEnabled(true);
-    r->autorelease();
     return r;
 }
 
