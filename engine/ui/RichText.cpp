@@ -166,7 +166,9 @@ void RichText::formatText()
                 if (wrap && charWidth > 0) {
                     Size whole = measureText(rest, t->getFontSize());
                     if (x + whole.width > width) {
-                        auto fit = static_cast<size_t>(std::floor((width - x) / charWidth));
+                        // A wide custom node can leave the line over-full: no room then.
+                        const float room = std::max(0.0f, width - x);
+                        auto fit = static_cast<size_t>(std::floor(room / charWidth));
                         if (fit == 0 && !lines.back().empty()) {
                             newLine();
                             continue;
