@@ -1,12 +1,13 @@
 #include "engine/2d/ClippingNode.h"
 
+#include "engine/base/MakeAutoreleased.h"
+
 namespace engine {
 
 ClippingNode* ClippingNode::create(Node* stencil)
 {
-    ClippingNode* c = new ClippingNode();
+    ClippingNode* c = autoreleased(new ClippingNode());
     c->setStencil(stencil);
-    c->autorelease();
     return c;
 }
 

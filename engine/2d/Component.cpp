@@ -1,11 +1,12 @@
 #include "engine/2d/Component.h"
 
+#include "engine/base/MakeAutoreleased.h"
+
 namespace engine {
 
 Component* Component::create(const std::string& name) {
-    auto* c = new Component();
+    auto* c = autoreleased(new Component());
     c->m_name = name;
-    c->autorelease();
     return c;
 }
 

@@ -1,14 +1,14 @@
 #include "engine/2d/DrawNode.h"
 
+#include "engine/base/MakeAutoreleased.h"
 #include "engine/renderer/ShaderCache.h"
 
 namespace engine {
 
 DrawNode* DrawNode::create()
 {
-    DrawNode* d = new DrawNode();
+    DrawNode* d = autoreleased(new DrawNode());
     d->setShaderProgram(ShaderCache::getInstance()->getProgram(ShaderCache::SHADER_POSITION_COLOR));
-    d->autorelease();
     return d;
 }
 

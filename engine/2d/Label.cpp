@@ -1,18 +1,12 @@
 #include "engine/2d/Label.h"
 
+#include "engine/base/MakeAutoreleased.h"
+#include "engine/base/Utf8.h"
 #include "engine/renderer/ShaderCache.h"
 
 #include <algorithm>
 
 namespace engine {
-
-size_t utf8Length(const std::string& text)
-{
-    size_t n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
 
 Size measureText(const std::string& text, float fontSize)
 {
@@ -37,12 +31,11 @@ Label::Label()
 
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize)
 {
-    Label* l = new Label();
+    Label* l = autoreleased(new Label());
     l->m_text = text;
     l->m_font = fontName;
     l->m_fontSize = fontSize;
     l->relayout();
-    l->autorelease();
     return l;
 }
 
@@ -74,11 +67,10 @@ void Label::setDimensions(const Size& d)
 
 LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile)
 {
-    LabelBMFont* l = new LabelBMFont();
+    LabelBMFont* l = autoreleased(new LabelBMFont());
     l->m_text = text;
     l->m_fntFile = fntFile;
     l->relayout();
-    l->autorelease();
     return l;
 }
 
@@ -87,13 +79,12 @@ LabelAtlas::LabelAtlas() { setAnchorPoint(Vec2(0, 0)); }
 LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth,
                                int itemHeight, int startChar)
 {
-    LabelAtlas* l = new LabelAtlas();
+    LabelAtlas* l = autoreleased(new LabelAtlas());
     l->m_charMap = charMapFile;
     l->m_itemWidth = itemWidth;
     l->m_itemHeight = itemHeight;
     l->m_startChar = startChar;
     l->setString(text);
-    l->autorelease();
     return l;
 }
 

@@ -19,8 +19,6 @@ namespace engine {
 enum class TextHAlignment { Left = 0, Center = 1, Right = 2 };
 enum class TextVAlignment { Top = 0, Center = 1, Bottom = 2 };
 
-// Number of UTF-8 characters (lead bytes) in a text.
-size_t utf8Length(const std::string& text);
 // Measured size of a text under the label metric.
 Size measureText(const std::string& text, float fontSize);
 

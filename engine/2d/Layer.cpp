@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 template <typename T>
 T* makeLayer() {
-    return makeAutoreleasedIf<T>([](T* l) { return l->init(); });
+    return autoreleasedIf(new T(), [](T* l) { return l->init(); });
 }
 
 void setUpFullScreen(Node* n) {
@@ -35,11 +35,11 @@ bool LayerRGBA::init() {
 ColorLayer* ColorLayer::create() { return makeLayer<ColorLayer>(); }
 
 ColorLayer* ColorLayer::create(const Color4B& color) {
-    return makeAutoreleasedIf<ColorLayer>([&](ColorLayer* l) { return l->initWithColor(color); });
+    return autoreleasedIf(new ColorLayer(), [&](ColorLayer* l) { return l->initWithColor(color); });
 }
 
 ColorLayer* ColorLayer::create(const Color4B& color, float width, float height) {
-    return makeAutoreleasedIf<ColorLayer>(
+    return autoreleasedIf(new ColorLayer(), 
         [&](ColorLayer* l) { return l->initWithColor(color, width, height); });
 }
 

@@ -1,5 +1,6 @@
 #include "engine/2d/MotionStreak.h"
 
+#include "engine/base/MakeAutoreleased.h"
 #include "engine/renderer/ShaderCache.h"
 #include "engine/renderer/TextureCache.h"
 
@@ -9,7 +10,7 @@ MotionStreak* MotionStreak::make(float fade, float minSeg, float stroke, const C
                                  const std::string& file)
 {
     if (!texture) return nullptr;
-    MotionStreak* m = new MotionStreak();
+    MotionStreak* m = autoreleased(new MotionStreak());
     m->m_fade = fade;
     m->m_minSeg = minSeg;
     m->m_stroke = stroke;
@@ -18,7 +19,6 @@ MotionStreak* MotionStreak::make(float fade, float minSeg, float stroke, const C
     m->m_file = file;
     m->setColor(color);
     m->setShaderProgram(ShaderCache::getInstance()->getProgram(ShaderCache::SHADER_POSITION_TEXTURE_COLOR));
-    m->autorelease();
     return m;
 }
 

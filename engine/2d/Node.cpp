@@ -6,6 +6,7 @@
 #include "engine/2d/Component.h"
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/base/MakeAutoreleased.h"
 #include "engine/base/Director.h"
 #include "engine/base/Touch.h"
 
@@ -27,13 +28,7 @@ void forEachChild(const std::vector<Node*>& children, Fn fn) {
 } // namespace
 
 Node* Node::create() {
-    Node* n = new Node();
-    if (n->init()) {
-        n->autorelease();
-        return n;
-    }
-    delete n;
-    return nullptr;
+    return autoreleasedIf(new Node(), [](Node* n) { return n->init(); });
 }
 
 Node::Node() {
@@ -456,13 +451,7 @@ void Node::removeAllComponents() {
 // ---- colour and opacity ----
 
 NodeRGBA* NodeRGBA::create() {
-    NodeRGBA* n = new NodeRGBA();
-    if (n->init()) {
-        n->autorelease();
-        return n;
-    }
-    delete n;
-    return nullptr;
+    return autoreleasedIf(new NodeRGBA(), [](NodeRGBA* n) { return n->init(); });
 }
 
 Color3B NodeRGBA::parentDisplayedColor() const {

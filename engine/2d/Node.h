@@ -265,17 +265,4 @@ protected:
     bool m_cascadeOpacity = false;
 };
 
-// Creates a T with `new`, runs init(args...), and autoreleases it; nothing
-// when init fails.
-template <typename T, typename... Args>
-T* createAutoreleased(Args&&... args) {
-    T* obj = new T();
-    if (obj->init(std::forward<Args>(args)...)) {
-        obj->autorelease();
-        return obj;
-    }
-    delete obj;
-    return nullptr;
-}
-
 } // namespace engine

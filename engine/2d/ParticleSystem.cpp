@@ -1,5 +1,6 @@
 #include "engine/2d/ParticleSystem.h"
 
+#include "engine/base/MakeAutoreleased.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ResourceLog.h"
 #include "engine/renderer/ShaderCache.h"
@@ -30,27 +31,19 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile)
     std::string dir;
     size_t slash = plistFile.find_last_of('/');
     if (slash != std::string::npos) dir = plistFile.substr(0, slash + 1);
-    ParticleSystem* p = new ParticleSystem();
-    p->m_plistFile = plistFile;
-    if (!p->initWithDictionary(dict, dir)) {
-        ResourceLog::error("particle: \"" + plistFile + "\" has no \"maxParticles\"");
-        delete p;
-        return nullptr;
-    }
-    p->autorelease();
+    ParticleSystem* p = autoreleasedIf(new ParticleSystem(), [&](ParticleSystem* s) {
+        s->m_plistFile = plistFile;
+        return s->initWithDictionary(dict, dir);
+    });
+    if (!p) ResourceLog::error("particle: \"" + plistFile + "\" has no \"maxParticles\"");
     return p;
 }
 
 ParticleSystem* ParticleSystem::createWithDictionary(DataDictionary* dict, const std::string& textureDir)
 {
     if (!dict) return nullptr;
-    ParticleSystem* p = new ParticleSystem();
-    if (!p->initWithDictionary(dict, textureDir)) {
-        delete p;
-        return nullptr;
-    }
-    p->autorelease();
-    return p;
+    return autoreleasedIf(new ParticleSystem(), 
+        [&](ParticleSystem* p) { return p->initWithDictionary(dict, textureDir); });
 }
 
 ParticleSystem::~ParticleSystem()

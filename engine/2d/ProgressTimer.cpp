@@ -1,16 +1,17 @@
 #include "engine/2d/ProgressTimer.h"
 
+#include "engine/base/MakeAutoreleased.h"
+
 namespace engine {
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite)
 {
     if (!sprite) return nullptr;
-    ProgressTimer* p = new ProgressTimer();
+    ProgressTimer* p = autoreleased(new ProgressTimer());
     p->m_sprite = sprite;
     sprite->retain();
     p->setAnchorPoint(Vec2(0.5f, 0.5f));
     p->setContentSize(sprite->getContentSize());
-    p->autorelease();
     return p;
 }
 

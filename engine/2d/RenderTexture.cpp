@@ -1,11 +1,13 @@
 #include "engine/2d/RenderTexture.h"
 
+#include "engine/base/MakeAutoreleased.h"
+
 namespace engine {
 
 RenderTexture* RenderTexture::create(int width, int height)
 {
     if (width <= 0 || height <= 0) return nullptr;
-    RenderTexture* r = new RenderTexture();
+    RenderTexture* r = autoreleased(new RenderTexture());
     r->m_texture = Texture2D::create("", width, height);
     r->m_texture->retain();
     r->m_sprite = Sprite::createWithTexture(r->m_texture);
@@ -13,7 +15,6 @@ RenderTexture* RenderTexture::create(int width, int height)
     r->m_sprite->setFlipY(true);
     r->setContentSize(Size(static_cast<float>(width), static_cast<float>(height)));
     r->addChild(r->m_sprite);
-    r->autorelease();
     return r;
 }
 

@@ -1,18 +1,19 @@
 #include "engine/2d/Scale9Sprite.h"
 
+#include "engine/base/MakeAutoreleased.h"
+
 namespace engine {
 
 Scale9Sprite* Scale9Sprite::wrap(Sprite* source, const Rect& capInsets)
 {
     if (!source) return nullptr;
-    Scale9Sprite* s = new Scale9Sprite();
+    Scale9Sprite* s = autoreleased(new Scale9Sprite());
     s->setAnchorPoint(Vec2(0.5f, 0.5f));
     s->m_source = source;
     source->retain();
     s->m_originalSize = source->getContentSize();
     s->m_capInsets = capInsets;
     s->setContentSize(s->m_originalSize);
-    s->autorelease();
     return s;
 }
 

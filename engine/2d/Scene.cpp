@@ -1,17 +1,12 @@
 #include "engine/2d/Scene.h"
 
+#include "engine/base/MakeAutoreleased.h"
 #include "engine/base/Director.h"
 
 namespace engine {
 
 Scene* Scene::create() {
-    Scene* s = new Scene();
-    if (s->init()) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return autoreleasedIf(new Scene(), [](Scene* s) { return s->init(); });
 }
 
 bool Scene::init() {
@@ -29,13 +24,8 @@ std::string Scene::getDescription() const {
 // ---- transitions ----
 
 TransitionScene* TransitionScene::create(float duration, Scene* scene) {
-    auto* t = new TransitionScene();
-    if (t->initWithDuration(duration, scene)) {
-        t->autorelease();
-        return t;
-    }
-    delete t;
-    return nullptr;
+    return autoreleasedIf(new TransitionScene(), 
+        [&](TransitionScene* t) { return t->initWithDuration(duration, scene); });
 }
 
 bool TransitionScene::initWithDuration(float duration, Scene* scene) {
@@ -107,14 +97,10 @@ void TransitionScene::visit() {
 }
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color) {
-    auto* t = new TransitionFade();
-    if (t->initWithDuration(duration, scene)) {
-        t->m_color = color;
-        t->autorelease();
-        return t;
-    }
-    delete t;
-    return nullptr;
+    TransitionFade* t = autoreleasedIf(new TransitionFade(), 
+        [&](TransitionFade* f) { return f->initWithDuration(duration, scene); });
+    if (t) t->m_color = color;
+    return t;
 }
 
 void TransitionFade::onEnter() {

@@ -1,5 +1,6 @@
 #include "engine/2d/Sprite.h"
 
+#include "engine/base/MakeAutoreleased.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/renderer/ShaderCache.h"
 #include "engine/renderer/TextureCache.h"
@@ -20,9 +21,7 @@ Sprite::~Sprite()
 
 Sprite* Sprite::create()
 {
-    Sprite* s = new Sprite();
-    s->autorelease();
-    return s;
+    return autoreleased(new Sprite());
 }
 
 bool Sprite::initWithFile(const std::string& file)
@@ -36,13 +35,7 @@ bool Sprite::initWithFile(const std::string& file)
 
 Sprite* Sprite::create(const std::string& file)
 {
-    Sprite* s = new Sprite();
-    if (!s->initWithFile(file)) {
-        delete s;
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
+    return autoreleasedIf(new Sprite(), [&](Sprite* s) { return s->initWithFile(file); });
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name)
@@ -54,18 +47,16 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name)
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame)
 {
     if (!frame) return nullptr;
-    Sprite* s = new Sprite();
+    Sprite* s = autoreleased(new Sprite());
     s->setSpriteFrame(frame);
-    s->autorelease();
     return s;
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture)
 {
     if (!texture) return nullptr;
-    Sprite* s = new Sprite();
+    Sprite* s = autoreleased(new Sprite());
     s->setTexture(texture);
-    s->autorelease();
     return s;
 }
 

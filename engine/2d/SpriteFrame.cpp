@@ -1,11 +1,13 @@
 #include "engine/2d/SpriteFrame.h"
 
+#include "engine/base/MakeAutoreleased.h"
+
 namespace engine {
 
 SpriteFrame* SpriteFrame::create(const std::string& name, Texture2D* texture, const Rect& rect, bool rotated,
                                  const Vec2& offset, const Size& originalSize)
 {
-    SpriteFrame* f = new SpriteFrame();
+    SpriteFrame* f = autoreleased(new SpriteFrame());
     f->m_name = name;
     f->m_texture = texture;
     if (texture) texture->retain();
@@ -13,7 +15,6 @@ SpriteFrame* SpriteFrame::create(const std::string& name, Texture2D* texture, co
     f->m_rotated = rotated;
     f->m_offset = offset;
     f->m_originalSize = (originalSize.width > 0 && originalSize.height > 0) ? originalSize : rect.size;
-    f->autorelease();
     return f;
 }
 

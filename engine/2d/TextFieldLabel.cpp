@@ -1,15 +1,17 @@
 #include "engine/2d/TextFieldLabel.h"
 
+#include "engine/base/MakeAutoreleased.h"
+#include "engine/base/Utf8.h"
+
 namespace engine {
 
 TextFieldLabel* TextFieldLabel::create(const std::string& placeholder, const std::string& fontName, float fontSize)
 {
-    auto* t = new TextFieldLabel();
+    auto* t = autoreleased(new TextFieldLabel());
     t->setFontName(fontName);
     t->setFontSize(fontSize);
     t->m_placeholder = placeholder;
     t->refresh();
-    t->autorelease();
     return t;
 }
 
@@ -59,8 +61,7 @@ void TextFieldLabel::keyboardInsertText(const std::string& text)
 void TextFieldLabel::keyboardDeleteBackward()
 {
     if (!m_attached || m_input.empty()) return;
-    size_t i = m_input.size() - 1;
-    while (i > 0 && (static_cast<unsigned char>(m_input[i]) & 0xC0) == 0x80) --i;
+    size_t i = utf8LastCharStart(m_input);
     if (m_delegate && m_delegate->onDeleteBackward(this, m_input.substr(i))) return;
     setString(m_input.substr(0, i));
 }

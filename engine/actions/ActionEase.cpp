@@ -38,14 +38,14 @@ void ActionEase::update(float t) {
 }
 
 EaseSineInOut* EaseSineInOut::create(ActionInterval* action) {
-    return makeAutoreleasedIf<EaseSineInOut>(
+    return autoreleasedIf(new EaseSineInOut(), 
         [&](EaseSineInOut* e) { return e->initWithAction(action); });
 }
 
 float EaseSineInOut::ease(float t) const { return -0.5f * (cosf(kPi * t) - 1.0f); }
 
 EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
-    return makeAutoreleasedIf<EaseElasticOut>([&](EaseElasticOut* e) {
+    return autoreleasedIf(new EaseElasticOut(), [&](EaseElasticOut* e) {
         if (!e->initWithAction(action)) return false;
         e->m_period = period;
         return true;

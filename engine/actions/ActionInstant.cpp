@@ -5,20 +5,20 @@
 
 namespace engine {
 
-Show* Show::create() { return makeAutoreleased<Show>(); }
+Show* Show::create() { return autoreleased(new Show()); }
 
 void Show::update(float) {
     if (m_target) m_target->setVisible(true);
 }
 
-Hide* Hide::create() { return makeAutoreleased<Hide>(); }
+Hide* Hide::create() { return autoreleased(new Hide()); }
 
 void Hide::update(float) {
     if (m_target) m_target->setVisible(false);
 }
 
 RemoveSelf* RemoveSelf::create(bool cleanup) {
-    RemoveSelf* a = makeAutoreleased<RemoveSelf>();
+    RemoveSelf* a = autoreleased(new RemoveSelf());
     a->m_cleanup = cleanup;
     return a;
 }
@@ -32,13 +32,13 @@ void RemoveSelf::update(float) {
 }
 
 CallFunc* CallFunc::create(const std::function<void()>& func) {
-    CallFunc* a = makeAutoreleased<CallFunc>();
+    CallFunc* a = autoreleased(new CallFunc());
     a->m_function = func;
     return a;
 }
 
 CallFunc* CallFunc::create(Ref* target, RefMemberFunc selector) {
-    CallFunc* a = makeAutoreleased<CallFunc>();
+    CallFunc* a = autoreleased(new CallFunc());
     assignRetained(a->m_selectorTarget, target);
     a->m_selector = selector;
     return a;
@@ -58,13 +58,13 @@ void CallFunc::execute() {
 }
 
 CallFuncN* CallFuncN::create(const std::function<void(Node*)>& func) {
-    CallFuncN* a = makeAutoreleased<CallFuncN>();
+    CallFuncN* a = autoreleased(new CallFuncN());
     a->m_functionN = func;
     return a;
 }
 
 CallFuncN* CallFuncN::create(Ref* target, RefMemberFuncNode selector) {
-    CallFuncN* a = makeAutoreleased<CallFuncN>();
+    CallFuncN* a = autoreleased(new CallFuncN());
     assignRetained(a->m_selectorTarget, target);
     a->m_selectorN = selector;
     return a;

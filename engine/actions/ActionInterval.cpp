@@ -22,7 +22,7 @@ std::vector<FiniteTimeAction*> untilNull(const std::vector<FiniteTimeAction*>& l
 // ---- Sequence ----
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-    return makeAutoreleasedIf<Sequence>([&](Sequence* s) { return s->initWithActions(actions); });
+    return autoreleasedIf(new Sequence(), [&](Sequence* s) { return s->initWithActions(actions); });
 }
 
 Sequence* Sequence::createWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b) {
@@ -91,7 +91,7 @@ void Sequence::update(float t) {
 // ---- Spawn ----
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-    return makeAutoreleasedIf<Spawn>([&](Spawn* s) { return s->initWithActions(actions); });
+    return autoreleasedIf(new Spawn(), [&](Spawn* s) { return s->initWithActions(actions); });
 }
 
 Spawn* Spawn::createWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b) {
@@ -150,7 +150,7 @@ void Spawn::update(float t) {
 // ---- Repeat ----
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
-    return makeAutoreleasedIf<Repeat>([&](Repeat* r) { return r->initWithAction(action, times); });
+    return autoreleasedIf(new Repeat(), [&](Repeat* r) { return r->initWithAction(action, times); });
 }
 
 bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times) {
@@ -207,7 +207,7 @@ bool Repeat::isDone() const { return m_times == 0 || ActionInterval::isDone(); }
 // ---- RepeatForever ----
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
-    return makeAutoreleasedIf<RepeatForever>(
+    return autoreleasedIf(new RepeatForever(), 
         [&](RepeatForever* r) { return r->initWithAction(action); });
 }
 
@@ -246,7 +246,7 @@ bool RepeatForever::isDone() const { return false; }
 // ---- DelayTime ----
 
 DelayTime* DelayTime::create(float d) {
-    DelayTime* a = makeAutoreleased<DelayTime>();
+    DelayTime* a = autoreleased(new DelayTime());
     a->ActionInterval::initWithDuration(d);
     return a;
 }
@@ -256,7 +256,7 @@ void DelayTime::update(float) {}
 // ---- TargetedAction ----
 
 TargetedAction* TargetedAction::create(Node* target, FiniteTimeAction* action) {
-    return makeAutoreleasedIf<TargetedAction>(
+    return autoreleasedIf(new TargetedAction(), 
         [&](TargetedAction* a) { return a->initWithTarget(target, action); });
 }
 
@@ -298,7 +298,7 @@ void TargetedAction::update(float t) {
 // ---- moves and jumps ----
 
 MoveBy* MoveBy::create(float d, const Vec2& delta) {
-    MoveBy* a = makeAutoreleased<MoveBy>();
+    MoveBy* a = autoreleased(new MoveBy());
     a->initWithDuration(d, delta);
     return a;
 }
@@ -324,7 +324,7 @@ void MoveBy::update(float t) {
 }
 
 MoveTo* MoveTo::create(float d, const Vec2& position) {
-    MoveTo* a = makeAutoreleased<MoveTo>();
+    MoveTo* a = autoreleased(new MoveTo());
     a->initWithDuration(d, Vec2::ZERO);
     a->m_end = position;
     return a;
@@ -336,7 +336,7 @@ void MoveTo::startWithTarget(Node* target) {
 }
 
 JumpBy* JumpBy::create(float d, const Vec2& delta, float height, int jumps) {
-    JumpBy* a = makeAutoreleased<JumpBy>();
+    JumpBy* a = autoreleased(new JumpBy());
     a->initWithDuration(d, delta, height, jumps);
     return a;
 }
@@ -367,7 +367,7 @@ void JumpBy::update(float t) {
 }
 
 JumpTo* JumpTo::create(float d, const Vec2& position, float height, int jumps) {
-    JumpTo* a = makeAutoreleased<JumpTo>();
+    JumpTo* a = autoreleased(new JumpTo());
     a->initWithDuration(d, Vec2::ZERO, height, jumps);
     a->m_end = position;
     return a;
@@ -383,7 +383,7 @@ void JumpTo::startWithTarget(Node* target) {
 ScaleTo* ScaleTo::create(float d, float s) { return create(d, s, s); }
 
 ScaleTo* ScaleTo::create(float d, float sx, float sy) {
-    ScaleTo* a = makeAutoreleased<ScaleTo>();
+    ScaleTo* a = autoreleased(new ScaleTo());
     a->initWithDuration(d, sx, sy);
     return a;
 }
@@ -412,7 +412,7 @@ void ScaleTo::update(float t) {
 ScaleBy* ScaleBy::create(float d, float s) { return create(d, s, s); }
 
 ScaleBy* ScaleBy::create(float d, float sx, float sy) {
-    ScaleBy* a = makeAutoreleased<ScaleBy>();
+    ScaleBy* a = autoreleased(new ScaleBy());
     a->initWithDuration(d, sx, sy);
     return a;
 }
@@ -426,13 +426,13 @@ void ScaleBy::startWithTarget(Node* target) {
 // ---- rotate ----
 
 RotateTo* RotateTo::create(float d, float angle) {
-    RotateTo* a = makeAutoreleased<RotateTo>();
+    RotateTo* a = autoreleased(new RotateTo());
     a->initWithDuration(d, angle, angle, true);
     return a;
 }
 
 RotateTo* RotateTo::create(float d, float angleX, float angleY) {
-    RotateTo* a = makeAutoreleased<RotateTo>();
+    RotateTo* a = autoreleased(new RotateTo());
     a->initWithDuration(d, angleX, angleY, false);
     return a;
 }
@@ -471,13 +471,13 @@ void RotateTo::update(float t) {
 }
 
 RotateBy* RotateBy::create(float d, float delta) {
-    RotateBy* a = makeAutoreleased<RotateBy>();
+    RotateBy* a = autoreleased(new RotateBy());
     a->initWithDuration(d, delta, delta, true);
     return a;
 }
 
 RotateBy* RotateBy::create(float d, float deltaX, float deltaY) {
-    RotateBy* a = makeAutoreleased<RotateBy>();
+    RotateBy* a = autoreleased(new RotateBy());
     a->initWithDuration(d, deltaX, deltaY, false);
     return a;
 }
@@ -509,7 +509,7 @@ void RotateBy::update(float t) {
 // ---- skew ----
 
 SkewTo* SkewTo::create(float d, float sx, float sy) {
-    SkewTo* a = makeAutoreleased<SkewTo>();
+    SkewTo* a = autoreleased(new SkewTo());
     a->initWithDuration(d, sx, sy);
     return a;
 }
@@ -536,7 +536,7 @@ void SkewTo::update(float t) {
 }
 
 SkewBy* SkewBy::create(float d, float dx, float dy) {
-    SkewBy* a = makeAutoreleased<SkewBy>();
+    SkewBy* a = autoreleased(new SkewBy());
     a->initWithDuration(d, dx, dy);
     return a;
 }
@@ -553,7 +553,7 @@ void SkewBy::startWithTarget(Node* target) {
 // ---- fades and tints ----
 
 FadeTo* FadeTo::create(float d, uint8_t opacity) {
-    FadeTo* a = makeAutoreleased<FadeTo>();
+    FadeTo* a = autoreleased(new FadeTo());
     a->initWithDuration(d, opacity);
     return a;
 }
@@ -577,7 +577,7 @@ void FadeTo::update(float t) {
 }
 
 FadeIn* FadeIn::create(float d) {
-    FadeIn* a = makeAutoreleased<FadeIn>();
+    FadeIn* a = autoreleased(new FadeIn());
     a->initWithDuration(d, 255);
     return a;
 }
@@ -588,7 +588,7 @@ void FadeIn::startWithTarget(Node* target) {
 }
 
 FadeOut* FadeOut::create(float d) {
-    FadeOut* a = makeAutoreleased<FadeOut>();
+    FadeOut* a = autoreleased(new FadeOut());
     a->initWithDuration(d, 0);
     return a;
 }
@@ -599,7 +599,7 @@ void FadeOut::startWithTarget(Node* target) {
 }
 
 TintTo* TintTo::create(float d, uint8_t r, uint8_t g, uint8_t b) {
-    TintTo* a = makeAutoreleased<TintTo>();
+    TintTo* a = autoreleased(new TintTo());
     a->ActionInterval::initWithDuration(d);
     a->m_to = Color3B(r, g, b);
     return a;
@@ -620,7 +620,7 @@ void TintTo::update(float t) {
 }
 
 TintBy* TintBy::create(float d, int16_t dr, int16_t dg, int16_t db) {
-    TintBy* a = makeAutoreleased<TintBy>();
+    TintBy* a = autoreleased(new TintBy());
     a->ActionInterval::initWithDuration(d);
     a->m_dr = dr;
     a->m_dg = dg;
@@ -650,7 +650,7 @@ void TintBy::update(float t) {
 // ---- blink ----
 
 Blink* Blink::create(float d, int times) {
-    Blink* a = makeAutoreleased<Blink>();
+    Blink* a = autoreleased(new Blink());
     a->ActionInterval::initWithDuration(d);
     a->m_times = times > 0 ? times : 1;
     return a;

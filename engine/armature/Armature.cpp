@@ -1,5 +1,6 @@
 #include "engine/armature/Armature.h"
 
+#include "engine/base/MakeAutoreleased.h"
 #include "engine/2d/ParticleSystem.h"
 #include "engine/2d/Sprite.h"
 #include "engine/armature/ArmatureBatchNode.h"
@@ -20,7 +21,7 @@ static constexpr int kMaxNesting = 8;
 
 Bone* Bone::create(const BoneData& data, Armature* armature, int depth)
 {
-    Bone* b = new Bone();
+    Bone* b = autoreleased(new Bone());
     b->m_data = data;
     b->m_armature = armature;
     b->m_depth = depth;
@@ -29,7 +30,6 @@ Bone* Bone::create(const BoneData& data, Armature* armature, int depth)
     b->setName(data.name);
     b->setCascadeOpacityEnabled(true);
     b->setCascadeColorEnabled(true);
-    b->autorelease();
     return b;
 }
 
@@ -151,7 +151,7 @@ Armature* Armature::create(const std::string& name, int depth)
     auto* dm = ArmatureDataManager::getInstance();
     ArmatureDataPtr data = dm->getArmatureData(name);
     if (!data) return nullptr;
-    Armature* a = new Armature();
+    Armature* a = autoreleased(new Armature());
     a->m_armatureName = name;
     a->m_data = data;
     a->setName(name);
@@ -170,7 +170,6 @@ Armature* Armature::create(const std::string& name, int depth)
         b->setShaderProgram(a->getShaderProgram());
         b->changeDisplayByIndex(bd.displays.empty() ? -1 : 0);
     }
-    a->autorelease();
     return a;
 }
 

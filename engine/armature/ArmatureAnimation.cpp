@@ -1,5 +1,6 @@
 #include "engine/armature/ArmatureAnimation.h"
 
+#include "engine/base/MakeAutoreleased.h"
 #include "engine/armature/Armature.h"
 
 namespace engine {
@@ -9,9 +10,8 @@ static constexpr float kFrameEpsilon = 1e-4f;
 
 ArmatureAnimation* ArmatureAnimation::create(Armature* armature)
 {
-    ArmatureAnimation* a = new ArmatureAnimation();
+    ArmatureAnimation* a = autoreleased(new ArmatureAnimation());
     a->m_armature = armature;
-    a->autorelease();
     return a;
 }
 

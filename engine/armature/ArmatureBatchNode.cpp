@@ -1,5 +1,6 @@
 #include "engine/armature/ArmatureBatchNode.h"
 
+#include "engine/base/MakeAutoreleased.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/Skin.h"
 #include "engine/renderer/RenderRecord.h"
@@ -7,7 +8,7 @@
 
 namespace engine {
 
-ArmatureBatchNode* ArmatureBatchNode::create() { return createAutoreleased<ArmatureBatchNode>(); }
+ArmatureBatchNode* ArmatureBatchNode::create() { return autoreleasedIf(new ArmatureBatchNode(), [](ArmatureBatchNode* b) { return b->init(); }); }
 
 bool ArmatureBatchNode::init()
 {

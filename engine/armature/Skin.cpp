@@ -1,16 +1,16 @@
 #include "engine/armature/Skin.h"
 
+#include "engine/base/MakeAutoreleased.h"
 #include "engine/platform/FileUtils.h"
 
 namespace engine {
 
 Skin* Skin::create(const std::string& name)
 {
-    auto* s = new Skin();
+    auto* s = autoreleased(new Skin());
     s->m_displayName = name;
     if (!name.empty() && !s->setSpriteFrame(name) && FileUtils::getInstance()->isFileExist(name))
         s->initWithFile(name);
-    s->autorelease();
     return s;
 }
 

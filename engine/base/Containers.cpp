@@ -1,5 +1,7 @@
 #include "engine/base/Containers.h"
 
+#include "engine/base/MakeAutoreleased.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -7,9 +9,8 @@ namespace engine {
 Array* Array::create() { return createWithCapacity(0); }
 
 Array* Array::createWithCapacity(size_t capacity) {
-    auto* a = new Array();
+    auto* a = autoreleased(new Array());
     a->m_data.reserve(capacity);
-    a->autorelease();
     return a;
 }
 
@@ -62,9 +63,7 @@ void Array::removeAllObjects() {
 }
 
 Dictionary* Dictionary::create() {
-    auto* d = new Dictionary();
-    d->autorelease();
-    return d;
+    return autoreleased(new Dictionary());
 }
 
 Dictionary::~Dictionary() { removeAllObjects(); }

@@ -1,13 +1,14 @@
 #include "engine/base/GLView.h"
 
+#include "engine/base/MakeAutoreleased.h"
+
 #include <algorithm>
 
 namespace engine {
 
 GLView* GLView::create(const std::string& name) {
-    auto* v = new GLView();
+    auto* v = autoreleased(new GLView());
     v->m_name = name;
-    v->autorelease();
     return v;
 }
 

@@ -1,22 +1,22 @@
 #pragma once
-// Internal helpers for the engine's create() functions: allocate an object and
-// hand it to the autorelease pool, or drop it when its init step fails.
+// Internal helpers for the engine's create() functions: hand a new object to
+// the autorelease pool, or drop it when its init step fails. They take the
+// object from the caller's `new` so that classes can keep their constructors
+// protected.
 
 namespace engine {
 
-// A new T, autoreleased.
+// `obj` (just made with new), autoreleased.
 template <typename T>
-T* makeAutoreleased() {
-    T* obj = new T();
+T* autoreleased(T* obj) {
     obj->autorelease();
     return obj;
 }
 
-// A new T on which `init(obj)` ran: autoreleased when it returned true,
-// deleted (and nullptr returned) when it returned false.
+// `obj` (just made with new) after `init(obj)` ran: autoreleased when it
+// returned true, deleted (and nullptr returned) when it returned false.
 template <typename T, typename Init>
-T* makeAutoreleasedIf(Init&& init) {
-    T* obj = new T();
+T* autoreleasedIf(T* obj, Init&& init) {
     if (init(obj)) {
         obj->autorelease();
         return obj;

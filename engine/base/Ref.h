@@ -4,8 +4,9 @@
 // An object starts with count 1, owned by its creator. `release` deletes it at
 // 0. `autorelease` hands one reference to the one autorelease pool, which
 // releases it when the frame ends (Director::stepFrame drains the pool last).
-// The usual `create()` pattern is: new, init, autorelease, so a fresh object
-// has count 1 with one pending pool release; whoever keeps it retains it.
+// The usual `create()` pattern is: new, init, autorelease (the helpers in
+// engine/base/MakeAutoreleased.h), so a fresh object has count 1 with one
+// pending pool release; whoever keeps it retains it.
 
 #include <cstdint>
 #include <functional>

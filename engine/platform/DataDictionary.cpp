@@ -1,5 +1,6 @@
 #include "engine/platform/DataDictionary.h"
 
+#include "engine/base/MakeAutoreleased.h"
 #include "engine/platform/PlistReader.h"
 #include "engine/platform/ResourceLog.h"
 
@@ -7,9 +8,8 @@ namespace engine {
 
 DataDictionary* DataDictionary::create(DataMap values)
 {
-    DataDictionary* d = new DataDictionary();
+    DataDictionary* d = autoreleased(new DataDictionary());
     d->m_values = std::move(values);
-    d->autorelease();
     return d;
 }
 

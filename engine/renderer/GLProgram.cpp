@@ -1,5 +1,7 @@
 #include "engine/renderer/GLProgram.h"
 
+#include "engine/base/MakeAutoreleased.h"
+
 namespace engine {
 
 const char* GLProgram::positionTextureColorVert()
@@ -53,9 +55,8 @@ const char* GLProgram::positionColorFrag()
 
 GLProgram* GLProgram::createWithByteArrays(const std::string& vertexSource, const std::string& fragmentSource)
 {
-    GLProgram* p = new GLProgram();
+    GLProgram* p = autoreleased(new GLProgram());
     p->initWithByteArrays(vertexSource, fragmentSource);
-    p->autorelease();
     return p;
 }
 

@@ -1,16 +1,16 @@
 #include "engine/renderer/TextureAtlas.h"
 
+#include "engine/base/MakeAutoreleased.h"
 #include "engine/renderer/RenderRecord.h"
 
 namespace engine {
 
 TextureAtlas* TextureAtlas::create(Texture2D* texture, int capacity)
 {
-    TextureAtlas* a = new TextureAtlas();
+    TextureAtlas* a = autoreleased(new TextureAtlas());
     a->m_texture = texture;
     if (texture) texture->retain();
     a->m_capacity = capacity < 1 ? 1 : capacity;
-    a->autorelease();
     return a;
 }
 

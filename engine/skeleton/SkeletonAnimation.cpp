@@ -1,5 +1,6 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 
+#include "engine/base/MakeAutoreleased.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JsonData.h"
 #include "engine/platform/ResourceLog.h"
@@ -32,7 +33,7 @@ SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeleton
         ResourceLog::error("skeleton: \"" + skeletonFile + "\": " + err);
         return nullptr;
     }
-    SkeletonAnimation* s = new SkeletonAnimation();
+    SkeletonAnimation* s = autoreleased(new SkeletonAnimation());
     s->m_file = skeletonFile;
     s->m_animations = anims;
     for (const auto& skin : root["skins"].asList())
@@ -41,7 +42,6 @@ SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeleton
     s->setAnchorPoint(Vec2(0.5f, 0.5f));
     s->setContentSize(Size(root["skeleton"]["width"].asFloat(0) * scale, root["skeleton"]["height"].asFloat(0) * scale));
     s->setShaderProgram(ShaderCache::getInstance()->getProgram(ShaderCache::SHADER_POSITION_TEXTURE_COLOR));
-    s->autorelease();
     return s;
 }
 

@@ -1,21 +1,10 @@
 #include "engine/ui/EditBox.h"
 
+#include "engine/base/MakeAutoreleased.h"
+#include "engine/base/Utf8.h"
+
 namespace engine {
 namespace ui {
-
-namespace {
-std::string cutToChars(const std::string& text, size_t maxChars)
-{
-    size_t chars = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            if (chars == maxChars) return text.substr(0, i);
-            ++chars;
-        }
-    }
-    return text;
-}
-} // namespace
 
 EditBox::EditBox()
 {
@@ -33,11 +22,10 @@ EditBox::~EditBox()
 
 EditBox* EditBox::create(const Size& size, Scale9Sprite* background)
 {
-    auto* box = new EditBox();
+    auto* box = autoreleased(new EditBox());
     assignRetained(box->m_background, background);
     box->setSize(size);
     box->refresh();
-    box->autorelease();
     return box;
 }
 
@@ -51,7 +39,7 @@ void EditBox::refresh() { m_label->setString(m_text.empty() ? m_placeholder : m_
 
 void EditBox::setText(const std::string& text)
 {
-    m_text = m_maxLength > 0 ? cutToChars(text, static_cast<size_t>(m_maxLength)) : text;
+    m_text = m_maxLength > 0 ? utf8Truncate(text, static_cast<size_t>(m_maxLength)) : text;
     refresh();
 }
 
@@ -102,7 +90,7 @@ void EditBox::keyboardInsertText(const std::string& text)
     size_t lf = m_inputMode == EditBoxInputMode::Any ? std::string::npos : typed.find('\n');
     if (lf != std::string::npos) typed.erase(lf);
     std::string next = m_text + typed;
-    if (m_maxLength > 0) next = cutToChars(next, static_cast<size_t>(m_maxLength));
+    if (m_maxLength > 0) next = utf8Truncate(next, static_cast<size_t>(m_maxLength));
     if (next != m_text) {
         m_text = next;
         changed();
@@ -113,9 +101,7 @@ void EditBox::keyboardInsertText(const std::string& text)
 void EditBox::keyboardDeleteBackward()
 {
     if (!m_editing || m_text.empty()) return;
-    size_t i = m_text.size() - 1;
-    while (i > 0 && (static_cast<unsigned char>(m_text[i]) & 0xC0) == 0x80) --i;
-    m_text.erase(i);
+    m_text.erase(utf8LastCharStart(m_text));
     changed();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/LayoutAction.h"
 
+#include "engine/base/MakeAutoreleased.h"
 #include "engine/base/Director.h"
 #include "engine/ui/LayoutReader.h"
 
@@ -8,11 +9,10 @@ namespace ui {
 
 LayoutAction* LayoutAction::create(const std::string& name, float duration, bool loop)
 {
-    LayoutAction* a = new LayoutAction();
+    LayoutAction* a = autoreleased(new LayoutAction());
     a->m_name = name;
     a->m_duration = duration < 0 ? 0 : duration;
     a->m_loop = loop;
-    a->autorelease();
     return a;
 }
 

@@ -32,15 +32,13 @@ Widget* LayoutReader::widgetFromJsonFile(const std::string& file)
     return widgetFromJsonText(fu->getStringFromFile(path), file);
 }
 
+static uint8_t clampByte(int i) { return static_cast<uint8_t>(i < 0 ? 0 : (i > 255 ? 255 : i)); }
+
 static Color3B readColor(const DataValue& v, const Color3B& def)
 {
     const auto& l = v.asList();
     if (l.size() != 3) return def;
-    auto c = [](const DataValue& x) {
-        int i = x.asInt(255);
-        return static_cast<uint8_t>(i < 0 ? 0 : (i > 255 ? 255 : i));
-    };
-    return Color3B(c(l[0]), c(l[1]), c(l[2]));
+    return Color3B(clampByte(l[0].asInt(255)), clampByte(l[1].asInt(255)), clampByte(l[2].asInt(255)));
 }
 
 static float num(const DataValue& v, const char* key, float def)
@@ -93,7 +91,7 @@ Widget* LayoutReader::build(const DataValue& v, std::string& error, int depth)
     } else if (type == "Panel") {
         auto* p = Layout::create();
         p->setBackGroundColor(readColor(v["bgColor"], Color3B(255, 255, 255)));
-        p->setBackGroundColorOpacity(static_cast<uint8_t>(integer(v, "bgOpacity", 0) & 0xFF));
+        p->setBackGroundColorOpacity(clampByte(integer(v, "bgOpacity", 0)));
         p->setClippingEnabled(flag(v, "clip", false));
         p->setBackGroundImage(text(v, "backgroundImage"));
         w = p;
@@ -145,7 +143,7 @@ Widget* LayoutReader::build(const DataValue& v, std::string& error, int depth)
         sv->setDirection(dir == 2 ? ScrollViewDirection::Horizontal : ScrollViewDirection::Vertical);
         sv->setClippingEnabled(flag(v, "clip", true));
         sv->setBackGroundColor(readColor(v["bgColor"], Color3B(255, 255, 255)));
-        sv->setBackGroundColorOpacity(static_cast<uint8_t>(integer(v, "bgOpacity", 0) & 0xFF));
+        sv->setBackGroundColorOpacity(clampByte(integer(v, "bgOpacity", 0)));
         sv->setSize(size);
         if (auto* lv = dynamic_cast<ListView*>(sv)) lv->setItemsMargin(num(v, "itemMargin", 0));
         else sv->setInnerContainerSize(Size(num(v, "innerWidth", 0), num(v, "innerHeight", 0)));
@@ -170,7 +168,7 @@ Widget* LayoutReader::build(const DataValue& v, std::string& error, int depth)
     w->setEnabled(flag(v, "enabled", true));
     w->setTouchEnabled(flag(v, "touchEnabled", w->isTouchEnabled()));
     w->setBright(flag(v, "bright", true));
-    w->setOpacity(static_cast<uint8_t>(integer(v, "opacity", 255) & 0xFF));
+    w->setOpacity(clampByte(integer(v, "opacity", 255)));
     w->setColor(readColor(v["color"], Color3B(255, 255, 255)));
     w->setFlipX(flag(v, "flipX", false));
     w->setFlipY(flag(v, "flipY", false));

@@ -1,5 +1,8 @@
 #include "engine/ui/RichText.h"
 
+#include "engine/base/MakeAutoreleased.h"
+#include "engine/base/Utf8.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,7 +12,7 @@ namespace ui {
 RichElementText* RichElementText::create(intptr_t tag, const Color3B& color, uint8_t opacity, const std::string& text,
                                          const std::string& fontName, float fontSize, bool newLine)
 {
-    auto* e = new RichElementText();
+    auto* e = autoreleased(new RichElementText());
     e->m_tag = tag;
     e->m_color = color;
     e->m_opacity = opacity;
@@ -17,7 +20,6 @@ RichElementText* RichElementText::create(intptr_t tag, const Color3B& color, uin
     e->m_fontName = fontName;
     e->m_fontSize = fontSize;
     e->m_newLine = newLine;
-    e->autorelease();
     return e;
 }
 
@@ -25,14 +27,13 @@ RichElementCustomNode* RichElementCustomNode::create(intptr_t tag, const Color3B
                                                      bool newLine)
 {
     if (!node) return nullptr;
-    auto* e = new RichElementCustomNode();
+    auto* e = autoreleased(new RichElementCustomNode());
     e->m_tag = tag;
     e->m_color = color;
     e->m_opacity = opacity;
     e->m_node = node;
     node->retain();
     e->m_newLine = newLine;
-    e->autorelease();
     return e;
 }
 
@@ -55,10 +56,9 @@ RichText::~RichText()
 
 RichText* RichText::create()
 {
-    auto* r = new RichText();
+    auto* r = autoreleased(new RichText());
     r->setCascadeColorEnabled(true);
     r->setCascadeOpacityEnabled(true);
-    r->autorelease();
     return r;
 }
 
@@ -127,19 +127,6 @@ void RichText::clearRenderers()
 
 namespace {
 
-// Byte length of the first `chars` UTF-8 characters.
-size_t utf8Prefix(const std::string& text, size_t chars)
-{
-    size_t seen = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            if (seen == chars) return i;
-            ++seen;
-        }
-    }
-    return text.size();
-}
-
 struct Piece {
     size_t placement;
     Size size;
@@ -179,12 +166,14 @@ void RichText::formatText()
                 if (wrap && charWidth > 0) {
                     Size whole = measureText(rest, t->getFontSize());
                     if (x + whole.width > width) {
-                        auto fit = static_cast<size_t>(std::floor((width - x) / charWidth));
+                        // A wide custom node can leave the line over-full: no room then.
+                        const float room = std::max(0.0f, width - x);
+                        auto fit = static_cast<size_t>(std::floor(room / charWidth));
                         if (fit == 0 && !lines.back().empty()) {
                             newLine();
                             continue;
                         }
-                        piece = rest.substr(0, utf8Prefix(rest, std::max<size_t>(fit, 1)));
+                        piece = utf8Truncate(rest, std::max<size_t>(fit, 1));
                     }
                 }
                 Label* label = Label::create(piece, t->getFontName(), t->getFontSize());

@@ -1,5 +1,6 @@
 #include "engine/ui/SceneReader.h"
 
+#include "engine/base/MakeAutoreleased.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JsonData.h"
 #include "engine/platform/ResourceLog.h"
@@ -11,7 +12,7 @@ namespace ui {
 GUIComponent* GUIComponent::create(Widget* widget, const std::string& file)
 {
     if (!widget) return nullptr;
-    auto* c = new GUIComponent();
+    auto* c = autoreleased(new GUIComponent());
     c->m_name = NAME;
     c->m_file = file;
     c->m_widget = widget;
@@ -19,7 +20,6 @@ GUIComponent* GUIComponent::create(Widget* widget, const std::string& file)
     c->m_layer = UILayer::create();
     c->m_layer->retain();
     c->m_layer->addWidget(widget);
-    c->autorelease();
     return c;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/ui/ScrollView.h"
 
+#include "engine/base/MakeAutoreleased.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -29,9 +31,7 @@ public:
 ScrollView::ScrollView()
 {
     m_clipping = true;
-    m_inner = new InnerContainer(this);
-    m_inner->autorelease();
-    m_inner->retain();
+    m_inner = new InnerContainer(this);   // owned; released in the destructor
     Layout::addChild(m_inner, 0, -1);
 }
 
@@ -43,9 +43,7 @@ ScrollView::~ScrollView()
 
 ScrollView* ScrollView::create()
 {
-    ScrollView* s = new ScrollView();
-    s->autorelease();
-    return s;
+    return autoreleased(new ScrollView());
 }
 
 void ScrollView::addChild(Node* child, int localZOrder, intptr_t tag)
@@ -214,9 +212,7 @@ void ScrollView::copyClonedWidgetChildren(Widget* model)
 
 ListView* ListView::create()
 {
-    ListView* l = new ListView();
-    l->autorelease();
-    return l;
+    return autoreleased(new ListView());
 }
 
 ListView::~ListView()

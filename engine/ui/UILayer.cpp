@@ -1,5 +1,6 @@
 #include "engine/ui/UILayer.h"
 
+#include "engine/base/MakeAutoreleased.h"
 #include "engine/base/Director.h"
 
 namespace engine {
@@ -21,14 +22,10 @@ UILayer::~UILayer()
 
 UILayer* UILayer::create()
 {
-    UILayer* l = new UILayer();
-    if (!l->init()) {
-        delete l;
-        return nullptr;
-    }
+    UILayer* l = autoreleasedIf(new UILayer(), [](UILayer* u) { return u->init(); });
+    if (!l) return nullptr;
     l->m_root->setSize(l->getContentSize());
     l->addChild(l->m_root, 0, -1);
-    l->autorelease();
     return l;
 }
 

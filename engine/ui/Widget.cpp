@@ -1,5 +1,7 @@
 #include "engine/ui/Widget.h"
 
+#include "engine/base/MakeAutoreleased.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -16,9 +18,7 @@ Widget::~Widget() = default;
 
 Widget* Widget::create()
 {
-    Widget* w = new Widget();
-    w->autorelease();
-    return w;
+    return autoreleased(new Widget());
 }
 
 Widget* Widget::seekWidgetByName(Widget* root, const std::string& name)

@@ -8,6 +8,8 @@
 #include "engine/ui/TextField.h"
 
 #include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/MakeAutoreleased.h"
+#include "engine/base/Utf8.h"
 #include "engine/renderer/TextureCache.h"
 
 namespace engine {
@@ -39,9 +41,7 @@ Layout::Layout()
 
 Layout* Layout::create()
 {
-    Layout* l = new Layout();
-    l->autorelease();
-    return l;
+    return autoreleased(new Layout());
 }
 
 void Layout::copySpecialProperties(Widget* model)
@@ -71,9 +71,7 @@ Button::~Button()
 
 Button* Button::create()
 {
-    Button* b = new Button();
-    b->autorelease();
-    return b;
+    return autoreleased(new Button());
 }
 
 Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled,
@@ -148,11 +146,10 @@ Text::~Text() { m_label->release(); }
 
 Text* Text::create(const std::string& text, const std::string& fontName, float fontSize)
 {
-    Text* t = new Text();
+    Text* t = autoreleased(new Text());
     t->m_label->setFontName(fontName);
     t->m_label->setFontSize(fontSize);
     t->setText(text);
-    t->autorelease();
     return t;
 }
 
@@ -191,10 +188,9 @@ TextBMFont::~TextBMFont() { m_label->release(); }
 
 TextBMFont* TextBMFont::create(const std::string& text, const std::string& fntFile)
 {
-    TextBMFont* t = new TextBMFont();
+    TextBMFont* t = autoreleased(new TextBMFont());
     t->setFntFile(fntFile);
     t->setText(text);
-    t->autorelease();
     return t;
 }
 
@@ -218,9 +214,8 @@ TextAtlas::~TextAtlas() { m_label->release(); }
 TextAtlas* TextAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
                              const std::string& startChar)
 {
-    TextAtlas* t = new TextAtlas();
+    TextAtlas* t = autoreleased(new TextAtlas());
     t->setProperty(text, charMapFile, itemWidth, itemHeight, startChar);
-    t->autorelease();
     return t;
 }
 
@@ -260,9 +255,7 @@ ImageView::~ImageView() { m_renderer->release(); }
 
 ImageView* ImageView::create()
 {
-    ImageView* v = new ImageView();
-    v->autorelease();
-    return v;
+    return autoreleased(new ImageView());
 }
 
 ImageView* ImageView::create(const std::string& image, TextureResType type)
@@ -312,10 +305,9 @@ LoadingBar::~LoadingBar() { m_renderer->release(); }
 
 LoadingBar* LoadingBar::create(const std::string& texture, int percent)
 {
-    LoadingBar* b = new LoadingBar();
+    LoadingBar* b = autoreleased(new LoadingBar());
     if (!texture.empty()) b->loadTexture(texture);
     b->setPercent(percent);
-    b->autorelease();
     return b;
 }
 
@@ -352,9 +344,7 @@ CheckBox::~CheckBox() { m_renderer->release(); }
 
 CheckBox* CheckBox::create()
 {
-    CheckBox* c = new CheckBox();
-    c->autorelease();
-    return c;
+    return autoreleased(new CheckBox());
 }
 
 CheckBox* CheckBox::create(const std::string& background, const std::string& cross, TextureResType type)
@@ -407,12 +397,11 @@ TextField::~TextField() { m_label->release(); }
 
 TextField* TextField::create(const std::string& placeholder, const std::string& fontName, float fontSize)
 {
-    TextField* t = new TextField();
+    TextField* t = autoreleased(new TextField());
     t->m_placeholder = placeholder;
     t->m_label->setFontName(fontName);
     t->m_label->setFontSize(fontSize);
     t->refreshLabel();
-    t->autorelease();
     return t;
 }
 
@@ -423,21 +412,9 @@ void TextField::refreshLabel()
     m_label->setString(shown.empty() ? m_placeholder : shown);
 }
 
-static std::string cutToChars(const std::string& text, size_t maxChars)
-{
-    size_t chars = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            if (chars == maxChars) return text.substr(0, i);
-            ++chars;
-        }
-    }
-    return text;
-}
-
 void TextField::setText(const std::string& text)
 {
-    m_text = (m_maxLengthEnabled && m_maxLength > 0) ? cutToChars(text, static_cast<size_t>(m_maxLength)) : text;
+    m_text = (m_maxLengthEnabled && m_maxLength > 0) ? utf8Truncate(text, static_cast<size_t>(m_maxLength)) : text;
     refreshLabel();
 }
 
@@ -468,7 +445,7 @@ void TextField::insertText(const std::string& text)
 {
     if (!m_attached || text.empty()) return;
     std::string next = m_text + text;
-    if (m_maxLengthEnabled && m_maxLength > 0) next = cutToChars(next, static_cast<size_t>(m_maxLength));
+    if (m_maxLengthEnabled && m_maxLength > 0) next = utf8Truncate(next, static_cast<size_t>(m_maxLength));
     if (next == m_text) return;
     m_text = next;
     refreshLabel();
@@ -478,9 +455,7 @@ void TextField::insertText(const std::string& text)
 void TextField::deleteBackward()
 {
     if (!m_attached || m_text.empty()) return;
-    size_t i = m_text.size() - 1;
-    while (i > 0 && (static_cast<unsigned char>(m_text[i]) & 0xC0) == 0x80) --i;
-    m_text.erase(i);
+    m_text.erase(utf8LastCharStart(m_text));
     refreshLabel();
     send(TextFieldEventType::DeleteBackward);
 }

@@ -87,6 +87,22 @@ TEST_F(RichTexts, FixedSizeWrapsAtItsWidthAndHangsLinesFromTheTop)
     EXPECT_EQ(r->getPlacements()[3].renderer->getPosition(), Vec2(0, 36));
 }
 
+TEST_F(RichTexts, TextAfterANodeWiderThanTheLineStartsTheNextLine)
+{
+    RichText* r = RichText::create();
+    r->ignoreContentAdaptWithSize(false);
+    r->setSize(Size(50, 100));
+    Node* wide = Node::create();
+    wide->setContentSize(Size(80, 10));
+    r->pushBackElement(RichElementCustomNode::create(0, Color3B::WHITE, 255, wide));
+    r->pushBackElement(text("abcdefgh"));   // 5 characters a line
+    r->formatText();
+    std::vector<std::string> pieces;
+    for (const auto& p : r->getPlacements()) pieces.push_back(p.text);
+    EXPECT_EQ(pieces, (std::vector<std::string>{"", "abcde", "fgh"}));
+    EXPECT_EQ(lines(r), (std::vector<int>{0, 1, 2}));
+}
+
 TEST_F(RichTexts, PiecesTakeElementColoursUnderTheWidgetsCascade)
 {
     RichText* r = RichText::create();

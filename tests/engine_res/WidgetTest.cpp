@@ -83,6 +83,26 @@ TEST_F(Widgets, LayoutFileGivesTheNamedTreeWithItsProperties)
     EXPECT_NE(root->findWidgetByName("playerHpBar"), nullptr);
 }
 
+TEST_F(Widgets, OpacitiesAndColoursOutOfRangeAreClamped)
+{
+    struct Case {
+        int value;
+        uint8_t expected;
+    };
+    const Case cases[] = {{-5, 0}, {0, 0}, {128, 128}, {255, 255}, {256, 255}, {300, 255}};
+    for (const Case& c : cases) {
+        const std::string v = std::to_string(c.value);
+        Widget* w = LayoutReader::getInstance()->widgetFromJsonText(
+            "{\"widgetTree\": {\"type\": \"Panel\", \"opacity\": " + v + ", \"bgOpacity\": " + v +
+                ", \"color\": [" + v + ", 0, 0]}}",
+            "clamp.ExportJson");
+        ASSERT_NE(w, nullptr) << c.value;
+        EXPECT_EQ(w->getOpacity(), c.expected) << c.value;
+        EXPECT_EQ(static_cast<Layout*>(w)->getBackGroundColorOpacity(), c.expected) << c.value;
+        EXPECT_EQ(w->getColor().r, c.expected) << c.value;
+    }
+}
+
 TEST_F(Widgets, ClonesKeepNamesAndAreIndependent)
 {
     Widget* root = dialog();
