@@ -27,15 +27,6 @@ std::map<std::string, bool> g_amHasParticle;
 
 bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
-// Text before the last "." after the last "/".
-std::string baseName(const std::string& file)
-{
-    size_t slash = file.find_last_of('/');
-    std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
-    size_t dot = name.find_last_of('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
 std::string withoutExtension(const std::string& file)
 {
     size_t slash = file.find_last_of('/');
@@ -48,7 +39,7 @@ void cacheArmatureFile(const std::string& name)
 {
     auto* dm = ArmatureDataManager::getInstance();
     dm->addArmatureFileInfo(name);
-    std::string base = baseName(name);
+    std::string base = Util::getFileBaseName(name);
     ArmatureDataPtr data = dm->getArmatureData(base);
     if (!data) {
         FileCache::cacheWidget(name);
