@@ -8,25 +8,12 @@
 
 #include "ElementData.h"
 #include "ElementFactory.h"
+#include "Param.h"
 #include "WatcherData.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
-
-void logLine(const std::string& text)
-{
-    engine::logMessage(engine::LogLevel::Error, "GameData: " + text);
-}
-
-// The group of a full name: the text before the first "/" (all of it when
-// there is none).
-std::string groupOf(const std::string& cname)
-{
-    std::string::size_type slash = cname.find('/');
-    return slash == std::string::npos ? cname : cname.substr(0, slash);
-}
 
 // Reads "groupname" and "shortname" of a group-list entry; false when the
 // entry lacks either.
@@ -74,13 +61,13 @@ void GameData::loadElementGroup(const char* file)
 
     if (!readJsonFile(file, m_elemGroupDoc)) return;
     if (!m_elemGroupDoc.IsArray()) {
-        logLine(std::string(file) + " is not a JSON array; no element groups");
+        engine::logError("GameData: %s is not a JSON array; no element groups", file);
         return;
     }
     for (const auto& entry : m_elemGroupDoc.GetArray()) {
         std::string name, shortname;
         if (!readGroupEntry(entry, name, shortname)) {
-            logLine(std::string(file) + ": skipped an entry without \"groupname\" and \"shortname\"");
+            engine::logError("GameData: %s: skipped an entry without \"groupname\" and \"shortname\"", file);
             continue;
         }
         auto info = std::make_unique<ElemGroupInfo>();
@@ -99,7 +86,7 @@ void GameData::loadElementGroupData(ElemGroupInfo* info)
     rapidjson::Document doc;
     if (!readJsonFile(info->file, doc)) return;
     if (!doc.IsArray()) {
-        logLine(info->file + " is not a JSON array; the group stays empty");
+        engine::logError("GameData: %s is not a JSON array; the group stays empty", info->file.c_str());
         return;
     }
     for (rapidjson::SizeType i = 0; i < doc.Size(); ++i) {
@@ -129,7 +116,7 @@ std::vector<ElementData*>* GameData::getElements(const std::string& group)
 
 ElementData* GameData::getElementDataByCName(const std::string& cname)
 {
-    return getElementDataByCName(cname, groupOf(cname));
+    return getElementDataByCName(cname, CName::groupOf(cname));
 }
 
 ElementData* GameData::getElementDataByCName(const std::string& name, const std::string& group)
@@ -265,13 +252,13 @@ void GameData::loadWatcherGroup(const char* file)
 
     if (!readJsonFile(file, m_watcherGroupDoc)) return;
     if (!m_watcherGroupDoc.IsArray()) {
-        logLine(std::string(file) + " is not a JSON array; no watcher groups");
+        engine::logError("GameData: %s is not a JSON array; no watcher groups", file);
         return;
     }
     for (const auto& entry : m_watcherGroupDoc.GetArray()) {
         std::string name, shortname;
         if (!readGroupEntry(entry, name, shortname)) {
-            logLine(std::string(file) + ": skipped an entry without \"groupname\" and \"shortname\"");
+            engine::logError("GameData: %s: skipped an entry without \"groupname\" and \"shortname\"", file);
             continue;
         }
         std::string groupFile = groupFileName(shortname);
@@ -293,7 +280,7 @@ std::vector<WatcherData*>* GameData::loadWatcherGroupData(const std::string& gro
     rapidjson::Document doc;
     if (!readJsonFile(file, doc)) return slot.get();
     if (!doc.IsArray()) {
-        logLine(file + " is not a JSON array; the group stays empty");
+        engine::logError("GameData: %s is not a JSON array; the group stays empty", file.c_str());
         return slot.get();
     }
     for (rapidjson::SizeType i = 0; i < doc.Size(); ++i) {
@@ -307,7 +294,7 @@ std::vector<WatcherData*>* GameData::loadWatcherGroupData(const std::string& gro
 
 WatcherData* GameData::getWatcherDataByCName(const std::string& cname)
 {
-    std::vector<WatcherData*>* records = loadWatcherGroupData(groupOf(cname));
+    std::vector<WatcherData*>* records = loadWatcherGroupData(CName::groupOf(cname));
     for (WatcherData* data : *records)
         if (data->c_name == cname) return data;
     return nullptr;
