@@ -29,6 +29,23 @@ ElementData* newElement(const rapidjson::Value& object)
     return ElementFactory::newElementData(classType);
 }
 
+ElementData* newPlainElement(const rapidjson::Value&) { return new ElementData(); }
+WatcherData* newWatcher(const rapidjson::Value&) { return new WatcherData(); }
+
+// Appends one record per element of `array`, made by `make`, numbered by its
+// position in the array and loaded from it.
+template <class R>
+void loadRecords(const rapidjson::Value& array, std::vector<R*>& out, R* (*make)(const rapidjson::Value&))
+{
+    for (rapidjson::SizeType i = 0; i < array.Size(); ++i) {
+        R* data = make(array[i]);
+        if (!data) continue;
+        data->setIndex(static_cast<int>(i));
+        data->Load(array[i]);
+        out.push_back(data);
+    }
+}
+
 template <class R>
 void releaseAll(std::vector<R*>& records)
 {
@@ -89,13 +106,7 @@ void GameData::loadElementGroupData(ElemGroupInfo* info)
         engine::logError("GameData: %s is not a JSON array; the group stays empty", info->file.c_str());
         return;
     }
-    for (rapidjson::SizeType i = 0; i < doc.Size(); ++i) {
-        ElementData* data = newElement(doc[i]);
-        if (!data) continue;
-        data->setIndex(static_cast<int>(i));
-        data->Load(doc[i]);
-        info->elements->push_back(data);
-    }
+    loadRecords(doc, *info->elements, newElement);
 }
 
 GameData::ElemGroupInfo* GameData::getElementGroup(const std::string& group)
@@ -169,14 +180,7 @@ void GameData::addElementGroup(const std::string& name, const std::string& short
     info->name = name;
     info->file = groupFileName(shortname);
     info->elements = std::make_unique<std::vector<ElementData*>>();
-    if (array.IsArray()) {
-        for (rapidjson::SizeType i = 0; i < array.Size(); ++i) {
-            ElementData* data = new ElementData();
-            data->setIndex(static_cast<int>(i));
-            data->Load(array[i]);
-            info->elements->push_back(data);
-        }
-    }
+    if (array.IsArray()) loadRecords(array, *info->elements, newPlainElement);
     m_elemGroupNames.push_back(info->name);
     m_elemFileNames.push_back(info->file);
     m_elemGroups.push_back(std::move(info));
@@ -191,13 +195,7 @@ void GameData::reloadElementGroup(const std::string& name, const rapidjson::Valu
             releaseAll(*info->elements);
         else
             info->elements = std::make_unique<std::vector<ElementData*>>();
-        if (!array.IsArray()) return;
-        for (rapidjson::SizeType i = 0; i < array.Size(); ++i) {
-            ElementData* data = new ElementData();
-            data->setIndex(static_cast<int>(i));
-            data->Load(array[i]);
-            info->elements->push_back(data);
-        }
+        if (array.IsArray()) loadRecords(array, *info->elements, newPlainElement);
         return;
     }
 }
@@ -283,12 +281,7 @@ std::vector<WatcherData*>* GameData::loadWatcherGroupData(const std::string& gro
         engine::logError("GameData: %s is not a JSON array; the group stays empty", file.c_str());
         return slot.get();
     }
-    for (rapidjson::SizeType i = 0; i < doc.Size(); ++i) {
-        WatcherData* data = new WatcherData();
-        data->setIndex(static_cast<int>(i));
-        data->Load(doc[i]);
-        slot->push_back(data);
-    }
+    loadRecords(doc, *slot, newWatcher);
     return slot.get();
 }
 
@@ -319,14 +312,7 @@ void GameData::addWatcherGroup(const std::string& name, const std::string& short
 {
     std::string file = groupFileName(shortname);
     auto records = std::make_unique<std::vector<WatcherData*>>();
-    if (array.IsArray()) {
-        for (rapidjson::SizeType i = 0; i < array.Size(); ++i) {
-            WatcherData* data = new WatcherData();
-            data->setIndex(static_cast<int>(i));
-            data->Load(array[i]);
-            records->push_back(data);
-        }
-    }
+    if (array.IsArray()) loadRecords(array, *records, newWatcher);
     auto& slot = m_watcherGroups[name];
     if (slot) releaseAll(*slot);
     slot = std::move(records);
@@ -344,13 +330,7 @@ void GameData::reloadWatcherGroup(const std::string& name, const rapidjson::Valu
         releaseAll(*it->second);
     else
         it->second = std::make_unique<std::vector<WatcherData*>>();
-    if (!array.IsArray()) return;
-    for (rapidjson::SizeType i = 0; i < array.Size(); ++i) {
-        WatcherData* data = new WatcherData();
-        data->setIndex(static_cast<int>(i));
-        data->Load(array[i]);
-        it->second->push_back(data);
-    }
+    if (array.IsArray()) loadRecords(array, *it->second, newWatcher);
 }
 
 WatcherData* GameData::appendWatcher(const std::string& group, const rapidjson::Value& object)
