@@ -255,14 +255,8 @@ bool Util::readJson(const char* path, rapidjson::Document& document, std::string
         return false;
     };
     if (!path || !*path) return fail("no file name given");
-    FileUtils* fu = FileUtils::getInstance();
-    std::string full = fu->fullPathForFilename(path);
-    size_t size = 0;
-    std::vector<unsigned char> data;
-    if (!full.empty()) data = fu->getFileData(full, "r", &size);
-    if (size == 0 || data[0] == 0) return fail(std::string("cannot read ") + path + " (missing or empty)");
-    std::string text(data.begin(), data.end());
-    data.clear();
+    std::string text = getStringFromFile(path);
+    if (text.empty() || text[0] == 0) return fail(std::string("cannot read ") + path + " (missing or empty)");
     document.Parse(text.c_str(), text.size());
     if (document.HasParseError()) {
         return fail(std::string(path) + " is not valid JSON: " +
@@ -280,9 +274,7 @@ bool Util::readJson(const std::string& text, rapidjson::Document& document)
 
 std::string Util::getStringFromFile(const std::string& path)
 {
-    size_t size = 0;
-    std::vector<unsigned char> data = FileUtils::getInstance()->getFileData(path, "rb", &size);
-    return std::string(data.begin(), data.end());
+    return FileUtils::getInstance()->getStringFromFile(path);
 }
 
 void Util::clearCacheResources()

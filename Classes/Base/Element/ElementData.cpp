@@ -4,8 +4,6 @@
 #include "Util.h"
 #include "WatcherData.h"
 
-#include "engine/platform/FileUtils.h"
-
 #include <rapidjson/document.h>
 
 namespace {
@@ -150,10 +148,8 @@ void ElementData::deriveFileType()
     } else if (am_file.find(".json") != std::string::npos) {
         // A scene file carries "classname" at its top; anything else,
         // unreadable files included, is taken for a Spine skeleton.
-        std::string content = engine::FileUtils::getInstance()->getStringFromFile(am_file);
         rapidjson::Document doc;
-        doc.Parse(content.c_str(), content.size());
-        bool scene = !doc.HasParseError() && doc.IsObject() && doc.HasMember("classname");
+        bool scene = Util::readJson(am_file.c_str(), doc) && doc.IsObject() && doc.HasMember("classname");
         fileType = scene ? FILE_SCENE : FILE_SPINE;
     } else if (am_file.find(".png") != std::string::npos || am_file.find(".jpg") != std::string::npos) {
         fileType = FILE_SPRITE;
