@@ -29,13 +29,13 @@
 #include <rapidjson/error/en.h>
 
 #include <algorithm>
-#include <map>
+#include <set>
 
 using namespace engine;
 
 namespace {
 
-std::map<std::string, bool> g_plistLoaded;
+std::set<std::string> g_plistLoaded;  // sheets added by createSprite
 Node* g_toast = nullptr;
 int g_policy = 0;
 
@@ -169,11 +169,7 @@ Sprite* Util::createSprite(const std::string& path)
     pieces.pop_back();
     std::string sheet = join(pieces, "/") + ".plist";
     if (!FileUtils::getInstance()->isFileExist(sheet)) return Sprite::create(path);
-    auto it = g_plistLoaded.find(sheet);
-    if (it == g_plistLoaded.end() || !it->second) {
-        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-        g_plistLoaded[sheet] = true;
-    }
+    if (g_plistLoaded.insert(sheet).second) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     return Sprite::createWithSpriteFrameName(last);
 }
 
@@ -186,8 +182,7 @@ Sprite* Util::createResolutionFitImage(const std::string& path, int flags)
 
 bool Util::isPlistLoaded(const std::string& plist)
 {
-    auto it = g_plistLoaded.find(plist);
-    return it != g_plistLoaded.end() && it->second;
+    return g_plistLoaded.count(plist) != 0;
 }
 
 Node* Util::getToastNode() { return g_toast; }
