@@ -150,11 +150,10 @@ DataDictionary* FileCache::createDictionary(const std::string& file)
     if (it != g_dictionaryPool.end())
         for (DataDictionary* d : it->second)
             if (d->getReferenceCount() == 1) return d;
+    // Not auto-released: its one reference is the pool's.
     DataDictionary* d = DataDictionary::createWithContentsOfFileThreadSafe(file);
     if (!d) return nullptr;
-    d->retain();
     g_dictionaryPool[file].push_back(d);
-    d->release();   // the pool holds the only reference
     return d;
 }
 
