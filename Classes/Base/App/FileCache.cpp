@@ -7,7 +7,6 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/platform/DataDictionary.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/renderer/ShaderCache.h"
 #include "engine/ui/LayoutReader.h"
 
@@ -75,11 +74,8 @@ void FileCache::cacheShader()
         {"shaders/grey_scale_dim.fsh", "grey_scale_dim"},
         {"shaders/mask_sp0.fsh", "mask_sp0"},
     };
-    FileUtils* fu = FileUtils::getInstance();
     for (const auto& entry : kShaders) {
-        std::string path = fu->fullPathForFilename(entry[0]);
-        if (path.empty()) continue;
-        std::string source = fu->getStringFromFile(path);
+        std::string source = Util::getStringFromFile(entry[0]);   // "" when missing
         if (source.empty()) continue;
         ShaderCache::getInstance()->addProgram(createShader("", source), entry[1]);
     }
