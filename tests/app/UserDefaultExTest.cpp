@@ -80,7 +80,12 @@ TEST_F(UserDefaultExTest, EveryTypeRoundTrips)
     EXPECT_EQ(ud->getStringForKey("s"), "\xE6\x8E\xA8\xE9\x80\x81 text");
     EXPECT_EQ(ud->getStringForKey("empty", "dflt"), "");
     EXPECT_TRUE(ud->getBoolForKey("t"));
-    EXPECT_EQ(ud->getIntegerForKey("t", 5), 0);  // atoi("true")
+    EXPECT_EQ(ud->getIntegerForKey("t", 5), 0);  // "true" has no leading digits
+    // Numbers outside the int range saturate.
+    ud->setStringForKey("big", "99999999999");
+    ud->setStringForKey("small", "-99999999999");
+    EXPECT_EQ(ud->getIntegerForKey("big"), 2147483647);
+    EXPECT_EQ(ud->getIntegerForKey("small"), -2147483647 - 1);
     EXPECT_EQ(ud->getStringForKey("absent", "dflt"), "dflt");
     EXPECT_EQ(ud->getDoubleForKey("absent", 1.25), 1.25);
     EXPECT_EQ(ud->getStringForKey(nullptr, "dflt"), "dflt");

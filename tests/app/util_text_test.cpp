@@ -105,6 +105,15 @@ TEST(UtilStringReplace, Cases)
     }
 }
 
+TEST(UtilFileBaseName, Cases)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"a/b/hero.ExportJson", "hero"}, {"hero.tar.gz", "hero.tar"}, {"sfx.d/boom", "boom"},
+        {"boom", "boom"},                {"dir/", ""},                {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Util::getFileBaseName(c.first), c.second) << c.first;
+}
+
 TEST(UtilUtf8, CountsAndOffsets)
 {
     const std::string text = "日本a";

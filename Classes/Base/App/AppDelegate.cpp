@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 
 #include "AnalyticsMine.h"
 #include "AppDelegateFactory.h"
@@ -27,7 +26,7 @@ AppDelegate::~AppDelegate()
 
 bool AppDelegate::applicationDidFinishLaunching()
 {
-    srand48(static_cast<long>(time(nullptr)));
+    srand48(static_cast<long>(Util::getDeviceTime()));
 
     engine::Director* director = engine::Director::getInstance();
     engine::GLView* view = director->getOpenGLView();

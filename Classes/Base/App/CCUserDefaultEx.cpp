@@ -1,5 +1,6 @@
 #include "CCUserDefaultEx.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,6 +25,16 @@ std::string formatInt(int v)
     char buf[16];
     std::snprintf(buf, sizeof buf, "%d", v);
     return buf;
+}
+
+// Reads a leading decimal integer like atoi, but a value outside the int range
+// (a damaged or edited settings file) saturates instead of being undefined.
+int parseInt(const std::string& text)
+{
+    long value = std::strtol(text.c_str(), nullptr, 10);
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
 }
 
 std::string formatDouble(double v)
@@ -127,7 +138,7 @@ int CCUserDefaultEx::getIntegerForKey(const char* key) { return getIntegerForKey
 
 int CCUserDefaultEx::getIntegerForKey(const char* key, int defaultValue)
 {
-    return std::atoi(getStringForKey(key, formatInt(defaultValue)).c_str());
+    return parseInt(getStringForKey(key, formatInt(defaultValue)));
 }
 
 double CCUserDefaultEx::getDoubleForKey(const char* key) { return getDoubleForKey(key, 0.0); }

@@ -7,7 +7,6 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/platform/DataDictionary.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/renderer/ShaderCache.h"
 #include "engine/ui/LayoutReader.h"
 
@@ -27,15 +26,6 @@ std::map<std::string, bool> g_amHasParticle;
 
 bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
-// Text before the last "." after the last "/".
-std::string baseName(const std::string& file)
-{
-    size_t slash = file.find_last_of('/');
-    std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
-    size_t dot = name.find_last_of('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
 std::string withoutExtension(const std::string& file)
 {
     size_t slash = file.find_last_of('/');
@@ -48,7 +38,7 @@ void cacheArmatureFile(const std::string& name)
 {
     auto* dm = ArmatureDataManager::getInstance();
     dm->addArmatureFileInfo(name);
-    std::string base = baseName(name);
+    std::string base = Util::getFileBaseName(name);
     ArmatureDataPtr data = dm->getArmatureData(base);
     if (!data) {
         FileCache::cacheWidget(name);
@@ -84,11 +74,8 @@ void FileCache::cacheShader()
         {"shaders/grey_scale_dim.fsh", "grey_scale_dim"},
         {"shaders/mask_sp0.fsh", "mask_sp0"},
     };
-    FileUtils* fu = FileUtils::getInstance();
     for (const auto& entry : kShaders) {
-        std::string path = fu->fullPathForFilename(entry[0]);
-        if (path.empty()) continue;
-        std::string source = fu->getStringFromFile(path);
+        std::string source = Util::getStringFromFile(entry[0]);   // "" when missing
         if (source.empty()) continue;
         ShaderCache::getInstance()->addProgram(createShader("", source), entry[1]);
     }
@@ -159,11 +146,10 @@ DataDictionary* FileCache::createDictionary(const std::string& file)
     if (it != g_dictionaryPool.end())
         for (DataDictionary* d : it->second)
             if (d->getReferenceCount() == 1) return d;
+    // Not auto-released: its one reference is the pool's.
     DataDictionary* d = DataDictionary::createWithContentsOfFileThreadSafe(file);
     if (!d) return nullptr;
-    d->retain();
     g_dictionaryPool[file].push_back(d);
-    d->release();   // the pool holds the only reference
     return d;
 }
 

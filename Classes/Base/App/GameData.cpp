@@ -7,14 +7,8 @@
 
 #include "Util.h"
 
-#include <cstdio>
 
 namespace {
-
-void logLine(const std::string& text)
-{
-    engine::logMessage(engine::LogLevel::Error, "GameData: " + text);
-}
 
 template <class T>
 T* findByName(const DataTable<T>& table, const std::string& name)
@@ -48,7 +42,7 @@ bool GameData::readJsonFile(const std::string& file, rapidjson::Document& doc)
     rapidjson::Document parsed;
     std::string error;
     if (!Util::readJson(file.c_str(), parsed, &error)) {
-        logLine(error);
+        engine::logError("GameData: %s", error.c_str());
         return false;
     }
     doc.Swap(parsed);
@@ -62,7 +56,7 @@ void GameData::loadTable(const char* file, DataTable<T>& table)
     rapidjson::Document doc;
     if (!readJsonFile(file, doc)) return;
     if (!doc.IsArray()) {
-        logLine(std::string(file) + " is not a JSON array; the table stays empty");
+        engine::logError("GameData: %s is not a JSON array; the table stays empty", file);
         return;
     }
     loadData(doc, table);

@@ -8,25 +8,12 @@
 
 #include "ElementData.h"
 #include "ElementFactory.h"
+#include "Param.h"
 #include "WatcherData.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
-
-void logLine(const std::string& text)
-{
-    engine::logMessage(engine::LogLevel::Error, "GameData: " + text);
-}
-
-// The group of a full name: the text before the first "/" (all of it when
-// there is none).
-std::string groupOf(const std::string& cname)
-{
-    std::string::size_type slash = cname.find('/');
-    return slash == std::string::npos ? cname : cname.substr(0, slash);
-}
 
 // Reads "groupname" and "shortname" of a group-list entry; false when the
 // entry lacks either.
@@ -40,6 +27,23 @@ ElementData* newElement(const rapidjson::Value& object)
     std::string classType;
     ConfData::readString(object, "class_type", classType);
     return ElementFactory::newElementData(classType);
+}
+
+ElementData* newPlainElement(const rapidjson::Value&) { return new ElementData(); }
+WatcherData* newWatcher(const rapidjson::Value&) { return new WatcherData(); }
+
+// Appends one record per element of `array`, made by `make`, numbered by its
+// position in the array and loaded from it.
+template <class R>
+void loadRecords(const rapidjson::Value& array, std::vector<R*>& out, R* (*make)(const rapidjson::Value&))
+{
+    for (rapidjson::SizeType i = 0; i < array.Size(); ++i) {
+        R* data = make(array[i]);
+        if (!data) continue;
+        data->setIndex(static_cast<int>(i));
+        data->Load(array[i]);
+        out.push_back(data);
+    }
 }
 
 template <class R>
@@ -74,13 +78,13 @@ void GameData::loadElementGroup(const char* file)
 
     if (!readJsonFile(file, m_elemGroupDoc)) return;
     if (!m_elemGroupDoc.IsArray()) {
-        logLine(std::string(file) + " is not a JSON array; no element groups");
+        engine::logError("GameData: %s is not a JSON array; no element groups", file);
         return;
     }
     for (const auto& entry : m_elemGroupDoc.GetArray()) {
         std::string name, shortname;
         if (!readGroupEntry(entry, name, shortname)) {
-            logLine(std::string(file) + ": skipped an entry without \"groupname\" and \"shortname\"");
+            engine::logError("GameData: %s: skipped an entry without \"groupname\" and \"shortname\"", file);
             continue;
         }
         auto info = std::make_unique<ElemGroupInfo>();
@@ -99,16 +103,10 @@ void GameData::loadElementGroupData(ElemGroupInfo* info)
     rapidjson::Document doc;
     if (!readJsonFile(info->file, doc)) return;
     if (!doc.IsArray()) {
-        logLine(info->file + " is not a JSON array; the group stays empty");
+        engine::logError("GameData: %s is not a JSON array; the group stays empty", info->file.c_str());
         return;
     }
-    for (rapidjson::SizeType i = 0; i < doc.Size(); ++i) {
-        ElementData* data = newElement(doc[i]);
-        if (!data) continue;
-        data->setIndex(static_cast<int>(i));
-        data->Load(doc[i]);
-        info->elements->push_back(data);
-    }
+    loadRecords(doc, *info->elements, newElement);
 }
 
 GameData::ElemGroupInfo* GameData::getElementGroup(const std::string& group)
@@ -129,7 +127,7 @@ std::vector<ElementData*>* GameData::getElements(const std::string& group)
 
 ElementData* GameData::getElementDataByCName(const std::string& cname)
 {
-    return getElementDataByCName(cname, groupOf(cname));
+    return getElementDataByCName(cname, CName::groupOf(cname));
 }
 
 ElementData* GameData::getElementDataByCName(const std::string& name, const std::string& group)
@@ -182,14 +180,7 @@ void GameData::addElementGroup(const std::string& name, const std::string& short
     info->name = name;
     info->file = groupFileName(shortname);
     info->elements = std::make_unique<std::vector<ElementData*>>();
-    if (array.IsArray()) {
-        for (rapidjson::SizeType i = 0; i < array.Size(); ++i) {
-            ElementData* data = new ElementData();
-            data->setIndex(static_cast<int>(i));
-            data->Load(array[i]);
-            info->elements->push_back(data);
-        }
-    }
+    if (array.IsArray()) loadRecords(array, *info->elements, newPlainElement);
     m_elemGroupNames.push_back(info->name);
     m_elemFileNames.push_back(info->file);
     m_elemGroups.push_back(std::move(info));
@@ -204,13 +195,7 @@ void GameData::reloadElementGroup(const std::string& name, const rapidjson::Valu
             releaseAll(*info->elements);
         else
             info->elements = std::make_unique<std::vector<ElementData*>>();
-        if (!array.IsArray()) return;
-        for (rapidjson::SizeType i = 0; i < array.Size(); ++i) {
-            ElementData* data = new ElementData();
-            data->setIndex(static_cast<int>(i));
-            data->Load(array[i]);
-            info->elements->push_back(data);
-        }
+        if (array.IsArray()) loadRecords(array, *info->elements, newPlainElement);
         return;
     }
 }
@@ -265,13 +250,13 @@ void GameData::loadWatcherGroup(const char* file)
 
     if (!readJsonFile(file, m_watcherGroupDoc)) return;
     if (!m_watcherGroupDoc.IsArray()) {
-        logLine(std::string(file) + " is not a JSON array; no watcher groups");
+        engine::logError("GameData: %s is not a JSON array; no watcher groups", file);
         return;
     }
     for (const auto& entry : m_watcherGroupDoc.GetArray()) {
         std::string name, shortname;
         if (!readGroupEntry(entry, name, shortname)) {
-            logLine(std::string(file) + ": skipped an entry without \"groupname\" and \"shortname\"");
+            engine::logError("GameData: %s: skipped an entry without \"groupname\" and \"shortname\"", file);
             continue;
         }
         std::string groupFile = groupFileName(shortname);
@@ -293,21 +278,16 @@ std::vector<WatcherData*>* GameData::loadWatcherGroupData(const std::string& gro
     rapidjson::Document doc;
     if (!readJsonFile(file, doc)) return slot.get();
     if (!doc.IsArray()) {
-        logLine(file + " is not a JSON array; the group stays empty");
+        engine::logError("GameData: %s is not a JSON array; the group stays empty", file.c_str());
         return slot.get();
     }
-    for (rapidjson::SizeType i = 0; i < doc.Size(); ++i) {
-        WatcherData* data = new WatcherData();
-        data->setIndex(static_cast<int>(i));
-        data->Load(doc[i]);
-        slot->push_back(data);
-    }
+    loadRecords(doc, *slot, newWatcher);
     return slot.get();
 }
 
 WatcherData* GameData::getWatcherDataByCName(const std::string& cname)
 {
-    std::vector<WatcherData*>* records = loadWatcherGroupData(groupOf(cname));
+    std::vector<WatcherData*>* records = loadWatcherGroupData(CName::groupOf(cname));
     for (WatcherData* data : *records)
         if (data->c_name == cname) return data;
     return nullptr;
@@ -332,14 +312,7 @@ void GameData::addWatcherGroup(const std::string& name, const std::string& short
 {
     std::string file = groupFileName(shortname);
     auto records = std::make_unique<std::vector<WatcherData*>>();
-    if (array.IsArray()) {
-        for (rapidjson::SizeType i = 0; i < array.Size(); ++i) {
-            WatcherData* data = new WatcherData();
-            data->setIndex(static_cast<int>(i));
-            data->Load(array[i]);
-            records->push_back(data);
-        }
-    }
+    if (array.IsArray()) loadRecords(array, *records, newWatcher);
     auto& slot = m_watcherGroups[name];
     if (slot) releaseAll(*slot);
     slot = std::move(records);
@@ -357,13 +330,7 @@ void GameData::reloadWatcherGroup(const std::string& name, const rapidjson::Valu
         releaseAll(*it->second);
     else
         it->second = std::make_unique<std::vector<WatcherData*>>();
-    if (!array.IsArray()) return;
-    for (rapidjson::SizeType i = 0; i < array.Size(); ++i) {
-        WatcherData* data = new WatcherData();
-        data->setIndex(static_cast<int>(i));
-        data->Load(array[i]);
-        it->second->push_back(data);
-    }
+    if (array.IsArray()) loadRecords(array, *it->second, newWatcher);
 }
 
 WatcherData* GameData::appendWatcher(const std::string& group, const rapidjson::Value& object)

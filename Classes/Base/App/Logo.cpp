@@ -4,18 +4,19 @@
 
 #include "AnalyticsMine.h"
 #include "BaseElement.h"
+#include "ConfData.h"
 #include "FileCache.h"
 #include "GameData.h"
 #include "LuaCaller.h"
 #include "SoundMgr.h"
 #include "ThreadMgr.h"
+#include "Util.h"
 #include "UserData.h"
 #include "VisibleRect.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
 namespace {
@@ -42,14 +43,6 @@ bool readColor(const rapidjson::Value& object, engine::Color3B& out)
     return true;
 }
 
-const rapidjson::Value* member(const rapidjson::Value& object, const char* key)
-{
-    if (!object.IsObject()) return nullptr;
-    auto it = object.FindMember(key);
-    if (it == object.MemberEnd() || it->value.IsNull()) return nullptr;
-    return &it->value;
-}
-
 } // namespace
 
 void Logo::readColors(const std::string& json, engine::Color3B& launchColor, engine::Color3B& logo2Color)
@@ -58,15 +51,14 @@ void Logo::readColors(const std::string& json, engine::Color3B& launchColor, eng
     logo2Color = engine::Color3B::WHITE;
     if (json.empty()) return;
     rapidjson::Document doc;
-    doc.Parse(json.data(), json.size());
-    if (doc.HasParseError()) return;
-    const rapidjson::Value* config = member(doc, "data_config");
+    if (!Util::readJson(json, doc)) return;
+    const rapidjson::Value* config = ConfData::member(doc, "data_config");
     if (!config) return;
-    if (const rapidjson::Value* c = member(*config, "logo_bg_color")) {
+    if (const rapidjson::Value* c = ConfData::member(*config, "logo_bg_color")) {
         engine::Color3B color;
         if (readColor(*c, color)) launchColor = color;
     }
-    if (const rapidjson::Value* c = member(*config, "logo2_bg_color")) {
+    if (const rapidjson::Value* c = ConfData::member(*config, "logo2_bg_color")) {
         engine::Color3B color;
         if (readColor(*c, color)) logo2Color = color;
     }
@@ -96,12 +88,7 @@ Logo* Logo::create()
 bool Logo::init()
 {
     engine::Color3B launchColor;
-    {
-        size_t size = 0;
-        std::vector<unsigned char> bytes =
-            engine::FileUtils::getInstance()->getFileData("data/data_customer.json", "r", &size);
-        readColors(std::string(bytes.begin(), bytes.begin() + static_cast<long>(size)), launchColor, m_logo2BgColor);
-    }   // the file's bytes are released here
+    readColors(Util::getStringFromFile("data/data_customer.json"), launchColor, m_logo2BgColor);
     if (!engine::ColorLayer::initWithColor(engine::Color4B(launchColor.r, launchColor.g, launchColor.b, 255)))
         return false;
 

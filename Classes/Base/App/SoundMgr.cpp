@@ -1,6 +1,7 @@
 #include "SoundMgr.h"
 
 #include "FMODAudioEngine.h"
+#include "Util.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/UserDefault.h"
@@ -75,14 +76,7 @@ void SoundMgr::playFmodEffect(const std::string& name)
 void SoundMgr::playEffectFile(const std::string& path)
 {
     if (sMute || sEffectMute) return;
-    // The file name without its directories, then without its extension, so a
-    // dot in a directory name is never taken for the extension.
-    std::string base = path;
-    size_t slash = base.rfind('/');
-    if (slash != std::string::npos) base.erase(0, slash + 1);
-    size_t dot = base.rfind('.');
-    if (dot != std::string::npos) base.erase(dot);
-    playFmodEffect("sfx/" + base);
+    playFmodEffect("sfx/" + Util::getFileBaseName(path));
 }
 
 void SoundMgr::stopFmodMusic()

@@ -144,6 +144,14 @@ void Util::stringReplace(std::string& text, const std::string& search, const std
     }
 }
 
+std::string Util::getFileBaseName(const std::string& path)
+{
+    std::size_t slash = path.rfind('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
 int Util::getCharCount(const char* text)
 {
     if (!text) return 0;

@@ -72,6 +72,11 @@ public:
     static void stringReplace(std::string& text, const std::string& search,
                               const std::string& replacement);
 
+    // A path's file name without its directories and its extension: the text
+    // after the last "/" up to its last "." (a dot in a directory name is never
+    // taken for the extension).
+    static std::string getFileBaseName(const std::string& path);
+
     // Number of UTF-8 characters: the bytes that are not continuation bytes
     // (0x80..0xBF). A null text counts 0.
     static int getCharCount(const char* text);

@@ -29,13 +29,13 @@
 #include <rapidjson/error/en.h>
 
 #include <algorithm>
-#include <map>
+#include <set>
 
 using namespace engine;
 
 namespace {
 
-std::map<std::string, bool> g_plistLoaded;
+std::set<std::string> g_plistLoaded;  // sheets added by createSprite
 Node* g_toast = nullptr;
 int g_policy = 0;
 
@@ -169,11 +169,7 @@ Sprite* Util::createSprite(const std::string& path)
     pieces.pop_back();
     std::string sheet = join(pieces, "/") + ".plist";
     if (!FileUtils::getInstance()->isFileExist(sheet)) return Sprite::create(path);
-    auto it = g_plistLoaded.find(sheet);
-    if (it == g_plistLoaded.end() || !it->second) {
-        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-        g_plistLoaded[sheet] = true;
-    }
+    if (g_plistLoaded.insert(sheet).second) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     return Sprite::createWithSpriteFrameName(last);
 }
 
@@ -186,8 +182,7 @@ Sprite* Util::createResolutionFitImage(const std::string& path, int flags)
 
 bool Util::isPlistLoaded(const std::string& plist)
 {
-    auto it = g_plistLoaded.find(plist);
-    return it != g_plistLoaded.end() && it->second;
+    return g_plistLoaded.count(plist) != 0;
 }
 
 Node* Util::getToastNode() { return g_toast; }
@@ -255,14 +250,8 @@ bool Util::readJson(const char* path, rapidjson::Document& document, std::string
         return false;
     };
     if (!path || !*path) return fail("no file name given");
-    FileUtils* fu = FileUtils::getInstance();
-    std::string full = fu->fullPathForFilename(path);
-    size_t size = 0;
-    std::vector<unsigned char> data;
-    if (!full.empty()) data = fu->getFileData(full, "r", &size);
-    if (size == 0 || data[0] == 0) return fail(std::string("cannot read ") + path + " (missing or empty)");
-    std::string text(data.begin(), data.end());
-    data.clear();
+    std::string text = getStringFromFile(path);
+    if (text.empty() || text[0] == 0) return fail(std::string("cannot read ") + path + " (missing or empty)");
     document.Parse(text.c_str(), text.size());
     if (document.HasParseError()) {
         return fail(std::string(path) + " is not valid JSON: " +
@@ -280,9 +269,7 @@ bool Util::readJson(const std::string& text, rapidjson::Document& document)
 
 std::string Util::getStringFromFile(const std::string& path)
 {
-    size_t size = 0;
-    std::vector<unsigned char> data = FileUtils::getInstance()->getFileData(path, "rb", &size);
-    return std::string(data.begin(), data.end());
+    return FileUtils::getInstance()->getStringFromFile(path);
 }
 
 void Util::clearCacheResources()

@@ -1,7 +1,7 @@
 // Argument readers of the script commands.
 #include "BaseElement.h"
 
-#include "ScriptText.h"
+#include "Util.h"
 
 namespace {
 
@@ -54,6 +54,6 @@ std::vector<std::string> BaseElement::parseParamArray(const std::vector<Param>& 
 
 void BaseElement::parseNames(const std::string& text, std::vector<std::string>& out)
 {
-    out = script_text::split(text, ":");
+    out = Util::split(text, ":");
     out.resize(2);
 }

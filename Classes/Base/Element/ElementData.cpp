@@ -1,9 +1,8 @@
 #include "ElementData.h"
 
 #include "ElementFactory.h"
+#include "Util.h"
 #include "WatcherData.h"
-
-#include "engine/platform/FileUtils.h"
 
 #include <rapidjson/document.h>
 
@@ -19,14 +18,6 @@ const rapidjson::Value& emptyObject()
 const rapidjson::Value& asObject(const rapidjson::Value& v)
 {
     return v.IsObject() ? v : emptyObject();
-}
-
-std::string fileBaseName(const std::string& path)
-{
-    size_t slash = path.find_last_of('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    size_t dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
 void addString(rapidjson::Value& json, const char* key, const std::string& text,
@@ -153,14 +144,12 @@ void ElementData::deriveFileType()
     if (!reference.empty()) return;
     if (am_file.find(".ExportJson") != std::string::npos) {
         fileType = FILE_EXPORT_JSON;
-        amName = fileBaseName(am_file);
+        amName = Util::getFileBaseName(am_file);
     } else if (am_file.find(".json") != std::string::npos) {
         // A scene file carries "classname" at its top; anything else,
         // unreadable files included, is taken for a Spine skeleton.
-        std::string content = engine::FileUtils::getInstance()->getStringFromFile(am_file);
         rapidjson::Document doc;
-        doc.Parse(content.c_str(), content.size());
-        bool scene = !doc.HasParseError() && doc.IsObject() && doc.HasMember("classname");
+        bool scene = Util::readJson(am_file.c_str(), doc) && doc.IsObject() && doc.HasMember("classname");
         fileType = scene ? FILE_SCENE : FILE_SPINE;
     } else if (am_file.find(".png") != std::string::npos || am_file.find(".jpg") != std::string::npos) {
         fileType = FILE_SPRITE;

@@ -6,6 +6,7 @@
 #include "PlaneModel.h"
 #include "PlanesModel.h"
 #include "ScriptText.h"
+#include "Util.h"
 #include "StagesModel.h"
 
 #include <cmath>
@@ -103,7 +104,7 @@ bool Param::parseImpl(const std::string& text, size_t pos, size_t len, bool call
 
     if (first == '[') {
         if (len == 2) return true;
-        parts = split(text.substr(pos + 1, len - 2), ";");
+        parts = Util::split(text.substr(pos + 1, len - 2), ";");
         for (const std::string& item : parts) {
             float f = sign * readNumber(item);
             floatArray.push_back(f);
@@ -114,7 +115,7 @@ bool Param::parseImpl(const std::string& text, size_t pos, size_t len, bool call
 
     // Dynamic value.
     if (len == 2) return callForm;
-    parts = split(text.substr(pos + 1, len - 2), ":");
+    parts = Util::split(text.substr(pos + 1, len - 2), ":");
     installDynamic(sign, callForm);
     return true;
 }
@@ -189,7 +190,7 @@ bool InitParam::parse(const std::string& text)
         return false;
     }
 
-    std::vector<std::string> pieces = split(text, sep);
+    std::vector<std::string> pieces = Util::split(text, sep);
     if (pieces.size() < 2) return false;
     name = pieces[0];
     bool ok = value.parse(pieces[1]);
@@ -217,7 +218,10 @@ bool InitParam::parse(const std::string& text, size_t pos, size_t len)
     } else {
         op = SET;
     }
-    name = trim(text.substr(pos, nameEnd - pos));
+    size_t namePos = pos;
+    size_t nameLen = nameEnd - pos;
+    trimRange(text, namePos, nameLen);
+    name = text.substr(namePos, nameLen);
 
     const size_t valuePos = eq + 1;
     bool ok = value.parse(text, valuePos, end - valuePos);
@@ -244,7 +248,7 @@ void CName::parse(const std::string& text)
     group = groupOf(key);
 
     if (key.size() >= 3 && key.front() == '{' && key.back() == '}') {
-        std::vector<std::string> pieces = split(key.substr(1, key.size() - 2), ":");
+        std::vector<std::string> pieces = Util::split(key.substr(1, key.size() - 2), ":");
         if (pieces.size() >= 2 && pieces[0] == "ghost_boss") {
             int n = readInt(pieces[1], 1);
             resolver = [n](CName& ref, BaseElement*) {

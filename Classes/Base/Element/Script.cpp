@@ -1,8 +1,6 @@
 #include "Script.h"
 
-#include "ScriptText.h"
-
-using namespace script_text;
+#include "Util.h"
 
 void Exp::reset()
 {
@@ -28,7 +26,7 @@ bool Exp::parse(const std::string& text)
     const size_t dot = head.rfind('.');
     if (dot != std::string::npos) {
         instancePath = head.substr(0, dot);
-        pathParts = split(instancePath, ".");
+        pathParts = Util::split(instancePath, ".");
         cmdName = head.substr(dot + 1);
     } else {
         cmdName = head;
@@ -170,7 +168,7 @@ bool ConditionStatement::parse(const std::string& text)
         sep = "||";
         conjunction = false;
     }
-    for (const std::string& piece : split(text, sep)) {
+    for (const std::string& piece : Util::split(text, sep)) {
         Condition cond;
         if (cond.parse(piece)) conditions.push_back(cond);
     }
@@ -191,11 +189,11 @@ bool Script::parse(const std::string& text)
     std::string elseText;
     bool hasElse = false;
     if (text.find('?') != std::string::npos) {
-        std::vector<std::string> pieces = split(text, "?");
+        std::vector<std::string> pieces = Util::split(text, "?");
         if (pieces.size() != 2) return false;
         condText = pieces[0];
         if (pieces[1].find('&') != std::string::npos) {
-            std::vector<std::string> calls = split(pieces[1], "&");
+            std::vector<std::string> calls = Util::split(pieces[1], "&");
             if (calls.size() != 2) return false;
             thenText = calls[0];
             elseText = calls[1];

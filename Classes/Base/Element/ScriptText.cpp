@@ -1,7 +1,5 @@
 #include "ScriptText.h"
 
-#include "Util.h"
-
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -9,15 +7,9 @@
 
 namespace script_text {
 
-bool isBlank(char c)
+static bool isBlank(char c)
 {
     return c == '\t' || c == '\n' || c == '\r' || c == ' ';
-}
-
-std::string trim(const std::string& text)
-{
-    std::string copy = text;
-    return Util::trim(copy);
 }
 
 void trimRange(const std::string& text, size_t& pos, size_t& len)
@@ -29,11 +21,6 @@ void trimRange(const std::string& text, size_t& pos, size_t& len)
         --len;
     }
     while (len > 0 && isBlank(text[pos + len - 1])) --len;
-}
-
-std::vector<std::string> split(const std::string& text, const std::string& sep)
-{
-    return Util::split(text, sep);
 }
 
 static bool startsWithDigit(const std::string& text)

@@ -3,6 +3,7 @@
 #include <tolua++.h>
 
 #include "BaseElement.h"
+#include "Util.h"
 #include "engine/lua/LuaEngine.h"
 #include "engine/platform/Log.h"
 
@@ -14,20 +15,6 @@
 #endif
 
 namespace {
-
-std::vector<std::string> splitModule(const std::string& name)
-{
-    std::vector<std::string> pieces;
-    if (name.empty()) return pieces;
-    size_t start = 0;
-    while (true) {
-        size_t dot = name.find('.', start);
-        pieces.push_back(name.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
-        if (dot == std::string::npos) break;
-        start = dot + 1;
-    }
-    return pieces;
-}
 
 // Looks a key up on a value with its metamethods, protected: arguments (value, key).
 int lookupField(lua_State* L)
@@ -46,7 +33,7 @@ void LuaCaller::loadModule(const std::string& name)
 {
     lua_State* L = state();
     int top = lua_gettop(L);
-    std::vector<std::string> pieces = splitModule(name);
+    std::vector<std::string> pieces = Util::split(name, ".", true);
     bool loaded = false;
     lua_getglobal(L, "lua");
     if (lua_istable(L, -1) && !pieces.empty()) {
@@ -68,7 +55,7 @@ bool LuaCaller::pushModuleFunction(const std::string& module, const std::string&
     lua_State* L = state();
     lua_getglobal(L, "lua");
     if (!lua_istable(L, -1)) return false;
-    for (const auto& piece : splitModule(module)) {
+    for (const auto& piece : Util::split(module, ".", true)) {
         lua_getfield(L, -1, piece.c_str());
         if (!lua_istable(L, -1)) return false;
     }
