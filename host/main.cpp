@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "AppMain.h"
+#include "Base/App/AppMain.h"
 #include "engine/engine.h"
 #include "engine/platform/Log.h"
 #include "platform/jni/JavaSide.h"

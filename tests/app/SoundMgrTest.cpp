@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "../platform/ScratchDir.h"
-#include "FMODAudioEngine.h"
-#include "SoundMgr.h"
+#include "Base/App/FMODAudioEngine.h"
+#include "Base/App/SoundMgr.h"
 #include "engine/base/Director.h"
 #include "engine/base/UserDefault.h"
 #include "engine/platform/FileUtils.h"

@@ -3,9 +3,9 @@
 #include <rapidjson/document.h>
 
 #include "../platform/ScratchDir.h"
-#include "CCUserDefaultEx.h"
-#include "SharedConstants.h"
-#include "Util.h"
+#include "Base/App/CCUserDefaultEx.h"
+#include "Base/App/SharedConstants.h"
+#include "Base/App/Util.h"
 #include "engine/platform/FileUtils.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ThreadMgr.h"
+#include "Base/App/ThreadMgr.h"
 
 #include "engine/base/Director.h"
 

@@ -1,6 +1,6 @@
-#include "Random.h"
-#include "SharedConstants.h"
-#include "Util.h"
+#include "Base/App/Random.h"
+#include "Base/App/SharedConstants.h"
+#include "Base/App/Util.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Shared set-up of the app resource tests: the engine test pack as asset root,
 // this folder's fixtures on the search path, emptied caches and a running scene.
-#include "FileCache.h"
-#include "Util.h"
+#include "Base/App/FileCache.h"
+#include "Base/App/Util.h"
 
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"

@@ -1,6 +1,6 @@
 // Util::getElementForms: every element an element's scripts can turn it into.
-#include "GameData.h"
-#include "Util.h"
+#include "Base/App/GameData.h"
+#include "Base/App/Util.h"
 
 #include <gtest/gtest.h>
 

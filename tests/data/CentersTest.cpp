@@ -1,7 +1,7 @@
 // The tip centre and the user-data flag.
 
-#include "TipCenter.h"
-#include "UserData.h"
+#include "Base/App/TipCenter.h"
+#include "Base/App/UserData.h"
 
 #include <gtest/gtest.h>
 

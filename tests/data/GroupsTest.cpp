@@ -3,9 +3,9 @@
 
 #include "DataTestSupport.h"
 
-#include "ElementData.h"
-#include "ElementKindsData.h"
-#include "WatcherData.h"
+#include "Base/Element/ElementData.h"
+#include "Base/Element/ElementKindsData.h"
+#include "Base/Element/WatcherData.h"
 
 using ::testing::internal::CaptureStderr;
 using ::testing::internal::GetCapturedStderr;

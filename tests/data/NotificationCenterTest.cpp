@@ -1,6 +1,6 @@
 // The game's notification centre.
 
-#include "NotificationCenter.h"
+#include "Base/App/NotificationCenter.h"
 
 #include <gtest/gtest.h>
 

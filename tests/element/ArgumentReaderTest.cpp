@@ -1,5 +1,5 @@
-#include "BaseElement.h"
-#include "Script.h"
+#include "Base/Element/BaseElement.h"
+#include "Base/Element/Script.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Group files with deliberately malformed rows load through the game data
 // store without crashing: bad texts are dropped, the rest of each row stays.
 
-#include "ElementData.h"
-#include "ElementFactory.h"
-#include "ElementKindsData.h"
-#include "GameData.h"
-#include "WatcherData.h"
+#include "Base/Element/ElementData.h"
+#include "Base/Element/ElementFactory.h"
+#include "Base/Element/ElementKindsData.h"
+#include "Base/App/GameData.h"
+#include "Base/Element/WatcherData.h"
 
 #include "engine/platform/FileUtils.h"
 

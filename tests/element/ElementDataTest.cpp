@@ -1,8 +1,8 @@
-#include "BulletData.h"
-#include "ElementData.h"
-#include "ElementFactory.h"
-#include "ElementKindsData.h"
-#include "WatcherData.h"
+#include "Base/Element/BulletData.h"
+#include "Base/Element/ElementData.h"
+#include "Base/Element/ElementFactory.h"
+#include "Base/Element/ElementKindsData.h"
+#include "Base/Element/WatcherData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Param.h"
-#include "StagesModel.h"
+#include "Base/Element/Param.h"
+#include "System/Model/StagesModel.h"
 
 #include <gtest/gtest.h>
 

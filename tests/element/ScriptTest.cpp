@@ -1,4 +1,4 @@
-#include "Script.h"
+#include "Base/Element/Script.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "WatcherData.h"
+#include "Base/Element/WatcherData.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "../platform/ScratchDir.h"
-#include "BaseElement.h"
-#include "ElementScriptTypes.h"
-#include "LuaCaller.h"
+#include "Base/Element/BaseElement.h"
+#include "Base/Script/ElementScriptTypes.h"
+#include "Base/Script/LuaCaller.h"
 #include "engine/lua/LuaEngine.h"
 #include "engine/platform/FileUtils.h"
 

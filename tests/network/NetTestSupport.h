@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "GameServer.h"
-#include "ItemsVarData.h"
-#include "NetTips.h"
-#include "NetworkManager.h"
-#include "PushModel.h"
-#include "TcpSocket.h"
-#include "ThreadMgr.h"
+#include "System/Model/ItemsVarData.h"
+#include "Base/Network/NetTips.h"
+#include "Base/Network/NetworkManager.h"
+#include "System/Model/PushModel.h"
+#include "Base/Network/TcpSocket.h"
+#include "Base/App/ThreadMgr.h"
 #include "support/HexText.h"
 
 namespace nettest {

@@ -6,13 +6,13 @@
 
 #include <chrono>
 
-#include "GameFrame.h"
+#include "Base/Network/GameFrame.h"
 #include "GameServer.h"
-#include "LoginMessage.pb.h"
-#include "NetTips.h"
-#include "NetworkManager.h"
-#include "TcpSocket.h"
-#include "ThreadMgr.h"
+#include "System/Network/protobuf/LoginMessage.pb.h"
+#include "Base/Network/NetTips.h"
+#include "Base/Network/NetworkManager.h"
+#include "Base/Network/TcpSocket.h"
+#include "Base/App/ThreadMgr.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <new>
 
-#include "GameFrame.h"
+#include "Base/Network/GameFrame.h"
 #include "GameServer.h"
 #include "NetTestSupport.h"
-#include "Player.pb.h"
-#include "SharedConstants.h"
-#include "TcpSocket.h"
-#include "Util.h"
+#include "System/Network/protobuf/Player.pb.h"
+#include "Base/App/SharedConstants.h"
+#include "Base/Network/TcpSocket.h"
+#include "Base/App/Util.h"
 
 // Largest single allocation seen while armed; lets a test prove that a huge
 // announced length allocates nothing.

@@ -6,10 +6,10 @@
 #include <fstream>
 
 #include "GameServer.h"
-#include "LoginMessage.pb.h"
+#include "System/Network/protobuf/LoginMessage.pb.h"
 #include "NetTestSupport.h"
-#include "RoleMessage.pb.h"
-#include "TcpSocket.h"
+#include "System/Network/protobuf/RoleMessage.pb.h"
+#include "Base/Network/TcpSocket.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 
 #include "NetTestSupport.h"
 
-#include "GameData.h"
+#include "Base/App/GameData.h"
 #include "engine/platform/FileUtils.h"
 
-#include "ItemModel.h"
-#include "ItemsVarData.h"
-#include "Player.pb.h"
-#include "RedDotModel.h"
+#include "System/Model/ItemModel.h"
+#include "System/Model/ItemsVarData.h"
+#include "System/Network/protobuf/Player.pb.h"
+#include "System/Model/RedDotModel.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-#include "Player.pb.h"
+#include "System/Network/protobuf/Player.pb.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "RedDotModel.h"
+#include "System/Model/RedDotModel.h"
 
 namespace {
 

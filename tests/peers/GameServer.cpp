@@ -10,7 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "GameFrame.h"
+#include "Base/Network/GameFrame.h"
 
 namespace peers {
 

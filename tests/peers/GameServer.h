@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "Protocol.pb.h"
+#include "Base/Network/Protocol.pb.h"
 
 namespace peers {
 

@@ -24,7 +24,7 @@
 #include <google/protobuf/message.h>
 #include <google/protobuf/text_format.h>
 
-#include "CommandTable.h"
+#include "Base/Network/CommandTable.h"
 #include "GameServer.h"
 
 namespace peers {

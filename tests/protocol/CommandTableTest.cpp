@@ -1,7 +1,7 @@
 // The command table against the generated pool.
-#include "CommandTable.h"
+#include "Base/Network/CommandTable.h"
 
-#include "TreasureMessage.pb.h"
+#include "System/Network/protobuf/TreasureMessage.pb.h"
 
 #include <google/protobuf/descriptor.h>
 

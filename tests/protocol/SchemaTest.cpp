@@ -1,7 +1,7 @@
 // Registration of the schema files and the rules of their messages.
 #include "MessageFill.h"
 
-#include "CommandTable.h"
+#include "Base/Network/CommandTable.h"
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/util/message_differencer.h>

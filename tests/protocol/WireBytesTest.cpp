@@ -1,14 +1,14 @@
 // Wire bytes of the client's messages, byte for byte.
 #include "MessageFill.h"
 
-#include "GuildMessage.pb.h"
-#include "LoginMessage.pb.h"
-#include "Player.pb.h"
-#include "PropMessage.pb.h"
-#include "Protocol.pb.h"
-#include "ShopMessage.pb.h"
-#include "SignInMessage.pb.h"
-#include "StageMessage.pb.h"
+#include "System/Network/protobuf/GuildMessage.pb.h"
+#include "System/Network/protobuf/LoginMessage.pb.h"
+#include "System/Network/protobuf/Player.pb.h"
+#include "System/Network/protobuf/PropMessage.pb.h"
+#include "Base/Network/Protocol.pb.h"
+#include "System/Network/protobuf/ShopMessage.pb.h"
+#include "System/Network/protobuf/SignInMessage.pb.h"
+#include "System/Network/protobuf/StageMessage.pb.h"
 
 #include <gtest/gtest.h>
 

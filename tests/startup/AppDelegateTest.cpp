@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "AppDelegate.h"
-#include "AppMain.h"
-#include "GameData.h"
-#include "TVXOp_SDK.h"
-#include "VisibleRect.h"
+#include "Base/App/AppDelegate.h"
+#include "Base/App/AppMain.h"
+#include "Base/App/GameData.h"
+#include "System/Operation/TVXOp_SDK.h"
+#include "Base/App/VisibleRect.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/base/NotificationCenter.h"

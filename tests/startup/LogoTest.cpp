@@ -5,10 +5,10 @@
 
 #include <optional>
 
-#include "GameData.h"
-#include "Logo.h"
-#include "UserData.h"
-#include "VisibleRect.h"
+#include "Base/App/GameData.h"
+#include "Base/App/Logo.h"
+#include "Base/App/UserData.h"
+#include "Base/App/VisibleRect.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"

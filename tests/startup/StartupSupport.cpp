@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "AnalyticsMine.h"
-#include "AppMain.h"
-#include "ConfigData.h"
-#include "GameData.h"
-#include "Util.h"
+#include "Base/App/AnalyticsMine.h"
+#include "Base/App/AppMain.h"
+#include "Base/App/ConfigData.h"
+#include "Base/App/GameData.h"
+#include "Base/App/Util.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/NotificationCenter.h"

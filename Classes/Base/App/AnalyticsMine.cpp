@@ -1,7 +1,7 @@
-#include "AnalyticsMine.h"
+#include "Base/App/AnalyticsMine.h"
 
-#include "CDevInfo.h"
-#include "ConfigData.h"
+#include "System/Operation/CDevInfo.h"
+#include "Base/App/ConfigData.h"
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Scheduler.h"

@@ -1,16 +1,16 @@
-#include "AppDelegate.h"
+#include "Base/App/AppDelegate.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "AnalyticsMine.h"
-#include "AppDelegateFactory.h"
-#include "ElementPackage.h"
-#include "GameData.h"
-#include "Logo.h"
-#include "PushModel.h"
-#include "SoundMgr.h"
-#include "Util.h"
+#include "Base/App/AnalyticsMine.h"
+#include "Base/App/AppDelegateFactory.h"
+#include "Base/Script/ElementPackage.h"
+#include "Base/App/GameData.h"
+#include "Base/App/Logo.h"
+#include "System/Model/PushModel.h"
+#include "Base/App/SoundMgr.h"
+#include "Base/App/Util.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/base/NotificationCenter.h"

@@ -1,6 +1,6 @@
-#include "AppMain.h"
+#include "Base/App/AppMain.h"
 
-#include "AppDelegateFactory.h"
+#include "Base/App/AppDelegateFactory.h"
 #include "engine/base/Director.h"
 #include "engine/platform/Application.h"
 #include "platform/jni/JniHelper.h"

@@ -1,4 +1,4 @@
-#include "CCUserDefaultEx.h"
+#include "Base/App/CCUserDefaultEx.h"
 
 #include <climits>
 #include <cstdio>
@@ -7,8 +7,8 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
-#include "SharedConstants.h"
-#include "Util.h"
+#include "Base/App/SharedConstants.h"
+#include "Base/App/Util.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"

@@ -1,6 +1,6 @@
-#include "ConfigData.h"
+#include "Base/App/ConfigData.h"
 
-#include "GameData.h"
+#include "Base/App/GameData.h"
 
 #include <climits>
 #include <cmath>

@@ -5,7 +5,7 @@
 // of "data/data_channel.json" and of "data/data_customer.json"; every load
 // ends by copying the named rows of the value table, so those rows win.
 
-#include "ConfData.h"
+#include "Base/Element/ConfData.h"
 
 #include <string>
 

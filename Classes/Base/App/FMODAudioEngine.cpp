@@ -1,4 +1,4 @@
-#include "FMODAudioEngine.h"
+#include "Base/App/FMODAudioEngine.h"
 
 FMOD::Studio::System* FMODAudioEngine::s_studioSystem = nullptr;
 FMOD::Studio::EventInstance* FMODAudioEngine::s_backgroundMusic = nullptr;

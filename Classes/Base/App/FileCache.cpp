@@ -1,6 +1,6 @@
-#include "FileCache.h"
+#include "Base/App/FileCache.h"
 
-#include "Util.h"
+#include "Base/App/Util.h"
 
 #include "engine/2d/ParticleSystem.h"
 #include "engine/2d/Sprite.h"

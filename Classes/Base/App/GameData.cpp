@@ -1,11 +1,11 @@
-#include "GameData.h"
+#include "Base/App/GameData.h"
 
 #include "engine/platform/Log.h"
 
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 
-#include "Util.h"
+#include "Base/App/Util.h"
 
 
 namespace {

@@ -6,11 +6,11 @@
 //
 // Game thread only.
 
-#include "ConfigData.h"
-#include "DataTable.h"
-#include "ItemTables.h"
-#include "PlaneTables.h"
-#include "SideTables.h"
+#include "Base/App/ConfigData.h"
+#include "Base/App/DataTable.h"
+#include "Base/App/ItemTables.h"
+#include "Base/App/PlaneTables.h"
+#include "Base/App/SideTables.h"
 
 #include <rapidjson/document.h>
 

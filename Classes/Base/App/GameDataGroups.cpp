@@ -2,14 +2,14 @@
 // loading of a group's records, look-ups by full name and the editing
 // operations used by tools.
 
-#include "GameData.h"
+#include "Base/App/GameData.h"
 
 #include "engine/platform/Log.h"
 
-#include "ElementData.h"
-#include "ElementFactory.h"
-#include "Param.h"
-#include "WatcherData.h"
+#include "Base/Element/ElementData.h"
+#include "Base/Element/ElementFactory.h"
+#include "Base/Element/Param.h"
+#include "Base/Element/WatcherData.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ItemTables.h"
+#include "Base/App/ItemTables.h"
 
 void ItemData::Load(const rapidjson::Value& json)
 {

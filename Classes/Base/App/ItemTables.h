@@ -3,7 +3,7 @@
 // carry the names of their JSON keys. Every class reads nothing from a row
 // that is not a JSON object.
 
-#include "RecordList.h"
+#include "Base/App/RecordList.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "NotificationCenter.h"
+#include "Base/App/NotificationCenter.h"
 
 NotificationObserver::NotificationObserver(engine::Ref* target, Callback callback, const std::string& name)
     : m_target(target), m_callback(std::move(callback)), m_name(name)

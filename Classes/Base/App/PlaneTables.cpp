@@ -1,4 +1,4 @@
-#include "PlaneTables.h"
+#include "Base/App/PlaneTables.h"
 
 void PlaneData::Load(const rapidjson::Value& json)
 {

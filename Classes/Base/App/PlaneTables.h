@@ -3,7 +3,7 @@
 // refining, skills, weapons, player levels and item compounds. Fields carry
 // the names of their JSON keys.
 
-#include "RecordList.h"
+#include "Base/App/RecordList.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "Random.h"
+#include "Base/App/Random.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // materials). Records are not copyable, so the list owns each entry on the
 // heap; indexing and iteration give the records themselves.
 
-#include "ConfData.h"
+#include "Base/Element/ConfData.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "SharedConstants.h"
+#include "Base/App/SharedConstants.h"
 
 #include <cstdio>
 

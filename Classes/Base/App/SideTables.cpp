@@ -1,4 +1,4 @@
-#include "SideTables.h"
+#include "Base/App/SideTables.h"
 
 #include <cstdio>
 

@@ -5,7 +5,7 @@
 // keys. Every class reads nothing from a non-object row, except PushData and
 // TipsData, which read any row (a non-object reads like an empty object).
 
-#include "RecordList.h"
+#include "Base/App/RecordList.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "TipCenter.h"
+#include "Base/App/TipCenter.h"
 
 std::vector<std::string> TipCenter::m_pendingTips;
 

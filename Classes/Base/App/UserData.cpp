@@ -1,4 +1,4 @@
-#include "UserData.h"
+#include "Base/App/UserData.h"
 
 UserData* UserData::getInstance()
 {

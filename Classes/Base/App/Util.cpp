@@ -1,6 +1,6 @@
-#include "Util.h"
+#include "Base/App/Util.h"
 
-#include "SharedConstants.h"
+#include "Base/App/SharedConstants.h"
 
 #include <atomic>
 #include <climits>

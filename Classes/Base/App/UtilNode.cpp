@@ -1,13 +1,13 @@
 // Util: node, sprite, shader, file and cache helpers.
-#include "Util.h"
+#include "Base/App/Util.h"
 
-#include "ElementData.h"
-#include "FileCache.h"
-#include "GameData.h"
-#include "Script.h"
-#include "SideTables.h"
-#include "TVXOp_SDK.h"
-#include "WatcherData.h"
+#include "Base/Element/ElementData.h"
+#include "Base/App/FileCache.h"
+#include "Base/App/GameData.h"
+#include "Base/Element/Script.h"
+#include "Base/App/SideTables.h"
+#include "System/Operation/TVXOp_SDK.h"
+#include "Base/Element/WatcherData.h"
 
 #include "engine/2d/Component.h"
 #include "engine/2d/Label.h"

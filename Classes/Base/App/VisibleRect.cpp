@@ -1,4 +1,4 @@
-#include "VisibleRect.h"
+#include "Base/App/VisibleRect.h"
 
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"

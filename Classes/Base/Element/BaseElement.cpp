@@ -1,4 +1,4 @@
-#include "BaseElement.h"
+#include "Base/Element/BaseElement.h"
 
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"

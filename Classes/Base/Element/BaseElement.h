@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Param.h"
+#include "Base/Element/Param.h"
 #include "engine/2d/Node.h"
 
 class BaseElement : public engine::NodeRGBA {

@@ -1,7 +1,7 @@
 // Argument readers of the script commands.
-#include "BaseElement.h"
+#include "Base/Element/BaseElement.h"
 
-#include "Util.h"
+#include "Base/App/Util.h"
 
 namespace {
 

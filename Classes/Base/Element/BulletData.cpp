@@ -1,4 +1,4 @@
-#include "BulletData.h"
+#include "Base/Element/BulletData.h"
 
 void LaserBulletData::Load(const rapidjson::Value& json)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Data records of the bullet kinds with keys of their own.
 
-#include "ElementData.h"
+#include "Base/Element/ElementData.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "ConfData.h"
+#include "Base/Element/ConfData.h"
 
 const rapidjson::Value* ConfData::member(const rapidjson::Value& json, const char* key)
 {

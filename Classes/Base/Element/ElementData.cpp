@@ -1,8 +1,8 @@
-#include "ElementData.h"
+#include "Base/Element/ElementData.h"
 
-#include "ElementFactory.h"
-#include "Util.h"
-#include "WatcherData.h"
+#include "Base/Element/ElementFactory.h"
+#include "Base/App/Util.h"
+#include "Base/Element/WatcherData.h"
 
 #include <rapidjson/document.h>
 

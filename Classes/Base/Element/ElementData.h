@@ -6,9 +6,9 @@
 // Records are shared and reference counted; an element keeps a counted
 // reference to its record.
 
-#include "ConfData.h"
-#include "Param.h"
-#include "Script.h"
+#include "Base/Element/ConfData.h"
+#include "Base/Element/Param.h"
+#include "Base/Element/Script.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
-#include "ElementFactory.h"
+#include "Base/Element/ElementFactory.h"
 
-#include "BulletData.h"
-#include "ElementData.h"
-#include "ElementKindsData.h"
+#include "Base/Element/BulletData.h"
+#include "Base/Element/ElementData.h"
+#include "Base/Element/ElementKindsData.h"
 
 #include <unordered_map>
 

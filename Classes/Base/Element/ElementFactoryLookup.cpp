@@ -1,8 +1,8 @@
 // The factory's look-ups by CName go to the game data store, which loads each
 // group on first use.
-#include "ElementFactory.h"
+#include "Base/Element/ElementFactory.h"
 
-#include "GameData.h"
+#include "Base/App/GameData.h"
 
 ElementData* ElementFactory::getElementDataByCName(const std::string& cname)
 {

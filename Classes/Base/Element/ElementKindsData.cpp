@@ -1,4 +1,4 @@
-#include "ElementKindsData.h"
+#include "Base/Element/ElementKindsData.h"
 
 #include <climits>
 

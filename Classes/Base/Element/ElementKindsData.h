@@ -3,7 +3,7 @@
 // bars, rich texts, text inputs and grids. Each reads the element keys first,
 // then its own; ToJsonVal and isEqual cover the element keys only.
 
-#include "ElementData.h"
+#include "Base/Element/ElementData.h"
 
 #include <string>
 #include <vector>

@@ -1,13 +1,13 @@
-#include "Param.h"
+#include "Base/Element/Param.h"
 
-#include "EnemiesModel.h"
-#include "EnemyModel.h"
-#include "LuaCaller.h"
-#include "PlaneModel.h"
-#include "PlanesModel.h"
-#include "ScriptText.h"
-#include "Util.h"
-#include "StagesModel.h"
+#include "System/Model/EnemiesModel.h"
+#include "System/Model/EnemyModel.h"
+#include "Base/Script/LuaCaller.h"
+#include "System/Model/PlaneModel.h"
+#include "System/Model/PlanesModel.h"
+#include "Base/Element/ScriptText.h"
+#include "Base/App/Util.h"
+#include "System/Model/StagesModel.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "Script.h"
+#include "Base/Element/Script.h"
 
-#include "Util.h"
+#include "Base/App/Util.h"
 
 void Exp::reset()
 {

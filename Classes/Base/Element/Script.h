@@ -7,7 +7,7 @@
 //
 // Texts are parsed once, when the element or watcher data holding them loads.
 
-#include "Param.h"
+#include "Base/Element/Param.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "ScriptText.h"
+#include "Base/Element/ScriptText.h"
 
 #include <cctype>
 #include <charconv>

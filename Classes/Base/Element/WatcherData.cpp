@@ -1,4 +1,4 @@
-#include "WatcherData.h"
+#include "Base/Element/WatcherData.h"
 
 WatcherData::WatcherData() = default;
 WatcherData::~WatcherData() = default;

@@ -3,8 +3,8 @@
 // "m_dead", the stage's "m_waves"), from which offset, how many passes, whether
 // it starts paused, and per trigger value the scripts to run.
 
-#include "ConfData.h"
-#include "Script.h"
+#include "Base/Element/ConfData.h"
+#include "Base/Element/Script.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "CommandTable.h"
+#include "Base/Network/CommandTable.h"
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>

@@ -1,10 +1,10 @@
-#include "GameFrame.h"
+#include "Base/Network/GameFrame.h"
 
 #include <cerrno>
 #include <sys/socket.h>
 
-#include "SharedConstants.h"
-#include "Util.h"
+#include "Base/App/SharedConstants.h"
+#include "Base/App/Util.h"
 
 namespace GameFrame {
 

@@ -1,8 +1,8 @@
-#include "NetTips.h"
+#include "Base/Network/NetTips.h"
 
 #include <cstdio>
 
-#include "ThreadMgr.h"
+#include "Base/App/ThreadMgr.h"
 
 NetTips NetTips::defaults() {
     NetTips tips;

@@ -1,14 +1,14 @@
-#include "NetworkManager.h"
+#include "Base/Network/NetworkManager.h"
 
 #include <chrono>
 #include <cstdio>
 
-#include "ItemsModel.h"
-#include "ItemsVarData.h"
-#include "NetTips.h"
-#include "PushModel.h"
-#include "RedDotModel.h"
-#include "ThreadMgr.h"
+#include "System/Model/ItemsModel.h"
+#include "System/Model/ItemsVarData.h"
+#include "Base/Network/NetTips.h"
+#include "System/Model/PushModel.h"
+#include "System/Model/RedDotModel.h"
+#include "Base/App/ThreadMgr.h"
 
 namespace {
 

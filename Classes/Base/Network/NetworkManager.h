@@ -20,7 +20,7 @@
 
 #include <google/protobuf/message.h>
 
-#include "TcpSocket.h"
+#include "Base/Network/TcpSocket.h"
 #include "engine/base/Ref.h"
 
 class NetworkManager : public engine::Ref {

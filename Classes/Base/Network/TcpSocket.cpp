@@ -1,4 +1,4 @@
-#include "TcpSocket.h"
+#include "Base/Network/TcpSocket.h"
 
 #include <arpa/inet.h>
 #include <cstdio>
@@ -8,8 +8,8 @@
 #include <sys/time.h>
 #include <unistd.h>
 
-#include "GameFrame.h"
-#include "Protocol.pb.h"
+#include "Base/Network/GameFrame.h"
+#include "Base/Network/Protocol.pb.h"
 
 TcpSocket::TcpSocket() : fd_(-1) {}
 

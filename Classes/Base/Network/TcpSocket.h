@@ -12,7 +12,7 @@
 
 #include <google/protobuf/message.h>
 
-#include "GameFrame.h"
+#include "Base/Network/GameFrame.h"
 
 class TcpSocket {
 public:

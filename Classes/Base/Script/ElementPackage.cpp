@@ -1,8 +1,8 @@
-#include "ElementPackage.h"
+#include "Base/Script/ElementPackage.h"
 
 #include <tolua++.h>
 
-#include "ElementScriptTypes.h"
+#include "Base/Script/ElementScriptTypes.h"
 #include "platform/protobuf/LuaProtobuf.h"
 
 extern "C" {

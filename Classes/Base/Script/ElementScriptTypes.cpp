@@ -1,4 +1,4 @@
-#include "ElementScriptTypes.h"
+#include "Base/Script/ElementScriptTypes.h"
 
 #include <tolua++.h>
 

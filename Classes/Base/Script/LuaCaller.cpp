@@ -1,16 +1,16 @@
-#include "LuaCaller.h"
+#include "Base/Script/LuaCaller.h"
 
 #include <tolua++.h>
 
-#include "BaseElement.h"
-#include "Util.h"
+#include "Base/Element/BaseElement.h"
+#include "Base/App/Util.h"
 #include "engine/lua/LuaEngine.h"
 #include "engine/platform/Log.h"
 
 // The screen element is a later addition; elements are pushed as "UIElement"
 // once it exists.
-#if __has_include("UIElement.h")
-#include "UIElement.h"
+#if __has_include("System/UI/UIElement.h")
+#include "System/UI/UIElement.h"
 #define VIRETH_HAS_UIELEMENT 1
 #endif
 

@@ -1,4 +1,4 @@
-#include "EnemiesModel.h"
+#include "System/Model/EnemiesModel.h"
 
 EnemiesModel enemies_model;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The observable count of one item (initial count 0).
 
-#include "VarData.h"
+#include "System/Model/VarData.h"
 
 class ItemVarData : public VarData<int> {
 public:

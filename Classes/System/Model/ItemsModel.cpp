@@ -1,4 +1,4 @@
-#include "ItemsModel.h"
+#include "System/Model/ItemsModel.h"
 
 ItemsModel items_model;
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "ItemModel.h"
+#include "System/Model/ItemModel.h"
 
 class ItemsModel {
 public:

@@ -1,4 +1,4 @@
-#include "ItemsVarData.h"
+#include "System/Model/ItemsVarData.h"
 
 ItemsVarData* ItemsVarData::getInstance() {
     static ItemsVarData instance;

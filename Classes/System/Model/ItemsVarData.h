@@ -6,8 +6,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "ItemVarData.h"
-#include "VarData.h"
+#include "System/Model/ItemVarData.h"
+#include "System/Model/VarData.h"
 
 class ItemsVarData {
 public:

@@ -1,4 +1,4 @@
-#include "PlanesModel.h"
+#include "System/Model/PlanesModel.h"
 
 PlanesModel planes_model;
 

@@ -1,9 +1,9 @@
-#include "PushModel.h"
+#include "System/Model/PushModel.h"
 
-#include "GameData.h"
-#include "SideTables.h"
-#include "TVXOp_SDK.h"
-#include "Util.h"
+#include "Base/App/GameData.h"
+#include "Base/App/SideTables.h"
+#include "System/Operation/TVXOp_SDK.h"
+#include "Base/App/Util.h"
 
 PushModel::PushModel() : m_backend(defaultBackend()) {}
 

@@ -1,4 +1,4 @@
-#include "RedDotModel.h"
+#include "System/Model/RedDotModel.h"
 
 #include <vector>
 

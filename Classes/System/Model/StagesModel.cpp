@@ -1,3 +1,3 @@
-#include "StagesModel.h"
+#include "System/Model/StagesModel.h"
 
 StagesModel stages_model;

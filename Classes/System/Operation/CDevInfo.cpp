@@ -1,4 +1,4 @@
-#include "CDevInfo.h"
+#include "System/Operation/CDevInfo.h"
 
 #include "platform/jni/JniHelper.h"
 

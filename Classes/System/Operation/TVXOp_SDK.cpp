@@ -1,9 +1,9 @@
-#include "TVXOp_SDK.h"
+#include "System/Operation/TVXOp_SDK.h"
 
 #include <sys/stat.h>
 
-#include "CCUserDefaultEx.h"
-#include "TVXOperation.h"
+#include "Base/App/CCUserDefaultEx.h"
+#include "System/Operation/TVXOperation.h"
 #include "engine/platform/FileUtils.h"
 
 std::string TVXOp_SDK::s_appId;

@@ -1,4 +1,4 @@
-#include "TVXOperation.h"
+#include "System/Operation/TVXOperation.h"
 
 #include <mutex>
 

@@ -3,8 +3,8 @@
 
 #include <mutex>
 
-#include "TVXOperation.h"
-#include "ThreadMgr.h"
+#include "System/Operation/TVXOperation.h"
+#include "Base/App/ThreadMgr.h"
 #include "platform/jni/JniHelper.h"
 
 extern std::mutex gPayMutex;
