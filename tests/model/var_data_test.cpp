@@ -158,4 +158,29 @@ TEST(ModelMgrTest, SixGlobalsInOrderThenALateModel) {
     // Entries are never removed: the late model stays registered for the process.
 }
 
+// A sub-model: not registered, copied member-wise as a script assignment does.
+class CounterModel : public BaseModel {
+public:
+    CounterModel() { count.setGetter([this] { return base * 2; }); }
+    CounterModel& operator=(const CounterModel& other) = default;
+    ModelValue<int> count;
+    int base = 0;
+};
+
+TEST(BaseModelTest, CopyTakesGettersListenersAndFields) {
+    CounterModel* source = new CounterModel();
+    CounterModel* target = new CounterModel();
+    source->base = 4;
+    int calls = 0;
+    source->count.addListener([&] { ++calls; }, 1);
+    *target = *source;
+    EXPECT_EQ(4, target->base);
+    EXPECT_EQ(8, target->count.get());
+    target->count.notifyListener();
+    EXPECT_EQ(1, calls);
+    EXPECT_EQ(1u, target->getReferenceCount());  // the bookkeeping stays the target's own
+    source->release();
+    target->release();
+}
+
 }  // namespace
