@@ -4,22 +4,15 @@
 // tests/peers/ops_data), serves GET files from the files folder, listens on
 // 127.0.0.1 only and stops on SIGINT or SIGTERM.
 
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "OpsServer.h"
+#include "PeerProgram.h"
 
 #ifndef VIRETH_OPS_SERVER_DATA
 #define VIRETH_OPS_SERVER_DATA ""
 #endif
-
-namespace {
-volatile std::sig_atomic_t g_stop = 0;
-void onSignal(int) { g_stop = 1; }
-}  // namespace
 
 int main(int argc, char** argv) {
     peers::OpsServer::Options options;
@@ -28,13 +21,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
-            char* end = nullptr;
-            long port = std::strtol(argv[++i], &end, 10);
-            if (!end || *end != '\0' || port < 0 || port > 65535) {
+            if (!peers::parsePortArgument(argv[++i], options.port)) {
                 std::fprintf(stderr, "vireth_ops_server: bad port\n");
                 return 2;
             }
-            options.port = static_cast<uint16_t>(port);
         } else if (arg == "--data" && i + 1 < argc) {
             options.dataDir = argv[++i];
         } else if (arg == "--files" && i + 1 < argc) {
@@ -44,8 +34,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
+    peers::catchStopSignals();
     peers::OpsServer server(options);
     std::string error;
     if (!server.start(&error)) {
@@ -54,9 +43,7 @@ int main(int argc, char** argv) {
     }
     std::printf("vireth_ops_server listening on %s:%u\n", server.host().c_str(), static_cast<unsigned>(server.port()));
     std::fflush(stdout);
-    while (!g_stop) {
-        usleep(50 * 1000);
-    }
+    peers::waitForStopSignal();
     server.stop();
     std::printf("vireth_ops_server stopped after %zu requests\n", server.requestCount());
     return 0;

@@ -4,7 +4,6 @@
 #include "System/Operation/TVXOp_DownloadApi.h"
 #include "System/Operation/TVXOp_EntryList.h"
 #include "System/Operation/TVXOp_File.h"
-#include "System/Operation/TVXOp_JsonArray.h"
 #include "System/Operation/TVXOp_Utils.h"
 
 bool TVXOp_NoticeEntry::ParseJsonObject(const TVXOp_JsonObject* object)
@@ -23,14 +22,10 @@ int TVXOp_NoticeEntry::ParseJsonArray(const TVXOp_JsonArray* array, std::vector<
 {
     if (!array) return 0;
     TVXOp_clearEntries(list);
-    for (int i = 0; i < array->length(); ++i) {
-        const TVXOp_JsonObject* object = array->getJSONObject(i);
-        // Only elements that are objects are announcements.
-        if (!object || object->HasParseError()) continue;
-        auto* entry = new TVXOp_NoticeEntry();
-        entry->ParseJsonObject(object);
-        list.push_back(entry);
-    }
+    // Only elements that are objects are announcements.
+    TVXOp_appendValid(*array, list, [](TVXOp_NoticeEntry& e, const TVXOp_JsonObject* object) {
+        return !object->HasParseError() && e.ParseJsonObject(object);
+    });
     return array->length();
 }
 

@@ -1,6 +1,6 @@
 #include "System/Operation/TVXOp_PushEntry.h"
 
-#include "System/Operation/TVXOp_JsonArray.h"
+#include "System/Operation/TVXOp_EntryList.h"
 #include "System/Operation/TVXOp_Utils.h"
 
 bool TVXOp_PushEntry::ParseJsonObject(const TVXOp_JsonObject* object)
@@ -18,13 +18,7 @@ bool TVXOp_PushEntry::ParseJsonObject(const TVXOp_JsonObject* object)
 int TVXOp_PushEntry::ParseJsonArray(const TVXOp_JsonArray* array, std::vector<TVXOp_PushEntry*>& list)
 {
     if (!array) return 0;
-    for (int i = 0; i < array->length(); ++i) {
-        auto* entry = new TVXOp_PushEntry();
-        if (entry->ParseJsonObject(array->getJSONObject(i))) {
-            list.push_back(entry);
-        } else {
-            delete entry;
-        }
-    }
+    TVXOp_appendValid(*array, list,
+                      [](TVXOp_PushEntry& e, const TVXOp_JsonObject* object) { return e.ParseJsonObject(object); });
     return array->length();
 }

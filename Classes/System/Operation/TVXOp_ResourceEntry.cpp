@@ -1,7 +1,6 @@
 #include "System/Operation/TVXOp_ResourceEntry.h"
 
 #include "System/Operation/TVXOp_EntryList.h"
-#include "System/Operation/TVXOp_JsonArray.h"
 
 bool TVXOp_ResourceEntry::ParseJsonObject(const TVXOp_JsonObject* object)
 {
@@ -17,13 +16,8 @@ bool TVXOp_ResourceEntry::ParseJsonArray(const TVXOp_JsonArray* array, std::vect
 {
     if (!array) return false;
     TVXOp_clearEntries(list);
-    for (int i = 0; i < array->length(); ++i) {
-        auto* entry = new TVXOp_ResourceEntry();
-        if (entry->ParseJsonObject(array->getJSONObject(i))) {
-            list.push_back(entry);
-        } else {
-            delete entry;
-        }
-    }
+    TVXOp_appendValid(*array, list, [](TVXOp_ResourceEntry& e, const TVXOp_JsonObject* object) {
+        return e.ParseJsonObject(object);
+    });
     return !list.empty();
 }

@@ -1,7 +1,6 @@
 #include "System/Operation/TVXOp_ServerEntry.h"
 
 #include "System/Operation/TVXOp_EntryList.h"
-#include "System/Operation/TVXOp_JsonArray.h"
 #include "System/Operation/TVXOp_UserServer.h"
 
 bool TVXOp_ServerEntry::parseJsonObject(const TVXOp_JsonObject* object)
@@ -33,28 +32,14 @@ bool TVXOp_ServerEntry::parseJsonArray(const TVXOp_JsonArray* servers, const TVX
     TVXOp_clearEntries(serverList);
     TVXOp_clearEntries(latestList);
     if (!servers) return false;
-    for (int i = 0; i < servers->length(); ++i) {
-        const TVXOp_JsonObject* object = servers->getJSONObject(i);
-        if (!object) return false;
-        auto* entry = new TVXOp_ServerEntry();
-        if (entry->parseJsonObject(object)) {
-            serverList.push_back(entry);
-        } else {
-            delete entry;
-        }
-    }
+    bool complete = TVXOp_appendValid(*servers, serverList, [](TVXOp_ServerEntry& e, const TVXOp_JsonObject* object) {
+        return e.parseJsonObject(object);
+    });
+    if (!complete) return false;
     if (!latest) return true;
-    for (int i = 0; i < latest->length(); ++i) {
-        const TVXOp_JsonObject* object = latest->getJSONObject(i);
-        if (!object) return false;
-        auto* entry = new TVXOp_UserServer();
-        if (entry->parseJsonObject(object) && isInServerList(serverList, entry->id)) {
-            latestList.push_back(entry);
-        } else {
-            delete entry;
-        }
-    }
-    return true;
+    return TVXOp_appendValid(*latest, latestList, [&serverList](TVXOp_UserServer& e, const TVXOp_JsonObject* object) {
+        return e.parseJsonObject(object) && isInServerList(serverList, e.id);
+    });
 }
 
 bool TVXOp_ServerEntry::isInServerList(const std::vector<TVXOp_ServerEntry*>& list, int id)
