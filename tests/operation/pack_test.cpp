@@ -106,7 +106,8 @@ TEST(PackBuilder, BrokenPacksShowTheirFault)
     const rapidjson::Value* e = entryNamed(far, "data/far.json");
     ASSERT_NE(e, nullptr);
     EXPECT_GT(size_t((*e)["start"].GetInt() + (*e)["size"].GetInt()), far.blob.size());
-    e = entryNamed(readPack(peers::buildBrokenPack(BrokenPack::NegativeRange)), "data/neg.json");
+    ReadPack negative = readPack(peers::buildBrokenPack(BrokenPack::NegativeRange));
+    e = entryNamed(negative, "data/neg.json");
     ASSERT_NE(e, nullptr);
     EXPECT_LT((*e)["start"].GetInt(), 0);
     struct Named {
