@@ -37,7 +37,7 @@ float factor(unsigned f, float s, float d, float sa, float da) {
 
 uint8_t toByte(float v) {
     v = std::min(1.0f, std::max(0.0f, v));
-    return static_cast<uint8_t>(std::lround(v * 255.0f));
+    return static_cast<uint8_t>(v * 255.0f + 0.5f);
 }
 
 int floorClamp(float v, int lo, int hi) {
