@@ -12,11 +12,16 @@ Ref::DestructionHook& destructionHook() {
     static Ref::DestructionHook hook;
     return hook;
 }
+Ref::DestructionHook& scriptReleaseHook() {
+    static Ref::DestructionHook hook;
+    return hook;
+}
 } // namespace
 
 Ref::Ref() : m_id(g_nextId++) {}
 
 Ref::~Ref() {
+    if (m_scriptBound && scriptReleaseHook()) scriptReleaseHook()(this);
     if (destructionHook()) destructionHook()(this);
 }
 
@@ -38,6 +43,8 @@ Ref* Ref::autorelease() {
 void Ref::update(float) {}
 
 void Ref::setDestructionHook(DestructionHook hook) { destructionHook() = std::move(hook); }
+
+void Ref::setScriptReleaseHook(DestructionHook hook) { scriptReleaseHook() = std::move(hook); }
 
 AutoreleasePool* AutoreleasePool::getInstance() {
     static AutoreleasePool pool;

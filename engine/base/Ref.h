@@ -31,6 +31,15 @@ public:
     using DestructionHook = std::function<void(Ref*)>;
     static void setDestructionHook(DestructionHook hook);
 
+    // Objects handed to the scripts are marked (LuaStack::pushObject does it);
+    // only marked objects reach the script-release hook when they die, so an
+    // object the scripts never saw costs nothing more to destroy.
+    void markScriptBound() { m_scriptBound = true; }
+    bool isScriptBound() const { return m_scriptBound; }
+    // Called from the destructor of every marked object (the script host
+    // installs it to drop the object from the scripts' map).
+    static void setScriptReleaseHook(DestructionHook hook);
+
 protected:
     Ref();
 
@@ -40,6 +49,7 @@ private:
 
     unsigned int m_referenceCount = 1;
     unsigned int m_id = 0;
+    bool m_scriptBound = false;
 };
 
 // Member-function pointers of Ref-derived targets, as held by callbacks.

@@ -1,4 +1,5 @@
 #include "Base/Element/Param.h"
+#include "System/GameSetup.h"
 #include "System/Model/StagesModel.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,7 @@ TEST(ParamTest, WholeTextFormDiffersOnlyWhereItShould)
 
 TEST(ParamTest, DynamicValuesApplyTheSignWhereTheyShould)
 {
+    GameSetup::installSeams();  // the dynamic values read the models
     stages_model.sprintWaves = 4;
     struct Case {
         const char* text;
