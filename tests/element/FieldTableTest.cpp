@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/HeldRecord.h"
+
 #include <rapidjson/document.h>
 
 #include <memory>
@@ -18,14 +20,7 @@
 
 namespace {
 
-struct Releaser {
-    void operator()(ConfData* d) const
-    {
-        if (d) d->release();
-    }
-};
-template <typename T>
-using Held = std::unique_ptr<T, Releaser>;
+using testsupport::Held;
 
 // A value unlike any default, as JSON, for the field's type.
 template <class R>
