@@ -1,5 +1,6 @@
 #include "System/GameSetup.h"
 
+#include <climits>
 #include <string>
 
 #include "Base/App/AppDelegate.h"
@@ -49,7 +50,10 @@ void installSideLists()
         ItemsVarData* items = ItemsVarData::getInstance();
         int& change = items->itemChanges[name];
         ItemVarData& item = items->getItem(name);
-        change = count - item.value;
+        // Computed in 64 bits and saturated: extreme counts from the server
+        // would overflow an int difference.
+        const long long diff = static_cast<long long>(count) - static_cast<long long>(item.value);
+        change = diff > INT_MAX ? INT_MAX : diff < INT_MIN ? INT_MIN : static_cast<int>(diff);
         item = count;
     };
     lists.redDot = [](const std::string& name, bool display) { RedDotModel::setRedDot(name, display); };

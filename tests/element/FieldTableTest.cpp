@@ -29,7 +29,7 @@ void setDistinct(const fields::Field<R>& row, rapidjson::Value& json, rapidjson:
     struct Make {
         rapidjson::Value operator()(int R::*) const { return rapidjson::Value(4711); }
         rapidjson::Value operator()(float R::*) const { return rapidjson::Value(47.25); }
-        rapidjson::Value operator()(bool R::*) const { return rapidjson::Value(true); }  // see setRow
+        rapidjson::Value operator()(bool R::*) const { return rapidjson::Value(true); } // see setRow
         rapidjson::Value operator()(std::string R::*) const { return rapidjson::Value("t\xC3\xA9xt"); }
     };
     rapidjson::Value value = std::visit(Make{}, row.member);
@@ -194,11 +194,11 @@ TEST(FieldTableTest, CloneKeepsTheRecordsOwnClassWhateverItsClassTypeNames)
     EXPECT_EQ(typeid(*plainCopy), typeid(ElementData));
 
     // Each kind's clone is of its own class.
-    Held<ElementData> kinds[] = {Held<ElementData>(new LaserBulletData()), Held<ElementData>(new FlameBulletData()),
-                                 Held<ElementData>(new ShortCircuitData()), Held<ElementData>(new GridElementData()),
-                                 Held<ElementData>(new ProgressElementData()),
-                                 Held<ElementData>(new RichTextElementData()),
-                                 Held<ElementData>(new TextInputElementData())};
+    Held<ElementData> kinds[] = {
+        Held<ElementData>(new LaserBulletData()),     Held<ElementData>(new FlameBulletData()),
+        Held<ElementData>(new ShortCircuitData()),    Held<ElementData>(new GridElementData()),
+        Held<ElementData>(new ProgressElementData()), Held<ElementData>(new RichTextElementData()),
+        Held<ElementData>(new TextInputElementData())};
     for (const auto& kind : kinds) {
         Held<ElementData> c(kind->clone());
         EXPECT_EQ(typeid(*c), typeid(*kind));

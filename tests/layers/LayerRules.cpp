@@ -13,7 +13,10 @@ namespace {
 
 enum class Layer { Engine, Base, System, Other };
 
-bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+bool startsWith(const std::string& s, const std::string& prefix)
+{
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
 
 // The layer of a file, from its path relative to the root.
 Layer layerOfFile(const std::string& rel)

@@ -11,9 +11,9 @@
 namespace layers {
 
 struct Violation {
-    std::string file;      // relative to the root, with "/" separators
+    std::string file; // relative to the root, with "/" separators
     int line = 0;
-    std::string included;  // as written
+    std::string included; // as written
     bool operator==(const Violation& o) const { return file == o.file && line == o.line && included == o.included; }
 };
 

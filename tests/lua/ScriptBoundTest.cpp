@@ -91,7 +91,7 @@ TEST_F(ScriptBoundTest, OnlyMarkedObjectsReachTheScriptReleaseHook)
     Node* pushed = new Node();
     Node* refused = new Node();
     stack->pushObject(pushed, "Node");
-    stack->pushObject(refused, "NoSuchType");  // not pushed, so not marked
+    stack->pushObject(refused, "NoSuchType"); // not pushed, so not marked
     stack->clean();
     EXPECT_FALSE(plain->isScriptBound());
     EXPECT_TRUE(pushed->isScriptBound());

@@ -18,8 +18,7 @@ namespace {
 constexpr int kPlainObjects = 100000;
 constexpr int kBoundObjects = 3000;
 
-struct Plain : engine::Ref {
-};
+struct Plain : engine::Ref {};
 
 // Starts the host and pushes kBoundObjects nodes into a script table that keeps them.
 std::vector<engine::Node*> startHostWithBoundObjects()

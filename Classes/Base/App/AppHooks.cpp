@@ -21,4 +21,7 @@ AppHooks& AppHooks::get()
     return hooks;
 }
 
-void AppHooks::reset() { get() = defaults(); }
+void AppHooks::reset()
+{
+    get() = defaults();
+}

@@ -13,8 +13,7 @@ struct AppHooks {
     // The folder downloaded resources live in; searched before the package.
     std::function<std::string()> resourceDir;
     // Shows the local notice `id` with its title and text at `time`.
-    std::function<void(const std::string& id, const std::string& title, const std::string& message, int time)>
-        showPush;
+    std::function<void(const std::string& id, const std::string& title, const std::string& message, int time)> showPush;
     // The device's distribution channel (given to the analytics kit).
     std::function<std::string()> channel;
     // Runs when the game enters the background after the data has loaded.

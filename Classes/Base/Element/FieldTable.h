@@ -23,18 +23,36 @@ namespace fields {
 using Allocator = rapidjson::Document::AllocatorType;
 
 // Readers by the member's type; true when a value was stored.
-inline bool read(const rapidjson::Value& json, const char* key, int& out) { return ConfData::readInt(json, key, out); }
-inline bool read(const rapidjson::Value& json, const char* key, float& out) { return ConfData::readFloat(json, key, out); }
-inline bool read(const rapidjson::Value& json, const char* key, bool& out) { return ConfData::readBool(json, key, out); }
+inline bool read(const rapidjson::Value& json, const char* key, int& out)
+{
+    return ConfData::readInt(json, key, out);
+}
+inline bool read(const rapidjson::Value& json, const char* key, float& out)
+{
+    return ConfData::readFloat(json, key, out);
+}
+inline bool read(const rapidjson::Value& json, const char* key, bool& out)
+{
+    return ConfData::readBool(json, key, out);
+}
 inline bool read(const rapidjson::Value& json, const char* key, std::string& out)
 {
     return ConfData::readString(json, key, out);
 }
 
 // JSON forms. Texts are written with their length, so a NUL byte stays in.
-inline rapidjson::Value toJson(int v, Allocator&) { return rapidjson::Value(v); }
-inline rapidjson::Value toJson(float v, Allocator&) { return rapidjson::Value(v); }
-inline rapidjson::Value toJson(bool v, Allocator&) { return rapidjson::Value(v); }
+inline rapidjson::Value toJson(int v, Allocator&)
+{
+    return rapidjson::Value(v);
+}
+inline rapidjson::Value toJson(float v, Allocator&)
+{
+    return rapidjson::Value(v);
+}
+inline rapidjson::Value toJson(bool v, Allocator&)
+{
+    return rapidjson::Value(v);
+}
 inline rapidjson::Value toJson(const std::string& v, Allocator& allocator)
 {
     return rapidjson::Value(v.data(), static_cast<rapidjson::SizeType>(v.size()), allocator);
@@ -87,8 +105,7 @@ public:
 
     void copy(const R& from, R& to) const
     {
-        for (const Field<R>& row : m_rows)
-            std::visit([&](auto member) { to.*member = from.*member; }, row.member);
+        for (const Field<R>& row : m_rows) std::visit([&](auto member) { to.*member = from.*member; }, row.member);
     }
 
     // Adds the written fields in their order.

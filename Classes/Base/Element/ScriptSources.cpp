@@ -16,4 +16,7 @@ ScriptSources& ScriptSources::get()
     return sources;
 }
 
-void ScriptSources::reset() { get() = defaults(); }
+void ScriptSources::reset()
+{
+    get() = defaults();
+}

@@ -17,4 +17,7 @@ NetSideLists& NetSideLists::get()
     return lists;
 }
 
-void NetSideLists::reset() { get() = defaults(); }
+void NetSideLists::reset()
+{
+    get() = defaults();
+}
