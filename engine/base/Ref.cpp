@@ -21,8 +21,8 @@ Ref::DestructionHook& scriptReleaseHook() {
 Ref::Ref() : m_id(g_nextId++) {}
 
 Ref::~Ref() {
-    if (m_scriptBound && scriptReleaseHook()) scriptReleaseHook()(this);
     if (destructionHook()) destructionHook()(this);
+    if (m_scriptBound && scriptReleaseHook()) scriptReleaseHook()(this);
 }
 
 void Ref::retain() {
@@ -44,7 +44,7 @@ void Ref::update(float) {}
 
 void Ref::setDestructionHook(DestructionHook hook) { destructionHook() = std::move(hook); }
 
-void Ref::setScriptReleaseHook(DestructionHook hook) { scriptReleaseHook() = std::move(hook); }
+void Ref::setScriptReleaseHook(std::function<void(Ref*)> hook) { scriptReleaseHook() = std::move(hook); }
 
 AutoreleasePool* AutoreleasePool::getInstance() {
     static AutoreleasePool pool;
