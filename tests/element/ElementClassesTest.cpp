@@ -20,10 +20,12 @@
 
 namespace {
 
-// Names of the classes defined (with a body) in the game's headers.
+// Names of the classes defined (with a body and a base class) in the game's
+// headers. Every element class derives from another; a first version of a
+// screen that is not an element yet (a plain class) is not counted.
 std::set<std::string> classesDefinedInTheGame()
 {
-    static const std::regex kClass(R"(\bclass\s+(\w+)\s*(?:final\s*)?(?::[^{;]*)?\{)");
+    static const std::regex kClass(R"(\bclass\s+(\w+)\s*(?:final\s*)?:[^{;]*\{)");
     std::set<std::string> names;
     const std::filesystem::path root = std::filesystem::path(VIRETH_SOURCE_DIR) / "Classes";
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {

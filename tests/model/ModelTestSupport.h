@@ -13,6 +13,7 @@
 #include "Base/App/ConfigData.h"
 #include "Base/App/GameData.h"
 #include "Base/App/Util.h"
+#include "System/GameSetup.h"
 #include "System/Model/ItemsVarData.h"
 #include "System/Model/ModelMgr.h"
 #include "System/Model/PlayerVarData.h"
@@ -39,6 +40,7 @@ protected:
 
     void SetUp() override {
         NetFixture::SetUp();
+        GameSetup::installSeams();  // the side lists and device facts reach the models
         std::string error;
         ASSERT_TRUE(server.loadDataDir(std::string(VIRETH_SOURCE_DIR) + "/tests/peers/data", &error)) << error;
         javaside::reset();
