@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "Base/Element/WatcherInterface.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureAnimation.h"
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Scheduler.h"
 #include "support/ElementFixture.h"
 
@@ -245,6 +248,63 @@ TEST_F(UpdateTest, PositionAndVisibilityInTheWorld)
     BaseElement* plain = make();
     plain->setWorld(nullptr);
     EXPECT_FALSE(plain->isInWorld());
+}
+
+} // namespace
+
+namespace {
+
+// An element given an armature by hand (the visual is built elsewhere).
+class ArmatureElement : public BaseElement {
+public:
+    void giveArmature(engine::Armature* armature, bool batched)
+    {
+        m_armature = armature;
+        m_amBatched = batched;
+        if (!batched) addChild(armature);
+    }
+};
+
+TEST_F(UpdateTest, TheArmatureFollowsTheTimeScaleAndABatchedOneTheNodeSetters)
+{
+    auto data = std::make_shared<engine::ArmatureData>();
+    data->name = "probe";
+    engine::ArmatureDataManager::getInstance()->addArmatureData("probe", data);
+
+    auto* e = make<ArmatureElement>(R"({"v": 4, "direction": 0})");
+    engine::Armature* armature = engine::Armature::create("probe");
+    ASSERT_NE(armature, nullptr);
+    e->giveArmature(armature, false);
+    e->setTimeScale(0.5f);
+    EXPECT_EQ(armature->getAnimation()->getSpeedScale(), 0.5f);
+    e->setPosition(engine::Vec2(7, 8));
+    EXPECT_EQ(armature->getPosition(), engine::Vec2());   // a child: not moved with the element
+
+    // A batched armature lives in a batch node and copies the node setters;
+    // rotations add the data's "am_rotation".
+    auto* b = make<ArmatureElement>(R"({"am_rotation": 30, "am_rotate": false})");
+    engine::Armature* batched = engine::Armature::create("probe");
+    batched->retain();
+    b->giveArmature(batched, true);
+    b->setPosition(engine::Vec2(7, 8));
+    b->setScaleX(2.0f);
+    b->setScaleY(3.0f);
+    b->setSkewX(4.0f);
+    b->setLocalZOrder(5);
+    b->setRotation(10.0f);
+    b->setRotationY(20.0f);
+    b->setVisible(false);
+    EXPECT_EQ(batched->getPosition(), engine::Vec2(7, 8));
+    EXPECT_EQ(batched->getScaleX(), 2.0f);
+    EXPECT_EQ(batched->getScaleY(), 3.0f);
+    EXPECT_EQ(batched->getSkewX(), 4.0f);
+    EXPECT_EQ(batched->getLocalZOrder(), 5);
+    EXPECT_EQ(batched->getRotationX(), 40.0f);
+    EXPECT_EQ(batched->getRotationY(), 50.0f);
+    EXPECT_FALSE(batched->isVisible());
+    b->giveArmature(nullptr, false);
+    batched->release();
+    engine::ArmatureDataManager::getInstance()->removeArmatureData("probe");
 }
 
 } // namespace

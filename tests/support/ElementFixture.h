@@ -7,7 +7,8 @@
 // initialised (`init`) and added to the world or to a given parent; frames
 // stepped. At the end of every test the scene is torn down and the number of
 // live Refs must be back where it was before the test began, so a test that
-// leaks an element (or anything it holds) fails.
+// leaks an element (or anything it holds) fails. Process-wide caches that
+// fill on first use are filled before the count is taken.
 //
 // Until elements are made by the factory, `make` stands in for it: it gives
 // the element the world, then initialises it with its data.
@@ -27,6 +28,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/base/Ref.h"
+#include "engine/renderer/ShaderCache.h"
 
 class ElementTest : public ::testing::Test {
 protected:
@@ -35,6 +37,10 @@ protected:
         engine::Director::destroyInstance();
         engine::AutoreleasePool::getInstance()->clear();
         resetElementWorldHooks();
+        // Process-wide caches that visuals fill on first use live for the
+        // process; they are made before the count is taken.
+        engine::ShaderCache::getInstance()->getProgram(engine::ShaderCache::SHADER_POSITION_TEXTURE_COLOR);
+        engine::ShaderCache::getInstance()->getProgram(engine::ShaderCache::SHADER_POSITION_COLOR);
         m_baseline = engine::Ref::getLiveCount();
 
         auto* view = engine::GLView::create("test");
