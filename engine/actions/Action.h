@@ -73,6 +73,9 @@ public:
 
 protected:
     ActionInterval() = default;
+    // The elapsed-time half of step(): 0 on the first tick, else += dt. For
+    // containers that drive their children by steps instead of progress.
+    void advanceElapsed(float dt);
     float m_elapsed = 0.0f;
     bool m_firstTick = true;
 };
