@@ -29,8 +29,6 @@ struct WeakBlock {
 
 template <typename T>
 class WeakRef {
-    static_assert(std::is_base_of<Ref, T>::value, "WeakRef needs a Ref");
-
 public:
     WeakRef() = default;
     WeakRef(std::nullptr_t) {}
@@ -99,6 +97,8 @@ public:
 
 private:
     void attach(T* object) {
+        // Checked here, not on the class, so a class may hold handles to itself.
+        static_assert(std::is_base_of<Ref, T>::value, "WeakRef needs a Ref");
         if (!object) return;
         m_object = object;
         m_block = static_cast<const Ref*>(object)->weakBlock();
