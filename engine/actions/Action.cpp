@@ -43,6 +43,11 @@ void ActionInterval::advanceElapsed(float dt) {
 
 void ActionInterval::step(float dt) {
     advanceElapsed(dt);
+    // A zero-length action does its whole work in its one step.
+    if (m_duration <= FLT_EPSILON) {
+        update(1.0f);
+        return;
+    }
     update(clampUnit(m_elapsed / std::max(m_duration, FLT_EPSILON)));
 }
 
