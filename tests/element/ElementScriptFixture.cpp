@@ -15,12 +15,22 @@ engine::Action* mark(TestElement& self, const Params& p, const Named&) {
     });
 }
 
+// "dropWatcher(name)" removes a watcher of the element.
+engine::Action* dropWatcher(TestElement& self, const Params& p, const Named&) {
+    const std::string name = BaseElement::parseParam(p, 0, std::string());
+    engine::WeakRef<TestElement> handle(&self);
+    return engine::CallFunc::create([handle, name] {
+        if (TestElement* e = handle.get()) e->removeWatcher(name);
+    });
+}
+
 // Shadows the base "delay": proves the class's own table is asked first.
 engine::Action* delay(TestElement& self, const Params& p, const Named& named) { return mark(self, p, named); }
 
 const ScriptTable<TestElement, engine::Action*>& testCommands() {
     static const ScriptTable<TestElement, engine::Action*> table{
         {"mark", 1, mark},
+        {"dropWatcher", 1, dropWatcher},
         {"delay", 2, delay},
     };
     return table;
