@@ -61,7 +61,10 @@ Test randHit(BaseElement&, const Params& p, const Named&) {
     const int chance = BaseElement::parseParam(p, 0, 0);
     const int range = BaseElement::parseParam(p, 1, 100);
     // A range of 0 never hits (instead of dividing by zero).
-    return [chance, range]() { return range != 0 && Random::next() % range < chance; };
+    return [chance, range]() {
+        const long roll = Random::next();
+        return range != 0 && roll % range < chance;
+    };
 }
 Test exist(BaseElement&, const Params&, const Named&) { return atBuild(true); }
 Test paused(BaseElement& self, const Params&, const Named&) {
