@@ -133,3 +133,32 @@ TEST_F(WaitActionsTest, ValueActionsLeaveElementsUnchanged) {
     frames(1);
     EXPECT_FALSE(running(plain));
 }
+
+// An element built from data runs its start-up scripts once as one sequence,
+// adds its watchers that do not start paused (a frames entry of -1 fires at
+// initialisation), and makes a paused one on its first start.
+TEST_F(WaitActionsTest, StartupScriptsAndDataWatchersRunFromTheData) {
+    using Marks = std::vector<std::pair<int, int>>;
+    auto* e = make<TestElement>(R"json({"c_name": "t/a",
+        "init_scripts": ["mark(1)", "nothing(2)", "mark(2)"],
+        "watchers": [
+          {"name": "w", "val_name": "m_frames",
+           "actions": [{"val": -1, "scripts": ["mark(3)"]}, {"val": 2, "scripts": ["mark(4)"]}]},
+          {"name": "p", "val_name": "m_frames", "pause": true,
+           "actions": [{"val": 1, "scripts": ["mark(5)"]}]}]})json");
+    ASSERT_NE(e->getWatchers(), nullptr);
+    EXPECT_EQ(e->getWatchers()->size(), 1u);
+    EXPECT_EQ(e->getWatcher("p", false), nullptr);
+    frames(1);
+    EXPECT_EQ(e->marks, (Marks{{1, 0}, {2, 0}, {3, 0}}));
+    // No update in the frame of the initialisation (the director's frame count
+    // has not moved yet); the next three report 0, 1, 2, and the entry of 2
+    // runs in the frame after.
+    frames(4);
+    EXPECT_EQ(e->marks.back(), (std::pair<int, int>{4, 3}));
+    e->startWatch("p");
+    ASSERT_NE(e->getWatcher("p", false), nullptr);
+    const int now = e->getFrames();
+    frames(3);   // reports now, now + 1; the entry runs in the next frame
+    EXPECT_EQ(e->marks.back(), (std::pair<int, int>{5, now + 2}));
+}

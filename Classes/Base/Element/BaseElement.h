@@ -595,6 +595,11 @@ public:
     void removeWatcher(const std::string& name);
     bool isWatcherActionRunning(const std::string& name, int a, int b) const;
 
+    // Initialisation steps: the data's watchers that do not start paused, and
+    // the start-up scripts run once as one sequence.
+    void addDataWatchers(const ElementData* data);
+    void runInitScripts(const ElementData* data);
+
     // Named integer values of the value actions: no element class holds any,
     // so setValue ignores its arguments and getValue answers 0.
     void setValue(const std::string& name, int value);

@@ -6,6 +6,7 @@
 #include "Base/Element/Actions/ElementWaitActions.h"
 #include "Base/Element/Actions/SequenceActions.h"
 #include "Base/Element/ElementCommands.h"
+#include "Base/Element/ElementData.h"
 #include "Base/Element/WatcherInterface.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Widget.h"
@@ -44,6 +45,15 @@ engine::Action* BaseElement::createActionFromScripts(const std::vector<Script>& 
     if (loopCount > 1) return CCRepeatEx::create(sequence, static_cast<unsigned>(loopCount));
     if (loopCount < 0) return CCRepeatForeverEx::create(sequence);
     return sequence;
+}
+
+void BaseElement::runInitScripts(const ElementData* data) {
+    if (!data) return;
+    std::vector<engine::FiniteTimeAction*> actions;
+    for (const Script& script : data->initScripts)
+        if (auto* action = dynamic_cast<engine::FiniteTimeAction*>(createActionFromScript(script)))
+            actions.push_back(action);
+    if (!actions.empty()) runAction(CCSequenceEx::create(actions));
 }
 
 engine::Action* BaseElement::createActionFromScript(const Script& script) {

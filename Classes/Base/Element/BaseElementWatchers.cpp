@@ -54,6 +54,12 @@ WatcherInterface* BaseElement::addWatchByData(WatcherData* data) {
     return made;
 }
 
+void BaseElement::addDataWatchers(const ElementData* data) {
+    if (!data) return;
+    for (WatcherData* watcher : data->watchers)
+        if (watcher && !watcher->pause) addWatchByData(watcher);
+}
+
 WatcherInterface* BaseElement::getWatcher(const std::string& name, bool createFromData) {
     if (m_watchers)
         for (WatcherInterface* w : *m_watchers)
