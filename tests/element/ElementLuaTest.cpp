@@ -1,11 +1,12 @@
+#include <memory>
 #include <string>
 
-#include "../platform/ScratchDir.h"
 #include "Base/Script/ElementScriptTypes.h"
 #include "Base/Script/LuaCaller.h"
 #include "engine/lua/LuaEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "support/ElementFixture.h"
+#include "support/ScratchAssets.h"
 
 extern "C" {
 #include <lua.h>
@@ -18,13 +19,8 @@ protected:
     void SetUp() override
     {
         engine::LuaEngine::destroyInstance();
-        dir = testsupport::makeScratchDir();
-        fu = engine::FileUtils::getInstance();
-        savedRoot = fu->getAssetRoot();
-        savedPaths = fu->getSearchPaths();
-        fu->setAssetRoot(dir);
-        fu->setSearchPaths({});
-        fu->purgeCachedEntries();
+        assets.reset(new testsupport::ScratchAssets());
+        dir = assets->dir;
         registerElementScriptTypes(engine::LuaEngine::getInstance()->getLuaState());
         // Every hook counts its calls in a global named after it and
         // remembers the class type of the element it was given.
@@ -55,10 +51,7 @@ protected:
     {
         ElementTest::TearDown();   // the scene's elements leave it with the scripts still running
         engine::LuaEngine::destroyInstance();
-        fu->setAssetRoot(savedRoot);
-        fu->setSearchPaths(savedPaths);
-        fu->purgeCachedEntries();
-        testsupport::removeTree(dir);
+        assets.reset();
     }
     int calls(const std::string& name)
     {
@@ -73,9 +66,8 @@ protected:
         lua_pop(L, 1);
         return n;
     }
-    std::string dir, savedRoot;
-    std::vector<std::string> savedPaths;
-    engine::FileUtils* fu = nullptr;
+    std::unique_ptr<testsupport::ScratchAssets> assets;
+    std::string dir;
 };
 
 TEST_F(LuaHooksTest, ModuleNameIsTheFileNameWithoutFolderOrExtension)
