@@ -235,6 +235,16 @@ TEST_F(ElementScriptTest, INameActionResolvesWhenItStarts) {
     action->stop();
     action->stop();
     EXPECT_EQ(action->getResolvedElement(), nullptr);
+
+    // The call is the action's own: it still starts after the script data
+    // it was built from is gone (a transformed element's old data).
+    auto* call = new Exp();
+    call->parse("b.mark(3)");
+    auto* late = CCINameAction::create(call);
+    delete call;
+    element->runAction(late);
+    frames(1);
+    EXPECT_EQ(child->marks, (Marks{{3, 0}}));
     child->release();
     action->release();
 }

@@ -45,12 +45,13 @@ WatcherInterface* BaseElement::addWatchByData(WatcherData* data) {
         if (!data) return nullptr;
     }
     WatcherInterface* made = addWatchByName(data->name, data->val_name, data->val_offset, data->loop_cnt, data->pause);
-    for (const ActionData& entry : data->actions) {
-        auto* watcher = dynamic_cast<Watcher<int>*>(getWatcher(data->name, false));
-        if (watcher) watcher->addEntry(entry.val, &entry.scripts, entry.loop_cnt);
-    }
     if (!made) return nullptr;
+    // The entries go to the watcher just made (the first of that name), which
+    // keeps the data their scripts live in; with no watcher made they are not
+    // handed to an older watcher that would not keep it.
     made->setData(data);
+    if (auto* watcher = dynamic_cast<Watcher<int>*>(made))
+        for (const ActionData& entry : data->actions) watcher->addEntry(entry.val, &entry.scripts, entry.loop_cnt);
     return made;
 }
 

@@ -20,7 +20,7 @@ CCINameAction* CCINameAction::create(const Exp* exp) {
 
 bool CCINameAction::init(const Exp* exp) {
     ActionInterval::initWithDuration(0.0f);
-    m_exp = exp;
+    m_exp.reset(exp ? new Exp(*exp) : nullptr);
     return exp != nullptr;
 }
 

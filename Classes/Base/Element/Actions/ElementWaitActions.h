@@ -5,6 +5,7 @@
 // stage) and CCEventWait (waits for a named event of its element).
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "Base/Element/BaseElement.h"
@@ -18,9 +19,10 @@ class Exp;
 // widget command for a trailing widget name) and runs it there. It ends when
 // nothing resolves, when the inner action is done, or when the resolved
 // element leaves the node tree. A later start resolves and builds anew.
+// It keeps its own copy of the call (with the argument values of its build),
+// so it may start after the element's data was replaced or released.
 class CCINameAction : public engine::ActionInterval {
 public:
-    // `exp` lives in the element's script data, which outlives the action.
     static CCINameAction* create(const Exp* exp);
     bool init(const Exp* exp);
     ~CCINameAction() override;
@@ -37,7 +39,7 @@ protected:
     CCINameAction() = default;
 
 private:
-    const Exp* m_exp = nullptr;
+    std::unique_ptr<Exp> m_exp;
     engine::FiniteTimeAction* m_action = nullptr;   // retained, built at start
     BaseElement* m_element = nullptr;                // retained while running
 };
