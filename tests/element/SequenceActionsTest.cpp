@@ -216,11 +216,13 @@ TEST_F(SequenceActionsTest, StoppingTwiceAndStoppingFromAChildAreSafe) {
     // A child that stops every action of the node ends the sequence's loop:
     // the children after it never start.
     Probe* after = probe(&runs);
+    after->retain();
     auto* stopper = Probe::create([this] { node->stopAllActions(); });
     node->runAction(CCSequenceEx::create(stopper, after, nullptr));
     frames(1);
     EXPECT_EQ(after->starts, 0);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    after->release();
     seq->release();
 }
 
