@@ -8,15 +8,18 @@ namespace {
 class ConditionTest : public ElementTest {
 protected:
     // The task queue is a process-wide singleton: made before the Ref count is taken.
-    void SetUp() override {
+    void SetUp() override
+    {
         ThreadMgr::getInstance();
         ElementTest::SetUp();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Random::setSource(nullptr);
         ElementTest::TearDown();
     }
-    BaseElement::ConditionFunc build(BaseElement* e, const std::string& text, BaseElement* other = nullptr) {
+    BaseElement::ConditionFunc build(BaseElement* e, const std::string& text, BaseElement* other = nullptr)
+    {
         ConditionStatement statement;
         statement.parse(text);
         return e->createConditionStatementFunc(statement, other);
@@ -24,17 +27,21 @@ protected:
 };
 
 long s_roll = 0;
-long countingRolls() { return s_roll++; }
+long countingRolls()
+{
+    return s_roll++;
+}
 
 } // namespace
 
 // The base tests: answers decided when built stay; answers asked each call
 // follow the element.
-TEST_F(ConditionTest, BaseTestsFrozenAtBuildOrAskedEachCall) {
+TEST_F(ConditionTest, BaseTestsFrozenAtBuildOrAskedEachCall)
+{
     using Fn = std::function<void(TestElement*)>;
     struct Case {
         const char* text;
-        Fn before;   // state when the test is built
+        Fn before; // state when the test is built
         bool first;
         Fn change;
         bool then;
@@ -48,13 +55,25 @@ TEST_F(ConditionTest, BaseTestsFrozenAtBuildOrAskedEachCall) {
         {"isContactGroup(2)", [](TestElement* e) { e->setContactGroup(2); }, true,
          [](TestElement* e) { e->setContactGroup(3); }, true},
         {"notContactGroup(2)", nullptr, true, [](TestElement* e) { e->setContactGroup(2); }, true},
-        {"isHurt()", [](TestElement* e) { e->setMaxHp(100); e->setHp(50); }, true,
-         [](TestElement* e) { e->setHp(100); }, false},
+        {"isHurt()",
+         [](TestElement* e) {
+             e->setMaxHp(100);
+             e->setHp(50);
+         },
+         true, [](TestElement* e) { e->setHp(100); }, false},
         // The low bound is excluded.
-        {"isHpPercentIn(0, 50)", [](TestElement* e) { e->setMaxHp(100); e->setHp(50); }, true,
-         [](TestElement* e) { e->setHp(0.5f); }, false},
-        {"isHpPercentIn(50, 60)", [](TestElement* e) { e->setMaxHp(300); e->setHp(180); }, true,
-         [](TestElement* e) { e->setHp(183); }, false},
+        {"isHpPercentIn(0, 50)",
+         [](TestElement* e) {
+             e->setMaxHp(100);
+             e->setHp(50);
+         },
+         true, [](TestElement* e) { e->setHp(0.5f); }, false},
+        {"isHpPercentIn(50, 60)",
+         [](TestElement* e) {
+             e->setMaxHp(300);
+             e->setHp(180);
+         },
+         true, [](TestElement* e) { e->setHp(183); }, false},
         {"isHpPercentIn(-1, 0)", [](TestElement* e) { e->setMaxHp(0); }, true, nullptr, true},
         {"isVisible()", nullptr, true, [](TestElement* e) { e->setVisible(false); }, false},
         {"isExist()", nullptr, true, nullptr, true},
@@ -62,8 +81,7 @@ TEST_F(ConditionTest, BaseTestsFrozenAtBuildOrAskedEachCall) {
         {"isPaused()", nullptr, false, [](TestElement* e) { e->pause(); }, true},
         {"isRestrained()", [](TestElement* e) { e->m_restrainResult = 3; }, true,
          [](TestElement* e) { e->m_restrainResult = 2; }, false},
-        {"isNetworkBusy()", nullptr, false, [](TestElement*) { ThreadMgr::getInstance()->setNetworkBusy(true); },
-         true},
+        {"isNetworkBusy()", nullptr, false, [](TestElement*) { ThreadMgr::getInstance()->setNetworkBusy(true); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -84,12 +102,13 @@ TEST_F(ConditionTest, BaseTestsFrozenAtBuildOrAskedEachCall) {
     ThreadMgr::getInstance()->setNetworkBusy(false);
 }
 
-TEST_F(ConditionTest, RandHitDrawsEveryCall) {
+TEST_F(ConditionTest, RandHitDrawsEveryCall)
+{
     Random::setSource(countingRolls);
     auto* e = make<TestElement>();
     struct Case {
         const char* text;
-        int hits;   // of 100 calls over rolls 0..99
+        int hits; // of 100 calls over rolls 0..99
     } cases[] = {{"isRandHit(30)", 30}, {"isRandHit(1, 2)", 50}, {"isRandHit(5, 0)", 0}, {"isRandHit()", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -104,13 +123,14 @@ TEST_F(ConditionTest, RandHitDrawsEveryCall) {
 
 // Negation, "&&" and "||" with short-circuit, unknown tests dropped, and the
 // two kinds of path.
-TEST_F(ConditionTest, StatementsCombineTheirTests) {
+TEST_F(ConditionTest, StatementsCombineTheirTests)
+{
     auto* e = make<TestElement>();
     struct Case {
         const char* text;
         bool answer;
         bool countAnswer;
-        int calls;   // calls of "Count" in one call of the statement
+        int calls; // calls of "Count" in one call of the statement
     } cases[] = {
         {"isCount() && notCount() && isCount()", false, true, 2},
         {"isCount() && isCount() && isCount()", true, true, 3},
@@ -155,9 +175,11 @@ TEST_F(ConditionTest, StatementsCombineTheirTests) {
     EXPECT_TRUE(bossDead());
     EXPECT_FALSE(bossNotDead());
     EXPECT_FALSE(build(e, "self.isExist()")());
-    EXPECT_TRUE(e->checkConditionStatement([] {
-        ConditionStatement s;
-        s.parse("boss.isExist()");
-        return s;
-    }(), nullptr));
+    EXPECT_TRUE(e->checkConditionStatement(
+        [] {
+            ConditionStatement s;
+            s.parse("boss.isExist()");
+            return s;
+        }(),
+        nullptr));
 }

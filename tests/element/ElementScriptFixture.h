@@ -17,7 +17,8 @@
 
 class TestElement : public BaseElement {
 public:
-    static TestElement* create(const std::string& cname = "test/element") {
+    static TestElement* create(const std::string& cname = "test/element")
+    {
         auto* e = new TestElement();
         e->init();
         e->m_cName = cname;
@@ -44,7 +45,7 @@ public:
 
     // The layout widget (retained, as the element's own).
     void setWidget(engine::ui::Widget* widget) { engine::assignRetained(m_widget, widget); }
-    void setData(ElementData* data) { m_data = data; }   // the caller's reference passes to the element
+    void setData(ElementData* data) { m_data = data; } // the caller's reference passes to the element
 };
 
 // The fixture's elements run in a running scene; `frameTo` plays the
@@ -53,32 +54,38 @@ public:
 // (their first step) in that frame.
 class ElementScriptTest : public EngineTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         EngineTest::SetUp();
         scene = runScene();
         element = TestElement::create();
         scene->addChild(element);
         frames(1);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         engine::setLogSink(nullptr);
         EngineTest::TearDown();
     }
-    void frameTo(TestElement* e, int value) {
+    void frameTo(TestElement* e, int value)
+    {
         e->m_frames = value;
         if (e->m_framesWatched) e->m_framesWatched = e->updateWatcherOfVal(&e->m_frames);
         frames(1);
     }
-    void framesTo(TestElement* e, int from, int to) {
+    void framesTo(TestElement* e, int from, int to)
+    {
         for (int v = from; v <= to; ++v) frameTo(e, v);
     }
     // Collects error log lines.
-    void captureLog() {
+    void captureLog()
+    {
         engine::setLogSink([this](engine::LogLevel level, const std::string& line) {
             if (level == engine::LogLevel::Error) log.push_back(line);
         });
     }
-    static std::vector<Script> scripts(const std::vector<std::string>& texts) {
+    static std::vector<Script> scripts(const std::vector<std::string>& texts)
+    {
         std::vector<Script> out(texts.size());
         for (size_t i = 0; i < texts.size(); ++i) out[i].parse(texts[i]);
         return out;

@@ -9,7 +9,8 @@ using namespace engine;
 namespace {
 class WaitActionsTest : public ElementTest {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         CCDelayWaves::setStageWavesSource(nullptr);
         ElementTest::TearDown();
     }
@@ -17,7 +18,8 @@ protected:
 };
 } // namespace
 
-TEST_F(WaitActionsTest, EventWaitEndsOnItsEventAndForgetsItWhenStopped) {
+TEST_F(WaitActionsTest, EventWaitEndsOnItsEventAndForgetsItWhenStopped)
+{
     auto* e = make();
     e->runAction(CCEventWait::create("hit"));
     frames(3);
@@ -51,7 +53,8 @@ TEST_F(WaitActionsTest, EventWaitEndsOnItsEventAndForgetsItWhenStopped) {
     wait->release();
 }
 
-TEST_F(WaitActionsTest, DelayWavesCountsChangesOfTheStageCounter) {
+TEST_F(WaitActionsTest, DelayWavesCountsChangesOfTheStageCounter)
+{
     int waves = 3;
     bool hasStage = true;
     CCDelayWaves::setStageWavesSource([&](BaseElement*) { return hasStage ? &waves : nullptr; });
@@ -89,12 +92,13 @@ TEST_F(WaitActionsTest, DelayWavesCountsChangesOfTheStageCounter) {
     frames(1);
 }
 
-TEST_F(WaitActionsTest, ConditionActionRunsTheChosenBranch) {
+TEST_F(WaitActionsTest, ConditionActionRunsTheChosenBranch)
+{
     auto* e = make();
     struct Case {
         CCConditionAction::Test test;
         bool withElse;
-        float moved;   // x after the run
+        float moved; // x after the run
         bool doneAtStart;
     } cases[] = {
         {nullptr, true, 0.0f, true},
@@ -119,7 +123,8 @@ TEST_F(WaitActionsTest, ConditionActionRunsTheChosenBranch) {
 }
 
 // No element class holds named values: the value actions run and change nothing.
-TEST_F(WaitActionsTest, ValueActionsLeaveElementsUnchanged) {
+TEST_F(WaitActionsTest, ValueActionsLeaveElementsUnchanged)
+{
     auto* e = make<TestElement>();
     std::vector<Script> list(2);
     list[0].parse("mark(1)");
@@ -137,7 +142,8 @@ TEST_F(WaitActionsTest, ValueActionsLeaveElementsUnchanged) {
 // An element built from data runs its start-up scripts once as one sequence,
 // adds its watchers that do not start paused (a frames entry of -1 fires at
 // initialisation), and makes a paused one on its first start.
-TEST_F(WaitActionsTest, StartupScriptsAndDataWatchersRunFromTheData) {
+TEST_F(WaitActionsTest, StartupScriptsAndDataWatchersRunFromTheData)
+{
     using Marks = std::vector<std::pair<int, int>>;
     auto* e = make<TestElement>(R"json({"c_name": "t/a",
         "init_scripts": ["mark(1)", "nothing(2)", "mark(2)"],
@@ -159,6 +165,6 @@ TEST_F(WaitActionsTest, StartupScriptsAndDataWatchersRunFromTheData) {
     e->startWatch("p");
     ASSERT_NE(e->getWatcher("p", false), nullptr);
     const int now = e->getFrames();
-    frames(3);   // reports now, now + 1; the entry runs in the next frame
+    frames(3); // reports now, now + 1; the entry runs in the next frame
     EXPECT_EQ(e->marks.back(), (std::pair<int, int>{5, now + 2}));
 }

@@ -10,15 +10,16 @@ using namespace engine;
 
 namespace {
 using Marks = std::vector<std::pair<int, int>>;
-}
+} // namespace
 
 // Which container a script list becomes, by loop count; unparsed and
 // unbuildable scripts drop out of the list.
-TEST_F(ElementScriptTest, ScriptListsBecomeContainers) {
+TEST_F(ElementScriptTest, ScriptListsBecomeContainers)
+{
     struct Case {
         std::vector<std::string> texts;
         int loops;
-        const char* kind;   // nullptr: none
+        const char* kind; // nullptr: none
         size_t actions;
     } cases[] = {
         {{"mark(1)", "mark(2", "mark(3)"}, 1, "seq", 2},
@@ -55,7 +56,8 @@ TEST_F(ElementScriptTest, ScriptListsBecomeContainers) {
 
 // Every action of a list is tagged with the element's user data, or else
 // with the watcher that builds it.
-TEST_F(ElementScriptTest, ActionsCarryTheCreationTag) {
+TEST_F(ElementScriptTest, ActionsCarryTheCreationTag)
+{
     std::vector<Script> list = scripts({"mark(1)", "mark(2)"});
     auto* watcher = Watcher<int>::create("w", &element->m_frames, 0, 1);
     auto* seq = dynamic_cast<CCSequenceEx*>(element->createActionFromScripts(list, 1, watcher, 0));
@@ -72,20 +74,21 @@ TEST_F(ElementScriptTest, ActionsCarryTheCreationTag) {
 // The class's own table first (with its minimum argument counts), then the
 // base commands, then the node actions, then nothing, with one log line
 // naming the element and the command.
-TEST_F(ElementScriptTest, DispatchWalksTheClassThenItsBases) {
+TEST_F(ElementScriptTest, DispatchWalksTheClassThenItsBases)
+{
     captureLog();
     struct Case {
         const char* text;
-        const char* built;   // the action's class, nullptr for none
+        const char* built; // the action's class, nullptr for none
     } cases[] = {
-        {"mark(1)", "CallFunc"},                // own table
-        {"delay(1, 2)", "CallFunc"},            // own row shadows the base one
-        {"delay(1)", "CCDelayTimeEx"},          // own row needs 2: the base row builds
-        {"waitEvent(hit)", "CCEventWait"},      // base table
-        {"waitEvent()", nullptr},               // base row needs 1, no node action
-        {"moveBy(1, 2, 3)", "MoveBy"},          // node actions
-        {"frobnicate(1)", nullptr},             // nobody
-        {"createInWorld(1)", nullptr},          // too few for a spawn, no such command
+        {"mark(1)", "CallFunc"},           // own table
+        {"delay(1, 2)", "CallFunc"},       // own row shadows the base one
+        {"delay(1)", "CCDelayTimeEx"},     // own row needs 2: the base row builds
+        {"waitEvent(hit)", "CCEventWait"}, // base table
+        {"waitEvent()", nullptr},          // base row needs 1, no node action
+        {"moveBy(1, 2, 3)", "MoveBy"},     // node actions
+        {"frobnicate(1)", nullptr},        // nobody
+        {"createInWorld(1)", nullptr},     // too few for a spawn, no such command
         {"mark()", nullptr},
     };
     for (const Case& c : cases) {
@@ -114,7 +117,8 @@ TEST_F(ElementScriptTest, DispatchWalksTheClassThenItsBases) {
 }
 
 // A run of instant commands completes in the frame the container starts in.
-TEST_F(ElementScriptTest, InstantCommandsCompleteWithinOneFrame) {
+TEST_F(ElementScriptTest, InstantCommandsCompleteWithinOneFrame)
+{
     std::vector<Script> list = scripts({"mark(1)", "hide()", "mark(2)", "moveBy(0, 10, 5)", "show()", "mark(3)"});
     element->m_frames = 7;
     element->runAction(element->createActionFromScripts(list, 1, nullptr, 0));
@@ -128,7 +132,8 @@ TEST_F(ElementScriptTest, InstantCommandsCompleteWithinOneFrame) {
 // Statements: an unparsed test runs the then-call every time; a test of the
 // path "element" has no element when built and builds nothing; an unknown
 // test builds nothing.
-TEST_F(ElementScriptTest, StatementsBecomeConditionalActions) {
+TEST_F(ElementScriptTest, StatementsBecomeConditionalActions)
+{
     struct Case {
         const char* text;
         bool builds;
@@ -159,7 +164,8 @@ TEST_F(ElementScriptTest, StatementsBecomeConditionalActions) {
 
 // A call with an instance path runs on the layout widget of that name, or on
 // the element the path names (resolved when it starts).
-TEST_F(ElementScriptTest, PathsReachWidgetsAndNamedElements) {
+TEST_F(ElementScriptTest, PathsReachWidgetsAndNamedElements)
+{
     auto* root = ui::Widget::create();
     auto* panel = ui::Widget::create();
     panel->setName("panel");
@@ -192,7 +198,8 @@ TEST_F(ElementScriptTest, PathsReachWidgetsAndNamedElements) {
 // CCINameAction: nothing resolved, or a trailing widget name the found
 // element lacks, is done at once; a resolved element that leaves the tree
 // ends the action on its next step; a later start builds anew.
-TEST_F(ElementScriptTest, INameActionResolvesWhenItStarts) {
+TEST_F(ElementScriptTest, INameActionResolvesWhenItStarts)
+{
     TestElement* child = TestElement::create("test/child");
     child->setIName("b");
     element->addChild(child);

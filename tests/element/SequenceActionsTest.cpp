@@ -15,21 +15,25 @@ namespace {
 struct Probe : ActionInstant {
     int starts = 0, stops = 0, runs = 0;
     std::function<void()> onRun;
-    static Probe* create(std::function<void()> onRun = nullptr) {
+    static Probe* create(std::function<void()> onRun = nullptr)
+    {
         auto* p = new Probe();
         p->onRun = std::move(onRun);
         p->autorelease();
         return p;
     }
-    void startWithTarget(Node* t) override {
+    void startWithTarget(Node* t) override
+    {
         ActionInstant::startWithTarget(t);
         ++starts;
     }
-    void update(float) override {
+    void update(float) override
+    {
         ++runs;
         if (onRun) onRun();
     }
-    void stop() override {
+    void stop() override
+    {
         ++stops;
         ActionInstant::stop();
     }
@@ -37,7 +41,8 @@ struct Probe : ActionInstant {
 
 class SequenceActionsTest : public EngineTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         EngineTest::SetUp();
         scene = runScene();
         node = NodeRGBA::create();
@@ -46,14 +51,16 @@ protected:
     }
     // Steps frames of `dt` until `action` is no longer running on the node
     // (its target cleared); returns the frame, or -1 past the limit.
-    int framesUntilStopped(Action* action, int limit = 300, float dt = 1.0f / 60.0f) {
+    int framesUntilStopped(Action* action, int limit = 300, float dt = 1.0f / 60.0f)
+    {
         for (int i = 1; i <= limit; ++i) {
             frames(1, dt);
             if (!action->getTarget()) return i;
         }
         return -1;
     }
-    Probe* probe(std::vector<int>* log) {
+    Probe* probe(std::vector<int>* log)
+    {
         return Probe::create([this, log] { log->push_back(frame); });
     }
     Scene* scene = nullptr;
@@ -66,11 +73,12 @@ protected:
 // The fixed element step: three instant actions and a 0.11 s delay; the delay
 // takes its first step (elapsed 0) in the first frame and is done when
 // (k - 1) fixed steps x scale reach 0.11 s, whatever the frame time.
-TEST_F(SequenceActionsTest, DelayEndsOnTheFixedStepWhateverTheFrameTime) {
+TEST_F(SequenceActionsTest, DelayEndsOnTheFixedStepWhateverTheFrameTime)
+{
     struct Case {
         float scale;
         float frameDt;
-        int doneOnStep;   // -1: never
+        int doneOnStep; // -1: never
     } cases[] = {
         {1.0f, 1.0f / 60.0f, 8}, {1.0f, 0.25f, 8}, {1.0f, 0.001f, 8},
         {2.0f, 1.0f / 60.0f, 5}, {2.0f, 0.5f, 5},  {0.0f, 1.0f / 60.0f, -1},
@@ -91,7 +99,7 @@ TEST_F(SequenceActionsTest, DelayEndsOnTheFixedStepWhateverTheFrameTime) {
                 break;
             }
         }
-        EXPECT_EQ(runs, (std::vector<int>{1, 1, 1}));   // all three in the first frame
+        EXPECT_EQ(runs, (std::vector<int>{1, 1, 1})); // all three in the first frame
         EXPECT_EQ(done, c.doneOnStep);
         if (c.doneOnStep < 0) {
             EXPECT_EQ(delay->getElapsed(), 0.0f);
@@ -101,7 +109,8 @@ TEST_F(SequenceActionsTest, DelayEndsOnTheFixedStepWhateverTheFrameTime) {
     }
 }
 
-TEST_F(SequenceActionsTest, PausedSequenceKeepsItsPlace) {
+TEST_F(SequenceActionsTest, PausedSequenceKeepsItsPlace)
+{
     std::vector<int> runs;
     auto* seq = CCSequenceEx::create(probe(&runs), CCDelayTimeEx::create(0.05f), probe(&runs), nullptr);
     seq->retain();
@@ -123,7 +132,8 @@ TEST_F(SequenceActionsTest, PausedSequenceKeepsItsPlace) {
 
 // Repeat 3 over a one-action sequence: runs complete 1, 2, 3 and the inner
 // sequence is restarted after each, the last one included.
-TEST_F(SequenceActionsTest, RepeatCountsRunsAndRestartsAtOnce) {
+TEST_F(SequenceActionsTest, RepeatCountsRunsAndRestartsAtOnce)
+{
     std::vector<int> runs;
     Probe* p = probe(&runs);
     auto* repeat = CCRepeatEx::create(CCSequenceEx::create(p, CCDelayTimeEx::create(1.0f / 60.0f), nullptr), 3);
@@ -137,7 +147,7 @@ TEST_F(SequenceActionsTest, RepeatCountsRunsAndRestartsAtOnce) {
     // Each run: the call and the delay's first step, then the delay's second step.
     EXPECT_EQ(runs, (std::vector<int>{1, 3, 5}));
     EXPECT_EQ(completed, (std::vector<unsigned>{0, 1, 1, 2, 2, 3}));
-    EXPECT_EQ(p->starts, 4);   // the first start and three restarts
+    EXPECT_EQ(p->starts, 4); // the first start and three restarts
     EXPECT_EQ(p->runs, 3);
     EXPECT_EQ(repeat->getTarget(), nullptr);
 
@@ -152,9 +162,11 @@ TEST_F(SequenceActionsTest, RepeatCountsRunsAndRestartsAtOnce) {
 
 // Forever over [call, delay 0.05]: the delay needs 4 steps; the frame that
 // finishes it restarts the sequence and steps it twice more.
-TEST_F(SequenceActionsTest, RepeatForeverRestartsWithinTheFrame) {
+TEST_F(SequenceActionsTest, RepeatForeverRestartsWithinTheFrame)
+{
     std::vector<int> runs;
-    auto* forever = CCRepeatForeverEx::create(CCSequenceEx::create(probe(&runs), CCDelayTimeEx::create(0.05f), nullptr));
+    auto* forever =
+        CCRepeatForeverEx::create(CCSequenceEx::create(probe(&runs), CCDelayTimeEx::create(0.05f), nullptr));
     node->runAction(forever);
     for (frame = 1; frame <= 10; ++frame) frames(1);
     EXPECT_EQ(runs, (std::vector<int>{1, 4, 6, 8, 10}));
@@ -163,7 +175,8 @@ TEST_F(SequenceActionsTest, RepeatForeverRestartsWithinTheFrame) {
     EXPECT_EQ(runs.size(), 5u);
 }
 
-TEST_F(SequenceActionsTest, TimeScaleReachesTheInnerSequence) {
+TEST_F(SequenceActionsTest, TimeScaleReachesTheInnerSequence)
+{
     auto* inner = CCSequenceEx::create(CCDelayTimeEx::create(1.0f), nullptr);
     auto* repeat = CCRepeatEx::create(inner, 2);
     repeat->setTimeScale(0.5f);
@@ -179,7 +192,8 @@ TEST_F(SequenceActionsTest, TimeScaleReachesTheInnerSequence) {
     EXPECT_EQ(nested->getTimeScale(), 1.0f);
 }
 
-TEST_F(SequenceActionsTest, ZeroLengthAndEmptyActionsAreDoneAtOnce) {
+TEST_F(SequenceActionsTest, ZeroLengthAndEmptyActionsAreDoneAtOnce)
+{
     auto* delay = CCDelayTimeEx::create(0.0f);
     node->runAction(delay);
     frames(1);
@@ -199,7 +213,8 @@ TEST_F(SequenceActionsTest, ZeroLengthAndEmptyActionsAreDoneAtOnce) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
-TEST_F(SequenceActionsTest, StoppingTwiceAndStoppingFromAChildAreSafe) {
+TEST_F(SequenceActionsTest, StoppingTwiceAndStoppingFromAChildAreSafe)
+{
     std::vector<int> runs;
     Probe* first = probe(&runs);
     auto* delay = CCDelayTimeEx::create(1.0f);
@@ -226,14 +241,15 @@ TEST_F(SequenceActionsTest, StoppingTwiceAndStoppingFromAChildAreSafe) {
     seq->release();
 }
 
-TEST_F(SequenceActionsTest, TargetedActionRunsOnItsForcedTarget) {
+TEST_F(SequenceActionsTest, TargetedActionRunsOnItsForcedTarget)
+{
     Node* other = Node::create();
     scene->addChild(other);
     auto* move = MoveBy::create(0.1f, Vec2(60, 0));
     auto* targeted = CCTargetedActionEx::create(other, move);
     targeted->retain();
     EXPECT_EQ(targeted->getDuration(), 0.1f);
-    EXPECT_EQ(other->getReferenceCount(), 3u);   // parent, pool, action
+    EXPECT_EQ(other->getReferenceCount(), 3u); // parent, pool, action
     node->runAction(CCSequenceEx::create(targeted, nullptr));
     while (node->getNumberOfRunningActions() > 0) frames(1);
     EXPECT_FLOAT_EQ(other->getPositionX(), 60.0f);
@@ -246,7 +262,7 @@ TEST_F(SequenceActionsTest, TargetedActionRunsOnItsForcedTarget) {
     targeted->setForcedTarget(third);
     targeted->setForcedTarget(third);
     EXPECT_EQ(targeted->getForcedTarget(), third);
-    EXPECT_EQ(third->getReferenceCount(), 3u);   // ours, pool, action
+    EXPECT_EQ(third->getReferenceCount(), 3u); // ours, pool, action
     targeted->setForcedTarget(nullptr);
     EXPECT_EQ(third->getReferenceCount(), 2u);
     // Without a forced target there is nothing to run: done at once.
@@ -258,7 +274,8 @@ TEST_F(SequenceActionsTest, TargetedActionRunsOnItsForcedTarget) {
 }
 
 // Property actions write start + t x change on every step of element time.
-TEST_F(SequenceActionsTest, PropertyActionsWriteAbsoluteValues) {
+TEST_F(SequenceActionsTest, PropertyActionsWriteAbsoluteValues)
+{
     float attack = 20.0f;
     auto get = [&attack] { return attack; };
     auto set = [&attack](float v) { attack = v; };
@@ -286,7 +303,7 @@ TEST_F(SequenceActionsTest, PropertyActionsWriteAbsoluteValues) {
     attack = 20.0f;
     auto* to = CCPropTo<float>::create(1.0f, 50.0f, get, set);
     node->runAction(CCSequenceEx::create(to, nullptr));
-    frames(31);   // elapsed 30/60 of a second
+    frames(31); // elapsed 30/60 of a second
     const float half = 20.0f + (30 * element_time::kStep) * 30.0f;
     EXPECT_NEAR(attack, half, 0.01f);
     attack = 40.0f;

@@ -16,7 +16,8 @@ struct Entry {
 
 // Watcher data named "w" over "m_frames" (or, with a null value name, over a
 // counter of the test's own) with these entries.
-WatcherData* makeData(const char* valueName, int offset, int loops, const std::vector<Entry>& entries) {
+WatcherData* makeData(const char* valueName, int offset, int loops, const std::vector<Entry>& entries)
+{
     auto* data = new WatcherData();
     data->name = "w";
     data->val_name = valueName ? valueName : "";
@@ -40,14 +41,15 @@ WatcherData* makeData(const char* valueName, int offset, int loops, const std::v
 // watched integer (and the frame counter, which "mark" records) takes the
 // value, the hook of that value runs, the element reports the value, and one
 // frame runs the actions.
-TEST_F(ElementScriptTest, WatchersFireByTheirTriggerValues) {
+TEST_F(ElementScriptTest, WatchersFireByTheirTriggerValues)
+{
     using Hook = std::function<void(TestElement*)>;
     struct Case {
         const char* name;
-        const char* valueName;   // nullptr: the test's own counter
+        const char* valueName; // nullptr: the test's own counter
         int offset, loops;
         std::vector<Entry> entries;
-        std::vector<int> values;   // reported in order; the first is current when the watcher is added
+        std::vector<int> values; // reported in order; the first is current when the watcher is added
         std::map<int, Hook> hooks;
         Marks expected;
     };
@@ -57,50 +59,129 @@ TEST_F(ElementScriptTest, WatchersFireByTheirTriggerValues) {
         return v;
     };
     const Case cases[] = {
-        {"offsets count from the current frame", "m_frames", 0, 1,
-         {{10, {"mark(1)"}}, {20, {"mark(2)"}}}, range(100, 130), {}, {{1, 110}, {2, 120}}},
+        {"offsets count from the current frame",
+         "m_frames",
+         0,
+         1,
+         {{10, {"mark(1)"}}, {20, {"mark(2)"}}},
+         range(100, 130),
+         {},
+         {{1, 110}, {2, 120}}},
         {"the data's offset adds to it", "m_frames", 5, 1, {{10, {"mark(1)"}}}, range(100, 130), {}, {{1, 115}}},
-        {"entries are sorted before the first firing", "m_frames", 0, 1,
-         {{30, {"mark(3)"}}, {10, {"mark(1)"}}, {20, {"mark(2)"}}}, range(0, 40), {},
+        {"entries are sorted before the first firing",
+         "m_frames",
+         0,
+         1,
+         {{30, {"mark(3)"}}, {10, {"mark(1)"}}, {20, {"mark(2)"}}},
+         range(0, 40),
+         {},
          {{1, 10}, {2, 20}, {3, 30}}},
-        {"equal values keep their order", "m_frames", 0, 1,
-         {{5, {"mark(2)"}}, {3, {"mark(1)"}}, {5, {"mark(3)"}}}, range(0, 10), {}, {{1, 3}, {2, 5}, {3, 5}}},
+        {"equal values keep their order",
+         "m_frames",
+         0,
+         1,
+         {{5, {"mark(2)"}}, {3, {"mark(1)"}}, {5, {"mark(3)"}}},
+         range(0, 10),
+         {},
+         {{1, 3}, {2, 5}, {3, 5}}},
         // The last entry's sequence is first seen done at 61: period 61, so
         // the second pass fires at 61 + 11 and 61 + 61, and then it stops.
-        {"two passes shift by the period", "m_frames", 0, 2, {{10, {"mark(1)"}}, {60, {"mark(2)"}}},
-         range(0, 300), {}, {{1, 10}, {2, 60}, {1, 72}, {2, 122}}},
-        {"endless passes", "m_frames", 0, -1, {{0, {"mark(1)"}}, {5, {"mark(2)"}}}, range(0, 20), {},
+        {"two passes shift by the period",
+         "m_frames",
+         0,
+         2,
+         {{10, {"mark(1)"}}, {60, {"mark(2)"}}},
+         range(0, 300),
+         {},
+         {{1, 10}, {2, 60}, {1, 72}, {2, 122}}},
+        {"endless passes",
+         "m_frames",
+         0,
+         -1,
+         {{0, {"mark(1)"}}, {5, {"mark(2)"}}},
+         range(0, 20),
+         {},
          {{1, 0}, {2, 5}, {1, 7}, {2, 12}, {1, 14}, {2, 19}}},
         // A last entry with nothing to build lets the next pass start at once.
-        {"an empty last entry ends the pass at once", "m_frames", 0, 2, {{2, {"mark(1)"}}, {4, {"bogus(1)"}}},
-         range(0, 12), {}, {{1, 2}, {1, 7}}},
+        {"an empty last entry ends the pass at once",
+         "m_frames",
+         0,
+         2,
+         {{2, {"mark(1)"}}, {4, {"bogus(1)"}}},
+         range(0, 12),
+         {},
+         {{1, 2}, {1, 7}}},
         // Fired while paused: the container starts paused and runs from the resume.
-        {"an entry fired while paused starts paused", "m_frames", 0, 1, {{5, {"delay(0.05)", "mark(1)"}}},
-         range(0, 30), {{3, [](TestElement* e) { e->pauseWatch("w"); }}, {20, [](TestElement* e) { e->resumeWatch("w"); }}},
+        {"an entry fired while paused starts paused",
+         "m_frames",
+         0,
+         1,
+         {{5, {"delay(0.05)", "mark(1)"}}},
+         range(0, 30),
+         {{3, [](TestElement* e) { e->pauseWatch("w"); }}, {20, [](TestElement* e) { e->resumeWatch("w"); }}},
          {{1, 23}}},
-        {"pausing pauses the running container", "m_frames", 0, 1, {{5, {"delay(0.05)", "mark(1)"}}},
-         range(0, 30), {{6, [](TestElement* e) { e->pauseWatch("w"); }}, {20, [](TestElement* e) { e->resumeWatch("w"); }}},
+        {"pausing pauses the running container",
+         "m_frames",
+         0,
+         1,
+         {{5, {"delay(0.05)", "mark(1)"}}},
+         range(0, 30),
+         {{6, [](TestElement* e) { e->pauseWatch("w"); }}, {20, [](TestElement* e) { e->resumeWatch("w"); }}},
          {{1, 22}}},
-        {"a watcher of the same name replaces it", "m_frames", 0, 1, {{5, {"mark(1)"}}, {10, {"mark(3)"}}},
+        {"a watcher of the same name replaces it",
+         "m_frames",
+         0,
+         1,
+         {{5, {"mark(1)"}}, {10, {"mark(3)"}}},
          range(0, 20),
-         {{3, [](TestElement* e) {
-              WatcherData* other = makeData("m_frames", 0, 1, {{10, {"mark(2)"}}});
-              e->addWatchByData(other);
-              other->release();
-          }}},
+         {{3,
+           [](TestElement* e) {
+               WatcherData* other = makeData("m_frames", 0, 1, {{10, {"mark(2)"}}});
+               e->addWatchByData(other);
+               other->release();
+           }}},
          {{2, 13}}},
-        {"a value that jumps over a trigger does not fire it", nullptr, 0, 1,
-         {{3, {"mark(3)"}}, {4, {"mark(4)"}}, {6, {"mark(6)"}}}, {1, 2, 4, 5, 7}, {}, {{4, 4}}},
-        {"a watcher removed by its own list is safe", "m_frames", 0, 1,
-         {{5, {"dropWatcher(w)", "mark(1)"}}, {8, {"mark(2)"}}}, range(0, 12), {}, {}},
-        {"stopped: its running container goes on, no more firing", "m_frames", 0, 1,
-         {{5, {"delay(0.05)", "mark(1)"}}, {9, {"mark(2)"}}}, range(0, 12),
-         {{6, [](TestElement* e) { e->getWatcher("w", false)->stop(false); }}}, {{1, 8}}},
-        {"stopWatch stops its containers", "m_frames", 0, 1, {{5, {"delay(0.05)", "mark(1)"}}}, range(0, 12),
-         {{6, [](TestElement* e) { e->stopWatch("w"); }}}, {}},
+        {"a value that jumps over a trigger does not fire it",
+         nullptr,
+         0,
+         1,
+         {{3, {"mark(3)"}}, {4, {"mark(4)"}}, {6, {"mark(6)"}}},
+         {1, 2, 4, 5, 7},
+         {},
+         {{4, 4}}},
+        {"a watcher removed by its own list is safe",
+         "m_frames",
+         0,
+         1,
+         {{5, {"dropWatcher(w)", "mark(1)"}}, {8, {"mark(2)"}}},
+         range(0, 12),
+         {},
+         {}},
+        {"stopped: its running container goes on, no more firing",
+         "m_frames",
+         0,
+         1,
+         {{5, {"delay(0.05)", "mark(1)"}}, {9, {"mark(2)"}}},
+         range(0, 12),
+         {{6, [](TestElement* e) { e->getWatcher("w", false)->stop(false); }}},
+         {{1, 8}}},
+        {"stopWatch stops its containers",
+         "m_frames",
+         0,
+         1,
+         {{5, {"delay(0.05)", "mark(1)"}}},
+         range(0, 12),
+         {{6, [](TestElement* e) { e->stopWatch("w"); }}},
+         {}},
         // Started again after it finished: counts from the current frame.
-        {"startWatch counts again from now", "m_frames", 0, 1, {{5, {"mark(1)"}}}, range(0, 20),
-         {{10, [](TestElement* e) { e->startWatch("w"); }}}, {{1, 5}, {1, 15}}},
+        {"startWatch counts again from now",
+         "m_frames",
+         0,
+         1,
+         {{5, {"mark(1)"}}},
+         range(0, 20),
+         {{10, [](TestElement* e) { e->startWatch("w"); }}},
+         {{1, 5}, {1, 15}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,7 +218,8 @@ TEST_F(ElementScriptTest, WatchersFireByTheirTriggerValues) {
 
 // The watcher takes the element's time scale and passes changes on to its
 // running containers; unknown names and value names make nothing.
-TEST_F(ElementScriptTest, WatcherOperationsAndTimeScale) {
+TEST_F(ElementScriptTest, WatcherOperationsAndTimeScale)
+{
     element->setTimeScale(0.5f);
     WatcherData* data = makeData("m_frames", 0, 1, {{1, {"delay(1)", "mark(1)"}}});
     WatcherInterface* w = element->addWatchByData(data);
@@ -168,7 +250,8 @@ TEST_F(ElementScriptTest, WatcherOperationsAndTimeScale) {
 }
 
 // A dead watcher fires when the element dies.
-TEST_F(ElementScriptTest, DeadWatcherFiresOnDeath) {
+TEST_F(ElementScriptTest, DeadWatcherFiresOnDeath)
+{
     WatcherData* data = makeData("m_dead", 0, 1, {{1, {"mark(7)"}}});
     ASSERT_NE(element->addWatchByData(data), nullptr);
     element->m_frames = 3;

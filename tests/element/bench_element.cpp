@@ -15,7 +15,8 @@ namespace {
 
 constexpr int kNodes = 10000;
 
-void setUpDirector() {
+void setUpDirector()
+{
     engine::Director::destroyInstance();
     auto* view = engine::GLView::create("bench");
     view->setFrameSize(480, 800);
@@ -23,7 +24,8 @@ void setUpDirector() {
     engine::Director::getInstance()->setOpenGLView(view);
 }
 
-engine::Scene* runScene() {
+engine::Scene* runScene()
+{
     engine::Scene* scene = engine::Scene::create();
     engine::Director::getInstance()->runWithScene(scene);
     engine::Director::getInstance()->stepFrame();
@@ -31,13 +33,14 @@ engine::Scene* runScene() {
 }
 
 // Reports the time of one frame per node.
-void perNode(benchmark::State& state) {
-    state.counters["per_node"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kNodes,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+void perNode(benchmark::State& state)
+{
+    state.counters["per_node"] = benchmark::Counter(static_cast<double>(state.iterations()) * kNodes,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_ScriptContainers(benchmark::State& state) {
+void BM_ScriptContainers(benchmark::State& state)
+{
     setUpDirector();
     engine::Scene* scene = runScene();
     std::vector<Script> scripts(5);
@@ -56,16 +59,16 @@ void BM_ScriptContainers(benchmark::State& state) {
 }
 BENCHMARK(BM_ScriptContainers)->Unit(benchmark::kMillisecond);
 
-void BM_PlainActions(benchmark::State& state) {
+void BM_PlainActions(benchmark::State& state)
+{
     setUpDirector();
     engine::Scene* scene = runScene();
     for (int i = 0; i < kNodes; ++i) {
         engine::NodeRGBA* n = engine::NodeRGBA::create();
         scene->addChild(n);
         n->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            engine::MoveBy::create(0.05f, engine::Vec2(1, 0)), engine::DelayTime::create(0.02f),
-            engine::Show::create(), engine::MoveBy::create(0.05f, engine::Vec2(-1, 0)), engine::Hide::create(),
-            nullptr)));
+            engine::MoveBy::create(0.05f, engine::Vec2(1, 0)), engine::DelayTime::create(0.02f), engine::Show::create(),
+            engine::MoveBy::create(0.05f, engine::Vec2(-1, 0)), engine::Hide::create(), nullptr)));
     }
     engine::Director::getInstance()->stepFrame();
     for (auto _ : state) engine::Director::getInstance()->stepFrame();

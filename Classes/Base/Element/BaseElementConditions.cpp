@@ -17,7 +17,8 @@ using Handle = engine::WeakRef<BaseElement>;
 
 // A test asked each call: `ask` runs on the element while it lives.
 template <typename Ask>
-Test eachCall(BaseElement& self, Ask ask) {
+Test eachCall(BaseElement& self, Ask ask)
+{
     Handle handle(&self);
     return [handle, ask]() {
         BaseElement* e = handle.get();
@@ -26,26 +27,33 @@ Test eachCall(BaseElement& self, Ask ask) {
 }
 
 // A test whose answer is decided now.
-Test atBuild(bool answer) {
+Test atBuild(bool answer)
+{
     return [answer]() { return answer; };
 }
 
-Test dead(BaseElement& self, const Params&, const Named&) {
+Test dead(BaseElement& self, const Params&, const Named&)
+{
     return eachCall(self, [](BaseElement& e) { return e.isDead(); });
 }
-Test classType(BaseElement& self, const Params& p, const Named&) {
+Test classType(BaseElement& self, const Params& p, const Named&)
+{
     return atBuild(!p.empty() && self.getClsType() == p[0].strValue);
 }
-Test cName(BaseElement& self, const Params& p, const Named&) {
+Test cName(BaseElement& self, const Params& p, const Named&)
+{
     return atBuild(!p.empty() && self.getCName() == p[0].strValue);
 }
-Test contactGroup(BaseElement& self, const Params& p, const Named&) {
+Test contactGroup(BaseElement& self, const Params& p, const Named&)
+{
     return atBuild(!p.empty() && self.getContactGroup() == p[0].intValue);
 }
-Test hurt(BaseElement& self, const Params&, const Named&) {
+Test hurt(BaseElement& self, const Params&, const Named&)
+{
     return eachCall(self, [](BaseElement& e) { return e.getHp() < e.getMaxHp(); });
 }
-Test hpPercentIn(BaseElement& self, const Params& p, const Named&) {
+Test hpPercentIn(BaseElement& self, const Params& p, const Named&)
+{
     const int low = BaseElement::parseParam(p, 0, 0);
     const int high = BaseElement::parseParam(p, 1, 100);
     return eachCall(self, [low, high](BaseElement& e) {
@@ -54,10 +62,12 @@ Test hpPercentIn(BaseElement& self, const Params& p, const Named&) {
         return low < percent && percent <= high;
     });
 }
-Test visible(BaseElement& self, const Params&, const Named&) {
+Test visible(BaseElement& self, const Params&, const Named&)
+{
     return eachCall(self, [](BaseElement& e) { return e.isVisibleInWorld(); });
 }
-Test randHit(BaseElement&, const Params& p, const Named&) {
+Test randHit(BaseElement&, const Params& p, const Named&)
+{
     const int chance = BaseElement::parseParam(p, 0, 0);
     const int range = BaseElement::parseParam(p, 1, 100);
     // A range of 0 never hits (instead of dividing by zero).
@@ -66,21 +76,28 @@ Test randHit(BaseElement&, const Params& p, const Named&) {
         return range != 0 && roll % range < chance;
     };
 }
-Test exist(BaseElement&, const Params&, const Named&) { return atBuild(true); }
-Test paused(BaseElement& self, const Params&, const Named&) {
+Test exist(BaseElement&, const Params&, const Named&)
+{
+    return atBuild(true);
+}
+Test paused(BaseElement& self, const Params&, const Named&)
+{
     return eachCall(self, [](BaseElement& e) { return e.isPaused(); });
 }
-Test networkBusy(BaseElement&, const Params&, const Named&) {
+Test networkBusy(BaseElement&, const Params&, const Named&)
+{
     return []() { return ThreadMgr::getInstance()->isNetworkBusy(); };
 }
 // 3: the attacker's restraint multiplier was above 1 in the last damaging contact.
-Test restrained(BaseElement& self, const Params&, const Named&) {
+Test restrained(BaseElement& self, const Params&, const Named&)
+{
     return eachCall(self, [](BaseElement& e) { return e.getRestrainResult() == 3; });
 }
 
 // A path test: resolves the path from `self` each call and asks the element
 // it reaches, which must not be `self`.
-Test pathTest(BaseElement& self, const Condition& condition) {
+Test pathTest(BaseElement& self, const Condition& condition)
+{
     Handle handle(&self);
     Condition copy = condition;
     return [handle, copy]() {
@@ -97,7 +114,8 @@ Test pathTest(BaseElement& self, const Condition& condition) {
 
 } // namespace
 
-const ElementConditionTable& baseElementConditions() {
+const ElementConditionTable& baseElementConditions()
+{
     static const ElementConditionTable table{
         {"Dead", 0, dead},
         {"ClassType", 0, classType},
@@ -115,7 +133,8 @@ const ElementConditionTable& baseElementConditions() {
     return table;
 }
 
-BaseElement::ConditionFunc BaseElement::createConditionFunc(const std::string& name, const std::vector<Param>& params) {
+BaseElement::ConditionFunc BaseElement::createConditionFunc(const std::string& name, const std::vector<Param>& params)
+{
     ConditionFunc test;
     if (!baseElementConditions().build(name, *this, params, std::vector<InitParam>(), test))
         engine::logError("element %s: unknown test %s; the condition is skipped",
@@ -123,17 +142,19 @@ BaseElement::ConditionFunc BaseElement::createConditionFunc(const std::string& n
     return test;
 }
 
-bool BaseElement::checkCondition(const std::string& name, const std::vector<Param>& params) {
+bool BaseElement::checkCondition(const std::string& name, const std::vector<Param>& params)
+{
     ConditionFunc test = createConditionFunc(name, params);
     return test ? test() : false;
 }
 
 BaseElement::ConditionFunc BaseElement::createConditionStatementFunc(const ConditionStatement& statement,
-                                                                     BaseElement* element) {
+                                                                     BaseElement* element)
+{
     std::vector<ConditionFunc> tests;
     for (const Condition& condition : statement.conditions) {
         for (const Param& p : condition.params)
-            if (p.isDynamic()) const_cast<Param&>(p).evaluate(this);   // fixed from now on
+            if (p.isDynamic()) const_cast<Param&>(p).evaluate(this); // fixed from now on
         ConditionFunc test;
         if (condition.instancePath.empty()) {
             test = createConditionFunc(condition.cmdName, condition.params);
@@ -168,7 +189,8 @@ BaseElement::ConditionFunc BaseElement::createConditionStatementFunc(const Condi
     };
 }
 
-bool BaseElement::checkConditionStatement(const ConditionStatement& statement, BaseElement* element) {
+bool BaseElement::checkConditionStatement(const ConditionStatement& statement, BaseElement* element)
+{
     ConditionFunc test = createConditionStatementFunc(statement, element);
     return test ? test() : false;
 }

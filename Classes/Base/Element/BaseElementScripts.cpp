@@ -15,19 +15,21 @@ namespace {
 // Dynamic argument values are evaluated in place when an action is built
 // (they keep that value until the next build); the script data is held
 // const everywhere else, so the evaluation is the one write into it.
-void evaluateDynamic(const Exp& call, BaseElement* element) {
+void evaluateDynamic(const Exp& call, BaseElement* element)
+{
     for (const Param& p : call.params)
         if (p.isDynamic()) const_cast<Param&>(p).evaluate(element);
 }
 } // namespace
 
 engine::Action* BaseElement::createActionFromScripts(const std::vector<Script>& scripts, int loopCount,
-                                                     WatcherInterface* watcher, int /*ignored*/) {
+                                                     WatcherInterface* watcher, int /*ignored*/)
+{
     if (loopCount == 0) return nullptr;
     // The tag marks every action (and what spawn actions create) as coming
     // from this user data, or else from this watcher.
-    const intptr_t tag = getUserObject() ? reinterpret_cast<intptr_t>(getUserObject())
-                                         : reinterpret_cast<intptr_t>(watcher);
+    const intptr_t tag =
+        getUserObject() ? reinterpret_cast<intptr_t>(getUserObject()) : reinterpret_cast<intptr_t>(watcher);
     std::vector<engine::FiniteTimeAction*> actions;
     for (const Script& script : scripts) {
         engine::Action* action = createActionFromScript(script);
@@ -47,7 +49,8 @@ engine::Action* BaseElement::createActionFromScripts(const std::vector<Script>& 
     return sequence;
 }
 
-void BaseElement::runInitScripts(const ElementData* data) {
+void BaseElement::runInitScripts(const ElementData* data)
+{
     if (!data) return;
     std::vector<engine::FiniteTimeAction*> actions;
     for (const Script& script : data->initScripts)
@@ -56,7 +59,8 @@ void BaseElement::runInitScripts(const ElementData* data) {
     if (!actions.empty()) runAction(CCSequenceEx::create(actions));
 }
 
-engine::Action* BaseElement::createActionFromScript(const Script& script) {
+engine::Action* BaseElement::createActionFromScript(const Script& script)
+{
     engine::Action* thenAction = createActionFromExp(script.thenExp);
     engine::Action* elseAction = createActionFromExp(script.elseExp);
     if (!script.statement.valid) return thenAction;
@@ -66,7 +70,8 @@ engine::Action* BaseElement::createActionFromScript(const Script& script) {
                                      dynamic_cast<engine::FiniteTimeAction*>(elseAction));
 }
 
-engine::Action* BaseElement::createActionFromExp(const Exp& call) {
+engine::Action* BaseElement::createActionFromExp(const Exp& call)
+{
     if (!call.isParsed()) return nullptr;
     evaluateDynamic(call, this);
     if (call.instancePath.empty()) {
@@ -85,7 +90,8 @@ engine::Action* BaseElement::createActionFromExp(const Exp& call) {
     return CCINameAction::create(&call);
 }
 
-engine::Action* BaseElement::createCreateAction(const Exp& call) {
+engine::Action* BaseElement::createCreateAction(const Exp& call)
+{
     for (const CName& ref : call.cnames)
         if (ref.hasResolver()) const_cast<CName&>(ref).resolve(this);
     // The spawn patterns ("divergent", "multilineV", "grid", "offsetGroup",
@@ -96,7 +102,8 @@ engine::Action* BaseElement::createCreateAction(const Exp& call) {
 }
 
 engine::Action* BaseElement::createAction(const std::string& command, const std::vector<Param>& params,
-                                          const std::vector<InitParam>& initParams) {
+                                          const std::vector<InitParam>& initParams)
+{
     engine::Action* action = nullptr;
     if (baseElementCommands().build(command, *this, params, initParams, action) && action) return action;
     if ((action = createNodeAction(this, command, params))) return action;
@@ -104,7 +111,8 @@ engine::Action* BaseElement::createAction(const std::string& command, const std:
 }
 
 engine::Action* BaseElement::createNodeAction(engine::Node* node, const std::string& command,
-                                              const std::vector<Param>& params) {
+                                              const std::vector<Param>& params)
+{
     engine::Action* action = nullptr;
     if (!node) return nullptr;
     nodeCommands().build(command, *node, params, std::vector<InitParam>(), action);
@@ -112,22 +120,26 @@ engine::Action* BaseElement::createNodeAction(engine::Node* node, const std::str
 }
 
 engine::Action* BaseElement::createWidgetAction(engine::Node* widget, const std::string& command,
-                                                const std::vector<Param>& params) {
+                                                const std::vector<Param>& params)
+{
     // The widget-only commands come with the widget commands.
     return createNodeAction(widget, command, params);
 }
 
-engine::Action* BaseElement::createActionEase(const Exp& /*call*/, engine::Action* /*action*/) {
+engine::Action* BaseElement::createActionEase(const Exp& /*call*/, engine::Action* /*action*/)
+{
     // The ease curves come with the engine and widget commands.
     return nullptr;
 }
 
-engine::Action* BaseElement::createSystemAction(const std::string& command, const std::vector<Param>& params) {
+engine::Action* BaseElement::createSystemAction(const std::string& command, const std::vector<Param>& params)
+{
     engine::logError("element %s: command %s with %zu argument(s) builds nothing (unknown name or missing argument)",
                      m_cName.empty() ? m_classType.c_str() : m_cName.c_str(), command.c_str(), params.size());
     return nullptr;
 }
 
-engine::Node* BaseElement::findWidgetByName(const std::string& name) const {
+engine::Node* BaseElement::findWidgetByName(const std::string& name) const
+{
     return m_widget ? engine::ui::Widget::seekWidgetByName(m_widget, name) : nullptr;
 }

@@ -11,8 +11,9 @@
 #include "Base/Element/WatcherData.h"
 
 template <typename T>
-Watcher<T>* BaseElement::addWatch(const std::string& name, const T* value, T offset, int loopCount, bool paused) {
-    removeWatcher(name);   // a watcher of the same name is replaced
+Watcher<T>* BaseElement::addWatch(const std::string& name, const T* value, T offset, int loopCount, bool paused)
+{
+    removeWatcher(name); // a watcher of the same name is replaced
     Watcher<T>* watcher = Watcher<T>::create(name, value, offset, loopCount);
     watcher->WatcherInterface::setTimeScale(getElementTimeScale());
     addWatcher(watcher);
@@ -23,7 +24,8 @@ Watcher<T>* BaseElement::addWatch(const std::string& name, const T* value, T off
 template Watcher<int>* BaseElement::addWatch<int>(const std::string&, const int*, int, int, bool);
 
 WatcherInterface* BaseElement::addWatchByName(const std::string& name, const std::string& valueName, int offset,
-                                              int loopCount, bool paused) {
+                                              int loopCount, bool paused)
+{
     if (valueName == "m_frames") {
         // Triggers count from now.
         WatcherInterface* watcher = addWatch<int>(name, &m_frames, offset + m_frames, loopCount, paused);
@@ -38,7 +40,8 @@ WatcherInterface* BaseElement::addWatchByName(const std::string& name, const std
     return nullptr;
 }
 
-WatcherInterface* BaseElement::addWatchByData(WatcherData* data) {
+WatcherInterface* BaseElement::addWatchByData(WatcherData* data)
+{
     if (!data) return nullptr;
     if (!data->getReference().empty()) {
         data = ElementFactory::getWatcherDataByCName(data->getReference());
@@ -55,13 +58,15 @@ WatcherInterface* BaseElement::addWatchByData(WatcherData* data) {
     return made;
 }
 
-void BaseElement::addDataWatchers(const ElementData* data) {
+void BaseElement::addDataWatchers(const ElementData* data)
+{
     if (!data) return;
     for (WatcherData* watcher : data->watchers)
         if (watcher && !watcher->pause) addWatchByData(watcher);
 }
 
-WatcherInterface* BaseElement::getWatcher(const std::string& name, bool createFromData) {
+WatcherInterface* BaseElement::getWatcher(const std::string& name, bool createFromData)
+{
     if (m_watchers)
         for (WatcherInterface* w : *m_watchers)
             if (w->getName() == name) return w;
@@ -71,7 +76,8 @@ WatcherInterface* BaseElement::getWatcher(const std::string& name, bool createFr
     return nullptr;
 }
 
-void BaseElement::startWatch(const std::string& name) {
+void BaseElement::startWatch(const std::string& name)
+{
     WatcherInterface* watcher = getWatcher(name, true);
     if (!watcher) return;
     watcher->start(this);
@@ -84,19 +90,23 @@ void BaseElement::startWatch(const std::string& name) {
     }
 }
 
-void BaseElement::stopWatch(const std::string& name) {
+void BaseElement::stopWatch(const std::string& name)
+{
     if (WatcherInterface* watcher = getWatcher(name, false)) watcher->stop(true);
 }
 
-void BaseElement::pauseWatch(const std::string& name) {
+void BaseElement::pauseWatch(const std::string& name)
+{
     if (WatcherInterface* watcher = getWatcher(name, false)) watcher->pause();
 }
 
-void BaseElement::resumeWatch(const std::string& name) {
+void BaseElement::resumeWatch(const std::string& name)
+{
     if (WatcherInterface* watcher = getWatcher(name, false)) watcher->resume();
 }
 
-void BaseElement::removeWatcher(const std::string& name) {
+void BaseElement::removeWatcher(const std::string& name)
+{
     if (!m_watchers) return;
     auto it = std::find_if(m_watchers->begin(), m_watchers->end(),
                            [&name](WatcherInterface* w) { return w->getName() == name; });
@@ -107,8 +117,14 @@ void BaseElement::removeWatcher(const std::string& name) {
     watcher->release();
 }
 
-bool BaseElement::isWatcherActionRunning(const std::string&, int, int) const { return false; }
+bool BaseElement::isWatcherActionRunning(const std::string&, int, int) const
+{
+    return false;
+}
 
 void BaseElement::setValue(const std::string&, int) {}
 
-int BaseElement::getValue(const std::string&) const { return 0; }
+int BaseElement::getValue(const std::string&) const
+{
+    return 0;
+}

@@ -14,23 +14,49 @@ namespace {
 using Params = std::vector<Param>;
 using Named = std::vector<InitParam>;
 
-float argF(const Params& p, int i, float def) { return BaseElement::parseParam(p, i, def); }
-int argI(const Params& p, int i, int def) { return BaseElement::parseParam(p, i, def); }
-std::string argS(const Params& p, int i) { return BaseElement::parseParam(p, i, std::string()); }
+float argF(const Params& p, int i, float def)
+{
+    return BaseElement::parseParam(p, i, def);
+}
+int argI(const Params& p, int i, int def)
+{
+    return BaseElement::parseParam(p, i, def);
+}
+std::string argS(const Params& p, int i)
+{
+    return BaseElement::parseParam(p, i, std::string());
+}
 
-engine::Action* delay(BaseElement&, const Params& p, const Named&) { return CCDelayTimeEx::create(argF(p, 0, 0.0f)); }
-engine::Action* waitEvent(BaseElement&, const Params& p, const Named&) { return CCEventWait::create(argS(p, 0)); }
-engine::Action* delayWaves(BaseElement&, const Params& p, const Named&) { return CCDelayWaves::create(argI(p, 0, 0)); }
+engine::Action* delay(BaseElement&, const Params& p, const Named&)
+{
+    return CCDelayTimeEx::create(argF(p, 0, 0.0f));
+}
+engine::Action* waitEvent(BaseElement&, const Params& p, const Named&)
+{
+    return CCEventWait::create(argS(p, 0));
+}
+engine::Action* delayWaves(BaseElement&, const Params& p, const Named&)
+{
+    return CCDelayWaves::create(argI(p, 0, 0));
+}
 
-engine::Action* show(engine::Node&, const Params&, const Named&) { return engine::Show::create(); }
-engine::Action* hide(engine::Node&, const Params&, const Named&) { return engine::Hide::create(); }
-engine::Action* moveBy(engine::Node&, const Params& p, const Named&) {
+engine::Action* show(engine::Node&, const Params&, const Named&)
+{
+    return engine::Show::create();
+}
+engine::Action* hide(engine::Node&, const Params&, const Named&)
+{
+    return engine::Hide::create();
+}
+engine::Action* moveBy(engine::Node&, const Params& p, const Named&)
+{
     return engine::MoveBy::create(argF(p, 0, 0.0f), engine::Vec2(argF(p, 1, 0.0f), argF(p, 2, 0.0f)));
 }
 
 } // namespace
 
-const ElementCommandTable& baseElementCommands() {
+const ElementCommandTable& baseElementCommands()
+{
     static const ElementCommandTable table{
         {"delay", 0, delay},
         {"waitEvent", 1, waitEvent},
@@ -39,7 +65,8 @@ const ElementCommandTable& baseElementCommands() {
     return table;
 }
 
-const NodeCommandTable& nodeCommands() {
+const NodeCommandTable& nodeCommands()
+{
     static const NodeCommandTable table{
         {"show", 0, show},
         {"hide", 0, hide},

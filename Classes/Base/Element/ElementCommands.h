@@ -11,7 +11,7 @@ class BaseElement;
 namespace engine {
 class Action;
 class Node;
-}
+} // namespace engine
 
 using ElementCommandTable = ScriptTable<BaseElement, engine::Action*>;
 using NodeCommandTable = ScriptTable<engine::Node, engine::Action*>;

@@ -25,12 +25,14 @@ public:
         Builder build;
     };
 
-    ScriptTable(std::initializer_list<Row> rows) : m_rows(rows) {
-        for (size_t i = 0; i < m_rows.size(); ++i) m_index.emplace(m_rows[i].name, i);   // keeps the first
+    ScriptTable(std::initializer_list<Row> rows) : m_rows(rows)
+    {
+        for (size_t i = 0; i < m_rows.size(); ++i) m_index.emplace(m_rows[i].name, i); // keeps the first
     }
 
     // The first row of that name, or null.
-    const Row* find(const std::string& name) const {
+    const Row* find(const std::string& name) const
+    {
         auto it = m_index.find(name);
         return it == m_index.end() ? nullptr : &m_rows[it->second];
     }
@@ -38,7 +40,8 @@ public:
     // Builds `name` into `out`. False when the table has no such row; true
     // with an empty `out` when the row needs more arguments or built nothing.
     bool build(const std::string& name, Cls& self, const std::vector<Param>& params,
-               const std::vector<InitParam>& initParams, Result& out) const {
+               const std::vector<InitParam>& initParams, Result& out) const
+    {
         const Row* row = find(name);
         if (!row) return false;
         out = params.size() < row->minArgs ? Result() : row->build(self, params, initParams);

@@ -9,10 +9,12 @@
 namespace {
 // Keeps a reference counted object alive for a scope.
 struct Keep {
-    explicit Keep(engine::Ref* r) : ref(r) {
+    explicit Keep(engine::Ref* r) : ref(r)
+    {
         if (ref) ref->retain();
     }
-    ~Keep() {
+    ~Keep()
+    {
         if (ref) ref->release();
     }
     Keep(const Keep&) = delete;
@@ -20,13 +22,17 @@ struct Keep {
     engine::Ref* ref;
 };
 
-bool isRunning(const engine::Action* action) { return action && action->getTarget(); }
+bool isRunning(const engine::Action* action)
+{
+    return action && action->getTarget();
+}
 } // namespace
 
 // ---- Watcher<T> ----
 
 template <typename T>
-Watcher<T>* Watcher<T>::create(const std::string& name, const T* value, T offset, int loopCount) {
+Watcher<T>* Watcher<T>::create(const std::string& name, const T* value, T offset, int loopCount)
+{
     auto* watcher = new Watcher(name, value, offset, loopCount);
     watcher->autorelease();
     return watcher;
@@ -34,17 +40,20 @@ Watcher<T>* Watcher<T>::create(const std::string& name, const T* value, T offset
 
 template <typename T>
 Watcher<T>::Watcher(const std::string& name, const T* value, T offset, int loopCount)
-    : m_value(value), m_offset(offset), m_loopCount(loopCount) {
+    : m_value(value), m_offset(offset), m_loopCount(loopCount)
+{
     setName(name);
 }
 
 template <typename T>
-Watcher<T>::~Watcher() {
+Watcher<T>::~Watcher()
+{
     for (Entry& e : m_entries) engine::safeRelease(e.action);
 }
 
 template <typename T>
-void Watcher<T>::addEntry(T value, const std::vector<Script>* scripts, int loopCount) {
+void Watcher<T>::addEntry(T value, const std::vector<Script>* scripts, int loopCount)
+{
     m_entries.push_back(Entry{value, nullptr, scripts, loopCount});
     if (!m_needsSort && m_hasLastEntry && value != m_lastEntryValue) m_needsSort = true;
     m_hasLastEntry = true;
@@ -52,14 +61,16 @@ void Watcher<T>::addEntry(T value, const std::vector<Script>* scripts, int loopC
 }
 
 template <typename T>
-void Watcher<T>::stopOnElement(engine::Action* action) {
+void Watcher<T>::stopOnElement(engine::Action* action)
+{
     if (isRunning(action) && m_element) m_element->stopAction(action);
 }
 
 template <typename T>
-void Watcher<T>::runActions() {
+void Watcher<T>::runActions()
+{
     if (!m_element || m_stopped) return;
-    Keep self(this);   // a script may remove or replace this watcher
+    Keep self(this); // a script may remove or replace this watcher
     if (m_needsSort) {
         m_needsSort = false;
         std::stable_sort(m_entries.begin(), m_entries.end(),
@@ -114,7 +125,8 @@ void Watcher<T>::runActions() {
 }
 
 template <typename T>
-void Watcher<T>::stop(bool stopActions) {
+void Watcher<T>::stop(bool stopActions)
+{
     m_stopped = true;
     if (!stopActions) return;
     Keep self(this);
@@ -128,7 +140,8 @@ void Watcher<T>::stop(bool stopActions) {
 }
 
 template <typename T>
-void Watcher<T>::pause() {
+void Watcher<T>::pause()
+{
     WatcherInterface::pause();
     for (Entry& e : m_entries)
         if (isRunning(e.action))
@@ -136,7 +149,8 @@ void Watcher<T>::pause() {
 }
 
 template <typename T>
-void Watcher<T>::resume() {
+void Watcher<T>::resume()
+{
     WatcherInterface::resume();
     for (Entry& e : m_entries)
         if (isRunning(e.action))
@@ -144,7 +158,8 @@ void Watcher<T>::resume() {
 }
 
 template <typename T>
-void Watcher<T>::setTimeScale(float scale) {
+void Watcher<T>::setTimeScale(float scale)
+{
     WatcherInterface::setTimeScale(scale);
     for (Entry& e : m_entries)
         if (isRunning(e.action))

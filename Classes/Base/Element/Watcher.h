@@ -24,7 +24,7 @@
 class Script;
 namespace engine {
 class Action;
-}
+} // namespace engine
 
 template <typename T>
 class Watcher : public WatcherInterface {
@@ -48,7 +48,7 @@ public:
 
     struct Entry {
         T value;
-        engine::Action* action;   // retained once built
+        engine::Action* action; // retained once built
         const std::vector<Script>* scripts;
         int loopCount;
     };

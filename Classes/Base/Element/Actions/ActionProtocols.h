@@ -10,7 +10,10 @@ namespace element_time {
 constexpr float kStep = 0.016666668f;
 
 // The step a container with this time scale advances its children by.
-inline float stepFor(float timeScale) { return timeScale == 1.0f ? kStep : timeScale * kStep; }
+inline float stepFor(float timeScale)
+{
+    return timeScale == 1.0f ? kStep : timeScale * kStep;
+}
 } // namespace element_time
 
 // One time scale, 1.0 when constructed. Watchers and the element pass their

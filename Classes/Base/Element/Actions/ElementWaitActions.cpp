@@ -11,25 +11,29 @@ using engine::Node;
 
 // ---- CCINameAction ----
 
-CCINameAction* CCINameAction::create(const Exp* exp) {
+CCINameAction* CCINameAction::create(const Exp* exp)
+{
     auto* action = new CCINameAction();
     action->init(exp);
     action->autorelease();
     return action;
 }
 
-bool CCINameAction::init(const Exp* exp) {
+bool CCINameAction::init(const Exp* exp)
+{
     ActionInterval::initWithDuration(0.0f);
     m_exp.reset(exp ? new Exp(*exp) : nullptr);
     return exp != nullptr;
 }
 
-CCINameAction::~CCINameAction() {
+CCINameAction::~CCINameAction()
+{
     engine::safeRelease(m_action);
     engine::safeRelease(m_element);
 }
 
-void CCINameAction::startWithTarget(Node* target) {
+void CCINameAction::startWithTarget(Node* target)
+{
     ActionInterval::startWithTarget(target);
     engine::safeRelease(m_element);
     auto* self = dynamic_cast<BaseElement*>(target);
@@ -66,7 +70,8 @@ void CCINameAction::startWithTarget(Node* target) {
     m_action->startWithTarget(found);
 }
 
-void CCINameAction::step(float dt) {
+void CCINameAction::step(float dt)
+{
     if (!m_element) return;
     if (m_element->getParent()) {
         m_action->step(dt);
@@ -77,9 +82,13 @@ void CCINameAction::step(float dt) {
     engine::safeRelease(m_element);
 }
 
-bool CCINameAction::isDone() const { return !m_element || !m_action || m_action->isDone(); }
+bool CCINameAction::isDone() const
+{
+    return !m_element || !m_action || m_action->isDone();
+}
 
-void CCINameAction::stop() {
+void CCINameAction::stop()
+{
     ActionInterval::stop();
     if (m_action) {
         FiniteTimeAction* action = m_action;
@@ -92,14 +101,16 @@ void CCINameAction::stop() {
 
 // ---- CCConditionAction ----
 
-CCConditionAction* CCConditionAction::create(Test test, FiniteTimeAction* thenAction, FiniteTimeAction* elseAction) {
+CCConditionAction* CCConditionAction::create(Test test, FiniteTimeAction* thenAction, FiniteTimeAction* elseAction)
+{
     auto* action = new CCConditionAction();
     action->init(std::move(test), thenAction, elseAction);
     action->autorelease();
     return action;
 }
 
-bool CCConditionAction::init(Test test, FiniteTimeAction* thenAction, FiniteTimeAction* elseAction) {
+bool CCConditionAction::init(Test test, FiniteTimeAction* thenAction, FiniteTimeAction* elseAction)
+{
     ActionInterval::initWithDuration(0.0f);
     m_test = std::move(test);
     engine::assignRetained(m_then, thenAction);
@@ -107,12 +118,14 @@ bool CCConditionAction::init(Test test, FiniteTimeAction* thenAction, FiniteTime
     return true;
 }
 
-CCConditionAction::~CCConditionAction() {
+CCConditionAction::~CCConditionAction()
+{
     engine::safeRelease(m_then);
     engine::safeRelease(m_else);
 }
 
-void CCConditionAction::startWithTarget(Node* target) {
+void CCConditionAction::startWithTarget(Node* target)
+{
     ActionInterval::startWithTarget(target);
     m_chosen = nullptr;
     m_chosenRunning = false;
@@ -127,13 +140,18 @@ void CCConditionAction::startWithTarget(Node* target) {
     m_chosen->startWithTarget(m_target);
 }
 
-void CCConditionAction::step(float dt) {
+void CCConditionAction::step(float dt)
+{
     if (m_chosenRunning) m_chosen->step(dt);
 }
 
-bool CCConditionAction::isDone() const { return !m_chosen || m_chosen->isDone(); }
+bool CCConditionAction::isDone() const
+{
+    return !m_chosen || m_chosen->isDone();
+}
 
-void CCConditionAction::stop() {
+void CCConditionAction::stop()
+{
     ActionInterval::stop();
     if (m_chosenRunning) {
         m_chosenRunning = false;
@@ -144,34 +162,42 @@ void CCConditionAction::stop() {
 // ---- CCDelayWaves ----
 
 namespace {
-CCDelayWaves::StageWaves& stageWavesSource() {
+CCDelayWaves::StageWaves& stageWavesSource()
+{
     static CCDelayWaves::StageWaves source;
     return source;
 }
 } // namespace
 
-void CCDelayWaves::setStageWavesSource(StageWaves source) { stageWavesSource() = std::move(source); }
+void CCDelayWaves::setStageWavesSource(StageWaves source)
+{
+    stageWavesSource() = std::move(source);
+}
 
-CCDelayWaves* CCDelayWaves::create(int waves) {
+CCDelayWaves* CCDelayWaves::create(int waves)
+{
     auto* action = new CCDelayWaves();
     action->init(waves);
     action->autorelease();
     return action;
 }
 
-bool CCDelayWaves::init(int waves) {
+bool CCDelayWaves::init(int waves)
+{
     ActionInterval::initWithDuration(0.0f);
     m_waves = waves;
     return true;
 }
 
-const int* CCDelayWaves::currentWaves() const {
+const int* CCDelayWaves::currentWaves() const
+{
     BaseElement* element = m_element.get();
     const StageWaves& source = stageWavesSource();
     return element && source ? source(element) : nullptr;
 }
 
-void CCDelayWaves::startWithTarget(Node* target) {
+void CCDelayWaves::startWithTarget(Node* target)
+{
     ActionInterval::startWithTarget(target);
     m_element = dynamic_cast<BaseElement*>(target);
     const int* waves = m_waves > 0 ? currentWaves() : nullptr;
@@ -180,7 +206,8 @@ void CCDelayWaves::startWithTarget(Node* target) {
     if (waves) m_lastWave = *waves;
 }
 
-void CCDelayWaves::update(float) {
+void CCDelayWaves::update(float)
+{
     if (m_done) return;
     const int* waves = currentWaves();
     if (!waves) {
@@ -194,40 +221,48 @@ void CCDelayWaves::update(float) {
 
 // ---- CCEventWait ----
 
-CCEventWait* CCEventWait::create(const std::string& event) {
+CCEventWait* CCEventWait::create(const std::string& event)
+{
     auto* action = new CCEventWait();
     action->init(event);
     action->autorelease();
     return action;
 }
 
-bool CCEventWait::init(const std::string& event) {
+bool CCEventWait::init(const std::string& event)
+{
     ActionInterval::initWithDuration(0.0f);
     m_event = event;
     return true;
 }
 
-CCEventWait::~CCEventWait() { unregister(); }
+CCEventWait::~CCEventWait()
+{
+    unregister();
+}
 
-void CCEventWait::startWithTarget(Node* target) {
+void CCEventWait::startWithTarget(Node* target)
+{
     ActionInterval::startWithTarget(target);
-    unregister();   // a start without a stop in between
+    unregister(); // a start without a stop in between
     auto* element = dynamic_cast<BaseElement*>(target);
     m_done = element == nullptr;
     if (!element) return;
     engine::assignRetained(m_element, element);
-    m_element->setEventListener(m_event, [this](BaseElement*, const std::string&) { m_done = true; },
-                                reinterpret_cast<intptr_t>(this));
+    m_element->setEventListener(
+        m_event, [this](BaseElement*, const std::string&) { m_done = true; }, reinterpret_cast<intptr_t>(this));
 }
 
 void CCEventWait::update(float) {}
 
-void CCEventWait::stop() {
+void CCEventWait::stop()
+{
     ActionInterval::stop();
     unregister();
 }
 
-void CCEventWait::unregister() {
+void CCEventWait::unregister()
+{
     if (!m_element) return;
     BaseElement* element = m_element;
     m_element = nullptr;

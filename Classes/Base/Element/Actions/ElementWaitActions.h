@@ -40,8 +40,8 @@ protected:
 
 private:
     std::unique_ptr<Exp> m_exp;
-    engine::FiniteTimeAction* m_action = nullptr;   // retained, built at start
-    BaseElement* m_element = nullptr;                // retained while running
+    engine::FiniteTimeAction* m_action = nullptr; // retained, built at start
+    BaseElement* m_element = nullptr;             // retained while running
 };
 
 // Calls its test once when it starts and runs the then-action (true) or the
@@ -67,8 +67,8 @@ protected:
 
 private:
     Test m_test;
-    engine::FiniteTimeAction* m_then = nullptr;   // retained
-    engine::FiniteTimeAction* m_else = nullptr;   // retained
+    engine::FiniteTimeAction* m_then = nullptr; // retained
+    engine::FiniteTimeAction* m_else = nullptr; // retained
     engine::FiniteTimeAction* m_chosen = nullptr;
     bool m_chosenRunning = false;
 };
@@ -102,7 +102,7 @@ private:
     int m_count = 0;
     int m_lastWave = -1;
     bool m_done = false;
-    engine::WeakRef<BaseElement> m_element;   // the element it runs on
+    engine::WeakRef<BaseElement> m_element; // the element it runs on
 };
 
 // Waits until its element receives the named event. The listener is keyed by
@@ -126,5 +126,5 @@ private:
 
     std::string m_event;
     bool m_done = false;
-    BaseElement* m_element = nullptr;   // retained while listening
+    BaseElement* m_element = nullptr; // retained while listening
 };

@@ -19,14 +19,16 @@ public:
     using Getter = std::function<T()>;
     using Setter = std::function<void(T)>;
 
-    static CCPropBy* create(float duration, T change, Getter getter, Setter setter) {
+    static CCPropBy* create(float duration, T change, Getter getter, Setter setter)
+    {
         auto* action = new CCPropBy();
         action->initWithDuration(duration, change, std::move(getter), std::move(setter));
         action->autorelease();
         return action;
     }
 
-    bool initWithDuration(float duration, T change, Getter getter, Setter setter) {
+    bool initWithDuration(float duration, T change, Getter getter, Setter setter)
+    {
         ActionInterval::initWithDuration(duration);
         m_change = change;
         m_getter = std::move(getter);
@@ -34,12 +36,14 @@ public:
         return true;
     }
 
-    void startWithTarget(engine::Node* target) override {
+    void startWithTarget(engine::Node* target) override
+    {
         ActionInterval::startWithTarget(target);
         m_start = m_getter ? m_getter() : T();
     }
 
-    void update(float t) override {
+    void update(float t) override
+    {
         if (m_duration <= FLT_EPSILON && t == 0.0f) t = 1.0f;
         if (m_setter) m_setter(m_start + t * m_change);
     }
@@ -63,7 +67,8 @@ public:
     using typename CCPropBy<T>::Getter;
     using typename CCPropBy<T>::Setter;
 
-    static CCPropTo* create(float duration, T end, Getter getter, Setter setter) {
+    static CCPropTo* create(float duration, T end, Getter getter, Setter setter)
+    {
         auto* action = new CCPropTo();
         action->initWithDuration(duration, T(), std::move(getter), std::move(setter));
         action->m_end = end;
@@ -71,7 +76,8 @@ public:
         return action;
     }
 
-    void startWithTarget(engine::Node* target) override {
+    void startWithTarget(engine::Node* target) override
+    {
         CCPropBy<T>::startWithTarget(target);
         this->m_change = m_end - (this->m_getter ? this->m_getter() : T());
     }

@@ -9,24 +9,28 @@ using engine::Node;
 
 // ---- CCSequenceEx ----
 
-CCSequenceEx* CCSequenceEx::create(const std::vector<FiniteTimeAction*>& actions) {
+CCSequenceEx* CCSequenceEx::create(const std::vector<FiniteTimeAction*>& actions)
+{
     auto* seq = new CCSequenceEx();
     seq->initWithActions(actions);
     seq->autorelease();
     return seq;
 }
 
-CCSequenceEx* CCSequenceEx::createWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b) {
+CCSequenceEx* CCSequenceEx::createWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b)
+{
     return create(std::vector<FiniteTimeAction*>{a, b});
 }
 
-CCSequenceEx* CCSequenceEx::createWithVariableList(FiniteTimeAction* first, va_list args) {
+CCSequenceEx* CCSequenceEx::createWithVariableList(FiniteTimeAction* first, va_list args)
+{
     std::vector<FiniteTimeAction*> list;
     for (FiniteTimeAction* a = first; a; a = va_arg(args, FiniteTimeAction*)) list.push_back(a);
     return create(list);
 }
 
-bool CCSequenceEx::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
+bool CCSequenceEx::initWithActions(const std::vector<FiniteTimeAction*>& actions)
+{
     float total = 0.0f;
     for (FiniteTimeAction* a : actions) {
         if (!a) break;
@@ -38,11 +42,13 @@ bool CCSequenceEx::initWithActions(const std::vector<FiniteTimeAction*>& actions
     return !m_actions.empty();
 }
 
-CCSequenceEx::~CCSequenceEx() {
+CCSequenceEx::~CCSequenceEx()
+{
     for (FiniteTimeAction* a : m_actions) a->release();
 }
 
-void CCSequenceEx::startWithTarget(Node* target) {
+void CCSequenceEx::startWithTarget(Node* target)
+{
     ActionInterval::startWithTarget(target);
     ++m_run;
     m_paused = false;
@@ -55,7 +61,8 @@ void CCSequenceEx::startWithTarget(Node* target) {
     }
 }
 
-void CCSequenceEx::step(float) {
+void CCSequenceEx::step(float)
+{
     if (m_paused) return;
     const float dt = element_time::stepFor(m_timeScale);
     advanceElapsed(dt);
@@ -80,7 +87,8 @@ void CCSequenceEx::step(float) {
     }
 }
 
-void CCSequenceEx::stop() {
+void CCSequenceEx::stop()
+{
     if (m_currentRunning && m_index >= 0) {
         m_currentRunning = false;
         m_actions[static_cast<size_t>(m_index)]->stop();
@@ -90,7 +98,8 @@ void CCSequenceEx::stop() {
 
 // ---- CCRepeatEx ----
 
-CCRepeatEx* CCRepeatEx::create(FiniteTimeAction* action, unsigned int times) {
+CCRepeatEx* CCRepeatEx::create(FiniteTimeAction* action, unsigned int times)
+{
     if (!action) return nullptr;
     auto* repeat = new CCRepeatEx();
     repeat->initWithAction(action, times);
@@ -98,13 +107,15 @@ CCRepeatEx* CCRepeatEx::create(FiniteTimeAction* action, unsigned int times) {
     return repeat;
 }
 
-void CCRepeatEx::startWithTarget(Node* target) {
+void CCRepeatEx::startWithTarget(Node* target)
+{
     Repeat::startWithTarget(target);
     ++m_run;
     m_paused = false;
 }
 
-void CCRepeatEx::step(float) {
+void CCRepeatEx::step(float)
+{
     if (m_paused || m_total >= m_times) return;
     const float dt = element_time::stepFor(m_timeScale);
     advanceElapsed(dt);
@@ -119,14 +130,16 @@ void CCRepeatEx::step(float) {
     m_inner->startWithTarget(m_target);
 }
 
-void CCRepeatEx::setTimeScale(float scale) {
+void CCRepeatEx::setTimeScale(float scale)
+{
     CCScaleTimeProtocal::setTimeScale(scale);
     if (auto* seq = dynamic_cast<CCSequenceEx*>(m_inner)) seq->setTimeScale(scale);
 }
 
 // ---- CCRepeatForeverEx ----
 
-CCRepeatForeverEx* CCRepeatForeverEx::create(engine::ActionInterval* action) {
+CCRepeatForeverEx* CCRepeatForeverEx::create(engine::ActionInterval* action)
+{
     if (!action) return nullptr;
     auto* repeat = new CCRepeatForeverEx();
     repeat->initWithAction(action);
@@ -134,24 +147,28 @@ CCRepeatForeverEx* CCRepeatForeverEx::create(engine::ActionInterval* action) {
     return repeat;
 }
 
-void CCRepeatForeverEx::startWithTarget(Node* target) {
+void CCRepeatForeverEx::startWithTarget(Node* target)
+{
     RepeatForever::startWithTarget(target);
     m_paused = false;
 }
 
-void CCRepeatForeverEx::step(float dt) {
+void CCRepeatForeverEx::step(float dt)
+{
     if (m_paused) return;
     RepeatForever::step(dt);
 }
 
-void CCRepeatForeverEx::setTimeScale(float scale) {
+void CCRepeatForeverEx::setTimeScale(float scale)
+{
     CCScaleTimeProtocal::setTimeScale(scale);
     if (auto* seq = dynamic_cast<CCSequenceEx*>(m_inner)) seq->setTimeScale(scale);
 }
 
 // ---- CCDelayTimeEx ----
 
-CCDelayTimeEx* CCDelayTimeEx::create(float duration) {
+CCDelayTimeEx* CCDelayTimeEx::create(float duration)
+{
     auto* delay = new CCDelayTimeEx();
     delay->initWithDuration(duration);
     delay->autorelease();
@@ -160,11 +177,15 @@ CCDelayTimeEx* CCDelayTimeEx::create(float duration) {
 
 void CCDelayTimeEx::update(float) {}
 
-bool CCDelayTimeEx::isDone() const { return m_duration <= FLT_EPSILON || m_elapsed >= m_duration; }
+bool CCDelayTimeEx::isDone() const
+{
+    return m_duration <= FLT_EPSILON || m_elapsed >= m_duration;
+}
 
 // ---- ExtraActionEx ----
 
-ExtraActionEx* ExtraActionEx::create() {
+ExtraActionEx* ExtraActionEx::create()
+{
     auto* action = new ExtraActionEx();
     action->autorelease();
     return action;
@@ -176,44 +197,57 @@ void ExtraActionEx::update(float) {}
 
 // ---- CCTargetedActionEx ----
 
-CCTargetedActionEx* CCTargetedActionEx::create(Node* target, FiniteTimeAction* action) {
+CCTargetedActionEx* CCTargetedActionEx::create(Node* target, FiniteTimeAction* action)
+{
     auto* targeted = new CCTargetedActionEx();
     targeted->initWithTarget(target, action);
     targeted->autorelease();
     return targeted;
 }
 
-bool CCTargetedActionEx::initWithTarget(Node* target, FiniteTimeAction* action) {
+bool CCTargetedActionEx::initWithTarget(Node* target, FiniteTimeAction* action)
+{
     ActionInterval::initWithDuration(action ? action->getDuration() : 0.0f);
     setForcedTarget(target);
     engine::assignRetained(m_action, action);
     return action != nullptr;
 }
 
-CCTargetedActionEx::~CCTargetedActionEx() {
+CCTargetedActionEx::~CCTargetedActionEx()
+{
     engine::safeRelease(m_forcedTarget);
     engine::safeRelease(m_action);
 }
 
-void CCTargetedActionEx::setForcedTarget(Node* target) { engine::assignRetained(m_forcedTarget, target); }
+void CCTargetedActionEx::setForcedTarget(Node* target)
+{
+    engine::assignRetained(m_forcedTarget, target);
+}
 
-void CCTargetedActionEx::startWithTarget(Node* target) {
+void CCTargetedActionEx::startWithTarget(Node* target)
+{
     ActionInterval::startWithTarget(target);
     m_actionRunning = m_forcedTarget && m_action;
     if (m_actionRunning) m_action->startWithTarget(m_forcedTarget);
 }
 
-void CCTargetedActionEx::step(float dt) {
+void CCTargetedActionEx::step(float dt)
+{
     if (m_actionRunning) m_action->step(dt);
 }
 
-void CCTargetedActionEx::update(float t) {
+void CCTargetedActionEx::update(float t)
+{
     if (m_actionRunning) m_action->update(t);
 }
 
-bool CCTargetedActionEx::isDone() const { return !m_actionRunning || m_action->isDone(); }
+bool CCTargetedActionEx::isDone() const
+{
+    return !m_actionRunning || m_action->isDone();
+}
 
-void CCTargetedActionEx::stop() {
+void CCTargetedActionEx::stop()
+{
     if (m_actionRunning) {
         m_actionRunning = false;
         m_action->stop();

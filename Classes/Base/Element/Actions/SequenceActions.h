@@ -18,7 +18,8 @@ class CCSequenceEx : public engine::ActionInterval, public CCPauseProtocol, publ
 public:
     // create(a, b, c) or create(a, b, c, nullptr): a null entry ends the list.
     template <typename... Rest>
-    static CCSequenceEx* create(engine::FiniteTimeAction* first, Rest... rest) {
+    static CCSequenceEx* create(engine::FiniteTimeAction* first, Rest... rest)
+    {
         std::vector<engine::FiniteTimeAction*> list{first, static_cast<engine::FiniteTimeAction*>(rest)...};
         return create(list);
     }
@@ -42,10 +43,10 @@ protected:
     CCSequenceEx() = default;
 
 private:
-    std::vector<engine::FiniteTimeAction*> m_actions;   // retained
+    std::vector<engine::FiniteTimeAction*> m_actions; // retained
     int m_index = 0;
     bool m_currentRunning = false;
-    unsigned m_run = 0;   // counts starts, so a child that restarts us ends our loop
+    unsigned m_run = 0; // counts starts, so a child that restarts us ends our loop
 };
 
 // Runs its inner action `times` times on the fixed element step. After each
@@ -132,7 +133,7 @@ protected:
     CCTargetedActionEx() = default;
 
 private:
-    engine::Node* m_forcedTarget = nullptr;        // retained
-    engine::FiniteTimeAction* m_action = nullptr;  // retained
+    engine::Node* m_forcedTarget = nullptr;       // retained
+    engine::FiniteTimeAction* m_action = nullptr; // retained
     bool m_actionRunning = false;
 };
