@@ -160,6 +160,14 @@ TEST_F(ElementScriptTest, StatementsBecomeConditionalActions)
         EXPECT_EQ(element->marks, c.runs);
         EXPECT_EQ(element->getNumberOfRunningActions(), 0u);
     }
+    // An unknown test logs one line naming the element and the test.
+    captureLog();
+    Script unknown;
+    unknown.parse("isFoo() ? mark(5)");
+    element->createActionFromScript(unknown);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("test/element"), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find("Foo"), std::string::npos) << log[0];
 }
 
 // A call with an instance path runs on the layout widget of that name, or on
