@@ -7,6 +7,7 @@
 // Game thread only.
 
 #include <functional>
+#include <string>
 
 class BaseElement;
 class World;
@@ -21,6 +22,18 @@ struct ElementWorldHooks {
     std::function<BaseElement*(World*)> getStage;
     // The world's content element (the main element of the running scene), or none.
     std::function<BaseElement*(World*)> getContentElement;
+
+    // The scene builder's world of a screen: a new world without data
+    // (autoreleased), its own UI layer, with the back key on, sized and placed
+    // on the visible rectangle and named "scene:" + the screen's name.
+    std::function<World*(const std::string& screenName)> newSceneWorld;
+    // Makes the element the world's screen element.
+    std::function<void(World*, BaseElement*)> setSceneElement;
+
+    // The world's registries of touch-enabled, drag-source and drag-target
+    // elements, which elements join and leave with the running scene.
+    enum class Registry { TOUCH, DRAG_SOURCE, DRAG_TARGET };
+    std::function<void(World*, BaseElement*, Registry, bool join)> setRegistered;
 };
 
 ElementWorldHooks& elementWorldHooks();
