@@ -77,14 +77,17 @@ void BaseElement::RemoveSelfAsync() { runAction(engine::CallFunc::create([this](
 void BaseElement::RemoveSelf()
 {
     if (!getParent()) return;
+    const bool wasRunning = isRunning();
     retain();
     runRemoveListeners();
     if (m_removedListened) sendEvent(kRemoved);
     // A listener may have taken the element out already.
     if (getParent()) removeFromParentAndCleanup(true);
     autorelease();
-    // The screen on top of the scene stack removing itself closes its scene.
-    if (!m_cName.empty() && isTopScene(m_cName)) popScene();
+    // The screen on top of the scene stack removing itself closes its scene;
+    // one that goes with its scene (the scene's clean-up, after it stopped
+    // running) does not.
+    if (wasRunning && !m_cName.empty() && isTopScene(m_cName)) popScene();
 }
 
 void BaseElement::cleanup()
