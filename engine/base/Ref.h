@@ -13,6 +13,10 @@
 
 namespace engine {
 
+namespace detail {
+struct WeakBlock;
+}
+
 class Ref {
 public:
     void retain();
@@ -31,15 +35,26 @@ public:
     using DestructionHook = std::function<void(Ref*)>;
     static void setDestructionHook(DestructionHook hook);
 
+    // Number of Refs alive in the process (tests compare it with a baseline).
+    static unsigned long getLiveCount();
+
+    // The block shared with this object's weak handles (engine/base/WeakRef.h),
+    // made on first use.
+    detail::WeakBlock* weakBlock() const;
+
 protected:
     Ref();
 
 private:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
+    // Clears this object's weak handles; runs when the last reference goes,
+    // before the destructors, and again (doing nothing) from ~Ref.
+    void expireWeakHandles();
 
     unsigned int m_referenceCount = 1;
     unsigned int m_id = 0;
+    mutable detail::WeakBlock* m_weakBlock = nullptr;
 };
 
 // Member-function pointers of Ref-derived targets, as held by callbacks.
