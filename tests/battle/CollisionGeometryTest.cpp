@@ -1,24 +1,13 @@
 #include "System/Battle/CollisionGeometry.h"
+#include "support/ShapeBuilders.h"
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-#include <memory>
-
 namespace {
 
-std::unique_ptr<PolygonT> polygon(std::initializer_list<engine::Vec2> points)
-{
-    auto p = std::make_unique<PolygonT>(static_cast<int>(points.size()));
-    int i = 0;
-    for (const engine::Vec2& v : points) p->vertices[i++] = v;
-    return p;
-}
-
-std::unique_ptr<PolygonT> box(float x, float y, float w, float h)
-{
-    return polygon({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}});
-}
+using test_shapes::box;
+using test_shapes::circle;
+using test_shapes::polygon;
 
 TEST(CollisionGeometry, ProjectionGapIsPositiveOnlyWhenApart)
 {
@@ -41,18 +30,18 @@ TEST(CollisionGeometry, CirclesTouchingCountAndAStrictGapSeparates)
         bool hit;
     };
     const Case cases[] = {
-        {{{0, 0}, 3}, {{5, 0}, 2}, true},          // distance equals the summed radii
-        {{{0, 0}, 3}, {{3, 4}, 2}, true},          // 3-4-5, touching
-        {{{0, 0}, 3}, {{5.001f, 0}, 2}, false},
-        {{{0, 0}, 3}, {{1, 1}, 0}, true},          // a point circle inside
-        {{{-10, -10}, 1}, {{10, 10}, 1}, false},
+        {circle(0, 0, 3), circle(5, 0, 2), true},          // distance equals the summed radii
+        {circle(0, 0, 3), circle(3, 4, 2), true},          // 3-4-5, touching
+        {circle(0, 0, 3), circle(5.001f, 0, 2), false},
+        {circle(0, 0, 3), circle(1, 1, 0), true},          // a point circle inside
+        {circle(-10, -10, 1), circle(10, 10, 1), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.b.center.x << "," << c.b.center.y);
         EXPECT_EQ(circleCollision(c.a, c.b), c.hit);
         EXPECT_EQ(circleCollision(c.b, c.a), c.hit);
     }
-    const CircleT c({0, 0}, 3);
+    const CircleT c = circle(0, 0, 3);
     EXPECT_TRUE(circleDotCollision(c, {3, 0}));
     EXPECT_TRUE(circleDotCollision(c, {0, -3}));
     EXPECT_FALSE(circleDotCollision(c, {3.001f, 0}));
@@ -92,23 +81,23 @@ TEST(CollisionGeometry, PolygonAgainstCircleUsesEdgeAndVertexAxes)
     auto unit = box(0, 0, 1, 1);
     struct Case {
         const char* what;
-        CircleT circle;
+        CircleT shape;
         bool hit;
     };
     const Case cases[] = {
-        {"touching a side", {{2, 0.5f}, 1}, true},
-        {"gap to a side", {{2, 0.5f}, 0.9f}, false},
-        {"centre inside", {{0.5f, 0.5f}, 0.1f}, true},
+        {"touching a side", circle(2, 0.5f, 1), true},
+        {"gap to a side", circle(2, 0.5f, 0.9f), false},
+        {"centre inside", circle(0.5f, 0.5f, 0.1f), true},
         // Within reach on both edge axes, but farther than the radius from
         // the corner: only the vertex axis separates.
-        {"beyond a corner", {{4.25f, 5.25f}, 5}, false},
-        {"touching a corner", {{4, 5}, 5}, true},   // 3-4-5 from the corner (1, 1)
+        {"beyond a corner", circle(4.25f, 5.25f, 5), false},
+        {"touching a corner", circle(4, 5, 5), true},   // 3-4-5 from the corner (1, 1)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(polygonCircleCollision(*unit, c.circle), c.hit);
+        EXPECT_EQ(polygonCircleCollision(*unit, c.shape), c.hit);
     }
-    EXPECT_FALSE(polygonCircleCollision(PolygonT(), CircleT({0, 0}, 100)));
+    EXPECT_FALSE(polygonCircleCollision(PolygonT(), circle(0, 0, 100)));
 }
 
 TEST(CollisionGeometry, PointInPolygonCountsTheLowerEndOfAnEdgeAndNotTheUpper)
@@ -144,28 +133,28 @@ TEST(CollisionGeometry, RectangleAgainstCircleUsesStrictBoundsAndTheCorners)
     const RectangleT r{0, 10, 10, 0};   // left, right, top, bottom
     struct Case {
         const char* what;
-        CircleT circle;
+        CircleT shape;
         bool hit;
     };
     const Case cases[] = {
-        {"inside", {{5, 5}, 1}, true},
-        {"tangent to the left side", {{-2, 5}, 2}, false},
-        {"over the left side", {{-1.9f, 5}, 2}, true},
-        {"tangent to the top", {{5, 12}, 2}, false},
-        {"over the bottom", {{5, -1.5f}, 2}, true},
-        {"top-left corner within the radius", {{-1, 11}, 1.5f}, true},
-        {"top-left corner beyond the radius", {{-1.2f, 11.2f}, 1.5f}, false},
-        {"top-right corner within", {{11, 11}, 1.5f}, true},
-        {"top-right corner beyond", {{11.2f, 11.2f}, 1.5f}, false},
-        {"bottom-left corner within", {{-1, -1}, 1.5f}, true},
-        {"bottom-left corner beyond", {{-1.2f, -1.2f}, 1.5f}, false},
-        {"bottom-right corner within", {{11, -1}, 1.5f}, true},
-        {"bottom-right corner beyond", {{11.2f, -1.2f}, 1.5f}, false},
-        {"beside the corner, not beyond it", {{-1.2f, 9.9f}, 1.5f}, true},
+        {"inside", circle(5, 5, 1), true},
+        {"tangent to the left side", circle(-2, 5, 2), false},
+        {"over the left side", circle(-1.9f, 5, 2), true},
+        {"tangent to the top", circle(5, 12, 2), false},
+        {"over the bottom", circle(5, -1.5f, 2), true},
+        {"top-left corner within the radius", circle(-1, 11, 1.5f), true},
+        {"top-left corner beyond the radius", circle(-1.2f, 11.2f, 1.5f), false},
+        {"top-right corner within", circle(11, 11, 1.5f), true},
+        {"top-right corner beyond", circle(11.2f, 11.2f, 1.5f), false},
+        {"bottom-left corner within", circle(-1, -1, 1.5f), true},
+        {"bottom-left corner beyond", circle(-1.2f, -1.2f, 1.5f), false},
+        {"bottom-right corner within", circle(11, -1, 1.5f), true},
+        {"bottom-right corner beyond", circle(11.2f, -1.2f, 1.5f), false},
+        {"beside the corner, not beyond it", circle(-1.2f, 9.9f, 1.5f), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(rectangleCircleCollision(r, c.circle), c.hit);
+        EXPECT_EQ(rectangleCircleCollision(r, c.shape), c.hit);
     }
 }
 

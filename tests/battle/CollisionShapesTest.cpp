@@ -1,4 +1,4 @@
-#include "Base/Element/CollisionShapes.h"
+#include "Base/Element/PolygonPool.h"
 #include "engine/platform/Log.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,8 @@ TEST(PolygonT, VertexAtCountsNegativeIndicesFromTheEndAndWrapsPastTheEndToZero)
         int expected;
     };
     const Case cases[] = {{0, 0}, {3, 3}, {-1, 3}, {-4, 0}, {4, 0}, {100, 0}, {-5, 0}, {-1000, 0}};
-    PolygonT p(4);
+    PolygonT p;
+    p.setVertexCount(4);
     for (int i = 0; i < 4; ++i) p.vertices[i] = engine::Vec2(static_cast<float>(i), 10.0f * i);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
@@ -28,7 +29,8 @@ TEST(PolygonT, VertexAtCountsNegativeIndicesFromTheEndAndWrapsPastTheEndToZero)
 
 TEST(PolygonT, SetVertexCountKeepsTheArrayForTheSameCountAndZeroesANewOne)
 {
-    PolygonT p(4);
+    PolygonT p;
+    p.setVertexCount(4);
     p.vertices[2] = engine::Vec2(1, 1);
     engine::Vec2* before = p.vertices;
     p.setVertexCount(4);

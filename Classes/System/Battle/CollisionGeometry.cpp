@@ -25,7 +25,7 @@ Projection projectCircle(const CircleT& c, const engine::Vec2& axis)
 {
     float center = axis.dot(c.center);
     float length = static_cast<float>(std::sqrt(static_cast<double>(axis.x * axis.x + axis.y * axis.y)));
-    float extent = length * c.radius;
+    float extent = length * c.r;
     return Projection{center - extent, center + extent};
 }
 
@@ -61,7 +61,7 @@ bool circleCollision(const CircleT& a, const CircleT& b)
 {
     float dx = b.center.x - a.center.x;
     float dy = b.center.y - a.center.y;
-    float reach = a.radius + b.radius;
+    float reach = a.r + b.r;
     return dx * dx + dy * dy <= reach * reach;
 }
 
@@ -69,7 +69,7 @@ bool circleDotCollision(const CircleT& circle, const engine::Vec2& point)
 {
     float dx = point.x - circle.center.x;
     float dy = point.y - circle.center.y;
-    return dx * dx + dy * dy <= circle.radius * circle.radius;
+    return dx * dx + dy * dy <= circle.r * circle.r;
 }
 
 bool polygonCollision(const PolygonT& p, const PolygonT& q)
@@ -115,7 +115,7 @@ bool rectangleCircleCollision(const RectangleT& rect, const CircleT& circle)
 {
     float cx = circle.center.x;
     float cy = circle.center.y;
-    float r = circle.radius;
+    float r = circle.r;
     if (!(rect.left - r < cx && cx < rect.right + r && rect.bottom - r < cy && cy < rect.top + r)) return false;
     bool beyondLeft = cx < rect.left;
     bool beyondRight = cx > rect.right;

@@ -4,7 +4,7 @@
 // axes are not normalised and distances are compared squared; the one square
 // root is a circle's projection length.
 
-#include "Base/Element/CollisionShapes.h"
+#include "Base/Element/CollisionShape.h"
 
 // Four floats, y growing upwards.
 struct RectangleT {

@@ -1,24 +1,6 @@
-#include "Base/Element/CollisionShapes.h"
+#include "Base/Element/PolygonPool.h"
 
 #include "engine/platform/Log.h"
-
-void PolygonT::setVertexCount(int n)
-{
-    if (n < 0) n = 0;
-    if (n == vertexCount && (vertices || n == 0)) return;
-    delete[] vertices;
-    vertices = n > 0 ? new engine::Vec2[n] : nullptr;
-    vertexCount = n;
-}
-
-const engine::Vec2& PolygonT::vertexAt(int index) const
-{
-    static const engine::Vec2 kZero;
-    if (vertexCount <= 0 || !vertices) return kZero;
-    if (index < 0) index += vertexCount;
-    if (index < 0 || index >= vertexCount) index = 0;
-    return vertices[index];
-}
 
 namespace {
 
@@ -91,7 +73,8 @@ int freeCount()
 const PolygonT& defaultCollisionSquare()
 {
     static const PolygonT* square = [] {
-        auto* p = new PolygonT(4);
+        auto* p = new PolygonT();
+        p->setVertexCount(4);
         p->vertices[0] = engine::Vec2(-8.0f, -8.0f);
         p->vertices[1] = engine::Vec2(-8.0f, 8.0f);
         p->vertices[2] = engine::Vec2(8.0f, 8.0f);
