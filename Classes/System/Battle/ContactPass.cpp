@@ -19,6 +19,37 @@ float largerSide(const engine::Size& size)
 
 } // namespace
 
+bool ContactGroups::join(BaseElement* element)
+{
+    if (!element || element->getContactGroup() < 1) return false;
+    int group = element->getContactGroup();
+    auto mask = static_cast<unsigned int>(element->getContactMask());
+    ContactGroupInfo* record = nullptr;
+    for (ContactGroupInfo& r : m_records) {
+        if (r.groupId == group && r.contactMask == mask) {
+            record = &r;
+            break;
+        }
+    }
+    if (!record) {
+        m_lists.push_back(std::make_unique<std::vector<BaseElement*>>());
+        m_records.push_back(ContactGroupInfo{group, mask, m_lists.back().get()});
+        record = &m_records.back();
+    }
+    element->retain();
+    record->members->push_back(element);
+    return true;
+}
+
+void ContactGroups::releaseAll()
+{
+    std::vector<BaseElement*> members;
+    for (const auto& list : m_lists) members.insert(members.end(), list->begin(), list->end());
+    m_records.clear();
+    m_lists.clear();
+    for (BaseElement* e : members) e->release();
+}
+
 unsigned int ContactPass::groupBit(int groupId)
 {
     if (groupId < 1 || groupId > 32) return 0u;

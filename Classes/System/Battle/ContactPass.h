@@ -29,6 +29,7 @@
 // growth could invalidate.
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "System/Battle/ContactGrid.h"
@@ -47,6 +48,31 @@ struct ContactGroupInfo {
 struct CollisionTestRet {
     const shapeT* first = nullptr;
     const shapeT* second = nullptr;
+};
+
+// The world's list of contact-group records and the member lists it owns.
+// Records come in order of first appearance and are never removed while the
+// world runs; two records may share a group id when their masks differ.
+class ContactGroups {
+public:
+    ContactGroups() { m_records.reserve(32); }
+    ~ContactGroups() { releaseAll(); }
+    ContactGroups(const ContactGroups&) = delete;
+    ContactGroups& operator=(const ContactGroups&) = delete;
+
+    // Appends the element (retained) to the record of its group and mask,
+    // making the record when there is none. Elements of group 0 or below
+    // are not taken; returns whether it was.
+    bool join(BaseElement* element);
+    // Releases every member and forgets every record (the world's exit).
+    void releaseAll();
+
+    std::vector<ContactGroupInfo>& records() { return m_records; }
+    const std::vector<ContactGroupInfo>& records() const { return m_records; }
+
+private:
+    std::vector<ContactGroupInfo> m_records;
+    std::vector<std::unique_ptr<std::vector<BaseElement*>>> m_lists;
 };
 
 class ContactPass {
