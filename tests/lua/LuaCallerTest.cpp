@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../platform/ScratchDir.h"
+#include "support/ScratchAssets.h"
 #include "Base/Element/BaseElement.h"
 #include "Base/Script/ElementScriptTypes.h"
 #include "Base/Script/LuaCaller.h"
@@ -9,6 +9,8 @@
 
 #include <tolua++.h>
 
+#include <memory>
+
 namespace {
 
 class LuaCallerTest : public ::testing::Test {
@@ -16,12 +18,8 @@ protected:
     void SetUp() override
     {
         engine::LuaEngine::destroyInstance();
-        dir = testsupport::makeScratchDir();
-        fu = engine::FileUtils::getInstance();
-        savedRoot = fu->getAssetRoot();
-        savedPaths = fu->getSearchPaths();
-        fu->setAssetRoot(dir);
-        fu->setSearchPaths({});
+        assets.reset(new testsupport::ScratchAssets());
+        dir = assets->dir;
         stack = engine::LuaEngine::getInstance()->getLuaStack();
         L = stack->getLuaState();
         registerElementScriptTypes(L);
@@ -32,14 +30,12 @@ protected:
     {
         element->release();
         engine::LuaEngine::destroyInstance();
-        fu->setAssetRoot(savedRoot);
-        fu->setSearchPaths(savedPaths);
-        testsupport::removeTree(dir);
+        assets.reset();
     }
     void run(const std::string& code) { ASSERT_EQ(stack->executeString(code), 0) << code; }
-    std::string dir, savedRoot;
+    std::unique_ptr<testsupport::ScratchAssets> assets;
+    std::string dir;
     std::vector<std::string> savedPaths;
-    engine::FileUtils* fu = nullptr;
     engine::LuaStack* stack = nullptr;
     lua_State* L = nullptr;
     BaseElement* element = nullptr;

@@ -22,23 +22,26 @@ ElementWorldHooks& elementWorldHooks()
 
 void resetElementWorldHooks() { elementWorldHooks() = ElementWorldHooks(); }
 
-ElementWrapperWidget* ElementWrapperWidget::create(BaseElement* element)
+namespace {
+
+template <typename W>
+W* makeElementWidget(BaseElement* element)
 {
-    auto* w = new ElementWrapperWidget();
+    auto* w = new W();
     w->init();
-    w->m_element = element;
+    w->setElement(element);
     w->autorelease();
     return w;
 }
 
-AdapterWidget* AdapterWidget::create(BaseElement* element)
+} // namespace
+
+ElementWrapperWidget* ElementWrapperWidget::create(BaseElement* element)
 {
-    auto* w = new AdapterWidget();
-    w->init();
-    w->m_element = element;
-    w->autorelease();
-    return w;
+    return makeElementWidget<ElementWrapperWidget>(element);
 }
+
+AdapterWidget* AdapterWidget::create(BaseElement* element) { return makeElementWidget<AdapterWidget>(element); }
 
 BaseElement* BaseElement::create()
 {

@@ -416,6 +416,9 @@ protected:
     void dropTarget();
     // Releases every owned element and empties the list (destruction).
     void releaseOwnedElements();
+    // Stores a rate; when the old rate is not 0, first sets the stat it
+    // governs so that stat / rate is kept.
+    void applyRate(float& rate, float newRate, float stat, void (BaseElement::*setStat)(float));
     // The data's "am_rotation", 0 without data (node setters).
     float amRotation() const;
     // A private scheduler and action manager driven by the director's scheduler.

@@ -61,13 +61,15 @@ float BaseElement::getHpPercent() const
     return m_hp * 100.0f / m_maxHp;
 }
 
+void BaseElement::applyRate(float& rate, float newRate, float stat, void (BaseElement::*setStat)(float))
+{
+    if (rate != 0.0f) (this->*setStat)(newRate * stat / rate);
+    rate = newRate;
+}
+
 void BaseElement::setAttack(float value) { m_attack = value; }
 
-void BaseElement::setAttackRate(float rate)
-{
-    if (m_attackRate != 0.0f) m_attack = rate * m_attack / m_attackRate;
-    m_attackRate = rate;
-}
+void BaseElement::setAttackRate(float rate) { applyRate(m_attackRate, rate, m_attack, &BaseElement::setAttack); }
 
 void BaseElement::setAttackAdd(float add)
 {
@@ -77,11 +79,7 @@ void BaseElement::setAttackAdd(float add)
 
 void BaseElement::setDefence(float value) { m_defence = value; }
 
-void BaseElement::setDefenceRate(float rate)
-{
-    if (m_defenceRate != 0.0f) setDefence(rate * m_defence / m_defenceRate);
-    m_defenceRate = rate;
-}
+void BaseElement::setDefenceRate(float rate) { applyRate(m_defenceRate, rate, m_defence, &BaseElement::setDefence); }
 
 void BaseElement::setDodge(float value)
 {
@@ -89,11 +87,7 @@ void BaseElement::setDodge(float value)
     m_dodgePercent = derivedPercent(value, 0.75f, 0.05f);
 }
 
-void BaseElement::setDodgeRate(float rate)
-{
-    if (m_dodgeRate != 0.0f) setDodge(rate * m_dodge / m_dodgeRate);
-    m_dodgeRate = rate;
-}
+void BaseElement::setDodgeRate(float rate) { applyRate(m_dodgeRate, rate, m_dodge, &BaseElement::setDodge); }
 
 void BaseElement::setCritical(float value)
 {
@@ -101,11 +95,7 @@ void BaseElement::setCritical(float value)
     m_criticalPercent = derivedPercent(value, 0.77f, 0.03f);
 }
 
-void BaseElement::setCriticalRate(float rate)
-{
-    if (m_criticalRate != 0.0f) setCritical(rate * m_critical / m_criticalRate);
-    m_criticalRate = rate;
-}
+void BaseElement::setCriticalRate(float rate) { applyRate(m_criticalRate, rate, m_critical, &BaseElement::setCritical); }
 
 void BaseElement::setHealing(float value)
 {
@@ -113,11 +103,7 @@ void BaseElement::setHealing(float value)
     m_healingFactor = value > 0.0f ? powf(value, 0.82f) * 0.02f / 100.0f : 0.0f;
 }
 
-void BaseElement::setHealingRate(float rate)
-{
-    if (m_healingRate != 0.0f) setHealing(rate * m_healing / m_healingRate);
-    m_healingRate = rate;
-}
+void BaseElement::setHealingRate(float rate) { applyRate(m_healingRate, rate, m_healing, &BaseElement::setHealing); }
 
 void BaseElement::setHurtRate(float rate) { m_hurtRate = rate; }
 

@@ -197,68 +197,81 @@ bool BaseElement::isVisibleInWorld() const
 
 // ---- node setters: a batched armature follows the element -----------------
 
+namespace {
+
+// Applies the setter to a batched armature (which lives in a batch node, not
+// under the element).
+template <typename T>
+void toBatched(bool batched, engine::Armature* armature, void (engine::Node::*set)(T), T value)
+{
+    if (batched && armature) (armature->*set)(value);
+}
+
+} // namespace
+
 void BaseElement::setLocalZOrder(int z)
 {
     NodeRGBA::setLocalZOrder(z);
-    if (m_amBatched && m_armature) m_armature->setLocalZOrder(z);
+    toBatched(m_amBatched, m_armature, &engine::Node::setLocalZOrder, z);
 }
 
 void BaseElement::setScaleX(float sx)
 {
     NodeRGBA::setScaleX(sx);
-    if (m_amBatched && m_armature) m_armature->setScaleX(sx);
+    toBatched(m_amBatched, m_armature, &engine::Node::setScaleX, sx);
 }
 
 void BaseElement::setScaleY(float sy)
 {
     NodeRGBA::setScaleY(sy);
-    if (m_amBatched && m_armature) m_armature->setScaleY(sy);
+    toBatched(m_amBatched, m_armature, &engine::Node::setScaleY, sy);
 }
 
 void BaseElement::setScale(float scale)
 {
     NodeRGBA::setScale(scale);
-    if (m_amBatched && m_armature) m_armature->setScale(scale);
+    toBatched<float>(m_amBatched, m_armature, &engine::Node::setScale, scale);
 }
 
 void BaseElement::setPosition(const engine::Vec2& position)
 {
     NodeRGBA::setPosition(position);
-    if (m_amBatched && m_armature) m_armature->setPosition(position);
+    toBatched<const engine::Vec2&>(m_amBatched, m_armature, &engine::Node::setPosition, position);
 }
 
 void BaseElement::setSkewX(float degrees)
 {
     NodeRGBA::setSkewX(degrees);
-    if (m_amBatched && m_armature) m_armature->setSkewX(degrees);
+    toBatched(m_amBatched, m_armature, &engine::Node::setSkewX, degrees);
 }
 
 void BaseElement::setSkewY(float degrees)
 {
     NodeRGBA::setSkewY(degrees);
-    if (m_amBatched && m_armature) m_armature->setSkewY(degrees);
+    toBatched(m_amBatched, m_armature, &engine::Node::setSkewY, degrees);
 }
 
 void BaseElement::setVisible(bool visible)
 {
     NodeRGBA::setVisible(visible);
-    if (m_amBatched && m_armature) m_armature->setVisible(visible);
+    toBatched(m_amBatched, m_armature, &engine::Node::setVisible, visible);
 }
 
+// The rotations add the data's "am_rotation".
 void BaseElement::setRotation(float degrees)
 {
     NodeRGBA::setRotation(degrees);
-    if (m_amBatched && m_armature) m_armature->setRotation(degrees + amRotation());
+    toBatched(m_amBatched, m_armature, &engine::Node::setRotation, degrees + amRotation());
 }
 
 void BaseElement::setRotationX(float degrees)
 {
     NodeRGBA::setRotationX(degrees);
-    if (m_amBatched && m_armature) m_armature->setRotationX(degrees + amRotation());
+    toBatched(m_amBatched, m_armature, &engine::Node::setRotationX, degrees + amRotation());
 }
 
 void BaseElement::setRotationY(float degrees)
 {
     NodeRGBA::setRotationY(degrees);
-    if (m_amBatched && m_armature) m_armature->setRotationY(degrees + amRotation());
+    toBatched(m_amBatched, m_armature, &engine::Node::setRotationY, degrees + amRotation());
 }

@@ -9,21 +9,23 @@
 
 class BaseElement;
 
-class ElementWrapperWidget : public engine::ui::Widget {
+// A widget that names an element.
+class ElementWidget : public engine::ui::Widget {
 public:
-    static ElementWrapperWidget* create(BaseElement* element);
     BaseElement* getElement() const { return m_element.get(); }
+    void setElement(BaseElement* element) { m_element = element; }
+    void forgetElement() { m_element.reset(); }
 
 protected:
     engine::WeakRef<BaseElement> m_element;
 };
 
-class AdapterWidget : public engine::ui::Widget {
+class ElementWrapperWidget : public ElementWidget {
+public:
+    static ElementWrapperWidget* create(BaseElement* element);
+};
+
+class AdapterWidget : public ElementWidget {
 public:
     static AdapterWidget* create(BaseElement* element);
-    BaseElement* getElement() const { return m_element.get(); }
-    void forgetElement() { m_element.reset(); }
-
-protected:
-    engine::WeakRef<BaseElement> m_element;
 };
