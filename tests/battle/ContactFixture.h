@@ -1,7 +1,7 @@
 #pragma once
-// Elements in a stand-in world for the contact tests: a plain element plays
-// the world (its frame count is the contact clock), reached through the
-// element's world hooks. Elements are built from data records filled in the
+// Elements in a stand-in world for the contact tests (on the element
+// fixture, which checks that every Ref made is gone at the end): a probe
+// element plays the world, its frame count being the contact clock. Elements are built from data records filled in the
 // test, and record the contact callbacks they receive.
 
 #include <gtest/gtest.h>
@@ -16,20 +16,10 @@
 #include "Base/Element/ElementWorld.h"
 #include "System/Battle/ContactPass.h"
 #include "engine/engine.h"
+#include "support/ElementFixture.h"
 
 class ProbeElement : public BaseElement {
 public:
-    static ProbeElement* make(const std::function<void(ElementData&)>& fill)
-    {
-        auto* data = new ElementData();
-        if (fill) fill(*data);
-        auto* e = new ProbeElement();
-        e->init(data);
-        data->release();
-        e->autorelease();
-        return e;
-    }
-
     void setFrames(int frames) { m_frames = frames; }
     void nextFrame() { ++m_frames; }
     void setDodgePercent(int percent) { m_dodgePercent = percent; }
@@ -65,17 +55,23 @@ public:
     std::function<void(ProbeElement*, BaseElement*)> afterContact;
 };
 
-class ContactFixture : public ::testing::Test {
+class ContactFixture : public ElementTest {
 protected:
     void SetUp() override
     {
-        engine::Director::destroyInstance();
-        engine::AutoreleasePool::getInstance()->clear();
-        elementWorldHooks().asElement = [](World* w) { return reinterpret_cast<BaseElement*>(w); };
-        m_world = ProbeElement::make(nullptr);
-        m_world->retain();
+        ElementTest::SetUp();
+        // The contact clock is the world's frame count, which the test sets:
+        // a probe element stands in for the fixture's world.
+        m_world = new ProbeElement();
+        m_world->setWorld(worldToken());
+        m_world->init(nullptr);
         m_world->setContentSize(engine::Size(480, 800));
         m_world->setAnchorPoint(engine::Vec2::ZERO);
+        scene->addChild(m_world);
+        m_world->release();
+        elementWorldHooks().asElement = [this](World* w) -> BaseElement* {
+            return w == worldToken() ? m_world : nullptr;
+        };
         Random::setSource(nullptr);
         srand48(16);
         BaseElement::setPropMaskAttackRateMap({});
@@ -83,26 +79,23 @@ protected:
 
     void TearDown() override
     {
-        m_world->removeAllChildrenWithCleanup(true);
-        m_world->release();
-        engine::AutoreleasePool::getInstance()->clear();
-        resetElementWorldHooks();
+        for (ElementData* d : m_records) d->release();
+        m_records.clear();
         BaseElement::setPropMaskAttackRateMap({});
         Random::setSource(nullptr);
-        engine::Director::destroyInstance();
+        ElementTest::TearDown();
     }
 
-    World* world() const { return reinterpret_cast<World*>(m_world); }
-
-    // An element of the world at (x, y), named `name`.
+    // An element of the world at (x, y), named `name`, built from a record
+    // that `fill` fills in.
     ProbeElement* add(const std::string& name, float x, float y, const std::function<void(ElementData&)>& fill)
     {
-        ProbeElement* e = ProbeElement::make(fill);
+        auto* record = new ElementData();
+        if (fill) fill(*record);
+        m_records.push_back(record);
+        ProbeElement* e = make<ProbeElement>(record, m_world);
         e->setIName(name);
-        e->setWorld(world());
         e->setPosition(engine::Vec2(x, y));
-        m_world->addChild(e);
-        engine::AutoreleasePool::getInstance()->clear();   // the world holds it alone
         return e;
     }
 
@@ -118,11 +111,17 @@ protected:
     void updateAll()
     {
         std::vector<engine::Node*> children(m_world->getChildren().begin(), m_world->getChildren().end());
+        for (engine::Node* n : children) n->retain();
         for (engine::Node* n : children)
             if (auto* e = dynamic_cast<BaseElement*>(n)) e->updateContactEnd();
+        for (engine::Node* n : children) n->release();
     }
+    void drainPool() { engine::AutoreleasePool::getInstance()->clear(); }
 
     ProbeElement* m_world = nullptr;
+
+private:
+    std::vector<ElementData*> m_records;
 };
 
 // Data fillers.

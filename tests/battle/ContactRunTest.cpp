@@ -139,7 +139,7 @@ TEST_F(ContactRunTest, APartnerRemovedWhileInContactLeavesTheListAtOnce)
     pass(11, plane, {a, b});
     a->retain();   // as the world's member list would
     a->RemoveSelf();
-    engine::AutoreleasePool::getInstance()->clear();
+    drainPool();
     ASSERT_EQ(plane->getContactList().size(), 1u);
     EXPECT_EQ(plane->getContactList()[0].get(), b);
     EXPECT_EQ(plane->getContactTarget(), b);
@@ -157,7 +157,7 @@ TEST_F(ContactRunTest, APartnerRemovedWhileInContactLeavesTheListAtOnce)
     pass(21, quiet, {c});
     EXPECT_EQ(quiet->getContactTarget(), c);
     c->RemoveSelf();
-    engine::AutoreleasePool::getInstance()->clear();
+    drainPool();
     EXPECT_EQ(quiet->getContactTarget(), nullptr);
 }
 
@@ -180,10 +180,10 @@ TEST_F(ContactRunTest, AListenerLeftOnAPartnerNeverReachesADestroyedElement)
     EXPECT_EQ(a->getReferenceCount(), 1u);
 
     plane->RemoveSelf();
-    engine::AutoreleasePool::getInstance()->clear();
+    drainPool();
     EXPECT_FALSE(b->hasOnRemoveListener(key));
     a->RemoveSelf();   // runs the stale listener: it finds the plane gone
-    engine::AutoreleasePool::getInstance()->clear();
+    drainPool();
 }
 
 } // namespace
