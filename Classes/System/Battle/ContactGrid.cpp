@@ -39,46 +39,95 @@ void ContactGrid::reset(int count)
 {
     std::fill(m_heads.begin(), m_heads.end(), -1);
     m_unplaced = -1;
-    if (count > static_cast<int>(m_next.size())) {
+    m_largestSide = 0.0f;
+    if (count > static_cast<int>(m_members.size())) {
         // Grow with room to spare, so a population that creeps up does not
         // reallocate every frame.
-        m_next.resize(static_cast<size_t>(count) + static_cast<size_t>(count) / 2 + 16);
+        size_t room = static_cast<size_t>(count) + static_cast<size_t>(count) / 2 + 16;
+        m_members.resize(room);
+        m_marks.assign((room + 63) / 64, 0u);
         ++m_growths;
     }
 }
 
-void ContactGrid::insert(int index, const engine::Vec2& position)
+void ContactGrid::insert(int index, const engine::Vec2& position, const engine::Size& minSize,
+                         const engine::Rect& rect)
 {
+    Filed& f = m_members[static_cast<size_t>(index)];
+    f.position = position;
+    f.size = minSize;
+    f.rect = rect;
+    if (!std::isfinite(minSize.width) || !std::isfinite(minSize.height))
+        m_largestSide = NAN;
+    else if (!std::isnan(m_largestSide))
+        m_largestSide = std::max(m_largestSide, std::max(minSize.width, minSize.height));
     if (std::isnan(position.x) || std::isnan(position.y)) {
-        m_next[index] = m_unplaced;
+        f.next = m_unplaced;
         m_unplaced = index;
         return;
     }
     int& head = m_heads[static_cast<size_t>(cellRow(position.y)) * m_cols + cellColumn(position.x)];
-    m_next[index] = head;
+    f.next = head;
     head = index;
 }
 
-bool ContactGrid::query(const engine::Vec2& center, float reach, std::vector<int>& out) const
+bool ContactGrid::withinReach(const engine::Vec2& s, const engine::Size& sSize, const engine::Vec2& p,
+                              const engine::Size& pSize)
 {
-    if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(reach)) return false;
-    if (reach < 0.0f) reach = 0.0f;
+    engine::Vec2 d = p - s;
+    engine::Size sum = sSize + pSize;
+    float reach = std::max(sum.width, sum.height);
+    return !(std::fabs(d.x) > reach || std::fabs(d.y) > reach);
+}
+
+void ContactGrid::consider(int index, const engine::Vec2& center, const engine::Size& minSize,
+                           const engine::Rect& rect)
+{
+    const Filed& f = m_members[static_cast<size_t>(index)];
+    if (withinReach(center, minSize, f.position, f.size) && rect.intersectsRect(f.rect))
+        m_marks[index >> 6] |= uint64_t(1) << (index & 63);
+}
+
+bool ContactGrid::query(const engine::Vec2& center, const engine::Size& minSize, const engine::Rect& rect,
+                        std::vector<int>& out)
+{
+    if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(minSize.width) ||
+        !std::isfinite(minSize.height) || std::isnan(m_largestSide))
+        return false;
     out.clear();
-    // A margin beyond the reach covers the rounding of the caller's offsets;
-    // extra answers cost a test, missing ones would lose a contact.
+    // Every member within reach lies within this square: the reach of a pair
+    // is at most the larger side of each added up. A margin covers the
+    // rounding of the offsets; extra cells cost a test, missing ones would
+    // lose a contact.
+    float reach = std::max(std::max(minSize.width, minSize.height) + m_largestSide, 0.0f);
     float rx = reach + 1.0f + 1e-4f * (std::fabs(center.x) + reach);
     float ry = reach + 1.0f + 1e-4f * (std::fabs(center.y) + reach);
     int c0 = cellColumn(center.x - rx);
     int c1 = cellColumn(center.x + rx);
     int r0 = cellRow(center.y - ry);
     int r1 = cellRow(center.y + ry);
+    int lowest = INT32_MAX, highest = -1;
+    auto note = [&](int i) {
+        lowest = std::min(lowest, i);
+        highest = std::max(highest, i);
+        consider(i, center, minSize, rect);
+    };
     for (int r = r0; r <= r1; ++r) {
         const int* row = &m_heads[static_cast<size_t>(r) * m_cols];
         for (int c = c0; c <= c1; ++c) {
-            for (int i = row[c]; i >= 0; i = m_next[i]) out.push_back(i);
+            for (int i = row[c]; i >= 0; i = m_members[static_cast<size_t>(i)].next) note(i);
         }
     }
-    for (int i = m_unplaced; i >= 0; i = m_next[i]) out.push_back(i);
-    std::sort(out.begin(), out.end());
+    for (int i = m_unplaced; i >= 0; i = m_members[static_cast<size_t>(i)].next) note(i);
+    // The marked members in list order; the words are cleared on the way.
+    for (int w = lowest >> 6; highest >= 0 && w <= (highest >> 6); ++w) {
+        uint64_t bits = m_marks[w];
+        m_marks[w] = 0u;
+        while (bits) {
+            int bit = __builtin_ctzll(bits);
+            out.push_back(w * 64 + bit);
+            bits &= bits - 1;
+        }
+    }
     return true;
 }

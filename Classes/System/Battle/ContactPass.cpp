@@ -7,17 +7,6 @@
 #include "Base/Element/CollisionShape.h"
 #include "System/Battle/CollisionGeometry.h"
 
-namespace {
-
-// The larger side of an element's minimum collision size; not a number when
-// either side is not finite, so the grid is bypassed for it.
-float largerSide(const engine::Size& size)
-{
-    if (!std::isfinite(size.width) || !std::isfinite(size.height)) return NAN;
-    return std::max(size.width, size.height);
-}
-
-} // namespace
 
 bool ContactGroups::join(BaseElement* element)
 {
@@ -97,19 +86,14 @@ void ContactPass::drop(std::vector<BaseElement*>& members, size_t index)
     e->release();
 }
 
-size_t ContactPass::fillGrid(const std::vector<BaseElement*>& members, float& largestReach)
+size_t ContactPass::fillGrid(const std::vector<BaseElement*>& members)
 {
     size_t count = members.size();
     m_grid.reset(static_cast<int>(count));
     if (m_candidates.capacity() < count) m_candidates.reserve(count + count / 2 + 16);
-    largestReach = 0.0f;
     for (size_t k = 0; k < count; ++k) {
         BaseElement* p = members[k];
-        m_grid.insert(static_cast<int>(k), p->getPosition());
-        float side = largerSide(p->getMinCollisionDist());
-        // Not a number stays so: queries then try every member.
-        if (std::isnan(side) || std::isnan(largestReach)) largestReach = NAN;
-        else largestReach = std::max(largestReach, side);
+        m_grid.insert(static_cast<int>(k), p->getPosition(), p->getMinCollisionDist(), p->getCollisionRect());
     }
     return count;
 }
@@ -121,9 +105,7 @@ void ContactPass::runRecordPair(std::vector<ContactGroupInfo>& groups, size_t i,
     std::vector<BaseElement*>& outer = *groups[i].members;
     std::vector<BaseElement*>& inner = *groups[j].members;
 
-    size_t filed = 0;
-    float largestReach = 0.0f;
-    if (useGrid) filed = fillGrid(inner, largestReach);
+    size_t filed = useGrid ? fillGrid(inner) : 0;
 
     size_t count = outer.size();   // taken once, lowered when a member is dropped
     for (size_t k = 0; k < count && k < outer.size();) {
@@ -139,13 +121,8 @@ void ContactPass::runRecordPair(std::vector<ContactGroupInfo>& groups, size_t i,
         }
         ++k;
 
-        bool gridAnswered = false;
-        if (useGrid) {
-            float reach = largerSide(s->getMinCollisionDist()) + largestReach;
-            gridAnswered = m_grid.query(s->getPosition(), reach, m_candidates);
-        }
         bool sDead = false;
-        if (gridAnswered) {
+        if (useGrid && m_grid.query(s->getPosition(), s->getMinCollisionDist(), s->getCollisionRect(), m_candidates)) {
             for (int index : m_candidates) {
                 if (static_cast<size_t>(index) >= inner.size()) break;
                 if ((sDead = tryPair(s, inner[static_cast<size_t>(index)]))) break;
@@ -174,10 +151,8 @@ bool ContactPass::mayMeet(BaseElement* s, BaseElement* p)
 
 bool ContactPass::withinReach(BaseElement* s, BaseElement* p)
 {
-    engine::Vec2 d = p->getPosition() - s->getPosition();
-    engine::Size sum = s->getMinCollisionDist() + p->getMinCollisionDist();
-    float reach = std::max(sum.width, sum.height);
-    return !(std::fabs(d.x) > reach || std::fabs(d.y) > reach);
+    return ContactGrid::withinReach(s->getPosition(), s->getMinCollisionDist(), p->getPosition(),
+                                    p->getMinCollisionDist());
 }
 
 bool ContactPass::tryPair(BaseElement* s, BaseElement* p)

@@ -114,7 +114,7 @@ private:
     void runPairs(std::vector<ContactGroupInfo>& groups, bool useGrid);
     void runRecordPair(std::vector<ContactGroupInfo>& groups, size_t i, size_t j, bool useGrid);
     // Files record j's members in the grid; returns the count filed.
-    size_t fillGrid(const std::vector<BaseElement*>& members, float& largestReach);
+    size_t fillGrid(const std::vector<BaseElement*>& members);
     // Tries p against s; true when s is dead afterwards.
     bool tryPair(BaseElement* s, BaseElement* p);
     bool isLive(BaseElement* e) const;
