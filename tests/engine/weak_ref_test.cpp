@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -71,30 +72,43 @@ TEST_F(WeakRefTest, ReadsNullOnceTheLastReferenceGoes) {
     EXPECT_FALSE(empty.expired());
 }
 
-TEST_F(WeakRefTest, AnObjectBuiltAtTheSameAddressIsNotTheOldOne) {
-    // The allocator hands freed blocks of one size back: build and destroy
-    // until an object lands on the address of a gone one.
-    Probe* first = new Probe();
-    void* address = first;
-    WeakRef<Probe> h(first);
-    first->release();
-    bool reused = false;
-    std::vector<Probe*> kept;
-    for (int i = 0; i < 64 && !reused; ++i) {
-        Probe* p = new Probe();
-        kept.push_back(p);
-        reused = static_cast<void*>(p) == address;
+namespace {
+// Always built in one slot, so every new object has the address of the
+// previous (gone) one.
+struct SlotProbe : Ref {
+    static void* operator new(size_t size)
+    {
+        EXPECT_LE(size, sizeof(slot));
+        EXPECT_FALSE(taken);
+        taken = true;
+        return slot;
     }
-    EXPECT_EQ(h.get(), nullptr);
-    if (reused) {
-        // The new object has its own handles; the old handle stays null.
-        WeakRef<Probe> fresh(kept.back());
-        EXPECT_EQ(fresh.get(), kept.back());
-        EXPECT_EQ(h.get(), nullptr);
-        EXPECT_FALSE(h == fresh);
+    static void operator delete(void*) { taken = false; }
+    alignas(std::max_align_t) static unsigned char slot[256];
+    static bool taken;
+};
+alignas(std::max_align_t) unsigned char SlotProbe::slot[256];
+bool SlotProbe::taken = false;
+} // namespace
+
+TEST_F(WeakRefTest, AnObjectBuiltAtTheSameAddressIsNotTheOldOne)
+{
+    std::vector<WeakRef<SlotProbe>> old;
+    for (int generation = 0; generation < 3; ++generation) {
+        auto* p = new SlotProbe();
+        ASSERT_EQ(static_cast<void*>(p), static_cast<void*>(SlotProbe::slot));
+        WeakRef<SlotProbe> current(p);
+        EXPECT_EQ(current.get(), p);
+        // Handles to every earlier object at this address stay null.
+        for (const auto& h : old) {
+            EXPECT_EQ(h.get(), nullptr);
+            EXPECT_TRUE(h.expired());
+            EXPECT_FALSE(h == current);
+        }
+        old.push_back(current);
+        p->release();
+        EXPECT_EQ(current.get(), nullptr);
     }
-    for (Probe* p : kept) p->release();
-    EXPECT_EQ(Probe::alive, 0);
 }
 
 TEST_F(WeakRefTest, ObjectsDestroyedMidFrameReadNullInTheSameFrame) {
