@@ -14,6 +14,10 @@ Ref::DestructionHook& destructionHook() {
     static Ref::DestructionHook hook;
     return hook;
 }
+Ref::DestructionHook& scriptReleaseHook() {
+    static Ref::DestructionHook hook;
+    return hook;
+}
 } // namespace
 
 Ref::Ref() : m_id(g_nextId++) { ++g_liveCount; }
@@ -22,6 +26,7 @@ Ref::~Ref() {
     expireWeakHandles();
     --g_liveCount;
     if (destructionHook()) destructionHook()(this);
+    if (m_scriptBound && scriptReleaseHook()) scriptReleaseHook()(this);
 }
 
 unsigned long Ref::getLiveCount() { return g_liveCount; }
@@ -64,6 +69,8 @@ Ref* Ref::autorelease() {
 void Ref::update(float) {}
 
 void Ref::setDestructionHook(DestructionHook hook) { destructionHook() = std::move(hook); }
+
+void Ref::setScriptReleaseHook(std::function<void(Ref*)> hook) { scriptReleaseHook() = std::move(hook); }
 
 AutoreleasePool* AutoreleasePool::getInstance() {
     static AutoreleasePool pool;

@@ -27,6 +27,15 @@ public:
     // Process-unique id, increasing in creation order.
     unsigned int getId() const { return m_id; }
 
+    // Objects handed to the scripts are marked (LuaStack::pushObject does it);
+    // only marked objects reach the script-release hook when they die, so an
+    // object the scripts never saw costs nothing more to destroy.
+    void markScriptBound() { m_scriptBound = true; }
+    bool isScriptBound() const { return m_scriptBound; }
+    // Called from the destructor of every marked object (the script host
+    // installs it to drop the object from the scripts' map).
+    static void setScriptReleaseHook(std::function<void(Ref*)> hook);
+
     virtual void update(float dt); // called by Scheduler::scheduleUpdate
     virtual ~Ref();
 
@@ -52,6 +61,7 @@ private:
     // before the destructors, and again (doing nothing) from ~Ref.
     void expireWeakHandles();
 
+    bool m_scriptBound = false;
     unsigned int m_referenceCount = 1;
     unsigned int m_id = 0;
     mutable detail::WeakBlock* m_weakBlock = nullptr;
