@@ -78,8 +78,9 @@ bool ContactPass::isLive(BaseElement* e) const
     return !e->isDead() && e->isContactEnable() && !e->isPaused();
 }
 
-void ContactPass::drop(std::vector<BaseElement*>& members, size_t index)
+void ContactPass::dropMember(std::vector<BaseElement*>& members, size_t index)
 {
+    if (index >= members.size()) return;
     BaseElement* e = members[index];
     members.erase(members.begin() + static_cast<std::ptrdiff_t>(index));
     if (m_hooks.memberDropped) m_hooks.memberDropped(e);
@@ -115,7 +116,7 @@ void ContactPass::runRecordPair(std::vector<ContactGroupInfo>& groups, size_t i,
             continue;
         }
         if (!s->getParent()) {
-            drop(outer, k);
+            dropMember(outer, k);
             --count;
             continue;
         }

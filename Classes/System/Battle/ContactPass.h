@@ -26,7 +26,8 @@
 // and parent are re-tested for every pair, only record i's list loses members,
 // members appended to record j during the pair are tried after the grid's,
 // and lists are read by index, never through iterators or references that a
-// growth could invalidate.
+// growth could invalidate. The member lists themselves must outlive the pass
+// (the world releases them on its exit transition, never during an update).
 
 #include <functional>
 #include <memory>
@@ -107,6 +108,10 @@ public:
     // collision sizes.
     static bool withinReach(BaseElement* s, BaseElement* p);
 
+    // Drops member `index` of a record's list: erased, reported through
+    // memberDropped, released (also the out-of-world removal's last step).
+    void dropMember(std::vector<BaseElement*>& members, size_t index);
+
     // The grid's growth count (tests: steady frames must not grow it).
     int storageGrowths() const { return m_grid.growthCount(); }
 
@@ -119,7 +124,6 @@ private:
     bool tryPair(BaseElement* s, BaseElement* p);
     bool isLive(BaseElement* e) const;
     void reportDeath(BaseElement* e);
-    void drop(std::vector<BaseElement*>& members, size_t index);
 
     Hooks m_hooks;
     ContactGrid m_grid;
