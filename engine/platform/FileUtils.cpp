@@ -35,7 +35,7 @@ void FileUtils::setAssetRoot(const std::string& dir)
     std::lock_guard<std::mutex> lock(m_mutex);
     m_assetRoot = withSlash(ec ? dir : abs.lexically_normal().string());
     m_fullPathCache.clear();
-    m_rootExists.clear();
+    m_folderExists.clear();
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths)
@@ -44,7 +44,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths)
     m_searchPaths.clear();
     for (const auto& p : paths) m_searchPaths.push_back(withSlash(p));
     m_fullPathCache.clear();
-    m_rootExists.clear();
+    m_folderExists.clear();
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front)
@@ -55,7 +55,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front)
     else
         m_searchPaths.push_back(withSlash(path));
     m_fullPathCache.clear();
-    m_rootExists.clear();
+    m_folderExists.clear();
 }
 
 bool FileUtils::isAbsolutePath(const std::string& path) const
@@ -75,19 +75,23 @@ bool FileUtils::existsOnDisk(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool FileUtils::rootExists(const std::string& dir)
+bool FileUtils::folderExists(const std::string& diskPath)
 {
-    // A search path whose folder is missing (no update downloaded yet) is
-    // skipped without a stat per file; the answer is kept until the next purge.
+    // The folder a candidate would be in: a missing one (a search folder with
+    // no update downloaded yet) answers for every file below it without a
+    // stat per file. Kept until the next purge.
+    size_t slash = diskPath.rfind('/');
+    if (slash == std::string::npos || slash == 0) return true;
+    std::string dir = diskPath.substr(0, slash);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_rootExists.find(dir);
-        if (it != m_rootExists.end()) return it->second;
+        auto it = m_folderExists.find(dir);
+        if (it != m_folderExists.end()) return it->second;
     }
     struct stat st;
     bool exists = ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_rootExists[dir] = exists;
+    m_folderExists[dir] = exists;
     return exists;
 }
 
@@ -160,9 +164,10 @@ std::string FileUtils::fullPathForFilename(const std::string& filename)
         std::string base = (root.empty() || isAbsolutePath(root) || root == assetRoot)
                                ? root
                                : joinPath(assetRoot, root);
-        if (!hook && !base.empty() && !rootExists(base)) continue;
         std::string candidate = joinPath(base, filename);
-        if (existsOnDisk(diskPath(candidate, hook))) {
+        std::string disk = diskPath(candidate, hook);
+        if (!folderExists(disk)) continue;
+        if (existsOnDisk(disk)) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_fullPathCache[filename] = candidate;
             return candidate;
@@ -244,7 +249,7 @@ void FileUtils::purgeCachedEntries()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_fullPathCache.clear();
-    m_rootExists.clear();
+    m_folderExists.clear();
 }
 
 void FileUtils::setLookupHook(LookupHook hook)
@@ -252,7 +257,7 @@ void FileUtils::setLookupHook(LookupHook hook)
     std::lock_guard<std::mutex> lock(m_mutex);
     m_lookupHook = std::move(hook);
     m_fullPathCache.clear();
-    m_rootExists.clear();
+    m_folderExists.clear();
 }
 
 } // namespace engine

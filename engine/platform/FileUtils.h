@@ -59,7 +59,7 @@ private:
     FileUtils() = default;
     static std::string joinPath(const std::string& dir, const std::string& name);
     static bool existsOnDisk(const std::string& path);
-    bool rootExists(const std::string& dir);
+    bool folderExists(const std::string& diskPath);
     LookupHook currentHook();
     static std::string diskPath(const std::string& path, const LookupHook& hook);
 
@@ -67,7 +67,7 @@ private:
     std::vector<std::string> m_searchPaths;
     std::string m_writablePath;
     std::unordered_map<std::string, std::string> m_fullPathCache;
-    std::unordered_map<std::string, bool> m_rootExists;   // search folders, until the next purge
+    std::unordered_map<std::string, bool> m_folderExists;   // candidate folders, until the next purge
     LookupHook m_lookupHook;
     std::mutex m_mutex;
 };
