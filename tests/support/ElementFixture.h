@@ -64,6 +64,8 @@ protected:
 
         ElementWorldHooks& hooks = elementWorldHooks();
         hooks.asElement = [this](World* w) { return w == worldToken() ? world : nullptr; };
+        hooks.asWorld = [this](BaseElement* e) { return e == world ? worldToken() : nullptr; };
+        hooks.getUILayer = [this](World*) { return uiLayer; };
         hooks.getStage = [this](World*) { return stage; };
         hooks.getContentElement = [this](World*) { return content; };
         hooks.setElementTarget = [this](World*, BaseElement* e, int strategy) {
@@ -76,6 +78,7 @@ protected:
     {
         stage = nullptr;
         content = nullptr;
+        uiLayer = nullptr;
         chooseTarget = nullptr;
         engine::Director::destroyInstance();
         engine::AutoreleasePool::getInstance()->clear();
@@ -143,6 +146,7 @@ protected:
     // What the world hooks answer; tests set them.
     BaseElement* stage = nullptr;
     BaseElement* content = nullptr;
+    engine::Node* uiLayer = nullptr;
     std::function<BaseElement*(BaseElement* element, int strategy)> chooseTarget;
     int targetRequests = 0;
 
