@@ -140,30 +140,33 @@ void Watcher<T>::stop(bool stopActions)
 }
 
 template <typename T>
+template <typename Mixin, typename Fn>
+void Watcher<T>::forRunning(Fn fn)
+{
+    for (Entry& e : m_entries)
+        if (isRunning(e.action))
+            if (auto* mixin = dynamic_cast<Mixin*>(e.action)) fn(*mixin);
+}
+
+template <typename T>
 void Watcher<T>::pause()
 {
     WatcherInterface::pause();
-    for (Entry& e : m_entries)
-        if (isRunning(e.action))
-            if (auto* pausable = dynamic_cast<CCPauseProtocol*>(e.action)) pausable->setPaused(true);
+    forRunning<CCPauseProtocol>([](CCPauseProtocol& a) { a.setPaused(true); });
 }
 
 template <typename T>
 void Watcher<T>::resume()
 {
     WatcherInterface::resume();
-    for (Entry& e : m_entries)
-        if (isRunning(e.action))
-            if (auto* pausable = dynamic_cast<CCPauseProtocol*>(e.action)) pausable->setPaused(false);
+    forRunning<CCPauseProtocol>([](CCPauseProtocol& a) { a.setPaused(false); });
 }
 
 template <typename T>
 void Watcher<T>::setTimeScale(float scale)
 {
     WatcherInterface::setTimeScale(scale);
-    for (Entry& e : m_entries)
-        if (isRunning(e.action))
-            if (auto* scaled = dynamic_cast<CCScaleTimeProtocal*>(e.action)) scaled->setTimeScale(scale);
+    forRunning<CCScaleTimeProtocal>([scale](CCScaleTimeProtocal& a) { a.setTimeScale(scale); });
 }
 
 template class Watcher<int>;

@@ -62,6 +62,9 @@ private:
     Watcher(const std::string& name, const T* value, T offset, int loopCount);
     // Stops `action` on the element when it still runs there.
     void stopOnElement(engine::Action* action);
+    // Calls `fn` with each running built action that has the mix-in.
+    template <typename Mixin, typename Fn>
+    void forRunning(Fn fn);
 
     const T* m_value;
     T m_offset;
