@@ -12,12 +12,6 @@ namespace {
 
 class TrackTest : public ElementTest {
 protected:
-    static engine::Action* command(BaseElement* e, const std::string& name, const std::vector<std::string>& args)
-    {
-        std::vector<Param> params(args.size());
-        for (size_t i = 0; i < args.size(); ++i) params[i].valid = params[i].parse(args[i], 0, args[i].size());
-        return e->createAction(name, params, std::vector<InitParam>());
-    }
     // The element's direction after each of `steps` frames.
     static std::vector<float> directions(BaseElement* e, engine::Action* a, int steps)
     {
