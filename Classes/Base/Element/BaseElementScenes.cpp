@@ -5,8 +5,6 @@
 
 #include "Base/Element/BaseElement.h"
 #include "Base/Element/CCLayerEx.h"
-#include "Base/Element/ElementData.h"
-#include "Base/Element/ElementFactory.h"
 #include "Base/Element/ElementWorld.h"
 #include "Base/Element/SceneTransitions.h"
 #include "engine/2d/Scene.h"
@@ -30,9 +28,8 @@ void stackChanged()
 
 const InitParam* findParam(const std::vector<InitParam>& params, const char* name)
 {
-    for (const InitParam& p : params)
-        if (p.name == name) return &p;
-    return nullptr;
+    const int index = BaseElement::getInitParamValue(params, name);
+    return index >= 0 ? &params[index] : nullptr;
 }
 
 // A world for a screen from the world's layer; none without the hook.
@@ -48,29 +45,11 @@ BaseElement* newSceneWorld(const std::string& name, World*& world)
     return element;
 }
 
-// The screen element of that name made inside the world, at the world's
-// anchor and owned by it (the world's "this" place); none for a name that
-// builds nothing.
-BaseElement* createScreen(BaseElement* worldElement, World* world, const std::string& names)
+// The screen element of that name made inside the world (its "this"
+// place); none for a name that builds nothing.
+BaseElement* createScreen(BaseElement* worldElement, const std::string& names)
 {
-    CName cname;
-    cname.parse(names);
-    ElementData* data = ElementFactory::getElementDataByCName(cname.key);
-    BaseElement* screen = data ? ElementFactory::create(data, world) : nullptr;
-    if (!screen) return nullptr;
-    screen->setIName(!cname.iname.empty() ? cname.iname
-                                          : (!data->i_name.empty() ? data->i_name : screen->getClsType() + "_i"));
-    worldElement->addOwnedElement(screen);
-    screen->setOwner(worldElement);
-    worldElement->addChild(screen);
-    screen->setPosition(worldElement->getAnchorInPoints());
-    screen->setTimeScale(worldElement->getTimeScale());
-    return screen;
-}
-
-void applyParams(BaseElement* element, const std::vector<InitParam>& params)
-{
-    for (const InitParam& p : params) element->onApplyInitParam(p.name, p.op, p.value);
+    return worldElement->createElement(names, "this");
 }
 
 void placeInMiddle(BaseElement* screen, BaseElement* world)
@@ -103,7 +82,7 @@ engine::Scene* screenTransition(engine::Scene* scene, const std::string& text)
     CCTransitionSceneSimple* transition = CCTransitionSceneSimple::create(-1.0f, second);
     World* world = nullptr;
     BaseElement* worldElement = newSceneWorld(text, world);
-    BaseElement* screen = worldElement ? createScreen(worldElement, world, text) : nullptr;
+    BaseElement* screen = worldElement ? createScreen(worldElement, text) : nullptr;
     if (!transition || !screen) {
         engine::logDebug("scene transition %s: no such screen, no transition", text.c_str());
         return scene;
@@ -144,12 +123,12 @@ engine::Scene* BaseElement::createScene(const std::string& name, const std::vect
     BaseElement* screen = nullptr;
     if (worldElement) {
         holder->addChild(worldElement);
-        screen = createScreen(worldElement, world, name);
+        screen = createScreen(worldElement, name);
     }
     if (screen) {
         if (elementWorldHooks().setSceneElement) elementWorldHooks().setSceneElement(world, screen);
         placeInMiddle(screen, worldElement);
-        applyParams(screen, initParams);
+        screen->applyInitParams(initParams);
     } else {
         engine::logError("scene %s: no such screen element, the scene shows an empty world", name.c_str());
     }
