@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "Base/Element/BaseElement.h"
+#include "System/Battle/ContactPass.h"
 #include "engine/base/Touch.h"
 #include "engine/base/WeakRef.h"
 
@@ -134,6 +135,7 @@ public:
     // ---- battle counters -------------------------------------------------
     int getScore() const { return m_score; }
     bool isContactPassEnabled() const { return m_contactPassEnabled; }
+    ContactGroups& getContactGroups() { return m_contactGroups; }
     void setContactPassEnabled(bool on) { m_contactPassEnabled = on; }
     void setArmatureBatching(bool on) { m_armatureBatching = on; }
 
@@ -161,7 +163,7 @@ private:
 
     // ---- fields, in declaration order -----------------------------------
     bool m_keypadEnabled = false;
-    // The contact groups (the contact pass's records) follow here.
+    ContactGroups m_contactGroups;   // members retained
     std::vector<BaseElement*> m_stages;
     engine::Action* m_shakeAction = nullptr;   // retained
     std::map<int, float> m_groupHpRates;
@@ -201,6 +203,8 @@ private:
     bool m_showTapEffect = true;
     bool m_refuseTouchesWhileBusy = true;
     bool m_armatureBatching = false;
+
+    ContactPass m_contactPass;
 
     static KeyBackHandler s_defaultKeyBackHandler;
 };

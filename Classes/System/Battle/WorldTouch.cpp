@@ -5,7 +5,7 @@
 
 #include "Base/App/FileCache.h"
 #include "Base/App/ThreadMgr.h"
-#include "Base/Element/ElementData.h"
+#include "System/Battle/CollisionGeometry.h"
 #include "System/Battle/World.h"
 #include "System/UI/GuideCenter.h"
 #include "engine/2d/RenderTexture.h"
@@ -28,45 +28,15 @@ const int kTapEffectZ = 999;
 const char* const kTapEffectFile = "newEffect/korvan_UI_effect_dianjipingmu.ExportJson";
 const char* const kTapEffectArmature = "korvan_UI_effect_dianjipingmu";
 
-bool circleContains(const CircleT& circle, const engine::Vec2& p)
-{
-    const float dx = p.x - circle.center.x;
-    const float dy = p.y - circle.center.y;
-    return dx * dx + dy * dy <= circle.r * circle.r;
-}
-
-// Crossing count over the edges that are not horizontal and whose lower end
-// is at or below the point and whose upper end is above it.
-bool polygonContains(const PolygonT& polygon, const engine::Vec2& p)
-{
-    const int n = polygon.vertexCount;
-    if (n <= 0 || !polygon.vertices) return false;
-    int crossings = 0;
-    for (int i = 0; i < n; ++i) {
-        const engine::Vec2& a = polygon.vertices[i];
-        const engine::Vec2& b = polygon.vertices[(i + 1) % n];
-        if (a.y == b.y) continue;
-        const float low = a.y < b.y ? a.y : b.y;
-        const float high = a.y < b.y ? b.y : a.y;
-        if (p.y < low || p.y >= high) continue;
-        const double x = (static_cast<double>(p.y) - a.y) * (static_cast<double>(b.x) - a.x) /
-                             (static_cast<double>(b.y) - a.y) +
-                         a.x;
-        if (x > p.x) ++crossings;
-    }
-    return crossings % 2 == 1;
-}
-
 } // namespace
 
 bool World::elementContains(BaseElement* element, const engine::Vec2& point)
 {
-    const ElementData* data = element->getData();
-    if (data && data->collision_shape.type == shapeT::CIRCLE) return circleContains(element->getCollisionCircle(), point);
+    if (element->hasCollisionCircle()) return circleDotCollision(element->getCollisionCircle(), point);
     const std::vector<PolygonT*>* polygons = element->getCollisionPolygons();
     if (!polygons) return false;
     for (const PolygonT* polygon : *polygons)
-        if (polygon && polygonContains(*polygon, point)) return true;
+        if (polygon && polygonDotCollision(*polygon, point)) return true;
     return false;
 }
 
