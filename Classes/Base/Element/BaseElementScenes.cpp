@@ -2,6 +2,7 @@
 // process-wide list of shown screens through which they are pushed,
 // replaced, popped, reached again and rebuilt.
 #include <algorithm>
+#include <functional>
 
 #include "Base/Element/BaseElement.h"
 #include "Base/Element/CCLayerEx.h"
@@ -153,66 +154,59 @@ engine::Scene* BaseElement::createScene(const std::string& name, const std::vect
 
 namespace {
 
-// The part the four showing operations share: nothing when the name is on
-// top, else the scene is built and shown (pushed when the stack is empty,
-// unless it replaces); the caller then updates the stack.
-bool buildAndShow(const std::string& name, const std::vector<InitParam>& params, Show how, BaseElement*& screen)
+using Stack = std::vector<BaseElement::SceneInfo>;
+
+// What the four showing operations share: nothing when the name is on top;
+// else the scene is built and shown (pushed when the stack is empty, unless
+// it replaces), the stack edited and its listener told.
+BaseElement* showAndRecord(Stack& stack, const std::string& name, const std::vector<InitParam>& params, Show how,
+                           const std::function<void(Stack&)>& edit)
 {
-    const std::vector<BaseElement::SceneInfo>& stack = BaseElement::getSceneStack();
-    screen = nullptr;
-    if (!stack.empty() && stack.back().name == name) return false;
+    if (!stack.empty() && stack.back().name == name) return nullptr;
     const bool push = how == Show::PUSH && stack.empty();
     engine::Scene* scene = BaseElement::createScene(name, params);
-    screen = static_cast<BaseElement*>(scene->getUserData());
+    auto* screen = static_cast<BaseElement*>(scene->getUserData());
     showScene(scene, push ? Show::PUSH : Show::REPLACE);
-    return true;
+    edit(stack);
+    stackChanged();
+    return screen;
 }
 
 } // namespace
 
 BaseElement* BaseElement::replaceScene(const std::string& name, const std::vector<InitParam>& initParams)
 {
-    BaseElement* screen = nullptr;
-    if (!buildAndShow(name, initParams, Show::REPLACE, screen)) return nullptr;
-    if (!s_scene_stack.empty()) s_scene_stack.pop_back();
-    s_scene_stack.push_back(SceneInfo{name, initParams});
-    stackChanged();
-    return screen;
+    return showAndRecord(s_scene_stack, name, initParams, Show::REPLACE, [&](Stack& stack) {
+        if (!stack.empty()) stack.pop_back();
+        stack.push_back(SceneInfo{name, initParams});
+    });
 }
 
 BaseElement* BaseElement::pushScene(const std::string& name, const std::vector<InitParam>& initParams)
 {
-    BaseElement* screen = nullptr;
-    if (!buildAndShow(name, initParams, Show::PUSH, screen)) return nullptr;
-    s_scene_stack.push_back(SceneInfo{name, initParams});
-    stackChanged();
-    return screen;
+    return showAndRecord(s_scene_stack, name, initParams, Show::PUSH,
+                         [&](Stack& stack) { stack.push_back(SceneInfo{name, initParams}); });
 }
 
 BaseElement* BaseElement::popToScene(const std::string& name, const std::vector<InitParam>& initParams)
 {
-    BaseElement* screen = nullptr;
-    if (!buildAndShow(name, initParams, Show::PUSH, screen)) return nullptr;
-    auto it = std::find_if(s_scene_stack.begin(), s_scene_stack.end(),
-                           [&name](const SceneInfo& info) { return info.name == name; });
-    if (it != s_scene_stack.end())
-        s_scene_stack.erase(it + 1, s_scene_stack.end());
-    else
-        s_scene_stack.push_back(SceneInfo{name, initParams});
-    stackChanged();
-    return screen;
+    return showAndRecord(s_scene_stack, name, initParams, Show::PUSH, [&](Stack& stack) {
+        // The entry found from the bottom becomes the top and keeps its params.
+        auto it = std::find_if(stack.begin(), stack.end(), [&name](const SceneInfo& info) { return info.name == name; });
+        if (it != stack.end())
+            stack.erase(it + 1, stack.end());
+        else
+            stack.push_back(SceneInfo{name, initParams});
+    });
 }
 
 BaseElement* BaseElement::goToScene(const std::string& name, const std::vector<InitParam>& initParams)
 {
-    BaseElement* screen = nullptr;
-    if (!buildAndShow(name, initParams, Show::PUSH, screen)) return nullptr;
-    s_scene_stack.erase(std::remove_if(s_scene_stack.begin(), s_scene_stack.end(),
-                                       [&name](const SceneInfo& info) { return info.name == name; }),
-                        s_scene_stack.end());
-    s_scene_stack.push_back(SceneInfo{name, initParams});
-    stackChanged();
-    return screen;
+    return showAndRecord(s_scene_stack, name, initParams, Show::PUSH, [&](Stack& stack) {
+        stack.erase(std::remove_if(stack.begin(), stack.end(), [&name](const SceneInfo& info) { return info.name == name; }),
+                    stack.end());
+        stack.push_back(SceneInfo{name, initParams});
+    });
 }
 
 BaseElement* BaseElement::replaceScene(const std::string& name) { return replaceScene(name, {}); }

@@ -144,7 +144,11 @@ private:
     bool hitTest(engine::Node* node, engine::Touch* touch);
     bool hitTestUILayer(engine::ui::UILayer* layer, engine::Touch* touch);
     bool elementContains(BaseElement* element, const engine::Vec2& point);
-    void cancelTouch(engine::Touch* touch, const engine::Vec2& location);
+    // Ends the open interaction: the touched UI layer, else the touched
+    // element, else the drag (source and target; the picture goes).
+    void closeInteraction(const std::function<void(engine::ui::UILayer*)>& onLayer,
+                          const std::function<void(BaseElement*)>& onElement,
+                          const std::function<void(BaseElement* source, BaseElement* target)>& onDrag);
     void playTapEffect();
     void startDrag(const engine::Vec2& point);
     void makeDragSprite(BaseElement* source, const engine::Vec2& point);

@@ -224,6 +224,35 @@ void World::moveDrag()
 
 // ---- ended and cancelled ---------------------------------------------------
 
+void World::closeInteraction(const std::function<void(engine::ui::UILayer*)>& onLayer,
+                             const std::function<void(BaseElement*)>& onElement,
+                             const std::function<void(BaseElement* source, BaseElement* target)>& onDrag)
+{
+    // Each is cleared before its call and held through it, so the call may
+    // start a new touch or remove what it names.
+    retain();
+    if (engine::ui::UILayer* layer = m_touchedUILayer) {
+        m_touchedUILayer = nullptr;
+        onLayer(layer);
+        layer->release();
+    } else if (BaseElement* element = m_touchedElement) {
+        m_touchedElement = nullptr;
+        onElement(element);
+        element->release();
+    } else if (BaseElement* source = m_dragSource.get()) {
+        BaseElement* target = m_dragTarget.get();
+        m_dragSource = nullptr;
+        m_dragTarget = nullptr;
+        source->retain();
+        if (target) target->retain();
+        onDrag(source, target);
+        if (target) target->release();
+        source->release();
+        dropDragSprite();
+    }
+    release();
+}
+
 void World::onTouchEnded(engine::Touch* touch)
 {
     if (touch->getId() != 0) return;
@@ -233,32 +262,17 @@ void World::onTouchEnded(engine::Touch* touch)
         return;
     }
     m_longPressTicks = -1;
-    retain();
-    if (engine::ui::UILayer* layer = m_touchedUILayer) {
-        m_touchedUILayer = nullptr;
-        layer->onTouchEnded(touch);
-        layer->release();
-    } else if (BaseElement* element = m_touchedElement) {
-        m_touchedElement = nullptr;
-        element->onTouchEnded(m_touchPoint);
-        element->release();
-    } else if (BaseElement* source = m_dragSource.get()) {
-        source->retain();
-        BaseElement* target = m_dragTarget.get();
-        m_dragSource = nullptr;
-        m_dragTarget = nullptr;
-        if (target) {
-            target->retain();
-            const bool accepted = target->onDragInSourceEnded(source, m_touchPoint);
-            source->onDragToTargetEnded(target, m_touchPoint, accepted);
-            target->release();
-        } else {
-            source->onDragCanceled(m_touchPoint);
-        }
-        source->release();
-        dropDragSprite();
-    }
-    release();
+    const engine::Vec2 point = m_touchPoint;
+    closeInteraction([touch](engine::ui::UILayer* layer) { layer->onTouchEnded(touch); },
+                     [point](BaseElement* element) { element->onTouchEnded(point); },
+                     [point](BaseElement* source, BaseElement* target) {
+                         if (target) {
+                             const bool accepted = target->onDragInSourceEnded(source, point);
+                             source->onDragToTargetEnded(target, point, accepted);
+                         } else {
+                             source->onDragCanceled(point);
+                         }
+                     });
 }
 
 void World::onTouchCancelled(engine::Touch* touch)
@@ -266,24 +280,10 @@ void World::onTouchCancelled(engine::Touch* touch)
     if (touch->getId() != 0) return;
     m_longPressTicks = -1;
     updateTouchPoint(touch);
-    retain();
-    if (engine::ui::UILayer* layer = m_touchedUILayer) {
-        m_touchedUILayer = nullptr;
-        layer->onTouchCancelled(touch);
-        layer->release();
-    } else if (BaseElement* element = m_touchedElement) {
-        m_touchedElement = nullptr;
-        element->onTouchCanceled(m_touchPoint);
-        element->release();
-    } else if (BaseElement* source = m_dragSource.get()) {
-        m_dragSource = nullptr;
-        m_dragTarget = nullptr;
-        source->retain();
-        source->onDragCanceled(m_touchPoint);
-        source->release();
-        dropDragSprite();
-    }
-    release();
+    const engine::Vec2 point = m_touchPoint;
+    closeInteraction([touch](engine::ui::UILayer* layer) { layer->onTouchCancelled(touch); },
+                     [point](BaseElement* element) { element->onTouchCanceled(point); },
+                     [point](BaseElement* source, BaseElement*) { source->onDragCanceled(point); });
 }
 
 // ---- dragging --------------------------------------------------------------
