@@ -129,11 +129,15 @@ TEST(ModelValueTest, ListenerRemovesItselfAndOthersMidPass) {
     EXPECT_EQ(5, calls);
 }
 
+// Stays registered for the process, so it logs into a vector that does too.
+std::vector<std::string>& lateLog() {
+    static std::vector<std::string> log;
+    return log;
+}
 class LateModel : public BaseModel {
 public:
-    std::vector<std::string>* log = nullptr;
-    void init() override { log->push_back("late.init"); }
-    void reset() override { log->push_back("late.reset"); }
+    void init() override { lateLog().push_back("late.init"); }
+    void reset() override { lateLog().push_back("late.reset"); }
 };
 
 TEST(ModelMgrTest, SixGlobalsInOrderThenALateModel) {
@@ -143,16 +147,40 @@ TEST(ModelMgrTest, SixGlobalsInOrderThenALateModel) {
     ASSERT_GE(models.size(), expected.size());
     EXPECT_EQ(expected, std::vector<BaseModel*>(models.begin(), models.begin() + 6));
 
-    std::vector<std::string> log;
     LateModel* late = new LateModel();
-    late->log = &log;
+    lateLog().clear();
     ModelMgr::getInstance()->addModel(late);
     EXPECT_EQ(late, ModelMgr::getInstance()->getModels().back());
     ModelMgr::getInstance()->reset();
     ModelMgr::getInstance()->init();
-    EXPECT_EQ((std::vector<std::string>{"late.reset", "late.init"}), log);
+    EXPECT_EQ((std::vector<std::string>{"late.reset", "late.init"}), lateLog());
     EXPECT_EQ(static_cast<BaseModel*>(late), late->self.get());
     // Entries are never removed: the late model stays registered for the process.
+}
+
+// A sub-model: not registered, copied member-wise as a script assignment does.
+class CounterModel : public BaseModel {
+public:
+    CounterModel() { count.setGetter([this] { return base * 2; }); }
+    CounterModel& operator=(const CounterModel& other) = default;
+    ModelValue<int> count;
+    int base = 0;
+};
+
+TEST(BaseModelTest, CopyTakesGettersListenersAndFields) {
+    CounterModel* source = new CounterModel();
+    CounterModel* target = new CounterModel();
+    source->base = 4;
+    int calls = 0;
+    source->count.addListener([&] { ++calls; }, 1);
+    *target = *source;
+    EXPECT_EQ(4, target->base);
+    EXPECT_EQ(8, target->count.get());
+    target->count.notifyListener();
+    EXPECT_EQ(1, calls);
+    EXPECT_EQ(1u, target->getReferenceCount());  // the bookkeeping stays the target's own
+    source->release();
+    target->release();
 }
 
 }  // namespace
