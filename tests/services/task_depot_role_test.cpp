@@ -41,7 +41,8 @@ const char* const kTaskReply =
     "prop { propid: 'exp' propNum: 6 } } roleLevel: 12 currentExp: 77 powerCdTime: 1767225000";
 const char* const kTaskText = "[t1|n|d|r|1/3|0|goToScene('scenes/mine')|i| goldx5 expx6]";
 
-class TaskTest : public ServiceTest {
+// The player cache starts and ends empty; no refresh hook is left behind.
+class PlayerTest : public ServiceTest {
 protected:
     void SetUp() override {
         ServiceTest::SetUp();
@@ -53,6 +54,9 @@ protected:
         ServiceTest::TearDown();
     }
 };
+
+using TaskTest = PlayerTest;
+using RoleTest = PlayerTest;
 
 TEST_F(TaskTest, TaskRequestsAndRecords) {
     const std::vector<Case> cases = {
@@ -169,18 +173,6 @@ TEST_F(ServiceTest, DepotRequests) {
     DepotModel::getInstance()->openAllBox(nullptr);
     EXPECT_TRUE(nettest::pumpUntil([this] { return loggedCount("DepotModel::openAllBox done") == 2; }));
 }
-
-class RoleTest : public ServiceTest {
-protected:
-    void SetUp() override {
-        ServiceTest::SetUp();
-        player()->reset();
-    }
-    void TearDown() override {
-        player()->reset();
-        ServiceTest::TearDown();
-    }
-};
 
 TEST_F(RoleTest, RoleRequests) {
     RoleModel* role = RoleModel::getInstance();

@@ -22,6 +22,14 @@
 
 #include "engine/platform/Log.h"
 
+// The list builders of the services take the repeated fields of a reply.
+namespace google {
+namespace protobuf {
+template <class T>
+class RepeatedPtrField;
+}
+}  // namespace google
+
 template <class T>
 class ServiceList : public std::vector<T*> {
 public:

@@ -9,13 +9,6 @@
 
 #include "System/Model/ServiceList.h"
 
-namespace google {
-namespace protobuf {
-template <class T>
-class RepeatedPtrField;
-}
-}  // namespace google
-
 namespace userdata {
 class TaskInfo;
 }
