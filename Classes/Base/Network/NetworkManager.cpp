@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "System/Model/ItemsModel.h"
+#include "System/Model/ItemModel.h"
 #include "System/Model/ItemsVarData.h"
 #include "Base/Network/NetTips.h"
 #include "System/Model/PushModel.h"
@@ -482,7 +482,7 @@ void NetworkManager::onSuccess() {
         }
         for (const auto& entry : items->itemChanges) {
             if (entry.second == 0 && entry.first != "tili") {
-                std::string tip = items_model.getItem(entry.first)->getDisplayName() + kDepotFullText;
+                std::string tip = ItemModel::displayNameOf(entry.first) + kDepotFullText;
                 auto& send = NetTips::get().sendTip;
                 if (send) send(tip);
                 break;
