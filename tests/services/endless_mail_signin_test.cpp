@@ -236,3 +236,29 @@ TEST(ServiceListClear, FreesNestedRecordsAndKeepsCapacity) {
 }
 
 }  // namespace
+
+namespace {
+
+// The local game server's bundled answers of the services (desktop run) read
+// as the services expect them.
+TEST_F(ServiceTest, TheBundledAnswersFeedTheServices) {
+    std::string error;
+    ASSERT_TRUE(server.loadDataDir(std::string(VIRETH_SOURCE_DIR) + "/tests/peers/data", &error))
+        << error;
+    Outcome mail, days, info;
+    MailBoxModel::getInstance()->getMailList([&mail](ServiceList<MailBoxItem>& l) {
+        mail.set(std::to_string(l.size()) + " " + std::to_string(l[0]->props.size()));
+        MailBoxModel::getInstance()->clear(l);
+    });
+    SignInModel::getInstance()->getSignInList([&days](ServiceList<SignInItem>& l) {
+        days.set(std::to_string(l.size()) + " " + std::to_string(l[1]->vipDouble));
+        SignInModel::getInstance()->clear(l);
+    });
+    endless()->getPlayerInfo([&info](EndlessPlayerInfo& i) { info.set(std::to_string(i.league)); });
+    ASSERT_TRUE(waitFor(mail) && waitFor(days) && waitFor(info));
+    EXPECT_EQ("2 2", mail.text);
+    EXPECT_EQ("3 1", days.text);
+    EXPECT_EQ("3", info.text);
+}
+
+}  // namespace
