@@ -4,28 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "Base/App/GameData.h"
+#include "StaticDataScope.h"
 #include "System/Model/EnemiesModel.h"
 #include "System/Model/ItemsModel.h"
 #include "System/Model/ItemsVarData.h"
 #include "System/Model/SourceStonesModel.h"
-#include "engine/platform/FileUtils.h"
 
 namespace modeltest {
 
 class CatalogueFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        m_oldRoot = files->getAssetRoot();
-        m_oldPaths = files->getSearchPaths();
-        files->setSearchPaths({std::string(VIRETH_TEST_DATA_DIR) + "/fixtures/catalogue"});
-        files->setAssetRoot(std::string(VIRETH_SOURCE_DIR) + "/assets");
-        GameData::getInstance()->reset();
-        GameData::getInstance()->preloadData();
+        m_data = std::make_unique<StaticDataScope>("catalogue");
         items_model.reset();
         ItemsVarData::getInstance()->reset();
         items_model.init();
@@ -35,10 +29,9 @@ protected:
     void TearDown() override {
         items_model.reset();
         ItemsVarData::getInstance()->reset();
-        enemies_model.init();  // rebuilt over the pack's tables below
-        GameData::getInstance()->reset();
-        engine::FileUtils::getInstance()->setAssetRoot(m_oldRoot);
-        engine::FileUtils::getInstance()->setSearchPaths(m_oldPaths);
+        m_data.reset();
+        enemies_model.init();  // empty again: no table is loaded
+        source_stones_model.init();
     }
 
     // Sets the change record as a reply would, and raises the flag.
@@ -51,8 +44,7 @@ protected:
     }
 
 private:
-    std::string m_oldRoot;
-    std::vector<std::string> m_oldPaths;
+    std::unique_ptr<StaticDataScope> m_data;
 };
 
 }  // namespace modeltest
