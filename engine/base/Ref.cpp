@@ -12,12 +12,17 @@ Ref::DestructionHook& destructionHook() {
     static Ref::DestructionHook hook;
     return hook;
 }
+Ref::DestructionHook& scriptReleaseHook() {
+    static Ref::DestructionHook hook;
+    return hook;
+}
 } // namespace
 
 Ref::Ref() : m_id(g_nextId++) {}
 
 Ref::~Ref() {
     if (destructionHook()) destructionHook()(this);
+    if (m_scriptBound && scriptReleaseHook()) scriptReleaseHook()(this);
 }
 
 void Ref::retain() {
@@ -38,6 +43,8 @@ Ref* Ref::autorelease() {
 void Ref::update(float) {}
 
 void Ref::setDestructionHook(DestructionHook hook) { destructionHook() = std::move(hook); }
+
+void Ref::setScriptReleaseHook(std::function<void(Ref*)> hook) { scriptReleaseHook() = std::move(hook); }
 
 AutoreleasePool* AutoreleasePool::getInstance() {
     static AutoreleasePool pool;

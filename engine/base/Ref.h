@@ -23,6 +23,15 @@ public:
     // Process-unique id, increasing in creation order.
     unsigned int getId() const { return m_id; }
 
+    // Objects handed to the scripts are marked (LuaStack::pushObject does it);
+    // only marked objects reach the script-release hook when they die, so an
+    // object the scripts never saw costs nothing more to destroy.
+    void markScriptBound() { m_scriptBound = true; }
+    bool isScriptBound() const { return m_scriptBound; }
+    // Called from the destructor of every marked object (the script host
+    // installs it to drop the object from the scripts' map).
+    static void setScriptReleaseHook(std::function<void(Ref*)> hook);
+
     virtual void update(float dt); // called by Scheduler::scheduleUpdate
     virtual ~Ref();
 
@@ -38,6 +47,7 @@ private:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
+    bool m_scriptBound = false;
     unsigned int m_referenceCount = 1;
     unsigned int m_id = 0;
 };

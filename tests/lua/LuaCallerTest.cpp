@@ -212,6 +212,25 @@ TEST_F(LuaCallerTest, ElementsArePushedByTheirClassTypeWhenKnown)
     EXPECT_EQ(LuaCaller::scriptTypeOf(element), "BaseElement");
 }
 
+TEST_F(LuaCallerTest, TheScreenLayersHookNamesTypesTheScriptsDoNotKnow)
+{
+    // The screen layer answers "UIElement" for its elements; an unknown class
+    // type then falls back to it, a known one still wins, and an empty answer
+    // leaves "BaseElement".
+    LuaCaller::setScriptTypeHook([this](BaseElement* e) { return e == element ? "Node" : ""; });
+    element->setClsType("NoSuchScreen");
+    EXPECT_EQ(LuaCaller::scriptTypeOf(element), "Node");
+    element->setClsType("BaseElement");
+    EXPECT_EQ(LuaCaller::scriptTypeOf(element), "BaseElement");
+    BaseElement* other = new BaseElement();
+    other->setClsType("NoSuchScreen");
+    EXPECT_EQ(LuaCaller::scriptTypeOf(other), "BaseElement");
+    other->release();
+    LuaCaller::setScriptTypeHook(nullptr);
+    element->setClsType("NoSuchScreen");
+    EXPECT_EQ(LuaCaller::scriptTypeOf(element), "BaseElement");
+}
+
 TEST_F(LuaCallerTest, DestroyedElementsLeaveTheScripts)
 {
     BaseElement* doomed = new BaseElement();

@@ -15,6 +15,8 @@
 #include "StaticDataScope.h"
 #include "Base/App/GameData.h"
 #include "Base/App/Util.h"
+#include "Base/Network/NetSideLists.h"
+#include "System/GameSetup.h"
 #include "System/Model/ItemsVarData.h"
 #include "System/Model/ModelMgr.h"
 #include "System/Model/PlayerVarData.h"
@@ -40,6 +42,7 @@ protected:
 
     void SetUp() override {
         NetFixture::SetUp();
+        GameSetup::installSeams();  // the side lists reach the caches
         std::string error;
         ASSERT_TRUE(server.loadDataDir(std::string(VIRETH_SOURCE_DIR) + "/tests/peers/data", &error)) << error;
         javaside::reset();
@@ -65,6 +68,7 @@ protected:
         m_data.reset();
         JniHelper::setJavaVM(nullptr);
         NetFixture::TearDown();
+        NetSideLists::reset();
     }
 
     // Runs game-thread tasks until `flag` is set.

@@ -6,6 +6,8 @@
 
 #include "Base/App/GameData.h"
 #include "Base/Network/CommandTable.h"
+#include "Base/Network/NetSideLists.h"
+#include "System/GameSetup.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
@@ -13,6 +15,7 @@ namespace servicetest {
 
 void ServiceTest::SetUp() {
     NetFixture::SetUp();
+    GameSetup::installSeams();  // the side lists reach the item counts and red dots
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setSearchPaths({std::string(VIRETH_TEST_DATA_DIR) + "/fixtures/tables"});
     files->setAssetRoot(std::string(VIRETH_SOURCE_DIR) + "/assets");
@@ -27,6 +30,7 @@ void ServiceTest::SetUp() {
 
 void ServiceTest::TearDown() {
     NetFixture::TearDown();
+    NetSideLists::reset();
     engine::setLogSink(nullptr);
     GameData::getInstance()->reset();
 }
