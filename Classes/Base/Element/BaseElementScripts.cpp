@@ -122,14 +122,11 @@ engine::Action* BaseElement::createNodeAction(engine::Node* node, const std::str
 engine::Action* BaseElement::createWidgetAction(engine::Node* widget, const std::string& command,
                                                 const std::vector<Param>& params)
 {
-    // The widget-only commands come with the widget commands.
-    return createNodeAction(widget, command, params);
-}
-
-engine::Action* BaseElement::createActionEase(const Exp& /*call*/, engine::Action* /*action*/)
-{
-    // The ease curves come with the engine and widget commands.
-    return nullptr;
+    if (!widget) return nullptr;
+    if (engine::Action* action = createNodeAction(widget, command, params)) return action;
+    engine::Action* action = nullptr;
+    widgetCommands().build(command, *widget, params, std::vector<InitParam>(), action);
+    return action;
 }
 
 engine::Action* BaseElement::createSystemAction(const std::string& command, const std::vector<Param>& params)

@@ -1,0 +1,159 @@
+// The element's one-shot call commands. Each builds a CCCallElementFunc bound,
+// when it is built, to the element that builds it and to the argument values
+// of that moment; running it makes the call once on that element.
+#include <memory>
+
+#include "Base/App/Random.h"
+#include "Base/App/SoundMgr.h"
+#include "Base/App/TipCenter.h"
+#include "Base/App/Util.h"
+#include "Base/Element/CommandArgs.h"
+#include "Base/Element/ElementCommands.h"
+#include "Base/Element/ElementFactory.h"
+#include "Base/Element/WatcherData.h"
+
+using namespace commands;
+
+namespace {
+
+// A call with no arguments of its own: `f(element)`.
+template <void (*F)(BaseElement&)>
+engine::Action* plainCall(BaseElement& self, const Params&, const Named&)
+{
+    return bindCall(self, F);
+}
+
+void enableContact(BaseElement& e) { e.setContactEnable(true); }
+void disableContact(BaseElement& e) { e.setContactEnable(false); }
+void enableInvincibility(BaseElement& e) { e.setInvincible(true); }
+void disableInvincibility(BaseElement& e) { e.setInvincible(false); }
+void enableMoveAm(BaseElement& e) { e.setEnableMoveAm(true); }
+void disableMoveAm(BaseElement& e) { e.setEnableMoveAm(false); }
+void lockColor(BaseElement& e) { e.setLockColor(true); }
+void unlockColor(BaseElement& e) { e.setLockColor(false); }
+void couldRemove(BaseElement& e) { e.setCouldRemove(true); }
+void changeTarget(BaseElement& e) { e.changeTarget(); }
+void clearOldTarget(BaseElement& e) { e.clearOldTarget(); }
+void pause(BaseElement& e) { e.pause(); }
+void resume(BaseElement& e) { e.resume(); }
+void stopMusic(BaseElement&) { SoundMgr::stopMusic(); }
+void log(BaseElement&) {}
+
+engine::Action* setTimeScale(BaseElement& self, const Params& p, const Named&)
+{
+    const float scale = argF(p, 0, 1.0f);
+    return bindCall(self, [scale](BaseElement& e) { e.setTimeScale(scale); });
+}
+engine::Action* setIName(BaseElement& self, const Params& p, const Named&)
+{
+    std::string name = argS(p, 0);
+    return bindCall(self, [name](BaseElement& e) { e.setIName(name); });
+}
+
+// One watcher name: `(e.*F)(name)`.
+template <void (BaseElement::*F)(const std::string&)>
+engine::Action* watcherCall(BaseElement& self, const Params& p, const Named&)
+{
+    std::string name = argS(p, 0);
+    return bindCall(self, [name](BaseElement& e) { (e.*F)(name); });
+}
+template <void (BaseElement::*F)(bool)>
+engine::Action* allWatchersCall(BaseElement& self, const Params& p, const Named&)
+{
+    const bool recursive = argFlag(p, 0, 1);
+    return bindCall(self, [recursive](BaseElement& e) { (e.*F)(recursive); });
+}
+
+engine::Action* addWatcher(BaseElement& self, const Params& p, const Named&)
+{
+    WatcherData* found = ElementFactory::getWatcherDataByCName(argS(p, 0));
+    if (found) found->retain();
+    std::shared_ptr<WatcherData> data(found, [](WatcherData* d) {
+        if (d) d->release();
+    });
+    return bindCall(self, [data](BaseElement& e) {
+        if (data) e.addWatchByData(data.get());
+    });
+}
+
+// Starts at most one of the named watchers: one draw r; at the first weight
+// at which r mod 100 is below the running sum of weights and whose position
+// has a name, that watcher starts. Weights summing to 100 always start one.
+engine::Action* startWatchers(BaseElement& self, const Params& p, const Named&)
+{
+    std::vector<std::string> names = BaseElement::parseParamArray(p, 0, std::vector<std::string>());
+    std::vector<int> weights = BaseElement::parseParamArray(p, 1, std::vector<int>());
+    return bindCall(self, [names, weights](BaseElement& e) {
+        const long roll = Random::next() % 100;
+        long sum = 0;
+        for (size_t i = 0; i < weights.size(); ++i) {
+            sum += weights[i];
+            if (roll < sum && i < names.size()) {
+                e.startWatch(names[i]);
+                return;
+            }
+        }
+    });
+}
+
+// Scene commands: argument 0 names the scene; the call's named arguments go
+// to the scene as its parameters.
+engine::Action* replaceScene(BaseElement& self, const Params& p, const Named& named)
+{
+    std::string name = argS(p, 0);
+    return bindCall(self, [name, named](BaseElement&) { BaseElement::replaceScene(name, named); });
+}
+
+template <void (*F)(const std::string&)>
+engine::Action* textCall(BaseElement& self, const Params& p, const Named&)
+{
+    std::string text = argS(p, 0);
+    return bindCall(self, [text](BaseElement&) { F(text); });
+}
+
+engine::Action* setGray(BaseElement& self, const Params& p, const Named&)
+{
+    const bool grey = argFlag(p, 0, 0);
+    return bindCall(self, [grey](BaseElement& e) { Util::setGray(&e, grey); });
+}
+
+} // namespace
+
+std::vector<ElementCommandTable::Row> commands::callRows()
+{
+    return {
+        // element state
+        {"enableContact", 0, plainCall<enableContact>},
+        {"disableContact", 0, plainCall<disableContact>},
+        {"enableInvincibility", 0, plainCall<enableInvincibility>},
+        {"disableInvincibility", 0, plainCall<disableInvincibility>},
+        {"enableMoveAm", 0, plainCall<enableMoveAm>},
+        {"disableMoveAm", 0, plainCall<disableMoveAm>},
+        {"lockColor", 0, plainCall<lockColor>},
+        {"unlockColor", 0, plainCall<unlockColor>},
+        {"couldRemove", 0, plainCall<couldRemove>},
+        {"setTimeScale", 1, setTimeScale},
+        {"changeTarget", 0, plainCall<changeTarget>},
+        {"clearOldTarget", 0, plainCall<clearOldTarget>},
+        {"pause", 0, plainCall<pause>},
+        {"resume", 0, plainCall<resume>},
+        {"setIName", 1, setIName},
+        // watchers
+        {"pauseWatcher", 1, watcherCall<&BaseElement::pauseWatch>},
+        {"resumeWatcher", 1, watcherCall<&BaseElement::resumeWatch>},
+        {"pauseAllWatcher", 0, allWatchersCall<&BaseElement::pauseAllWatch>},
+        {"resumeAllWatcher", 0, allWatchersCall<&BaseElement::resumeAllWatch>},
+        {"addWatcher", 1, addWatcher},
+        {"startWatchers", 2, startWatchers},
+        // scenes
+        {"replaceScene", 1, replaceScene},
+        // sound, tips and log
+        {"playFmodEffect", 1, textCall<SoundMgr::playFmodEffect>},
+        {"playFmodMusic", 1, textCall<SoundMgr::playFmodMusic>},
+        {"stopMusic", 0, plainCall<stopMusic>},
+        {"showTip", 1, textCall<TipCenter::sendTip>},
+        {"log", 1, plainCall<log>},
+        // looks
+        {"setGray", 1, setGray},
+    };
+}
