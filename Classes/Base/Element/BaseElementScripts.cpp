@@ -131,8 +131,20 @@ engine::Action* BaseElement::createWidgetAction(engine::Node* widget, const std:
 
 engine::Action* BaseElement::createSystemAction(const std::string& command, const std::vector<Param>& params)
 {
-    engine::logError("element %s: command %s with %zu argument(s) builds nothing (unknown name or missing argument)",
-                     m_cName.empty() ? m_classType.c_str() : m_cName.c_str(), command.c_str(), params.size());
+    const char* who = m_cName.empty() ? m_classType.c_str() : m_cName.c_str();
+    // The minimum of the base row of that name, when there is one.
+    const auto* row = baseElementCommands().find(command);
+    const auto* nodeRow = row ? nullptr : nodeCommands().find(command);
+    const size_t needs = row ? row->minArgs : (nodeRow ? nodeRow->minArgs : 0);
+    if (!row && !nodeRow)
+        engine::logError("element %s: unknown command %s (%zu argument(s)); builds nothing", who, command.c_str(),
+                         params.size());
+    else if (params.size() < needs)
+        engine::logError("element %s: command %s needs %zu argument(s), got %zu; builds nothing", who,
+                         command.c_str(), needs, params.size());
+    else
+        engine::logError("element %s: command %s with %zu argument(s) builds nothing here", who, command.c_str(),
+                         params.size());
     return nullptr;
 }
 
