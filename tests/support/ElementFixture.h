@@ -12,6 +12,10 @@
 //
 // Until elements are made by the factory, `make` stands in for it: it gives
 // the element the world, then initialises it with its data.
+//
+// The stand-in world keeps the touch, drag-source and drag-target registries
+// as the world does (append; erase the first occurrence) and records the
+// elements offered to armature batching.
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -66,6 +70,22 @@ protected:
             ++targetRequests;
             if (chooseTarget) e->setTarget(chooseTarget(e, strategy));
         };
+        hooks.registerTouchElement = [this](World*, BaseElement* e) { touchElements.push_back(e); };
+        hooks.unregisterTouchElement = [this](World*, BaseElement* e) { eraseFirst(touchElements, e); };
+        hooks.registerDragSourceElement = [this](World*, BaseElement* e) { dragSources.push_back(e); };
+        hooks.unregisterDragSourceElement = [this](World*, BaseElement* e) { eraseFirst(dragSources, e); };
+        hooks.registerDragTargetElement = [this](World*, BaseElement* e) { dragTargets.push_back(e); };
+        hooks.unregisterDragTargetElement = [this](World*, BaseElement* e) { eraseFirst(dragTargets, e); };
+        hooks.batchAm = [this](World*, BaseElement* e) { batchAmRequests.push_back(e); };
+    }
+
+    static void eraseFirst(std::vector<BaseElement*>& list, BaseElement* e)
+    {
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (*it == e) {
+                list.erase(it);
+                return;
+            }
     }
 
     void TearDown() override
@@ -74,6 +94,10 @@ protected:
         content = nullptr;
         chooseTarget = nullptr;
         engine::Director::destroyInstance();
+        touchElements.clear();
+        dragSources.clear();
+        dragTargets.clear();
+        batchAmRequests.clear();
         engine::AutoreleasePool::getInstance()->clear();
         for (ElementData* d : m_data) d->release();
         m_data.clear();
@@ -131,6 +155,9 @@ protected:
     BaseElement* content = nullptr;
     std::function<BaseElement*(BaseElement* element, int strategy)> chooseTarget;
     int targetRequests = 0;
+    // The stand-in world's registries (not retained, as the world's are).
+    std::vector<BaseElement*> touchElements, dragSources, dragTargets;
+    std::vector<BaseElement*> batchAmRequests;
 
 private:
     unsigned long m_baseline = 0;

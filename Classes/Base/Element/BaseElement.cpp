@@ -7,6 +7,7 @@
 #include "Base/Element/ElementWidgets.h"
 #include "Base/Element/ElementWorld.h"
 #include "Base/Element/WatcherInterface.h"
+#include "engine/2d/MotionStreak.h"
 #include "engine/2d/Scene.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Director.h"
@@ -86,6 +87,7 @@ BaseElement::~BaseElement()
         engine::safeRelease(m_adapterWidget);
     }
     engine::safeRelease(m_widget);
+    engine::safeRelease(m_motionStreak);
 }
 
 BaseElement* BaseElement::getWorldElement() const

@@ -116,7 +116,7 @@ void BaseElement::clearElement(bool forTransform)
         unscheduleAllCallbacks();
         stopAllActions();
     } else {
-        m_blinkingWhite = false;
+        cancelBlinkWhite();
     }
     if (m_uiAction) {
         m_uiAction->stop();
@@ -159,8 +159,15 @@ void BaseElement::clearElement(bool forTransform)
         child->RemoveSelf();
     }
     releaseAll(children);
-    if (forTransform) removeAllChildrenWithCleanup(true);
+    if (forTransform) {
+        // The clipping node and the shadow go with the children.
+        m_clipNode = nullptr;
+        m_clipStencil = nullptr;
+        m_shadow = nullptr;
+        removeAllChildrenWithCleanup(true);
+    }
     m_amQueue.clear();
+    removeMotionStreak();
 
     if (!forTransform) {
         retain();

@@ -147,8 +147,3 @@ engine::Action* BaseElement::createSystemAction(const std::string& command, cons
                          params.size());
     return nullptr;
 }
-
-engine::Node* BaseElement::findWidgetByName(const std::string& name) const
-{
-    return m_widget ? engine::ui::Widget::seekWidgetByName(m_widget, name) : nullptr;
-}

@@ -21,6 +21,17 @@ struct ElementWorldHooks {
     std::function<BaseElement*(World*)> getStage;
     // The world's content element (the main element of the running scene), or none.
     std::function<BaseElement*(World*)> getContentElement;
+
+    // The world's touch, drag-source and drag-target registries. An element
+    // is in a registry while it is in the running scene with the flag set.
+    std::function<void(World*, BaseElement*)> registerTouchElement;
+    std::function<void(World*, BaseElement*)> unregisterTouchElement;
+    std::function<void(World*, BaseElement*)> registerDragSourceElement;
+    std::function<void(World*, BaseElement*)> unregisterDragSourceElement;
+    std::function<void(World*, BaseElement*)> registerDragTargetElement;
+    std::function<void(World*, BaseElement*)> unregisterDragTargetElement;
+    // Offers the element's armature to the world's armature batching.
+    std::function<void(World*, BaseElement*)> batchAm;
 };
 
 ElementWorldHooks& elementWorldHooks();
