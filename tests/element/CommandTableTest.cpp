@@ -10,6 +10,7 @@
 #include <set>
 #include <typeinfo>
 
+#include "Base/Element/Actions/AnimationActions.h"
 #include "Base/Element/Actions/CallActions.h"
 #include "Base/Element/Actions/ElementWaitActions.h"
 #include "Base/Element/Actions/PropActions.h"
@@ -102,6 +103,21 @@ TEST_F(CommandTableTest, EveryCommandBuildsItsActionWithItsArguments)
         {"delay(1.5)", "CCDelayTimeEx", duration(1.5f)},
         {"waitEvent(hit)", "CCEventWait", nullptr},
         {"delayWaves(2)", "CCDelayWaves", nullptr},
+        {"playAm(fly, hit)", "CCAnimationPlay",
+         [](Action* a) {
+             EXPECT_EQ(static_cast<CCAnimationPlay*>(a)->getNames(), (std::vector<std::string>{"fly", "hit"}));
+         }},
+        {"playAmSync(fly, hit)", "CCAnimationPlaySync",
+         [](Action* a) {
+             EXPECT_EQ(static_cast<CCAnimationPlaySync*>(a)->getNames(), (std::vector<std::string>{"fly", "hit"}));
+         }},
+        // without a visual every id names no movement
+        {"playAmIds(3, x)", "CCAnimationPlay",
+         [](Action* a) {
+             EXPECT_EQ(static_cast<CCAnimationPlay*>(a)->getNames(), (std::vector<std::string>{"", ""}));
+         }},
+        {"playAmIdsSync()", "CCAnimationPlaySync",
+         [](Action* a) { EXPECT_TRUE(static_cast<CCAnimationPlaySync*>(a)->getNames().empty()); }},
         {"startWatcher(w1)", "CCWatcherStart", named("w1")},
         {"stopWatcher(w1)", "CCWatcherStop", named("w1")},
         {"sendEvent(boom)", "CCEventSend", named("boom")},
@@ -111,6 +127,7 @@ TEST_F(CommandTableTest, EveryCommandBuildsItsActionWithItsArguments)
         {"removeSelf()", "CCCallMethod", nullptr},
         {"bindToOwner()", "CCCallMethod", nullptr},
         {"die()", "CCCallMethod", nullptr},
+        {"blinkWhite()", "CCCallMethod", nullptr},
         {"valueBy(score, 5)", "CCValueBy", nullptr},
         {"valueTo(score, 5)", "CCValueTo", nullptr},
         // property commands (d = 0, amount = 0)
@@ -142,6 +159,8 @@ TEST_F(CommandTableTest, EveryCommandBuildsItsActionWithItsArguments)
         {"maxHpTo(1, 1)", "CCPropTo<float>", nullptr},
         {"hpRateBy(1, 1)", "CCPropBy<float>", nullptr},
         {"hpRateTo(1, 1)", "CCPropTo<float>", nullptr},
+        {"clipBy(1, -10)", "CCPropBy<float>", prop(1, -10)},
+        {"clipTo(1, 50)", "CCPropTo<float>", nullptr},
         {"hpBy(0, -50, 1)", "CCPropBy<float>", prop(0, -50)},
         {"hpTo(1)", "CCPropTo<float>", duration(1)},
         // one-shot calls
@@ -154,7 +173,14 @@ TEST_F(CommandTableTest, EveryCommandBuildsItsActionWithItsArguments)
         {"lockColor()", "CCCallElementFunc", nullptr},
         {"unlockColor()", "CCCallElementFunc", nullptr},
         {"couldRemove()", "CCCallElementFunc", nullptr},
+        {"enableMotionStreak()", "CCCallElementFunc", nullptr},
+        {"disableMotionStreak()", "CCCallElementFunc", nullptr},
+        {"setBright(0)", "CCCallElementFunc", nullptr},
         {"setTimeScale(0.5)", "CCCallElementFunc", nullptr},
+        {"popContact()", "CCCallElementFunc", nullptr},
+        {"syncUIButtonStateWith(btn_a, btn_b)", "CCCallElementFunc", nullptr},
+        {"syncUIButtonStateWith(btn_a)", nullptr, nullptr},
+        {"syncUIButtonStateWith(, btn_b)", nullptr, nullptr},
         {"changeTarget()", "CCCallElementFunc", nullptr},
         {"clearOldTarget()", "CCCallElementFunc", nullptr},
         {"pause()", "CCCallElementFunc", nullptr},
@@ -173,6 +199,10 @@ TEST_F(CommandTableTest, EveryCommandBuildsItsActionWithItsArguments)
         {"showTip(hello)", "CCCallElementFunc", nullptr},
         {"log(anything)", "CCCallElementFunc", nullptr},
         {"setGray(1)", "CCCallElementFunc", nullptr},
+        {"playAmIdNow(2)", "CCCallElementFunc", nullptr},
+        {"setAmMix(1, 2, 0.5)", nullptr, nullptr}, // no skeletal animation
+        {"setAmSkin(gold)", nullptr, nullptr},
+        {"setAmParticlePosType(1)", "CCCallElementFunc", nullptr},
         // the engine's node actions, reached by fall-back
         {"show()", "engine::Show", nullptr},
         {"hide()", "engine::Hide", nullptr},

@@ -11,6 +11,7 @@
 #include "Base/Element/ElementCommands.h"
 #include "Base/Element/ElementFactory.h"
 #include "Base/Element/WatcherData.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 
 using namespace commands;
 
@@ -32,6 +33,9 @@ void disableMoveAm(BaseElement& e) { e.setEnableMoveAm(false); }
 void lockColor(BaseElement& e) { e.setLockColor(true); }
 void unlockColor(BaseElement& e) { e.setLockColor(false); }
 void couldRemove(BaseElement& e) { e.setCouldRemove(true); }
+void enableMotionStreak(BaseElement& e) { e.createMotionStreak(); }
+void disableMotionStreak(BaseElement& e) { e.removeMotionStreak(); }
+void popContact(BaseElement& e) { e.popContactTarget(); }
 void changeTarget(BaseElement& e) { e.changeTarget(); }
 void clearOldTarget(BaseElement& e) { e.clearOldTarget(); }
 void pause(BaseElement& e) { e.pause(); }
@@ -39,6 +43,11 @@ void resume(BaseElement& e) { e.resume(); }
 void stopMusic(BaseElement&) { SoundMgr::stopMusic(); }
 void log(BaseElement&) {}
 
+engine::Action* setBright(BaseElement& self, const Params& p, const Named&)
+{
+    const bool on = argFlag(p, 0, 1);
+    return bindCall(self, [on](BaseElement& e) { e.setBright(on); });
+}
 engine::Action* setTimeScale(BaseElement& self, const Params& p, const Named&)
 {
     const float scale = argF(p, 0, 1.0f);
@@ -48,6 +57,14 @@ engine::Action* setIName(BaseElement& self, const Params& p, const Named&)
 {
     std::string name = argS(p, 0);
     return bindCall(self, [name](BaseElement& e) { e.setIName(name); });
+}
+
+// Pressing the first widget lights the second; both names must be given.
+engine::Action* syncUIButtonStateWith(BaseElement& self, const Params& p, const Named&)
+{
+    std::string widget = argS(p, 0), button = argS(p, 1);
+    if (widget.empty() || button.empty()) return nullptr;
+    return bindCall(self, [widget, button](BaseElement& e) { e.setWidgetSyncBtn(widget, button); });
 }
 
 // One watcher name: `(e.*F)(name)`.
@@ -111,6 +128,37 @@ engine::Action* textCall(BaseElement& self, const Params& p, const Named&)
     return bindCall(self, [text](BaseElement&) { F(text); });
 }
 
+engine::Action* playAmIdNow(BaseElement& self, const Params& p, const Named&)
+{
+    const int id = argI(p, 0, 0);
+    return bindCall(self, [id](BaseElement& e) {
+        e.clearAms();
+        e.playAm(id, -1);
+    });
+}
+// The skeletal animation's mix time between the movements of two ids.
+engine::Action* setAmMix(BaseElement& self, const Params& p, const Named&)
+{
+    if (!self.getSkeleton()) return nullptr;
+    const std::string from = self.amIdToMovement(argI(p, 0, 0)), to = self.amIdToMovement(argI(p, 1, 0));
+    const float mix = argF(p, 2, 0.0f);
+    return bindCall(self, [from, to, mix](BaseElement& e) {
+        if (engine::SkeletonAnimation* skeleton = e.getSkeleton()) skeleton->setMix(from, to, mix);
+    });
+}
+engine::Action* setAmSkin(BaseElement& self, const Params& p, const Named&)
+{
+    if (!self.getSkeleton()) return nullptr;
+    std::string skin = argS(p, 0);
+    return bindCall(self, [skin](BaseElement& e) {
+        if (engine::SkeletonAnimation* skeleton = e.getSkeleton()) skeleton->setSkin(skin);
+    });
+}
+engine::Action* setAmParticlePosType(BaseElement& self, const Params& p, const Named&)
+{
+    const int type = argI(p, 0, 0);
+    return bindCall(self, [type](BaseElement& e) { e.setAmParticlePosType(type); });
+}
 engine::Action* setGray(BaseElement& self, const Params& p, const Named&)
 {
     const bool grey = argFlag(p, 0, 0);
@@ -132,12 +180,17 @@ std::vector<ElementCommandTable::Row> commands::callRows()
         {"lockColor", 0, plainCall<lockColor>},
         {"unlockColor", 0, plainCall<unlockColor>},
         {"couldRemove", 0, plainCall<couldRemove>},
+        {"enableMotionStreak", 0, plainCall<enableMotionStreak>},
+        {"disableMotionStreak", 0, plainCall<disableMotionStreak>},
+        {"setBright", 0, setBright},
         {"setTimeScale", 1, setTimeScale},
         {"changeTarget", 0, plainCall<changeTarget>},
         {"clearOldTarget", 0, plainCall<clearOldTarget>},
+        {"popContact", 0, plainCall<popContact>},
         {"pause", 0, plainCall<pause>},
         {"resume", 0, plainCall<resume>},
         {"setIName", 1, setIName},
+        {"syncUIButtonStateWith", 0, syncUIButtonStateWith},
         // watchers
         {"pauseWatcher", 1, watcherCall<&BaseElement::pauseWatch>},
         {"resumeWatcher", 1, watcherCall<&BaseElement::resumeWatch>},
@@ -153,7 +206,11 @@ std::vector<ElementCommandTable::Row> commands::callRows()
         {"stopMusic", 0, plainCall<stopMusic>},
         {"showTip", 1, textCall<TipCenter::sendTip>},
         {"log", 1, plainCall<log>},
-        // looks
+        // animations and looks
+        {"playAmIdNow", 0, playAmIdNow},
+        {"setAmMix", 3, setAmMix},
+        {"setAmSkin", 1, setAmSkin},
+        {"setAmParticlePosType", 1, setAmParticlePosType},
         {"setGray", 1, setGray},
     };
 }

@@ -3,6 +3,7 @@
 // (CommandArgs.h); a row's minimum argument count is checked by the table.
 #include "Base/Element/ElementCommands.h"
 
+#include "Base/Element/Actions/AnimationActions.h"
 #include "Base/Element/Actions/ElementWaitActions.h"
 #include "Base/Element/Actions/SequenceActions.h"
 #include "Base/Element/Actions/StatEventActions.h"
@@ -24,6 +25,31 @@ engine::Action* waitEvent(BaseElement&, const Params& p, const Named&)
 engine::Action* delayWaves(BaseElement&, const Params& p, const Named&)
 {
     return CCDelayWaves::create(argI(p, 0, 0));
+}
+// Movement names: the texts of the arguments, or the names of the animation
+// ids they hold (0 for unreadable ones).
+std::vector<std::string> amIdNames(const BaseElement& self, const Params& p)
+{
+    std::vector<std::string> names;
+    names.reserve(p.size());
+    for (size_t i = 0; i < p.size(); ++i) names.push_back(self.amIdToMovement(argI(p, static_cast<int>(i), 0)));
+    return names;
+}
+engine::Action* playAm(BaseElement&, const Params& p, const Named&)
+{
+    return CCAnimationPlay::create(allTexts(p));
+}
+engine::Action* playAmSync(BaseElement&, const Params& p, const Named&)
+{
+    return CCAnimationPlaySync::create(allTexts(p));
+}
+engine::Action* playAmIds(BaseElement& self, const Params& p, const Named&)
+{
+    return CCAnimationPlay::create(amIdNames(self, p));
+}
+engine::Action* playAmIdsSync(BaseElement& self, const Params& p, const Named&)
+{
+    return CCAnimationPlaySync::create(amIdNames(self, p));
 }
 engine::Action* startWatcher(BaseElement&, const Params& p, const Named&)
 {
@@ -61,6 +87,10 @@ engine::Action* die(BaseElement&, const Params&, const Named&)
 {
     return CCCallMethod::create(&BaseElement::die);
 }
+engine::Action* blinkWhite(BaseElement&, const Params&, const Named&)
+{
+    return CCCallMethod::create(&BaseElement::blinkWhite);
+}
 engine::Action* valueBy(BaseElement&, const Params& p, const Named&)
 {
     return CCValueBy::create(argS(p, 0), argI(p, 1, 0));
@@ -78,6 +108,10 @@ std::vector<ElementCommandTable::Row> commands::timedRows()
         {"delay", 0, delay},
         {"waitEvent", 1, waitEvent},
         {"delayWaves", 0, delayWaves},
+        {"playAm", 0, playAm},
+        {"playAmSync", 0, playAmSync},
+        {"playAmIds", 0, playAmIds},
+        {"playAmIdsSync", 0, playAmIdsSync},
         {"startWatcher", 1, startWatcher},
         {"stopWatcher", 1, stopWatcher},
         {"sendEvent", 1, sendEvent},
@@ -87,6 +121,7 @@ std::vector<ElementCommandTable::Row> commands::timedRows()
         {"removeSelf", 0, removeSelf},
         {"bindToOwner", 0, bindToOwner},
         {"die", 0, die},
+        {"blinkWhite", 0, blinkWhite},
         {"valueBy", 2, valueBy},
         {"valueTo", 2, valueTo},
     };

@@ -79,6 +79,8 @@ std::vector<ElementCommandTable::Row> commands::propertyRows()
         {"maxHpTo", 0, propTo<&E::getMaxHp, &E::setMaxHp>},
         {"hpRateBy", 0, propBy<&E::getHpRate, &E::setHpRate>},
         {"hpRateTo", 0, propTo<&E::getHpRate, &E::setHpRate>},
+        {"clipBy", 0, propBy<&E::getClipPercent, &E::setClipPercent>},
+        {"clipTo", 0, propTo<&E::getClipPercent, &E::setClipPercent>},
         {"hpBy", 0, hpBy},
         {"hpTo", 0, hpTo},
     };
