@@ -10,8 +10,10 @@
 // leaks an element (or anything it holds) fails. Process-wide caches that
 // fill on first use are filled before the count is taken.
 //
-// Until elements are made by the factory, `make` stands in for it: it gives
-// the element the world, then initialises it with its data.
+// `make(record)` builds through the factory (`ElementFactory::create`: the
+// class of its "class_type", the world, `init`); `make<T>` builds a test
+// class the same way (world, then `init`), since test classes have no
+// registry slot. Records are made by the factory's record registry.
 //
 // The stand-in world keeps the touch, drag-source and drag-target registries
 // as the world does (append; erase the first occurrence) and records the
@@ -22,10 +24,12 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Base/Element/BaseElement.h"
 #include "Base/Element/ElementData.h"
+#include "Base/Element/ElementFactory.h"
 #include "Base/Element/ElementWorld.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/AutoreleasePool.h"
@@ -64,6 +68,8 @@ protected:
 
         ElementWorldHooks& hooks = elementWorldHooks();
         hooks.asElement = [this](World* w) { return w == worldToken() ? world : nullptr; };
+        hooks.asWorld = [this](BaseElement* e) { return e == world ? worldToken() : nullptr; };
+        hooks.getUILayer = [this](World*) { return uiLayer; };
         hooks.getStage = [this](World*) { return stage; };
         hooks.getContentElement = [this](World*) { return content; };
         hooks.setElementTarget = [this](World*, BaseElement* e, int strategy) {
@@ -92,6 +98,7 @@ protected:
     {
         stage = nullptr;
         content = nullptr;
+        uiLayer = nullptr;
         chooseTarget = nullptr;
         engine::Director::destroyInstance();
         touchElements.clear();
@@ -124,7 +131,10 @@ protected:
         rapidjson::Document doc;
         doc.Parse(json.c_str());
         EXPECT_FALSE(doc.HasParseError()) << json;
-        auto* d = new ElementData();
+        std::string classType;
+        if (doc.IsObject() && doc.HasMember("class_type") && doc["class_type"].IsString())
+            classType = doc["class_type"].GetString();
+        ElementData* d = ElementFactory::newElementData(classType);
         if (!doc.HasParseError()) d->Load(doc);
         m_data.push_back(d);
         return d;
@@ -135,7 +145,17 @@ protected:
     template <typename T = BaseElement>
     T* make(const ElementData* record, engine::Node* parent = nullptr)
     {
-        T* e = new T();
+        T* e = nullptr;
+        if (std::is_same<T, BaseElement>::value && record) {
+            e = static_cast<T*>(ElementFactory::create(record, worldToken()));
+            EXPECT_NE(e, nullptr) << record->c_name;
+            if (!e) return nullptr;
+            (parent ? parent : world)->addChild(e);
+            return e;
+        }
+        // A test class: only the parent holds it, from now on (the contact
+        // tests count its references without stepping a frame).
+        e = new T();
         e->setWorld(worldToken());
         e->init(record);
         (parent ? parent : world)->addChild(e);
@@ -153,6 +173,7 @@ protected:
     // What the world hooks answer; tests set them.
     BaseElement* stage = nullptr;
     BaseElement* content = nullptr;
+    engine::Node* uiLayer = nullptr;
     std::function<BaseElement*(BaseElement* element, int strategy)> chooseTarget;
     int targetRequests = 0;
     // The stand-in world's registries (not retained, as the world's are).

@@ -5,6 +5,7 @@
 
 #include "Base/Element/Actions/AnimationActions.h"
 #include "Base/Element/Actions/ElementWaitActions.h"
+#include "Base/Element/Actions/MotionCommands.h"
 #include "Base/Element/Actions/SequenceActions.h"
 #include "Base/Element/Actions/StatEventActions.h"
 #include "Base/Element/Actions/ValueActions.h"
@@ -112,6 +113,20 @@ std::vector<ElementCommandTable::Row> commands::timedRows()
         {"playAmSync", 0, playAmSync},
         {"playAmIds", 0, playAmIds},
         {"playAmIdsSync", 0, playAmIdsSync},
+        {"directionToTarget", 0, motion_commands::directionToTarget},
+        {"directionByTarget", 0, motion_commands::directionByTarget},
+        {"directionBy", 0, motion_commands::directionBy},
+        {"directionTo", 0, motion_commands::directionTo},
+        {"directionAsOwner", 0, motion_commands::directionAsOwner},
+        {"trackBy", 0, motion_commands::trackBy},
+        {"trackToTarget", 0, motion_commands::trackToTarget},
+        {"trackToOwner", 0, motion_commands::trackToOwner},
+        {"trackToTargetAndBack", 0, motion_commands::trackToTargetAndBack},
+        {"trackToTargetAndBackToOwner", 0, motion_commands::trackToTargetAndBackToOwner},
+        {"move", 0, motion_commands::move},
+        {"moveDist", 0, motion_commands::moveDist},
+        {"moveToTarget", 0, motion_commands::moveToTarget},
+        {"accelerateTo", 0, motion_commands::accelerateTo},
         {"startWatcher", 1, startWatcher},
         {"stopWatcher", 1, stopWatcher},
         {"sendEvent", 1, sendEvent},

@@ -7,9 +7,13 @@
 // Game thread only.
 
 #include <functional>
+#include <string>
 
 class BaseElement;
 class World;
+namespace engine {
+class Node;
+}
 
 struct ElementWorldHooks {
     // The world as an element (its place in the node tree).
@@ -32,6 +36,14 @@ struct ElementWorldHooks {
     std::function<void(World*, BaseElement*)> unregisterDragTargetElement;
     // Offers the element's armature to the world's armature batching.
     std::function<void(World*, BaseElement*)> batchAm;
+    // The element as a world when it is one (a World), else none.
+    std::function<World*(BaseElement*)> asWorld;
+    // The world's UI layer (where "ui" places created elements), or none.
+    std::function<engine::Node*(World*)> getUILayer;
+    // The scene stack: whether the name is on top, and its pop (no init
+    // params). A screen element that removes itself while on top pops it.
+    std::function<bool(const std::string&)> isTopScene;
+    std::function<void()> popScene;
 };
 
 ElementWorldHooks& elementWorldHooks();

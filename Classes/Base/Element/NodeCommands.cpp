@@ -4,6 +4,7 @@
 // (CommandArgs.h); a second axis value defaults to the first.
 #include <cstdint>
 
+#include "Base/Element/Actions/MotionCommands.h"
 #include "Base/Element/Actions/SequenceActions.h"
 #include "Base/Element/Actions/TextActions.h"
 #include "Base/Element/CommandArgs.h"
@@ -196,6 +197,8 @@ const NodeCommandTable& nodeCommands()
         {"rotateBy", 0, rotateBy},
         {"moveTo", 0, moveTo},
         {"moveBy", 0, moveBy},
+        {"moveToX", 0, motion_commands::moveToX},
+        {"moveToY", 0, motion_commands::moveToY},
         {"scaleTo", 0, scaleTo},
         {"scaleBy", 0, scaleBy},
         {"screwTo", 0, screwTo},
@@ -205,6 +208,8 @@ const NodeCommandTable& nodeCommands()
         {"jumpBy", 0, jump<engine::JumpBy>},
         {"tintTo", 0, tintTo},
         {"tintBy", 0, tintBy},
+        {"moveToRnd", 0, motion_commands::moveToRnd},
+        {"moveByRnd", 0, motion_commands::moveByRnd},
         {"setAnchorPoint", 0, setAnchorPoint},
     };
     return table;
