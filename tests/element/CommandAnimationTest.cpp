@@ -19,8 +19,12 @@ protected:
             engine::ShaderCache::getInstance()->addProgram(FileCache::createShader("", ""), "blink_white");
         ElementTest::SetUp();
         // ids: 0 normal, 1 hit, 2 dead, 3 roll, 4 spin, 5 land
-        addProbeArmature("ship", {{"normal", 10, true}, {"hit", 4, false}, {"dead", 6, false},
-                                  {"roll", 5, false}, {"spin", 5, false}, {"land", 3, false}});
+        addProbeArmature("ship", {{"normal", 10, true},
+                                  {"hit", 4, false},
+                                  {"dead", 6, false},
+                                  {"roll", 5, false},
+                                  {"spin", 5, false},
+                                  {"land", 3, false}});
     }
     VisualElement* ship()
     {

@@ -154,12 +154,8 @@ TEST_F(CommandRunTest, HpCommandsKeepTheirFloor)
         float after;
         bool dying;
     } cases[] = {
-        {30, "hpBy(0, -50, 1)", 1, false},
-        {100, "hpBy(0, -50, 1)", 50, false},
-        {30, "hpBy(0, -50)", -1, true},
-        {30, "hpTo(0, 0, 1)", 30, false},
-        {30, "hpTo(0, 0)", 0, true},
-        {30, "hpTo(0, 80)", 80, false},
+        {30, "hpBy(0, -50, 1)", 1, false},      {100, "hpBy(0, -50, 1)", 50, false}, {30, "hpBy(0, -50)", -1, true},
+        {30, "hpTo(0, 0, 1)", 30, false},       {30, "hpTo(0, 0)", 0, true},         {30, "hpTo(0, 80)", 80, false},
         {30, "hpBy(0, 500)", 100, false}, // setHp clamps to the maximum
         {100, "hpBy(0.5, -60, 10)", 40, false},
     };
@@ -293,8 +289,7 @@ TEST_F(CommandRunTest, EventsOfOneListGoOutInOneFrame)
     std::vector<std::pair<std::string, int>> seen;
     for (const char* name : {"a", "b"})
         element->setEventListener(
-            name, [&seen, this](BaseElement*, const std::string& ev) { seen.emplace_back(ev, element->m_frames); },
-            1);
+            name, [&seen, this](BaseElement*, const std::string& ev) { seen.emplace_back(ev, element->m_frames); }, 1);
     std::vector<Script> list = scripts({"sendEvent(a)", "sendEvent(b)", "delay(1)"});
     element->m_frames = 3;
     element->runAction(element->createActionFromScripts(list, 1, nullptr, 0));

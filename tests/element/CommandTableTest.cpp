@@ -240,8 +240,8 @@ TEST_F(CommandTableTest, EveryCommandBuildsItsActionWithItsArguments)
         {"moveToX(1, 5)", "CCMoveXTo", duration(1)},
         {"moveToY(1, 5)", "CCMoveYTo", duration(1)},
         {"moveToRnd([1;2], [0;100], [0;50])", "CCMoveToRnd", nullptr},
-        {"moveToRnd([1;2], [0;100], [0])", nullptr, nullptr},  // one y for two xs
-        {"moveToRnd(1, [0;100], [0;50])", nullptr, nullptr},   // the duration is no list
+        {"moveToRnd([1;2], [0;100], [0])", nullptr, nullptr}, // one y for two xs
+        {"moveToRnd(1, [0;100], [0;50])", nullptr, nullptr},  // the duration is no list
         {"moveByRnd([1;2], [0;100], [0;50])", "CCMoveByRnd", nullptr},
         {"tintTo(1, 10, 20, 30)", "engine::TintTo", nullptr},
         {"tintBy(1, -10, 20, 30)", "engine::TintBy", nullptr},
@@ -315,8 +315,8 @@ TEST_F(CommandTableTest, TooFewArgumentsBuildNothingAndSayWhatIsNeeded)
     EXPECT_GE(walked, 20u);
 
     // Edge cases by text: a named argument does not count as a positional one.
-    for (const char* text : {"waitEvent()", "valueBy(score)", "pushScene()", "startWatchers([a;b])",
-                             "setTimeScale(ease=sineInOut)"}) {
+    for (const char* text :
+         {"waitEvent()", "valueBy(score)", "pushScene()", "startWatchers([a;b])", "setTimeScale(ease=sineInOut)"}) {
         SCOPED_TRACE(text);
         log.clear();
         EXPECT_EQ(build(text), nullptr);

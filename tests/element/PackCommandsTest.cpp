@@ -144,8 +144,8 @@ TEST_F(PackCommandsTest, EveryElementRunsSixHundredFrames)
     std::vector<std::string> bad;
     engine::setLogSink([&bad](engine::LogLevel level, const std::string& line) {
         if (level != engine::LogLevel::Error) return;
-        const bool command = line.find("unknown command") != std::string::npos ||
-                             line.find(" needs ") != std::string::npos;
+        const bool command =
+            line.find("unknown command") != std::string::npos || line.find(" needs ") != std::string::npos;
         if (!command) return;
         for (const auto& entry : pendingCommands())
             if (line.find(" " + entry.first + " ") != std::string::npos) return;

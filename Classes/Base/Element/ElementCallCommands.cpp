@@ -24,23 +24,74 @@ engine::Action* plainCall(BaseElement& self, const Params&, const Named&)
     return bindCall(self, F);
 }
 
-void enableContact(BaseElement& e) { e.setContactEnable(true); }
-void disableContact(BaseElement& e) { e.setContactEnable(false); }
-void enableInvincibility(BaseElement& e) { e.setInvincible(true); }
-void disableInvincibility(BaseElement& e) { e.setInvincible(false); }
-void enableMoveAm(BaseElement& e) { e.setEnableMoveAm(true); }
-void disableMoveAm(BaseElement& e) { e.setEnableMoveAm(false); }
-void lockColor(BaseElement& e) { e.setLockColor(true); }
-void unlockColor(BaseElement& e) { e.setLockColor(false); }
-void couldRemove(BaseElement& e) { e.setCouldRemove(true); }
-void enableMotionStreak(BaseElement& e) { e.createMotionStreak(); }
-void disableMotionStreak(BaseElement& e) { e.removeMotionStreak(); }
-void popContact(BaseElement& e) { e.popContactTarget(); }
-void changeTarget(BaseElement& e) { e.changeTarget(); }
-void clearOldTarget(BaseElement& e) { e.clearOldTarget(); }
-void pause(BaseElement& e) { e.pause(); }
-void resume(BaseElement& e) { e.resume(); }
-void stopMusic(BaseElement&) { SoundMgr::stopMusic(); }
+void enableContact(BaseElement& e)
+{
+    e.setContactEnable(true);
+}
+void disableContact(BaseElement& e)
+{
+    e.setContactEnable(false);
+}
+void enableInvincibility(BaseElement& e)
+{
+    e.setInvincible(true);
+}
+void disableInvincibility(BaseElement& e)
+{
+    e.setInvincible(false);
+}
+void enableMoveAm(BaseElement& e)
+{
+    e.setEnableMoveAm(true);
+}
+void disableMoveAm(BaseElement& e)
+{
+    e.setEnableMoveAm(false);
+}
+void lockColor(BaseElement& e)
+{
+    e.setLockColor(true);
+}
+void unlockColor(BaseElement& e)
+{
+    e.setLockColor(false);
+}
+void couldRemove(BaseElement& e)
+{
+    e.setCouldRemove(true);
+}
+void enableMotionStreak(BaseElement& e)
+{
+    e.createMotionStreak();
+}
+void disableMotionStreak(BaseElement& e)
+{
+    e.removeMotionStreak();
+}
+void popContact(BaseElement& e)
+{
+    e.popContactTarget();
+}
+void changeTarget(BaseElement& e)
+{
+    e.changeTarget();
+}
+void clearOldTarget(BaseElement& e)
+{
+    e.clearOldTarget();
+}
+void pause(BaseElement& e)
+{
+    e.pause();
+}
+void resume(BaseElement& e)
+{
+    e.resume();
+}
+void stopMusic(BaseElement&)
+{
+    SoundMgr::stopMusic();
+}
 void log(BaseElement&) {}
 
 engine::Action* setBright(BaseElement& self, const Params& p, const Named&)

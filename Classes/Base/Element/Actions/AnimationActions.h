@@ -42,6 +42,6 @@ public:
 protected:
     CCAnimationPlaySync() = default;
     std::vector<std::string> m_names;
-    BaseElement* m_element = nullptr;   // the running target, not retained
+    BaseElement* m_element = nullptr; // the running target, not retained
     int m_index = -1;
 };

@@ -92,7 +92,7 @@ protected:
     CCHpBy() = default;
     float m_change = 0.0f;
     float m_startHp = 0.0f;
-    BaseElement* m_element = nullptr;   // the running target, not retained
+    BaseElement* m_element = nullptr; // the running target, not retained
 };
 
 class CCHpTo : public CCHpBy {
