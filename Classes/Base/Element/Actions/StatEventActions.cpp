@@ -1,6 +1,7 @@
 #include "Base/Element/Actions/StatEventActions.h"
 
 #include "Base/App/SoundMgr.h"
+#include "Base/Element/Actions/MakeAction.h"
 #include "Base/Element/BaseElement.h"
 #include "Base/Element/ElementFactory.h"
 #include "engine/platform/Log.h"
@@ -50,10 +51,8 @@ void CCSoundEffectPlay::update(float)
 
 CCHpBy* CCHpBy::create(float duration, float change)
 {
-    auto* action = new CCHpBy();
-    action->initWithDuration(duration);
+    auto* action = element_actions::makeInterval(new CCHpBy(), duration);
     action->m_change = change;
-    action->autorelease();
     return action;
 }
 
@@ -71,10 +70,8 @@ void CCHpBy::update(float t)
 
 CCHpTo* CCHpTo::create(float duration, float destination)
 {
-    auto* action = new CCHpTo();
-    action->initWithDuration(duration);
+    auto* action = element_actions::makeInterval(new CCHpTo(), duration);
     action->m_destination = destination;
-    action->autorelease();
     return action;
 }
 

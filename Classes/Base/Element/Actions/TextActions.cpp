@@ -3,22 +3,15 @@
 #include <cstdio>
 
 #include "Base/App/Util.h"
+#include "Base/Element/Actions/MakeAction.h"
 #include "engine/2d/Label.h"
 #include "engine/ui/Text.h"
 
-namespace {
-template <typename T>
-T* autoreleased(T* action, float duration)
-{
-    action->initWithDuration(duration);
-    action->autorelease();
-    return action;
-}
-} // namespace
+using element_actions::makeInterval;
 
 CascadeFadeIn* CascadeFadeIn::create(float duration)
 {
-    return autoreleased(new CascadeFadeIn(), duration);
+    return makeInterval(new CascadeFadeIn(), duration);
 }
 
 void CascadeFadeIn::update(float t)
@@ -28,7 +21,7 @@ void CascadeFadeIn::update(float t)
 
 CascadeFadeOut* CascadeFadeOut::create(float duration)
 {
-    return autoreleased(new CascadeFadeOut(), duration);
+    return makeInterval(new CascadeFadeOut(), duration);
 }
 
 void CascadeFadeOut::update(float t)
@@ -52,7 +45,7 @@ void CascadeFadeTo::update(float t)
 
 CCNumInc* CCNumInc::create(float duration, int from, int to)
 {
-    auto* action = autoreleased(new CCNumInc(), duration);
+    auto* action = makeInterval(new CCNumInc(), duration);
     action->m_from = from;
     action->m_to = to;
     return action;
