@@ -428,3 +428,17 @@ TEST_F(CommandSoundTest, SoundCommandsReachTheSoundSystem)
     frames(1);
     EXPECT_EQ(count("event:/sfx/boom"), 2u);
 }
+
+// "transformTo" of a name no element data has changes nothing and says so.
+TEST_F(CommandRunTest, TransformToAnUnknownNameIsLogged)
+{
+    captureLog();
+    element->setMaxHp(50);
+    element->setHp(50);
+    run(element, "transformTo(nowhere/none)");
+    bool named = false;
+    for (const std::string& line : log)
+        named |= line.find("test/element") != std::string::npos && line.find("nowhere/none") != std::string::npos;
+    EXPECT_TRUE(named) << testing::PrintToString(log);
+    EXPECT_FLOAT_EQ(element->getHp(), 50);
+}

@@ -30,13 +30,12 @@ void CCTransformTo::update(float)
 {
     BaseElement* e = element();
     if (!e) return;
-    const ElementData* data = ElementFactory::getElementDataByCName(m_name);
-    if (!data) {
+    if (!ElementFactory::getElementDataByCName(m_name)) {
         engine::logError("element %s: transformTo(%s): no element data of that name", e->getCName().c_str(),
                          m_name.c_str());
         return;
     }
-    e->transformTo(data);
+    e->transformTo(m_name);
 }
 
 void CCBackgroudMusicPlay::update(float)
