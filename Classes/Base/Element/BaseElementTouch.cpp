@@ -49,10 +49,13 @@ void BaseElement::setTouchEnable(bool enable)
     if (enable == m_touchEnable) return;
     m_touchEnable = enable;
     if (!isRunning() || getWorldElement() == this) return;
-    // Joining the touch registry is where the collision shapes are prepared
-    // for the hit test, once that preparation exists for the element.
-    callHook(m_world, this,
-             enable ? &ElementWorldHooks::registerTouchElement : &ElementWorldHooks::unregisterTouchElement);
+    if (enable) {
+        callHook(m_world, this, &ElementWorldHooks::registerTouchElement);
+        // The world hit-tests the element's collision shapes.
+        checkAmWithCollisionPolygon();
+    } else {
+        callHook(m_world, this, &ElementWorldHooks::unregisterTouchElement);
+    }
 }
 
 void BaseElement::setDragSourceEnable(bool enable)
