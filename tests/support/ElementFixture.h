@@ -10,8 +10,10 @@
 // leaks an element (or anything it holds) fails. Process-wide caches that
 // fill on first use are filled before the count is taken.
 //
-// Until elements are made by the factory, `make` stands in for it: it gives
-// the element the world, then initialises it with its data.
+// `make(record)` builds through the factory (`ElementFactory::create`: the
+// class of its "class_type", the world, `init`); `make<T>` builds a test
+// class the same way (world, then `init`), since test classes have no
+// registry slot. Records are made by the factory's record registry.
 //
 // The stand-in world keeps the touch, drag-source and drag-target registries
 // as the world does (append; erase the first occurrence) and records the
@@ -22,10 +24,12 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Base/Element/BaseElement.h"
 #include "Base/Element/ElementData.h"
+#include "Base/Element/ElementFactory.h"
 #include "Base/Element/ElementWorld.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/AutoreleasePool.h"
@@ -70,22 +74,21 @@ protected:
             ++targetRequests;
             if (chooseTarget) e->setTarget(chooseTarget(e, strategy));
         };
-        hooks.registerTouchElement = [this](World*, BaseElement* e) { touchElements.push_back(e); };
-        hooks.unregisterTouchElement = [this](World*, BaseElement* e) { eraseFirst(touchElements, e); };
-        hooks.registerDragSourceElement = [this](World*, BaseElement* e) { dragSources.push_back(e); };
-        hooks.unregisterDragSourceElement = [this](World*, BaseElement* e) { eraseFirst(dragSources, e); };
-        hooks.registerDragTargetElement = [this](World*, BaseElement* e) { dragTargets.push_back(e); };
-        hooks.unregisterDragTargetElement = [this](World*, BaseElement* e) { eraseFirst(dragTargets, e); };
-        hooks.batchAm = [this](World*, BaseElement* e) { batchAmRequests.push_back(e); };
-    }
-
-    static void eraseFirst(std::vector<BaseElement*>& list, BaseElement* e)
-    {
-        for (auto it = list.begin(); it != list.end(); ++it)
-            if (*it == e) {
-                list.erase(it);
+        hooks.setRegistered = [this](World*, BaseElement* e, ElementWorldHooks::Registry registry, bool join) {
+            std::vector<BaseElement*>& list = registry == ElementWorldHooks::Registry::TOUCH         ? touchElements
+                                              : registry == ElementWorldHooks::Registry::DRAG_SOURCE ? dragSources
+                                                                                                     : dragTargets;
+            if (join) {
+                list.push_back(e);
                 return;
             }
+            for (auto it = list.begin(); it != list.end(); ++it)
+                if (*it == e) {
+                    list.erase(it);
+                    return;
+                }
+        };
+        hooks.batchAm = [this](World*, BaseElement* e) { batchAmRequests.push_back(e); };
     }
 
     void TearDown() override
@@ -124,7 +127,10 @@ protected:
         rapidjson::Document doc;
         doc.Parse(json.c_str());
         EXPECT_FALSE(doc.HasParseError()) << json;
-        auto* d = new ElementData();
+        std::string classType;
+        if (doc.IsObject() && doc.HasMember("class_type") && doc["class_type"].IsString())
+            classType = doc["class_type"].GetString();
+        ElementData* d = ElementFactory::newElementData(classType);
         if (!doc.HasParseError()) d->Load(doc);
         m_data.push_back(d);
         return d;
@@ -135,11 +141,18 @@ protected:
     template <typename T = BaseElement>
     T* make(const ElementData* record, engine::Node* parent = nullptr)
     {
-        T* e = new T();
-        e->setWorld(worldToken());
-        e->init(record);
+        T* e = nullptr;
+        if (std::is_same<T, BaseElement>::value && record) {
+            e = static_cast<T*>(ElementFactory::create(record, worldToken()));
+            EXPECT_NE(e, nullptr) << record->c_name;
+            if (!e) return nullptr;
+        } else {
+            e = new T();
+            e->setWorld(worldToken());
+            e->init(record);
+            e->autorelease();
+        }
         (parent ? parent : world)->addChild(e);
-        e->release();
         return e;
     }
     template <typename T = BaseElement>

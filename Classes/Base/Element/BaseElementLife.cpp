@@ -83,6 +83,8 @@ void BaseElement::RemoveSelf()
     // A listener may have taken the element out already.
     if (getParent()) removeFromParentAndCleanup(true);
     autorelease();
+    // The screen on top of the scene stack removing itself closes its scene.
+    if (!m_cName.empty() && isTopScene(m_cName)) popScene();
 }
 
 void BaseElement::cleanup()
