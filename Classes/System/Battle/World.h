@@ -104,6 +104,9 @@ public:
     void unregisterDragSourceElement(BaseElement* element);
     void unregisterDragTargetElement(BaseElement* element);
     bool isTouchRegistered() const { return m_touchRegistered; }
+    const std::vector<engine::WeakRef<BaseElement>>& getTouchElements() const { return m_touchElements; }
+    const std::vector<engine::WeakRef<BaseElement>>& getDragSourceElements() const { return m_dragSources; }
+    const std::vector<engine::WeakRef<BaseElement>>& getDragTargetElements() const { return m_dragTargets; }
 
     // ---- touch state -----------------------------------------------------
     void resetDoubleClickTicks() { m_doubleClickTicks = -1; }
