@@ -89,9 +89,9 @@ void BaseElement::unregisterFromWorld()
 {
     BaseElement* world = getWorldElement();
     if (!world || world == this) return;
-    if (m_touchEnable) setRegistered(m_world, this, Registry::TOUCH, false);
-    if (m_dragSourceEnable) setRegistered(m_world, this, Registry::DRAG_SOURCE, false);
-    if (m_dragTargetEnable) setRegistered(m_world, this, Registry::DRAG_TARGET, false);
+    // Whatever put the element there, it leaves every registry with the world.
+    for (Registry registry : {Registry::TOUCH, Registry::DRAG_SOURCE, Registry::DRAG_TARGET})
+        setRegistered(m_world, this, registry, false);
 }
 
 // ---- touches --------------------------------------------------------------------
