@@ -356,19 +356,50 @@ TEST_F(CommandRunTest, BlendAddSetsTheSpriteRenderersBlend)
     run(element, "plain.blendAdd()");
 }
 
-// The scene commands pass the scene name and the call's named arguments.
+// The scene commands pass the scene name and the call's named arguments to
+// the scene stack. (The scenes have no screen data here: each shows an empty
+// world.)
 TEST_F(CommandRunTest, SceneCommandsPassTheirNamedArguments)
 {
-    std::vector<std::string> lines;
-    setLogSink([&lines](LogLevel, const std::string& line) { lines.push_back(line); });
-    run(element, "replaceScene(scenes/shop, tab=2, from=bag)");
-    setLogSink(nullptr);
-    frames(1);
-    ASSERT_NE(director()->getRunningScene(), nullptr);
-    EXPECT_EQ(director()->getRunningScene()->getName(), "scenes/shop");
-    bool found = false;
-    for (const std::string& line : lines) found |= line.find("scenes/shop (2 init params)") != std::string::npos;
-    EXPECT_TRUE(found);
+    using Stack = std::vector<std::pair<std::string, std::vector<std::string>>>;
+    auto stack = [] {
+        Stack out;
+        for (const BaseElement::SceneInfo& info : BaseElement::getSceneStack()) {
+            std::vector<std::string> params;
+            for (const InitParam& p : info.initParams) params.push_back(p.name + "=" + p.value.strValue);
+            out.emplace_back(info.name, params);
+        }
+        return out;
+    };
+    struct Case {
+        const char* text;
+        Stack after;
+    } cases[] = {
+        {"pushScene(scenes/shop, tab=2)", {{"scenes/shop", {"tab=2"}}}},
+        {"pushScene(scenes/bag)", {{"scenes/shop", {"tab=2"}}, {"scenes/bag", {}}}},
+        {"replaceScene(scenes/mail, from=bag, page=3)",
+         {{"scenes/shop", {"tab=2"}}, {"scenes/mail", {"from=bag", "page=3"}}}},
+        {"goToScene(scenes/shop, tab=1)", {{"scenes/mail", {"from=bag", "page=3"}}, {"scenes/shop", {"tab=1"}}}},
+        {"popToScene(scenes/mail)", {{"scenes/mail", {"from=bag", "page=3"}}}},
+        {"popScene(extra=1)", {}},
+    };
+    BaseElement::clearSceneStack();
+    engine::setLogSink([](LogLevel, const std::string&) {}); // the empty worlds are logged
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        // Scene changes take the element's own scene away, so the call runs
+        // at once rather than through the element's actions.
+        Action* a = build(element, c.text);
+        ASSERT_NE(a, nullptr);
+        a->retain();
+        a->startWithTarget(element);
+        a->step(0.0f);
+        a->release();
+        EXPECT_EQ(stack(), c.after);
+    }
+    engine::setLogSink(nullptr);
+    EXPECT_EQ(build(element, "pushScene()"), nullptr);
+    BaseElement::clearSceneStack();
 }
 
 class CommandSoundTest : public CommandRunTest {

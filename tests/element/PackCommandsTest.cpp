@@ -4,7 +4,7 @@
 // an unknown command or of one given too few arguments.
 //
 // Commands whose builders come with other parts of the game (the element
-// classes of the battle, the attraction and sync actions, the scene stack)
+// classes of the battle, the attraction and sync actions)
 // are listed below with their owner; a name listed here that a base table
 // has learnt must leave the list.
 #include <gtest/gtest.h>
@@ -43,11 +43,6 @@ const std::map<std::string, std::string>& pendingCommands()
         {"syncHpWithOwner", "attraction and sync actions"},
         {"constraitPosInAxis", "attraction and sync actions"},
         {"constraitPosInParent", "attraction and sync actions"},
-        // the scene stack
-        {"pushScene", "scene stack"},
-        {"goToScene", "scene stack"},
-        {"popToScene", "scene stack"},
-        {"popScene", "scene stack"},
     };
     return pending;
 }

@@ -76,22 +76,21 @@ protected:
             ++targetRequests;
             if (chooseTarget) e->setTarget(chooseTarget(e, strategy));
         };
-        hooks.registerTouchElement = [this](World*, BaseElement* e) { touchElements.push_back(e); };
-        hooks.unregisterTouchElement = [this](World*, BaseElement* e) { eraseFirst(touchElements, e); };
-        hooks.registerDragSourceElement = [this](World*, BaseElement* e) { dragSources.push_back(e); };
-        hooks.unregisterDragSourceElement = [this](World*, BaseElement* e) { eraseFirst(dragSources, e); };
-        hooks.registerDragTargetElement = [this](World*, BaseElement* e) { dragTargets.push_back(e); };
-        hooks.unregisterDragTargetElement = [this](World*, BaseElement* e) { eraseFirst(dragTargets, e); };
-        hooks.batchAm = [this](World*, BaseElement* e) { batchAmRequests.push_back(e); };
-    }
-
-    static void eraseFirst(std::vector<BaseElement*>& list, BaseElement* e)
-    {
-        for (auto it = list.begin(); it != list.end(); ++it)
-            if (*it == e) {
-                list.erase(it);
+        hooks.setRegistered = [this](World*, BaseElement* e, ElementWorldHooks::Registry registry, bool join) {
+            std::vector<BaseElement*>& list = registry == ElementWorldHooks::Registry::TOUCH         ? touchElements
+                                              : registry == ElementWorldHooks::Registry::DRAG_SOURCE ? dragSources
+                                                                                                     : dragTargets;
+            if (join) {
+                list.push_back(e);
                 return;
             }
+            for (auto it = list.begin(); it != list.end(); ++it)
+                if (*it == e) {
+                    list.erase(it);
+                    return;
+                }
+        };
+        hooks.batchAm = [this](World*, BaseElement* e) { batchAmRequests.push_back(e); };
     }
 
     void TearDown() override

@@ -88,9 +88,13 @@ void BaseElement::RemoveSelf()
     // drops an element held as its extra render node through the same call.)
     if (getParent()) removeFromParentAndCleanup(true);
     autorelease();
-    // A screen element leaving while its name is on top of the scene stack pops its scene.
+    // The screen on top of the scene stack removing itself closes its scene.
+    // (The world hooks' stack stands in where the scene stack is not used.)
     const ElementWorldHooks& hooks = elementWorldHooks();
-    if (!m_cName.empty() && hooks.isTopScene && hooks.popScene && hooks.isTopScene(m_cName)) hooks.popScene();
+    if (!m_cName.empty() && isTopScene(m_cName))
+        popScene();
+    else if (!m_cName.empty() && hooks.isTopScene && hooks.popScene && hooks.isTopScene(m_cName))
+        hooks.popScene();
 }
 
 void BaseElement::cleanup()

@@ -19,12 +19,12 @@ namespace {
 const char* const kTouchSound = "sfx/touch";
 const char* const kKeyBack = "keyback_clicked";
 
-using RegistryHook = std::function<void(World*, BaseElement*)> ElementWorldHooks::*;
+using Registry = ElementWorldHooks::Registry;
 
-void callHook(World* world, BaseElement* element, RegistryHook hook)
+void setRegistered(World* world, BaseElement* element, Registry registry, bool join)
 {
     const ElementWorldHooks& hooks = elementWorldHooks();
-    if (world && hooks.*hook) (hooks.*hook)(world, element);
+    if (world && hooks.setRegistered) hooks.setRegistered(world, element, registry, join);
 }
 
 // The other element of a drag as it appears in event names.
@@ -49,10 +49,9 @@ void BaseElement::setTouchEnable(bool enable)
     if (enable == m_touchEnable) return;
     m_touchEnable = enable;
     if (!isRunning() || getWorldElement() == this) return;
-    // Joining the touch registry is where the collision shapes are prepared
-    // for the hit test, once that preparation exists for the element.
-    callHook(m_world, this,
-             enable ? &ElementWorldHooks::registerTouchElement : &ElementWorldHooks::unregisterTouchElement);
+    setRegistered(m_world, this, Registry::TOUCH, enable);
+    // The world hit-tests the element's collision shapes.
+    if (enable) checkAmWithCollisionPolygon();
 }
 
 void BaseElement::setDragSourceEnable(bool enable)
@@ -60,8 +59,7 @@ void BaseElement::setDragSourceEnable(bool enable)
     if (enable == m_dragSourceEnable) return;
     m_dragSourceEnable = enable;
     if (!isRunning() || getWorldElement() == this) return;
-    callHook(m_world, this,
-             enable ? &ElementWorldHooks::registerDragSourceElement : &ElementWorldHooks::unregisterDragSourceElement);
+    setRegistered(m_world, this, Registry::DRAG_SOURCE, enable);
 }
 
 void BaseElement::setDragTargetEnable(bool enable)
@@ -69,17 +67,16 @@ void BaseElement::setDragTargetEnable(bool enable)
     if (enable == m_dragTargetEnable) return;
     m_dragTargetEnable = enable;
     if (!isRunning() || getWorldElement() == this) return;
-    callHook(m_world, this,
-             enable ? &ElementWorldHooks::registerDragTargetElement : &ElementWorldHooks::unregisterDragTargetElement);
+    setRegistered(m_world, this, Registry::DRAG_TARGET, enable);
 }
 
 void BaseElement::registerWithWorld()
 {
     BaseElement* world = getWorldElement();
     if (!world || world == this) return;
-    if (m_touchEnable) callHook(m_world, this, &ElementWorldHooks::registerTouchElement);
-    if (m_dragSourceEnable) callHook(m_world, this, &ElementWorldHooks::registerDragSourceElement);
-    if (m_dragTargetEnable) callHook(m_world, this, &ElementWorldHooks::registerDragTargetElement);
+    if (m_touchEnable) setRegistered(m_world, this, Registry::TOUCH, true);
+    if (m_dragSourceEnable) setRegistered(m_world, this, Registry::DRAG_SOURCE, true);
+    if (m_dragTargetEnable) setRegistered(m_world, this, Registry::DRAG_TARGET, true);
     // The world delivers the layout's widget touches, in its own order.
     if (m_touchGroup && m_widgetTouchViaWorld) {
         m_touchGroup->setTouchEnabled(false);
@@ -92,9 +89,9 @@ void BaseElement::unregisterFromWorld()
 {
     BaseElement* world = getWorldElement();
     if (!world || world == this) return;
-    if (m_touchEnable) callHook(m_world, this, &ElementWorldHooks::unregisterTouchElement);
-    if (m_dragSourceEnable) callHook(m_world, this, &ElementWorldHooks::unregisterDragSourceElement);
-    if (m_dragTargetEnable) callHook(m_world, this, &ElementWorldHooks::unregisterDragTargetElement);
+    // Whatever put the element there, it leaves every registry with the world.
+    for (Registry registry : {Registry::TOUCH, Registry::DRAG_SOURCE, Registry::DRAG_TARGET})
+        setRegistered(m_world, this, registry, false);
 }
 
 // ---- touches --------------------------------------------------------------------

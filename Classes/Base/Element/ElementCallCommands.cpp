@@ -166,10 +166,16 @@ engine::Action* startWatchers(BaseElement& self, const Params& p, const Named&)
 
 // Scene commands: argument 0 names the scene; the call's named arguments go
 // to the scene as its parameters.
-engine::Action* replaceScene(BaseElement& self, const Params& p, const Named& named)
+using SceneShow = BaseElement* (*)(const std::string&, const std::vector<InitParam>&);
+template <SceneShow F>
+engine::Action* sceneCall(BaseElement& self, const Params& p, const Named& named)
 {
     std::string name = argS(p, 0);
-    return bindCall(self, [name, named](BaseElement&) { BaseElement::replaceScene(name, named); });
+    return bindCall(self, [name, named](BaseElement&) { F(name, named); });
+}
+engine::Action* popScene(BaseElement& self, const Params&, const Named& named)
+{
+    return bindCall(self, [named](BaseElement&) { BaseElement::popScene(named); });
 }
 
 template <void (*F)(const std::string&)>
@@ -250,7 +256,11 @@ std::vector<ElementCommandTable::Row> commands::callRows()
         {"addWatcher", 1, addWatcher},
         {"startWatchers", 2, startWatchers},
         // scenes
-        {"replaceScene", 1, replaceScene},
+        {"pushScene", 1, sceneCall<&BaseElement::pushScene>},
+        {"replaceScene", 1, sceneCall<&BaseElement::replaceScene>},
+        {"goToScene", 1, sceneCall<&BaseElement::goToScene>},
+        {"popToScene", 1, sceneCall<&BaseElement::popToScene>},
+        {"popScene", 0, popScene},
         // sound, tips and log
         {"playFmodEffect", 1, textCall<SoundMgr::playFmodEffect>},
         {"playFmodMusic", 1, textCall<SoundMgr::playFmodMusic>},

@@ -26,14 +26,18 @@ struct ElementWorldHooks {
     // The world's content element (the main element of the running scene), or none.
     std::function<BaseElement*(World*)> getContentElement;
 
-    // The world's touch, drag-source and drag-target registries. An element
-    // is in a registry while it is in the running scene with the flag set.
-    std::function<void(World*, BaseElement*)> registerTouchElement;
-    std::function<void(World*, BaseElement*)> unregisterTouchElement;
-    std::function<void(World*, BaseElement*)> registerDragSourceElement;
-    std::function<void(World*, BaseElement*)> unregisterDragSourceElement;
-    std::function<void(World*, BaseElement*)> registerDragTargetElement;
-    std::function<void(World*, BaseElement*)> unregisterDragTargetElement;
+    // The scene builder's world of a screen: a new world without data
+    // (autoreleased), its own UI layer, with the back key on, sized and placed
+    // on the visible rectangle and named "scene:" + the screen's name.
+    std::function<World*(const std::string& screenName)> newSceneWorld;
+    // Makes the element the world's screen element.
+    std::function<void(World*, BaseElement*)> setSceneElement;
+
+    // The world's registries of touch-enabled, drag-source and drag-target
+    // elements, which elements join and leave with the running scene.
+    enum class Registry { TOUCH, DRAG_SOURCE, DRAG_TARGET };
+    std::function<void(World*, BaseElement*, Registry, bool join)> setRegistered;
+
     // Offers the element's armature to the world's armature batching.
     std::function<void(World*, BaseElement*)> batchAm;
     // The element as a world when it is one (a World), else none.
