@@ -16,6 +16,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
 #include "platform/fmod/FmodStudio.h"
 
 using namespace engine;
@@ -472,4 +474,42 @@ TEST_F(CommandRunTest, TransformToAnUnknownNameIsLogged)
         named |= line.find("test/element") != std::string::npos && line.find("nowhere/none") != std::string::npos;
     EXPECT_TRUE(named) << testing::PrintToString(log);
     EXPECT_FLOAT_EQ(element->getHp(), 50);
+}
+
+// Widget commands reach the widget the path names; the node commands work on
+// widgets too.
+TEST_F(CommandRunTest, WidgetCommandsReachTheirWidget)
+{
+    auto* root = ui::Layout::create();
+    root->setName("root");
+    auto* btn = ui::Widget::create();
+    btn->setName("btn");
+    auto* score = ui::Text::create("0");
+    score->setName("score");
+    root->addChild(btn);
+    root->addChild(score);
+    element->setWidget(root);
+    struct Case {
+        const char* text;
+        std::function<bool()> holds;
+    } cases[] = {
+        {"btn.setEnabled(0)", [btn] { return !btn->isEnabled(); }},
+        {"btn.setEnabled()", [btn] { return btn->isEnabled(); }},
+        {"btn.setTouchEnabled(1)", [btn] { return btn->isTouchEnabled(); }},
+        {"btn.setBright(0)", [btn] { return !btn->isBright(); }},
+        {"btn.setBrightStyle(1)", [btn] { return btn->getBrightStyle() == ui::BrightStyle::Highlight; }},
+        {"btn.setFlipX()", [btn] { return btn->isFlipX(); }},
+        {"btn.setFlipY(0)", [btn] { return !btn->isFlipY(); }},
+        {"btn.fadeTo(0, 40)", [btn] { return btn->getOpacity() == 40; }},
+        {"score.incNum(0.5, 10, 20)", [score] { return score->getStringValue() == "20"; }},
+        {"root.setBackGroundColorOpacity(300)", [root] { return root->getBackGroundColorOpacity() == (300 & 0xFF); }},
+        {"btn.removeSelf()", [btn] { return btn->getParent() == nullptr; }},
+    };
+    btn->retain();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        run(element, c.text);
+        EXPECT_TRUE(c.holds());
+    }
+    btn->release();
 }
