@@ -164,6 +164,7 @@ TEST_F(CommandRunTest, HpCommandsKeepTheirFloor)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         TestElement* e = TestElement::create();
+        e->retain(); // a dying element leaves its parent
         scene->addChild(e);
         e->setMaxHp(100);
         e->setHp(c.hp);
@@ -171,6 +172,7 @@ TEST_F(CommandRunTest, HpCommandsKeepTheirFloor)
         EXPECT_FLOAT_EQ(e->getHp(), c.after);
         EXPECT_EQ(e->isDying(), c.dying);
         e->removeFromParent();
+        e->release();
     }
 }
 
@@ -304,6 +306,7 @@ TEST_F(CommandRunTest, EventsOfOneListGoOutInOneFrame)
 TEST_F(CommandRunTest, MethodCallsRunOnTheirElement)
 {
     TestElement* e = TestElement::create();
+    e->retain(); // a dying element leaves its parent
     scene->addChild(e);
     run(e, "bindToOwner()");
     EXPECT_TRUE(e->isBindToOwner());
@@ -311,6 +314,7 @@ TEST_F(CommandRunTest, MethodCallsRunOnTheirElement)
     e->setHp(10);
     run(e, "die()");
     EXPECT_TRUE(e->isDead());
+    e->release();
 
     Node* plain = Node::create();
     scene->addChild(plain);
