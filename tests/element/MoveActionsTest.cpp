@@ -17,13 +17,6 @@ namespace {
 
 class MoveTest : public ElementTest {
 protected:
-    // The action a command builds on the element (none when it builds none).
-    static engine::Action* command(BaseElement* e, const std::string& name, const std::vector<std::string>& args)
-    {
-        std::vector<Param> params(args.size());
-        for (size_t i = 0; i < args.size(); ++i) params[i].valid = params[i].parse(args[i], 0, args[i].size());
-        return e->createAction(name, params, std::vector<InitParam>());
-    }
     // Runs the action and records the element's x after each of `steps` frames
     // and whether the action was still running then.
     static void run(BaseElement* e, engine::Action* a, int steps, std::vector<float>& xs, std::vector<bool>& running)

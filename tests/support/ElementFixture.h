@@ -11,9 +11,10 @@
 // fill on first use are filled before the count is taken.
 //
 // `make(record)` builds through the factory (`ElementFactory::create`: the
-// class of its "class_type", the world, `init`); `make<T>` builds a test
-// class the same way (world, then `init`), since test classes have no
-// registry slot. Records are made by the factory's record registry.
+// class of its "class_type", the world, `init`; the element is in the pool
+// until the frame ends); `make<T>` builds a test class the same way (world,
+// then `init`; held by its parent alone), since test classes have no registry
+// slot. Records are made by the factory's record registry.
 //
 // The stand-in world keeps the touch, drag-source and drag-target registries
 // as the world does (append; erase the first occurrence) and records the
@@ -124,6 +125,15 @@ protected:
         for (int i = 0; i < n; ++i) director()->stepFrame();
     }
 
+    // The action the element's command tables build for a call with these
+    // argument texts (none when they build none).
+    static engine::Action* command(BaseElement* e, const std::string& name, const std::vector<std::string>& args)
+    {
+        std::vector<Param> params(args.size());
+        for (size_t i = 0; i < args.size(); ++i) params[i].valid = params[i].parse(args[i], 0, args[i].size());
+        return e->createAction(name, params, std::vector<InitParam>());
+    }
+
     // A record read from JSON text (an object), kept until the test ends.
     ElementData* data(const std::string& json)
     {
@@ -144,17 +154,15 @@ protected:
     template <typename T = BaseElement>
     T* make(const ElementData* record, engine::Node* parent = nullptr)
     {
-        T* e = nullptr;
         if (std::is_same<T, BaseElement>::value && record) {
-            e = static_cast<T*>(ElementFactory::create(record, worldToken()));
+            // In the pool until the frame ends, as the factory hands it out.
+            T* e = static_cast<T*>(ElementFactory::create(record, worldToken()));
             EXPECT_NE(e, nullptr) << record->c_name;
-            if (!e) return nullptr;
-            (parent ? parent : world)->addChild(e);
+            if (e) (parent ? parent : world)->addChild(e);
             return e;
         }
-        // A test class: only the parent holds it, from now on (the contact
-        // tests count its references without stepping a frame).
-        e = new T();
+        // Held by its parent alone.
+        T* e = new T();
         e->setWorld(worldToken());
         e->init(record);
         (parent ? parent : world)->addChild(e);

@@ -81,6 +81,7 @@ void BaseElement::RemoveSelfAsync() { runAction(engine::CallFunc::create([this](
 void BaseElement::RemoveSelf()
 {
     if (!getParent()) return;
+    const bool wasRunning = isRunning();
     retain();
     runRemoveListeners();
     if (m_removedListened) sendEvent(kRemoved);
@@ -88,13 +89,10 @@ void BaseElement::RemoveSelf()
     // drops an element held as its extra render node through the same call.)
     if (getParent()) removeFromParentAndCleanup(true);
     autorelease();
-    // The screen on top of the scene stack removing itself closes its scene.
-    // (The world hooks' stack stands in where the scene stack is not used.)
-    const ElementWorldHooks& hooks = elementWorldHooks();
-    if (!m_cName.empty() && isTopScene(m_cName))
-        popScene();
-    else if (!m_cName.empty() && hooks.isTopScene && hooks.popScene && hooks.isTopScene(m_cName))
-        hooks.popScene();
+    // The screen on top of the scene stack removing itself closes its scene;
+    // one that goes with its scene (the scene's clean-up, after it stopped
+    // running) does not.
+    if (wasRunning && !m_cName.empty() && isTopScene(m_cName)) popScene();
 }
 
 void BaseElement::cleanup()
@@ -183,6 +181,7 @@ void BaseElement::clearElement(bool forTransform)
     if (m_armature && m_armature->getParent()) m_armature->removeFromParentAndCleanup(true);
     m_sprite = nullptr;
     m_particles = nullptr;
+    if (m_widget) unRegisterWidgetTouchEvent(m_widget);
     engine::safeRelease(m_widget);
     m_sceneNode = nullptr;
     m_amQueue.clear();

@@ -37,17 +37,12 @@ struct ElementWorldHooks {
     // elements, which elements join and leave with the running scene.
     enum class Registry { TOUCH, DRAG_SOURCE, DRAG_TARGET };
     std::function<void(World*, BaseElement*, Registry, bool join)> setRegistered;
-
-    // Offers the element's armature to the world's armature batching.
-    std::function<void(World*, BaseElement*)> batchAm;
     // The element as a world when it is one (a World), else none.
     std::function<World*(BaseElement*)> asWorld;
     // The world's UI layer (where "ui" places created elements), or none.
     std::function<engine::Node*(World*)> getUILayer;
-    // The scene stack: whether the name is on top, and its pop (no init
-    // params). A screen element that removes itself while on top pops it.
-    std::function<bool(const std::string&)> isTopScene;
-    std::function<void()> popScene;
+    // Offers an element that changed its data to armature batching.
+    std::function<void(World*, BaseElement*)> batchAm;
 };
 
 ElementWorldHooks& elementWorldHooks();
