@@ -7,6 +7,7 @@
 #include "Base/Element/ElementWidgets.h"
 #include "Base/Element/ElementWorld.h"
 #include "Base/Element/WatcherInterface.h"
+#include "engine/2d/MotionStreak.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
@@ -85,6 +86,7 @@ BaseElement::~BaseElement()
         engine::safeRelease(m_adapterWidget);
     }
     engine::safeRelease(m_widget);
+    engine::safeRelease(m_motionStreak);
 }
 
 BaseElement* BaseElement::getWorldElement() const
