@@ -473,6 +473,8 @@ public:
     engine::ui::LayoutAction* getUIAction() const { return m_uiAction; }
     bool isBatchable() const { return m_batchable; }
     bool isAmBatched() const { return m_amBatched; }
+    // The world moved the armature into one of its batch nodes.
+    void setAmBatched(bool batched) { m_amBatched = batched; }
 
     // ==== touch, drag, widget touch, back key (BaseElementTouch.cpp) ======
     bool isPressed() const { return m_pressed; }
