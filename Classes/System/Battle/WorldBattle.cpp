@@ -69,6 +69,11 @@ bool isOutside(BaseElement* element, const engine::Rect& world)
     return !world.containsPoint(element->getPosition()) && !element->getCollisionRect().intersectsRect(world);
 }
 
+// A member that lost its parent (before or during a walk) has left the world
+// and is not touched: a death would start its removal on a node that no
+// longer runs, and that action would hold it for good.
+bool isLiveMember(BaseElement* member) { return !member->isDead() && member->getParent(); }
+
 } // namespace
 
 // ---- children entering and leaving -------------------------------------------
@@ -192,7 +197,7 @@ void World::killAllEnemy()
     retain();
     forEachMember([](int group) { return group == kEnemyPlane || group == kLoot; },
                   [](BaseElement* member) {
-                      if (!member->isDead()) member->die();
+                      if (isLiveMember(member)) member->die();
                   });
     release();
 }
@@ -202,7 +207,7 @@ void World::clearEnemyBullets()
     retain();
     forEachMember([](int group) { return group == kEnemyBullet || group == kEnemyPlane; },
                   [](BaseElement* member) {
-                      if (!member->isDead() && member->getClsType() != "BossPlane") member->die();
+                      if (isLiveMember(member) && member->getClsType() != "BossPlane") member->die();
                   });
     forEachChildElement([](BaseElement* element) {
         if (element->getClsType() == "EnemyGroup") element->RemoveSelf();
