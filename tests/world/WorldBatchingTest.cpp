@@ -9,13 +9,11 @@ namespace {
 
 // An element showing the armature it is given, batchable as the life cycle
 // decides for an armature element.
-class Shown : public BaseElement {
+class Shown : public VisualElement {
 public:
     void show(engine::Armature* armature)
     {
-        m_armature = armature;
-        m_amNode = armature;
-        addChild(armature);
+        giveArmature(armature);
         m_batchable = true;
     }
 };

@@ -20,14 +20,7 @@ using commands::Params;
 template <typename F>
 engine::Action* bindWorldCall(World& self, F f)
 {
-    engine::WeakRef<World> handle(&self);
-    return CCCallElementFunc::create([handle, f]() {
-        World* world = handle.get();
-        if (!world) return;
-        world->retain();
-        f(*world);
-        world->release();
-    });
+    return commands::bindCall(self, [f](BaseElement& e) { f(static_cast<World&>(e)); });
 }
 
 // "name(group, value)": `(world.*M)(group, value)`, none for a group below 1.
