@@ -186,7 +186,7 @@ void BaseElement::initElement(const ElementData* data)
     m_contactTracking = data->enable_contact_with_cls_event || data->enable_contact_with_grp_event ||
                         data->enable_contact_with_tag_event;
 
-    // The visual of "am_file" comes here (element visuals).
+    initVisual(data);
     addDataWatchers(data);
 
     m_anchorInPoints = getAnchorPointInPoints();
