@@ -404,6 +404,8 @@ public:
     // index) and the move animations, on the visual just built.
     void playNormalAnimation();
     void initMoveAnimations();
+    // The data's motion streak, behind the element.
+    void createMotionStreak();
     void updateMoveAnimation();
     void updateShadow();
     void onSpineAmDone();

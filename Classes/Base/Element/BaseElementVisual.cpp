@@ -3,6 +3,7 @@
 
 void BaseElement::playNormalAnimation() {}
 void BaseElement::initMoveAnimations() {}
+void BaseElement::createMotionStreak() {}
 void BaseElement::updateChildPosOffset() {}
 void BaseElement::updateMoveAnimation() {}
 void BaseElement::updateShadow() {}
