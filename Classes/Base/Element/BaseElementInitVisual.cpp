@@ -56,7 +56,7 @@ void BaseElement::initVisual(const ElementData* data)
             if (engine::Armature* armature = FileCache::createArmature(data->amName)) {
                 m_armature = armature;
                 playNormalAnimation();
-                initMoveAnimations();   // from "am_actions"; nothing without them
+                initMoveAnimations(); // from "am_actions"; nothing without them
                 setContentSize(armature->getContentSize());
                 if ((data->contact_group >= 1 && data->contact_mask >= 1) || m_touchEnable) {
                     checkAmWithCollisionPolygon();
@@ -69,11 +69,9 @@ void BaseElement::initVisual(const ElementData* data)
             }
             return;
         }
-        initLayoutVisual(data);   // an ".ExportJson" without armature data is a layout
+        initLayoutVisual(data); // an ".ExportJson" without armature data is a layout
         return;
-    case ElementData::FILE_UI:
-        initLayoutVisual(data);
-        return;
+    case ElementData::FILE_UI: initLayoutVisual(data); return;
     case ElementData::FILE_SPINE: {
         const size_t dot = file.rfind('.');
         const std::string atlas = (dot == std::string::npos ? file : file.substr(0, dot)) + ".atlas";
@@ -130,8 +128,7 @@ void BaseElement::initVisual(const ElementData* data)
         m_amNode = particles;
         return;
     }
-    default:
-        return;
+    default: return;
     }
 }
 

@@ -10,18 +10,27 @@
 using engine::Node;
 using engine::Vec2;
 
-float motion::angleDeg(const Vec2& v) { return atan2f(v.y, v.x) * kRadToDeg; }
+float motion::angleDeg(const Vec2& v)
+{
+    return atan2f(v.y, v.x) * kRadToDeg;
+}
 
-BaseElement* motion::asElement(Node* node) { return dynamic_cast<BaseElement*>(node); }
+BaseElement* motion::asElement(Node* node)
+{
+    return dynamic_cast<BaseElement*>(node);
+}
 
 namespace {
-size_t pick(size_t count) { return static_cast<unsigned long>(Random::next()) % count; }
+size_t pick(size_t count)
+{
+    return static_cast<unsigned long>(Random::next()) % count;
+}
 } // namespace
 
 // ---- CCMove ----
 
-CCMove* CCMove::create(float duration, float speed, float acceleration, int angleDeg, int startFrame,
-                       int frameCount, bool towardTarget)
+CCMove* CCMove::create(float duration, float speed, float acceleration, int angleDeg, int startFrame, int frameCount,
+                       bool towardTarget)
 {
     CCMove* a = engine::autoreleased(new CCMove());
     a->init(duration, speed, acceleration, angleDeg, startFrame, frameCount, towardTarget);
@@ -119,7 +128,10 @@ void CCMoveYTo::startWithTarget(Node* target)
     m_delta = Vec2(0.0f, m_y - target->getPositionY());
 }
 
-CCMoveToTarget* CCMoveToTarget::create(float duration) { return initMoveBy(new CCMoveToTarget(), duration); }
+CCMoveToTarget* CCMoveToTarget::create(float duration)
+{
+    return initMoveBy(new CCMoveToTarget(), duration);
+}
 
 void CCMoveToTarget::startWithTarget(Node* target)
 {

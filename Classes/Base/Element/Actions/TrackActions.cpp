@@ -219,7 +219,10 @@ void CCTrackToTarget::update(float t)
     }
 }
 
-bool CCTrackToTarget::isDone() const { return m_finished || ActionInterval::isDone(); }
+bool CCTrackToTarget::isDone() const
+{
+    return m_finished || ActionInterval::isDone();
+}
 
 void CCTrackToTarget::stop()
 {
@@ -265,7 +268,10 @@ CCTrackToTargetAndBack* CCTrackToTargetAndBack::create(float duration, bool orie
     return a;
 }
 
-void CCTrackToTargetAndBack::updateEndXY() { m_points[3] = m_points[0]; }
+void CCTrackToTargetAndBack::updateEndXY()
+{
+    m_points[3] = m_points[0];
+}
 
 void CCTrackToTargetAndBack::updateTrackCurve()
 {
