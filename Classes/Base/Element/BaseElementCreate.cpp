@@ -268,7 +268,12 @@ void BaseElement::onApplyInitParam(const std::string& name, int op, const Param&
 
 void BaseElement::transformTo(const std::string& cname)
 {
-    transformTo(ElementFactory::getElementDataByCName(cname));
+    const ElementData* data = ElementFactory::getElementDataByCName(cname);
+    if (!data) {
+        engine::logError("element %s: no element data named \"%s\" to transform into", m_cName.c_str(), cname.c_str());
+        return;
+    }
+    transformTo(data);
 }
 
 void BaseElement::transformTo(const ElementData* data)
