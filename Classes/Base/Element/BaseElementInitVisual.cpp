@@ -3,9 +3,9 @@
 // particles. A file that cannot be loaded leaves the element without a
 // visual (and without collision preparation); initialisation goes on.
 //
-// Playing the normal animation, the move animations, the animation events
-// and the widget touch handler belong to the element's visuals and touch
-// handling (playNormalAnimation, initMoveAnimations in BaseElementVisual.cpp).
+// The animation queue, the move animations and the widget touch handler are
+// the element's visuals and touch handling (BaseElementVisuals.cpp,
+// BaseElementTouch.cpp).
 #include <rapidjson/document.h>
 
 #include "Base/App/FileCache.h"
@@ -33,6 +33,12 @@ std::string directoryOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// The data's normal animation: by name, else by index.
+void playNormal(BaseElement* e, const ElementData* data)
+{
+    e->playAm(std::make_pair(data->am_actions.normal.name, data->am_actions.normal.idx));
+}
+
 } // namespace
 
 void BaseElement::placeVisual(engine::NodeRGBA* node, bool rotate)
@@ -55,8 +61,9 @@ void BaseElement::initVisual(const ElementData* data)
         if (engine::ArmatureDataManager::getInstance()->getArmatureData(data->amName)) {
             if (engine::Armature* armature = FileCache::createArmature(data->amName)) {
                 m_armature = armature;
-                playNormalAnimation();
-                initMoveAnimations(); // from "am_actions"; nothing without them
+                listenToArmature(armature);
+                playNormal(this, data);
+                initMoveAms(); // from "am_actions"; nothing without them
                 setContentSize(armature->getContentSize());
                 if ((data->contact_group >= 1 && data->contact_mask >= 1) || m_touchEnable) {
                     checkAmWithCollisionPolygon();
@@ -78,7 +85,7 @@ void BaseElement::initVisual(const ElementData* data)
         if (engine::SkeletonAnimation* skeleton = engine::SkeletonAnimation::createWithFile(file, atlas, 1.0f)) {
             placeVisual(skeleton, true);
             m_skeleton = skeleton;
-            playNormalAnimation();
+            playNormal(this, data);
         }
         return;
     }
@@ -102,8 +109,9 @@ void BaseElement::initVisual(const ElementData* data)
                 engine::assignRetained(m_widget, root);
                 root->setCascadeColorEnabled(true);
                 root->setCascadeOpacityEnabled(true);
+                registerWidgetTouchEvent(root);
                 m_touchGroup = gui->getTouchGroup();
-                playNormalAnimation();
+                playNormal(this, data);
             }
         return;
     }
@@ -149,7 +157,8 @@ void BaseElement::initLayoutVisual(const ElementData* data)
     engine::assignRetained(m_widget, widget);
     widget->setCascadeColorEnabled(true);
     widget->setCascadeOpacityEnabled(true);
+    registerWidgetTouchEvent(widget);
     m_touchGroup = layer;
-    playNormalAnimation();
+    playNormal(this, data);
     m_amNode = layer;
 }

@@ -81,6 +81,7 @@ void BaseElement::RemoveSelfAsync() { runAction(engine::CallFunc::create([this](
 void BaseElement::RemoveSelf()
 {
     if (!getParent()) return;
+    const bool wasRunning = isRunning();
     retain();
     runRemoveListeners();
     if (m_removedListened) sendEvent(kRemoved);
@@ -88,9 +89,10 @@ void BaseElement::RemoveSelf()
     // drops an element held as its extra render node through the same call.)
     if (getParent()) removeFromParentAndCleanup(true);
     autorelease();
-    // A screen element leaving while its name is on top of the scene stack pops its scene.
-    const ElementWorldHooks& hooks = elementWorldHooks();
-    if (!m_cName.empty() && hooks.isTopScene && hooks.popScene && hooks.isTopScene(m_cName)) hooks.popScene();
+    // The screen on top of the scene stack removing itself closes its scene;
+    // one that goes with its scene (the scene's clean-up, after it stopped
+    // running) does not.
+    if (wasRunning && !m_cName.empty() && isTopScene(m_cName)) popScene();
 }
 
 void BaseElement::cleanup()
@@ -124,7 +126,7 @@ void BaseElement::clearElement(bool forTransform)
         unscheduleAllCallbacks();
         stopAllActions();
     } else {
-        m_blinkingWhite = false;
+        cancelBlinkWhite();
     }
     if (m_uiAction) {
         m_uiAction->stop();
@@ -167,19 +169,23 @@ void BaseElement::clearElement(bool forTransform)
         child->RemoveSelf();
     }
     releaseAll(children);
-    if (forTransform) removeAllChildrenWithCleanup(true);
+    if (forTransform) {
+        // The clipping node and the shadow go with the children.
+        m_clipNode = nullptr;
+        m_clipStencil = nullptr;
+        m_shadow = nullptr;
+        removeAllChildrenWithCleanup(true);
+    }
 
     // The visual goes: the armature leaves, the layout widget is let go.
     if (m_armature && m_armature->getParent()) m_armature->removeFromParentAndCleanup(true);
     m_sprite = nullptr;
     m_particles = nullptr;
+    if (m_widget) unRegisterWidgetTouchEvent(m_widget);
     engine::safeRelease(m_widget);
     m_sceneNode = nullptr;
     m_amQueue.clear();
-    if (m_motionStreak) {
-        if (m_motionStreak->getParent()) m_motionStreak->removeFromParentAndCleanup(true);
-        m_motionStreak = nullptr;
-    }
+    removeMotionStreak();
 
     if (!forTransform) {
         retain();
