@@ -5,6 +5,7 @@
 
 #include "Base/App/Random.h"
 #include "Base/Element/BaseElement.h"
+#include "Base/Element/Actions/MakeAction.h"
 #include "engine/base/MakeAutoreleased.h"
 
 using engine::Node;
@@ -183,8 +184,7 @@ void CCMoveByRnd::startWithTarget(Node* target)
 
 CCAccelerateTo* CCAccelerateTo::create(float acceleration, float targetSpeed)
 {
-    CCAccelerateTo* a = engine::autoreleased(new CCAccelerateTo());
-    a->initWithDuration(0.0f);
+    CCAccelerateTo* a = element_actions::makeInterval(new CCAccelerateTo(), 0.0f);
     a->m_acceleration = acceleration;
     a->m_targetSpeed = targetSpeed;
     return a;
@@ -219,8 +219,7 @@ void CCAccelerateTo::stop()
 CCTrackBy* CCTrackBy::create(float duration, const Vec2& p0, const Vec2& p1, const Vec2& p2, const Vec2& p3,
                              bool orient)
 {
-    CCTrackBy* a = engine::autoreleased(new CCTrackBy());
-    a->initWithDuration(duration);
+    CCTrackBy* a = element_actions::makeInterval(new CCTrackBy(), duration);
     a->m_p0 = p0;
     a->m_p1 = p1;
     a->m_p2 = p2;
