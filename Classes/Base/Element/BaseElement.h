@@ -671,4 +671,12 @@ public:
     // so setValue ignores its arguments and getValue answers 0.
     void setValue(const std::string& name, int value);
     int getValue(const std::string& name) const;
+
+    // ---- attraction, sync, constraint and spawn actions ------------------
+    // (Actions/AttractActions, SyncActions, TouchFollowActions,
+    // ConstraintActions, SpawnActions)
+public:
+    // The visual node (armature, layout layer, skeleton, scene, sprite or
+    // particles), or none.
+    engine::Node* getAmNode() const { return m_amNode; }
 };
