@@ -7,9 +7,13 @@
 // Game thread only.
 
 #include <functional>
+#include <string>
 
 class BaseElement;
 class World;
+namespace engine {
+class Node;
+}
 
 struct ElementWorldHooks {
     // The world as an element (its place in the node tree).
@@ -21,6 +25,16 @@ struct ElementWorldHooks {
     std::function<BaseElement*(World*)> getStage;
     // The world's content element (the main element of the running scene), or none.
     std::function<BaseElement*(World*)> getContentElement;
+    // The element as a world when it is one (a World), else none.
+    std::function<World*(BaseElement*)> asWorld;
+    // The world's UI layer (where "ui" places created elements), or none.
+    std::function<engine::Node*(World*)> getUILayer;
+    // Offers an element that changed its data to armature batching.
+    std::function<void(World*, BaseElement*)> batchAm;
+    // The scene stack: whether the name is on top, and its pop (no init
+    // params). A screen element that removes itself while on top pops it.
+    std::function<bool(const std::string&)> isTopScene;
+    std::function<void()> popScene;
 };
 
 ElementWorldHooks& elementWorldHooks();
