@@ -3,6 +3,7 @@
 // defaults for missing ones.
 #include "Base/Element/ElementCommands.h"
 
+#include "Base/Element/Actions/AttractCommands.h"
 #include "Base/Element/Actions/ElementWaitActions.h"
 #include "Base/Element/Actions/MotionCommands.h"
 #include "Base/Element/Actions/SequenceActions.h"
@@ -66,6 +67,17 @@ const ElementCommandTable& baseElementCommands()
         {"moveDist", 0, motion_commands::moveDist},
         {"moveToTarget", 0, motion_commands::moveToTarget},
         {"accelerateTo", 0, motion_commands::accelerateTo},
+        {"stretchToTarget", 0, attract_commands::stretchToTarget},
+        {"attractByTarget", 0, attract_commands::attractByTarget},
+        {"attractByOwner", 0, attract_commands::attractByOwner},
+        {"syncPosWithOwner", 0, attract_commands::syncPosWithOwner},
+        {"syncPosWithContact", 0, attract_commands::syncPosWithContact},
+        {"syncOffsetPosWithOwner", 0, attract_commands::syncOffsetPosWithOwner},
+        {"syncOpacityWithOwner", 0, attract_commands::syncOpacityWithOwner},
+        {"syncOpacityWithHp", 0, attract_commands::syncOpacityWithHp},
+        {"syncHpWithOwner", 0, attract_commands::syncHpWithOwner},
+        {"constraitPosInAxis", 0, attract_commands::constraitPosInAxis},
+        {"constraitPosInParent", 0, attract_commands::constraitPosInParent},
         {"trackBy", 0, motion_commands::trackBy},
         {"directionBy", 0, motion_commands::directionBy},
         {"directionTo", 0, motion_commands::directionTo},
