@@ -2,9 +2,12 @@
 // parent and the stretch to the target.
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
 #include "AttractSupport.h"
 #include "Base/Element/Actions/AttractActions.h"
 #include "Base/Element/Actions/ConstraintActions.h"
+#include "Base/Element/Actions/SyncActions.h"
 
 namespace {
 
@@ -202,6 +205,41 @@ TEST_F(AttractTest, TheStretchReachesTheTarget)
     run(e, "stretchToTarget()");
     frames(1);
     EXPECT_NEAR(e->getScaleY(), 5.5f, 0.01f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AttractTest, TheCommandsBuildTheirActionsWithTheirDefaults)
+{
+    BaseElement* e = make();
+    struct Case {
+        const char* script;
+        const std::type_info& type;
+        float duration;
+    } cases[] = {
+        {"stretchToTarget()", typeid(CCStretchToTarget), 0.0f},
+        {"attractByTarget()", typeid(CCAttractByTarget), -1.0f},
+        {"attractByOwner(2)", typeid(CCAttractByOwner), 2.0f},
+        {"syncPosWithOwner()", typeid(CCSyncPosWithOwner), -1.0f},
+        {"syncPosWithContact()", typeid(SyncPosWithContactTarget), -1.0f},
+        {"syncOffsetPosWithOwner()", typeid(CCSyncOffsetPosWithOwner), -1.0f},
+        {"syncOpacityWithOwner()", typeid(CCSyncOpacityWithOwner), -1.0f},
+        {"syncOpacityWithHp()", typeid(CCSyncOpacityWithHp), -1.0f},
+        {"syncHpWithOwner()", typeid(CCSyncHpWithOwner), -1.0f},
+        {"constraitPosInAxis()", typeid(CCConstraitPosInAxis), -1.0f},
+        {"constraitPosInParent(3)", typeid(CCConstraitPosInParent), 3.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        engine::Action* action = build(e, c.script);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(typeid(*action), c.type);
+        EXPECT_EQ(static_cast<engine::FiniteTimeAction*>(action)->getDuration(), c.duration);
+    }
+    EXPECT_EQ(dynamic_cast<CCSyncPosWithOwner*>(build(e, "syncPosWithContact()"))->getFactor(), 1.0f);
+    EXPECT_EQ(dynamic_cast<CCSyncPosWithOwner*>(build(e, "syncPosWithOwner(-1, 0.3)"))->getFactor(), 0.3f);
 }
 
 } // namespace

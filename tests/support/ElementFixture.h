@@ -130,9 +130,11 @@ protected:
             e = new T();
             e->setWorld(worldToken());
             e->init(record);
-            e->autorelease();
         }
         (parent ? parent : world)->addChild(e);
+        // A test class is held by its parent alone (the factory's element is
+        // also in the pool until the next frame).
+        if (!std::is_same<T, BaseElement>::value || !record) e->release();
         return e;
     }
     template <typename T = BaseElement>
