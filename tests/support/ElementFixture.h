@@ -101,6 +101,15 @@ protected:
         for (int i = 0; i < n; ++i) director()->stepFrame();
     }
 
+    // The action the element's command tables build for a call with these
+    // argument texts (none when they build none).
+    static engine::Action* command(BaseElement* e, const std::string& name, const std::vector<std::string>& args)
+    {
+        std::vector<Param> params(args.size());
+        for (size_t i = 0; i < args.size(); ++i) params[i].valid = params[i].parse(args[i], 0, args[i].size());
+        return e->createAction(name, params, std::vector<InitParam>());
+    }
+
     // A record read from JSON text (an object), kept until the test ends.
     ElementData* data(const std::string& json)
     {

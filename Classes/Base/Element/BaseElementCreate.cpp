@@ -42,25 +42,20 @@ bool isEmptyList(const Param& value)
     return value.floatArray.empty() && value.strValue.empty() && !value.isDynamic();
 }
 
-bool pickNumber(const Param& value, float& out)
+// `items` is the value's list in the wanted type; `plain` its plain number.
+template <typename T>
+bool pick(const Param& value, const std::vector<T>& items, T plain, T& out)
 {
-    if (!value.floatArray.empty()) {
-        out = value.floatArray[static_cast<unsigned long>(Random::next()) % value.floatArray.size()];
+    if (!items.empty()) {
+        out = items[static_cast<unsigned long>(Random::next()) % items.size()];
         return true;
     }
-    out = value.value;
+    out = plain;
     return !isEmptyList(value);
 }
 
-bool pickInt(const Param& value, int& out)
-{
-    if (!value.intArray.empty()) {
-        out = value.intArray[static_cast<unsigned long>(Random::next()) % value.intArray.size()];
-        return true;
-    }
-    out = value.intValue;
-    return !isEmptyList(value);
-}
+bool pickNumber(const Param& value, float& out) { return pick(value, value.floatArray, value.value, out); }
+bool pickInt(const Param& value, int& out) { return pick(value, value.intArray, value.intValue, out); }
 
 float applyOp(float current, int op, float v, float origin)
 {
