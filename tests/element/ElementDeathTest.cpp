@@ -91,21 +91,23 @@ TEST_F(DeathTest, DieAsyncDiesInTheNextActionStep)
 
 TEST_F(DeathTest, RemovingTheTopScenesElementPopsIt)
 {
-    std::vector<std::string> stack{"scenes/menu", "scenes/shop"};
-    int pops = 0;
-    ElementWorldHooks& hooks = elementWorldHooks();
-    hooks.isTopScene = [&](const std::string& name) { return !stack.empty() && stack.back() == name; };
-    hooks.popScene = [&]() {
-        ++pops;
-        stack.pop_back();
-    };
+    // Both pushes and the pop take effect in the next frame, so the elements
+    // below still run in the fixture's scene.
+    BaseElement::clearSceneStack();
+    BaseElement::pushScene("scenes/menu");
+    BaseElement::pushScene("scenes/shop");
+    int changes = 0;
+    BaseElement::setSceneStackListener([&changes](const std::vector<BaseElement::SceneInfo>&) { ++changes; });
     for (const char* name : {"scenes/menu", "", "scenes/other", "scenes/shop"}) {
         SCOPED_TRACE(name);
         BaseElement* e = make(std::string(R"j({"c_name": ")j") + name + "\"}");
         e->RemoveSelf();
     }
-    EXPECT_EQ(pops, 1);
-    EXPECT_EQ(stack, std::vector<std::string>{"scenes/menu"});
+    EXPECT_EQ(changes, 1);
+    ASSERT_EQ(BaseElement::getSceneStack().size(), 1u);
+    EXPECT_EQ(BaseElement::getTopScene().name, "scenes/menu");
+    BaseElement::setSceneStackListener(nullptr);
+    BaseElement::clearSceneStack();
 }
 
 TEST_F(DeathTest, OrphansGoToTheOwnersOwnerOrTheWorld)

@@ -1,5 +1,5 @@
 // Construction, destruction and the initialisation skeleton of the element;
-// the world hooks; the start-up stand-in of the scene change.
+// the world hooks.
 #include "Base/Element/BaseElement.h"
 
 #include "Base/App/ConfigData.h"
@@ -7,7 +7,6 @@
 #include "Base/Element/ElementWidgets.h"
 #include "Base/Element/ElementWorld.h"
 #include "Base/Element/WatcherInterface.h"
-#include "engine/2d/Scene.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
@@ -213,21 +212,3 @@ const std::string& BaseElement::getTagString()
 }
 
 float BaseElement::amRotation() const { return m_data ? static_cast<float>(m_data->am_rotation) : 0.0f; }
-
-BaseElement* BaseElement::replaceScene(const std::string& name, const std::vector<InitParam>& initParams)
-{
-    engine::Scene* scene = engine::Scene::create();
-    scene->setName(name);
-    engine::Director* director = engine::Director::getInstance();
-    if (director->getRunningScene() || director->getNextScene())
-        director->replaceScene(scene);
-    else
-        director->runWithScene(scene);
-    engine::logDebug("BaseElement::replaceScene %s (%zu init params): empty scene", name.c_str(), initParams.size());
-    return nullptr;
-}
-
-BaseElement* BaseElement::replaceScene(const std::string& name)
-{
-    return replaceScene(name, std::vector<InitParam>());
-}

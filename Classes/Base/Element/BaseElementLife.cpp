@@ -81,6 +81,7 @@ void BaseElement::RemoveSelfAsync() { runAction(engine::CallFunc::create([this](
 void BaseElement::RemoveSelf()
 {
     if (!getParent()) return;
+    const bool wasRunning = isRunning();
     retain();
     runRemoveListeners();
     if (m_removedListened) sendEvent(kRemoved);
@@ -88,9 +89,10 @@ void BaseElement::RemoveSelf()
     // drops an element held as its extra render node through the same call.)
     if (getParent()) removeFromParentAndCleanup(true);
     autorelease();
-    // A screen element leaving while its name is on top of the scene stack pops its scene.
-    const ElementWorldHooks& hooks = elementWorldHooks();
-    if (!m_cName.empty() && hooks.isTopScene && hooks.popScene && hooks.isTopScene(m_cName)) hooks.popScene();
+    // The screen on top of the scene stack removing itself closes its scene;
+    // one that goes with its scene (the scene's clean-up, after it stopped
+    // running) does not.
+    if (wasRunning && !m_cName.empty() && isTopScene(m_cName)) popScene();
 }
 
 void BaseElement::cleanup()
