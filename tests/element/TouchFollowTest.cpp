@@ -8,6 +8,8 @@
 #include "AttractSupport.h"
 #include "Base/App/VisibleRect.h"
 #include "Base/Element/Actions/TouchFollowActions.h"
+#include "System/GameSetup.h"
+#include "System/UI/GuideCenter.h"
 #include "engine/base/Director.h"
 #include "engine/base/Touch.h"
 
@@ -91,6 +93,25 @@ TEST_F(TouchFollowTest, MovesFollowTheFingerAndTheGuideMayKeepAPhase)
     EXPECT_EQ(offered[1], std::make_pair(Phase::MOVED, Vec2(120, 100) - lb));
     EXPECT_EQ(offered[2], std::make_pair(Phase::MOVED, Vec2(240, 400) - lb));
     EXPECT_EQ(offered[3], std::make_pair(Phase::ENDED, Vec2(240, 400) - lb));
+}
+
+TEST_F(TouchFollowTest, TheNewbieGuideTakesTouchesOutsideItsStep)
+{
+    GameSetup::installTouchGuide();
+    GuideCenter* guide = GuideCenter::getInstance();
+    guide->setGuideOn(true);
+    GuideCenter::Step step;
+    step.allowedArea = engine::Rect(200, 300, 100, 200);
+    guide->showStep(step);
+    plane->runAction(CCSyncPosWithTouch::create(-1.0f, 1.0f, Vec2()));
+    touches()->touchBegan(0, Vec2(100, 100));   // outside the step's area
+    touches()->touchMoved(0, Vec2(240, 400));
+    EXPECT_EQ(plane->getPosition(), Vec2(200, 300));
+    touches()->touchEnded(0, Vec2(240, 400));
+    touches()->touchBegan(0, Vec2(240, 400));   // inside
+    EXPECT_EQ(plane->getPosition(), Vec2(480, 400));
+    touches()->touchEnded(0, Vec2(240, 400));
+    guide->reset();
 }
 
 TEST_F(TouchFollowTest, TheRelativeFollowMovesByTheFingersMovement)
