@@ -18,12 +18,12 @@ void moveBy(BaseElement* element, float dx, float dy)
 
 long draw() { return Random::next(); }
 
-// A new spawn action of a pattern over one reference, initialised.
-template <typename T>
-T* initSingle(T* action, float duration, const CName& ref, const std::vector<Param>& params,
-              const std::vector<InitParam>& initParams, const std::string& where)
+// A new spawn action of a pattern, initialised with the create arguments.
+template <typename T, typename Refs>
+T* initialised(T* action, float duration, const Refs& refs, const std::vector<Param>& params,
+               const std::vector<InitParam>& initParams, const std::string& where)
 {
-    action->init(duration, ref, params, initParams, where);
+    action->init(duration, refs, params, initParams, where);
     return engine::autoreleased(action);
 }
 
@@ -34,7 +34,7 @@ T* initSingle(T* action, float duration, const CName& ref, const std::vector<Par
 CCDivergentCreateIn* CCDivergentCreateIn::create(float duration, const CName& ref, const std::vector<Param>& params,
                                                  const std::vector<InitParam>& initParams, const std::string& where)
 {
-    return initSingle(new CCDivergentCreateIn(), duration, ref, params, initParams, where);
+    return initialised(new CCDivergentCreateIn(), duration, ref, params, initParams, where);
 }
 
 void CCDivergentCreateIn::onParseParams()
@@ -88,7 +88,7 @@ CCMultilineVerticalCreateIn* CCMultilineVerticalCreateIn::create(float duration,
                                                                  const std::vector<InitParam>& initParams,
                                                                  const std::string& where)
 {
-    return initSingle(new CCMultilineVerticalCreateIn(), duration, ref, params, initParams, where);
+    return initialised(new CCMultilineVerticalCreateIn(), duration, ref, params, initParams, where);
 }
 
 void CCMultilineVerticalCreateIn::onParseParams()
@@ -111,7 +111,7 @@ void CCMultilineVerticalCreateIn::placeElement(BaseElement* element, int i)
 CCGridCreateIn* CCGridCreateIn::create(float duration, const CName& ref, const std::vector<Param>& params,
                                        const std::vector<InitParam>& initParams, const std::string& where)
 {
-    return initSingle(new CCGridCreateIn(), duration, ref, params, initParams, where);
+    return initialised(new CCGridCreateIn(), duration, ref, params, initParams, where);
 }
 
 void CCGridCreateIn::onParseParams()
@@ -141,9 +141,7 @@ CCOffsetGroupCreateIn* CCOffsetGroupCreateIn::create(float duration, const std::
                                                      const std::vector<InitParam>& initParams,
                                                      const std::string& where)
 {
-    auto* action = new CCOffsetGroupCreateIn();
-    action->init(duration, refs, params, initParams, where);
-    return engine::autoreleased(action);
+    return initialised(new CCOffsetGroupCreateIn(), duration, refs, params, initParams, where);
 }
 
 bool CCOffsetGroupCreateIn::init(float duration, const std::vector<CName>& refs, const std::vector<Param>& params,
@@ -194,9 +192,7 @@ CCRatioGroupCreateIn* CCRatioGroupCreateIn::create(float duration, const std::ve
                                                    const std::vector<Param>& params,
                                                    const std::vector<InitParam>& initParams, const std::string& where)
 {
-    auto* action = new CCRatioGroupCreateIn();
-    action->init(duration, refs, params, initParams, where);
-    return engine::autoreleased(action);
+    return initialised(new CCRatioGroupCreateIn(), duration, refs, params, initParams, where);
 }
 
 bool CCRatioGroupCreateIn::init(float duration, const std::vector<CName>& refs, const std::vector<Param>& params,

@@ -137,6 +137,18 @@ SyncPosWithContactTarget* SyncPosWithContactTarget::create(float duration, float
 
 BaseElement* SyncPosWithContactTarget::getSyncElem(BaseElement* element) const { return element->getContactTarget(); }
 
+// ---- OwnerSyncAction ----
+
+BaseElement* OwnerSyncAction::stepOwner(float dt)
+{
+    advanceElapsed(dt);
+    if (m_done) return nullptr;
+    BaseElement* element = m_element.get();
+    BaseElement* owner = element ? element->getOwner() : nullptr;
+    if (!owner) m_done = true;
+    return owner;
+}
+
 // ---- CCSyncHpWithOwner ----
 
 CCSyncHpWithOwner* CCSyncHpWithOwner::create(float duration)
@@ -146,36 +158,18 @@ CCSyncHpWithOwner* CCSyncHpWithOwner::create(float duration)
     return engine::autoreleased(action);
 }
 
-bool CCSyncHpWithOwner::init(float duration)
-{
-    initWithDuration(duration);
-    return true;
-}
-
 void CCSyncHpWithOwner::startWithTarget(engine::Node* target)
 {
     ActionInterval::startWithTarget(target);
     BaseElement* element = bindElement(target);
-    m_done = true;
     BaseElement* owner = element ? element->getOwner() : nullptr;
-    if (owner && owner->getMaxHp() > 0.0f) {
-        element->setMaxHp(owner->getMaxHp());
-        m_done = false;
-    }
+    m_done = !(owner && owner->getMaxHp() > 0.0f);
+    if (!m_done) element->setMaxHp(owner->getMaxHp());
 }
 
 void CCSyncHpWithOwner::step(float dt)
 {
-    // Elapsed advances even when done, so a finite duration still ends.
-    advanceElapsed(dt);
-    if (m_done) return;
-    BaseElement* element = m_element.get();
-    BaseElement* owner = element ? element->getOwner() : nullptr;
-    if (!owner) {
-        m_done = true;
-        return;
-    }
-    element->setHp(owner->getHp());
+    if (BaseElement* owner = stepOwner(dt)) m_element->setHp(owner->getHp());
 }
 
 // ---- CCSyncOpacityWithHp ----
@@ -231,12 +225,6 @@ CCSyncOpacityWithOwner* CCSyncOpacityWithOwner::create(float duration)
     return engine::autoreleased(action);
 }
 
-bool CCSyncOpacityWithOwner::init(float duration)
-{
-    initWithDuration(duration);
-    return true;
-}
-
 void CCSyncOpacityWithOwner::startWithTarget(engine::Node* target)
 {
     ActionInterval::startWithTarget(target);
@@ -246,13 +234,5 @@ void CCSyncOpacityWithOwner::startWithTarget(engine::Node* target)
 
 void CCSyncOpacityWithOwner::step(float dt)
 {
-    advanceElapsed(dt);
-    if (m_done) return;
-    BaseElement* element = m_element.get();
-    BaseElement* owner = element ? element->getOwner() : nullptr;
-    if (!owner) {
-        m_done = true;
-        return;
-    }
-    element->setOpacity(owner->getOpacity());
+    if (BaseElement* owner = stepOwner(dt)) m_element->setOpacity(owner->getOpacity());
 }

@@ -79,13 +79,25 @@ protected:
     SyncPosWithContactTarget() = default;
 };
 
+// The frame of the syncs that copy a stat of the element's owner every step;
+// they end as soon as the element has no owner.
+class OwnerSyncAction : public OpenEndedAction {
+public:
+    bool init(float duration) { return initWithDuration(duration); }
+
+protected:
+    OwnerSyncAction() = default;
+    // Advances elapsed (also when done, so a finite duration still ends); the
+    // owner to copy from, or none when there is nothing to do.
+    BaseElement* stepOwner(float dt);
+};
+
 // Takes the owner's maximum hit points at start (when above 0) and sets the
 // owner's hit points on the element every step. Without such an owner it
 // does nothing and ends.
-class CCSyncHpWithOwner : public OpenEndedAction {
+class CCSyncHpWithOwner : public OwnerSyncAction {
 public:
     static CCSyncHpWithOwner* create(float duration);
-    bool init(float duration);
 
     void startWithTarget(engine::Node* target) override;
     void step(float dt) override;
@@ -118,10 +130,9 @@ private:
 
 // Sets the owner's opacity on the element every step; ends when there is no
 // owner.
-class CCSyncOpacityWithOwner : public OpenEndedAction {
+class CCSyncOpacityWithOwner : public OwnerSyncAction {
 public:
     static CCSyncOpacityWithOwner* create(float duration);
-    bool init(float duration);
 
     void startWithTarget(engine::Node* target) override;
     void step(float dt) override;
