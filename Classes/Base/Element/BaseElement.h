@@ -14,6 +14,7 @@
 //   BaseElementUpdate.cpp    per-frame update, direction, velocity, time scale, node setters
 //   BaseElementLife.cpp      death, removal and clearing
 //   BaseElementCreate.cpp    created elements, their places, init params, transform
+//   BaseElementInitVisual.cpp the visual built from the data's file
 //   BaseElementLua.cpp       Lua hooks
 //   BaseElementContact.cpp   contact callbacks (base behaviour)
 //   BaseElementShapes.cpp    collision shape accessors
@@ -405,6 +406,12 @@ public:
     void initLua();
 
     // ---- visuals used by the update (BaseElementVisual.cpp) --------------
+    // The data's normal animation ("am_actions" "normal": by name, else by
+    // index) and the move animations, on the visual just built.
+    void playNormalAnimation();
+    void initMoveAnimations();
+    // The data's motion streak, behind the element.
+    void createMotionStreak();
     void updateMoveAnimation();
     void updateShadow();
     void onSpineAmDone();
@@ -484,6 +491,12 @@ protected:
     void runRemoveListeners();
     // The data's child elements, created in order with their init params.
     void createChildElements(const ElementData* data);
+    // The visual of the data's "am_file" by its file kind (BaseElementInitVisual.cpp).
+    void initVisual(const ElementData* data);
+    void initLayoutVisual(const ElementData* data);
+    // Adds the visual node at the anchor point in points with the element's
+    // size and cascading on (rotated by "am_rotation"); it becomes m_amNode.
+    void placeVisual(engine::NodeRGBA* node, bool rotate);
 
     // ---- fields, in declaration order -----------------------------------
     ElementData* m_data = nullptr;   // counted reference

@@ -1,6 +1,9 @@
 // Visual hooks of the element's update and life. Base behaviour only so far.
 #include "Base/Element/BaseElement.h"
 
+void BaseElement::playNormalAnimation() {}
+void BaseElement::initMoveAnimations() {}
+void BaseElement::createMotionStreak() {}
 void BaseElement::updateChildPosOffset() {}
 void BaseElement::updateMoveAnimation() {}
 void BaseElement::updateShadow() {}
