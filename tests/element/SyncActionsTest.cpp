@@ -205,3 +205,19 @@ TEST_F(SyncTest, OpacityFromTheOwner)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SyncTest, TheSpwoInitParamKeepsTheOffsetToTheOwner)
+{
+    follower->setPosition(130.0f, 250.0f);
+    InitParam spwo;
+    ASSERT_TRUE(spwo.parse("spwo=1"));
+    follower->applyInitParams({spwo});
+    ASSERT_EQ(follower->getNumberOfRunningActions(), 1u);
+    owner->setPosition(200.0f, 200.0f);
+    frames(1);
+    EXPECT_EQ(follower->getPosition(), engine::Vec2(230.0f, 350.0f));
+}
+
+} // namespace
