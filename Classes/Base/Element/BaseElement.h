@@ -14,6 +14,7 @@
 //   BaseElementUpdate.cpp    per-frame update, direction, velocity, time scale, node setters
 //   BaseElementLife.cpp      death, removal and clearing
 //   BaseElementCreate.cpp    created elements, their places, init params, transform
+//   BaseElementInitVisual.cpp the visual built from the data's file
 //   BaseElementLua.cpp       Lua hooks
 //   BaseElementContact.cpp   contact callbacks (base behaviour)
 //   BaseElementShapes.cpp    collision shape accessors
@@ -436,6 +437,10 @@ public:
     bool hasMoveAm() const { return m_hasMoveAm; }
     const std::string& getNormalMovement() const { return m_normalMovement; }
     int getMoveState() const { return m_moveState; }
+    // The data's normal animation ("am_actions" "normal": by name, else by
+    // index) and the move animations, on the visual just built.
+    void playNormalAnimation();
+    void initMoveAnimations();
     void updateMoveAnimation();
     void updateMoveNormalAm(const std::string& name);
     void blinkRed();
@@ -588,6 +593,12 @@ protected:
     void runRemoveListeners();
     // The data's child elements, created in order with their init params.
     void createChildElements(const ElementData* data);
+    // The visual of the data's "am_file" by its file kind (BaseElementInitVisual.cpp).
+    void initVisual(const ElementData* data);
+    void initLayoutVisual(const ElementData* data);
+    // Adds the visual node at the anchor point in points with the element's
+    // size and cascading on (rotated by "am_rotation"); it becomes m_amNode.
+    void placeVisual(engine::NodeRGBA* node, bool rotate);
 
     // ---- fields, in declaration order -----------------------------------
     ElementData* m_data = nullptr;   // counted reference
@@ -830,4 +841,5 @@ public:
     // so setValue ignores its arguments and getValue answers 0.
     void setValue(const std::string& name, int value);
     int getValue(const std::string& name) const;
+
 };
