@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "Base/Element/CollisionShape.h"
+#include "Base/Element/ElementListener.h"
 #include "Base/Element/Param.h"
 #include "Base/Element/Script.h"
 #include "engine/2d/Node.h"
@@ -95,26 +96,8 @@ public:
     using RemoveCallback = std::function<void(BaseElement* removed)>;
     using ConditionFunc = std::function<bool()>;
 
-    // Callbacks of a native owner (a native screen). Each may be empty.
-    struct Listener {
-        std::function<void(BaseElement*, const std::string&, engine::ui::Widget*)> widgetTouchBegan;
-        std::function<void(BaseElement*, const std::string&, engine::ui::Widget*)> widgetTouchMoved;
-        std::function<void(BaseElement*, const std::string&, engine::ui::Widget*)> widgetTouchEnded;
-        std::function<void(BaseElement*, const std::string&, engine::ui::Widget*)> widgetTouchCanceled;
-        std::function<void(BaseElement*, const engine::Vec2&)> touchBegan;
-        std::function<void(BaseElement*, const engine::Vec2&)> touchMoved;
-        std::function<void(BaseElement*, const engine::Vec2&)> touchEnded;
-        std::function<void(BaseElement*, const engine::Vec2&)> touchCanceled;
-        std::function<bool(BaseElement*, const engine::Vec2&)> dragBegan;
-        std::function<void(BaseElement*, const engine::Vec2&)> dragCanceled;
-        std::function<void(BaseElement*, BaseElement* target, const engine::Vec2&, bool)> dragToTarget;
-        std::function<void(BaseElement*, BaseElement* target, const engine::Vec2&)> dragOutTarget;
-        std::function<void(BaseElement*, BaseElement* target, const engine::Vec2&, bool)> dragToTargetEnded;
-        std::function<bool(BaseElement*, BaseElement* source, const engine::Vec2&)> dragInSource;
-        std::function<void(BaseElement*, BaseElement* source, const engine::Vec2&)> dragOutSource;
-        std::function<bool(BaseElement*, BaseElement* source, const engine::Vec2&)> dragInSourceEnded;
-        std::function<void(BaseElement* creator, BaseElement* created)> elementCreated;
-    };
+    // Callbacks of a native owner (ElementListener.h).
+    using Listener = ElementListener;
 
     static BaseElement* create();
     BaseElement();
@@ -430,28 +413,21 @@ public:
     // The colour is ignored while locked; a batched armature follows both.
     void setColor(const engine::Color3B& color) override;
     void setOpacity(uint8_t opacity) override;
-    bool isLockColor() const { return m_lockColor; }
     // Shows the top `percent` of the visual (100 and above: all of it).
     void setClipPercent(float percent);
     engine::ClippingNode* getClipNode() const { return m_clipNode; }
     engine::Node* getClipStencil() const { return m_clipStencil; }
     void setShadowEnable(bool on);
-    bool isShadowEnable() const { return m_shadowEnable; }
     engine::RenderTexture* getShadow() const { return m_shadow; }
     void updateShadow();
     void createMotionStreak();
     void removeMotionStreak();
     engine::MotionStreak* getMotionStreak() const { return m_motionStreak; }
     void setAmParticlePosType(int type);
-    // The visual node and its kinds (none when the element has no such visual).
-    engine::Node* getAmNode() const { return m_amNode; }
-    engine::SkeletonAnimation* getSkeleton() const { return m_skeleton; }
+    // The visual's kinds (none when the element has no such visual).
     engine::Sprite* getSprite() const { return m_sprite; }
-    engine::ParticleSystem* getParticles() const { return m_particles; }
     engine::ui::Widget* getWidget() const { return m_widget; }
     engine::ui::LayoutAction* getUIAction() const { return m_uiAction; }
-    bool isBatchable() const { return m_batchable; }
-    bool isAmBatched() const { return m_amBatched; }
 
     // ==== touch, drag, widget touch, back key (BaseElementTouch.cpp) ======
     bool isPressed() const { return m_pressed; }
