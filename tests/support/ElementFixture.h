@@ -68,6 +68,8 @@ protected:
 
         ElementWorldHooks& hooks = elementWorldHooks();
         hooks.asElement = [this](World* w) { return w == worldToken() ? world : nullptr; };
+        hooks.asWorld = [this](BaseElement* e) { return e == world ? worldToken() : nullptr; };
+        hooks.getUILayer = [this](World*) { return uiLayer; };
         hooks.getStage = [this](World*) { return stage; };
         hooks.getContentElement = [this](World*) { return content; };
         hooks.setElementTarget = [this](World*, BaseElement* e, int strategy) {
@@ -95,6 +97,7 @@ protected:
     {
         stage = nullptr;
         content = nullptr;
+        uiLayer = nullptr;
         chooseTarget = nullptr;
         engine::Director::destroyInstance();
         touchElements.clear();
@@ -119,6 +122,15 @@ protected:
     static void frames(int n)
     {
         for (int i = 0; i < n; ++i) director()->stepFrame();
+    }
+
+    // The action the element's command tables build for a call with these
+    // argument texts (none when they build none).
+    static engine::Action* command(BaseElement* e, const std::string& name, const std::vector<std::string>& args)
+    {
+        std::vector<Param> params(args.size());
+        for (size_t i = 0; i < args.size(); ++i) params[i].valid = params[i].parse(args[i], 0, args[i].size());
+        return e->createAction(name, params, std::vector<InitParam>());
     }
 
     // A record read from JSON text (an object), kept until the test ends.
@@ -166,6 +178,7 @@ protected:
     // What the world hooks answer; tests set them.
     BaseElement* stage = nullptr;
     BaseElement* content = nullptr;
+    engine::Node* uiLayer = nullptr;
     std::function<BaseElement*(BaseElement* element, int strategy)> chooseTarget;
     int targetRequests = 0;
     // The stand-in world's registries (not retained, as the world's are).

@@ -5,17 +5,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Base/App/FileCache.h"
 #include "Base/App/VisibleRect.h"
 #include "Base/Element/CCLayerEx.h"
 #include "Base/Element/ElementBatchNodes.h"
 #include "engine/2d/Sprite.h"
 #include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureAnimation.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/armature/Skin.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/RenderRecord.h"
 #include "engine/renderer/TextureAtlas.h"
 #include "engine/renderer/TextureCache.h"
+#include "engine/ui/LayoutAction.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/Widget.h"
 
 namespace {
 
@@ -250,4 +255,40 @@ TEST_F(LetterboxTest, BordersCoverWhatLiesOutsideTheVisibleRectangle)
             EXPECT_EQ(second->getPosition(), v.origin + engine::Vec2(v.size.width, 0));
         }
     }
+}
+
+// The content pack's tap effect and start screen layout.
+using ContentTest = LetterboxTest;
+
+TEST_F(ContentTest, TapEffectPlaysAtTheTouchInAWorldWithASceneElement)
+{
+    Probe* screen = touchable("screen", {100, 100});
+    tap({100, 100});
+    EXPECT_EQ(world->getTapEffect(), nullptr);   // no scene element: no effect
+    world->setSceneElement(screen);
+    tap({100, 100});
+    engine::Armature* effect = world->getTapEffect();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->getParent(), world);
+    EXPECT_EQ(effect->getLocalZOrder(), 999);
+    EXPECT_EQ(effect->getPosition(), engine::Vec2(100, 100));
+    EXPECT_EQ(effect->getAnimation()->getCurrentMovementID(), "tap");
+    tap({300, 500});   // taps elsewhere move the same effect
+    EXPECT_EQ(world->getTapEffect(), effect);
+    EXPECT_EQ(effect->getPosition(), engine::Vec2(300, 500));
+    world->setShowTapEffect(false);
+    tap({50, 50});
+    EXPECT_EQ(effect->getPosition(), engine::Vec2(300, 500));
+    world->removeAllChildren();
+    FileCache::clear();
+    engine::ArmatureDataManager::getInstance()->purge();
+}
+
+TEST_F(ContentTest, StartScreenLayoutReads)
+{
+    engine::ui::Widget* root = engine::ui::LayoutReader::getInstance()->widgetFromJsonFile("ui/startScene.ExportJson");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getName(), "panel_root");
+    EXPECT_EQ(root->getContentSize(), engine::Size(480, 800));
+    engine::ui::LayoutActionManager::getInstance()->releaseActions();
 }

@@ -198,6 +198,18 @@ TEST_F(SceneStackTest, TheTopScreenRemovingItselfPopsItsScene)
     EXPECT_EQ(shownWorld()->getSceneElement()->getCName(), "t/a");
 }
 
+TEST_F(SceneStackTest, AScreenGoingWithItsSceneLeavesTheStackAlone)
+{
+    // The battle replaces the running scene directly; the screen that goes
+    // with the old scene does not pop the stack.
+    BaseElement::pushScene("t/a");
+    frames(1);
+    director()->replaceScene(engine::Scene::create());
+    frames(2);
+    EXPECT_EQ(names(BaseElement::getSceneStack()), (std::vector<std::string>{"t/a"}));
+    EXPECT_EQ(World::getFromRunningScene(), nullptr);
+}
+
 TEST_F(SceneStackTest, AnUnknownNameShowsAnEmptyWorldAndIsPushed)
 {
     std::vector<std::string> seen;

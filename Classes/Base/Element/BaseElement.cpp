@@ -187,8 +187,7 @@ void BaseElement::initElement(const ElementData* data)
     m_contactTracking = data->enable_contact_with_cls_event || data->enable_contact_with_grp_event ||
                         data->enable_contact_with_tag_event;
 
-    // The visual of "am_file" and the child elements are built by the life
-    // cycle's steps between these.
+    // The visual of "am_file" comes here (element visuals).
     addDataWatchers(data);
 
     m_anchorInPoints = getAnchorPointInPoints();
@@ -199,6 +198,7 @@ void BaseElement::initElement(const ElementData* data)
     setScaleX(data->scale_x);
     setScaleY(data->scale_y);
     m_batchable = !(data->elements.size() > 0 || data->clip_percent < 100.0f || !m_armature);
+    createChildElements(data);
     runInitScripts(data);
 
     // A frames watcher whose trigger is -1 fires at initialisation.
@@ -206,18 +206,6 @@ void BaseElement::initElement(const ElementData* data)
     if (m_framesWatched) m_framesWatched = updateWatcherOfVal(&m_frames);
     m_frames = 0;
 }
-
-void BaseElement::transformTo(const ElementData* data)
-{
-    if (!data) return;
-    clearElement(true);
-    engine::Vec2 position = getPosition();
-    initElement(data);
-    setPosition(position);
-    scheduleUpdate();
-}
-
-void BaseElement::onApplyInitParam(const std::string& /*name*/, int /*op*/, const Param& /*value*/) {}
 
 const std::string& BaseElement::getTagString()
 {

@@ -12,7 +12,8 @@
 //   BaseElementEvents.cpp    event listeners, posted events, on-remove listeners, Listener
 //   BaseElementOwner.cpp     owner, owned elements, target, name look-up
 //   BaseElementUpdate.cpp    per-frame update, direction, velocity, time scale, node setters
-//   BaseElementLife.cpp      death, removal and clearing (what ownership needs)
+//   BaseElementLife.cpp      death, removal and clearing
+//   BaseElementCreate.cpp    created elements, their places, init params, transform
 //   BaseElementLua.cpp       Lua hooks
 //   BaseElementContact.cpp   contact callbacks (base behaviour)
 //   BaseElementShapes.cpp    collision shape accessors
@@ -354,6 +355,26 @@ public:
     void RemoveSelf();
     void RemoveSelfAsync();
     void clearElement(bool forTransform);
+    // Diagnostic entry point; does nothing.
+    static void dumpLeakedElements() {}
+
+    // ---- creation and init params (BaseElementCreate.cpp) -----------------
+    // An element of that data, owned by this one and placed at `place`
+    // ("world", "parent", "this", "ui", "target", "contact", empty: nowhere,
+    // or a widget, element or bone name); none without data, a "target" or
+    // "contact" place without one, or a failed factory call. The instance
+    // name defaults to the data's "i_name", then to the class type + "_i".
+    BaseElement* createElement(const ElementData* data, const std::string& place, const std::string& iname,
+                               engine::Ref* userData);
+    // `names` is "group/name[:instance]".
+    BaseElement* createElement(const std::string& names, const std::string& place);
+    // The data of that CName, when it exists.
+    void transformTo(const std::string& cname);
+    void applyInitParams(const std::vector<InitParam>& params);
+    // Index of the first entry of that name, -1 when none.
+    static int getInitParamValue(const std::vector<InitParam>& params, const std::string& name);
+    // The world created elements go to: the element itself when it is a world.
+    World* getCreationWorld();
 
     // ---- watchers (BaseElementWatch.cpp) ----------------------------------
     // Runs every watcher that is not stopped and watches that value; true
@@ -541,6 +562,8 @@ protected:
     void releaseContacts();
     // Calls the on-remove listeners still registered (from copies), then drops them all.
     void runRemoveListeners();
+    // The data's child elements, created in order with their init params.
+    void createChildElements(const ElementData* data);
 
     // ---- fields, in declaration order -----------------------------------
     ElementData* m_data = nullptr;   // counted reference

@@ -41,7 +41,7 @@ void BaseElement::onEnter()
     LuaCaller::callLuaFunc<int>(this, kOnEnter);
     m_lastPosition = getPosition();
     registerWithWorld();
-    // The data's init params follow here (life cycle).
+    if (m_data && !m_data->initParams.empty()) applyInitParams(m_data->initParams);
 }
 
 void BaseElement::onExit()

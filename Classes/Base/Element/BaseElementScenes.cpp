@@ -2,11 +2,10 @@
 // process-wide list of shown screens through which they are pushed,
 // replaced, popped, reached again and rebuilt.
 #include <algorithm>
+#include <functional>
 
 #include "Base/Element/BaseElement.h"
 #include "Base/Element/CCLayerEx.h"
-#include "Base/Element/ElementData.h"
-#include "Base/Element/ElementFactory.h"
 #include "Base/Element/ElementWorld.h"
 #include "Base/Element/SceneTransitions.h"
 #include "engine/2d/Scene.h"
@@ -30,9 +29,8 @@ void stackChanged()
 
 const InitParam* findParam(const std::vector<InitParam>& params, const char* name)
 {
-    for (const InitParam& p : params)
-        if (p.name == name) return &p;
-    return nullptr;
+    const int index = BaseElement::getInitParamValue(params, name);
+    return index >= 0 ? &params[index] : nullptr;
 }
 
 // A world for a screen from the world's layer; none without the hook.
@@ -48,29 +46,11 @@ BaseElement* newSceneWorld(const std::string& name, World*& world)
     return element;
 }
 
-// The screen element of that name made inside the world, at the world's
-// anchor and owned by it (the world's "this" place); none for a name that
-// builds nothing.
-BaseElement* createScreen(BaseElement* worldElement, World* world, const std::string& names)
+// The screen element of that name made inside the world (its "this"
+// place); none for a name that builds nothing.
+BaseElement* createScreen(BaseElement* worldElement, const std::string& names)
 {
-    CName cname;
-    cname.parse(names);
-    ElementData* data = ElementFactory::getElementDataByCName(cname.key);
-    BaseElement* screen = data ? ElementFactory::create(data, world) : nullptr;
-    if (!screen) return nullptr;
-    screen->setIName(!cname.iname.empty() ? cname.iname
-                                          : (!data->i_name.empty() ? data->i_name : screen->getClsType() + "_i"));
-    worldElement->addOwnedElement(screen);
-    screen->setOwner(worldElement);
-    worldElement->addChild(screen);
-    screen->setPosition(worldElement->getAnchorInPoints());
-    screen->setTimeScale(worldElement->getTimeScale());
-    return screen;
-}
-
-void applyParams(BaseElement* element, const std::vector<InitParam>& params)
-{
-    for (const InitParam& p : params) element->onApplyInitParam(p.name, p.op, p.value);
+    return worldElement->createElement(names, "this");
 }
 
 void placeInMiddle(BaseElement* screen, BaseElement* world)
@@ -103,7 +83,7 @@ engine::Scene* screenTransition(engine::Scene* scene, const std::string& text)
     CCTransitionSceneSimple* transition = CCTransitionSceneSimple::create(-1.0f, second);
     World* world = nullptr;
     BaseElement* worldElement = newSceneWorld(text, world);
-    BaseElement* screen = worldElement ? createScreen(worldElement, world, text) : nullptr;
+    BaseElement* screen = worldElement ? createScreen(worldElement, text) : nullptr;
     if (!transition || !screen) {
         engine::logDebug("scene transition %s: no such screen, no transition", text.c_str());
         return scene;
@@ -144,12 +124,12 @@ engine::Scene* BaseElement::createScene(const std::string& name, const std::vect
     BaseElement* screen = nullptr;
     if (worldElement) {
         holder->addChild(worldElement);
-        screen = createScreen(worldElement, world, name);
+        screen = createScreen(worldElement, name);
     }
     if (screen) {
         if (elementWorldHooks().setSceneElement) elementWorldHooks().setSceneElement(world, screen);
         placeInMiddle(screen, worldElement);
-        applyParams(screen, initParams);
+        screen->applyInitParams(initParams);
     } else {
         engine::logError("scene %s: no such screen element, the scene shows an empty world", name.c_str());
     }
@@ -174,66 +154,59 @@ engine::Scene* BaseElement::createScene(const std::string& name, const std::vect
 
 namespace {
 
-// The part the four showing operations share: nothing when the name is on
-// top, else the scene is built and shown (pushed when the stack is empty,
-// unless it replaces); the caller then updates the stack.
-bool buildAndShow(const std::string& name, const std::vector<InitParam>& params, Show how, BaseElement*& screen)
+using Stack = std::vector<BaseElement::SceneInfo>;
+
+// What the four showing operations share: nothing when the name is on top;
+// else the scene is built and shown (pushed when the stack is empty, unless
+// it replaces), the stack edited and its listener told.
+BaseElement* showAndRecord(Stack& stack, const std::string& name, const std::vector<InitParam>& params, Show how,
+                           const std::function<void(Stack&)>& edit)
 {
-    const std::vector<BaseElement::SceneInfo>& stack = BaseElement::getSceneStack();
-    screen = nullptr;
-    if (!stack.empty() && stack.back().name == name) return false;
+    if (!stack.empty() && stack.back().name == name) return nullptr;
     const bool push = how == Show::PUSH && stack.empty();
     engine::Scene* scene = BaseElement::createScene(name, params);
-    screen = static_cast<BaseElement*>(scene->getUserData());
+    auto* screen = static_cast<BaseElement*>(scene->getUserData());
     showScene(scene, push ? Show::PUSH : Show::REPLACE);
-    return true;
+    edit(stack);
+    stackChanged();
+    return screen;
 }
 
 } // namespace
 
 BaseElement* BaseElement::replaceScene(const std::string& name, const std::vector<InitParam>& initParams)
 {
-    BaseElement* screen = nullptr;
-    if (!buildAndShow(name, initParams, Show::REPLACE, screen)) return nullptr;
-    if (!s_scene_stack.empty()) s_scene_stack.pop_back();
-    s_scene_stack.push_back(SceneInfo{name, initParams});
-    stackChanged();
-    return screen;
+    return showAndRecord(s_scene_stack, name, initParams, Show::REPLACE, [&](Stack& stack) {
+        if (!stack.empty()) stack.pop_back();
+        stack.push_back(SceneInfo{name, initParams});
+    });
 }
 
 BaseElement* BaseElement::pushScene(const std::string& name, const std::vector<InitParam>& initParams)
 {
-    BaseElement* screen = nullptr;
-    if (!buildAndShow(name, initParams, Show::PUSH, screen)) return nullptr;
-    s_scene_stack.push_back(SceneInfo{name, initParams});
-    stackChanged();
-    return screen;
+    return showAndRecord(s_scene_stack, name, initParams, Show::PUSH,
+                         [&](Stack& stack) { stack.push_back(SceneInfo{name, initParams}); });
 }
 
 BaseElement* BaseElement::popToScene(const std::string& name, const std::vector<InitParam>& initParams)
 {
-    BaseElement* screen = nullptr;
-    if (!buildAndShow(name, initParams, Show::PUSH, screen)) return nullptr;
-    auto it = std::find_if(s_scene_stack.begin(), s_scene_stack.end(),
-                           [&name](const SceneInfo& info) { return info.name == name; });
-    if (it != s_scene_stack.end())
-        s_scene_stack.erase(it + 1, s_scene_stack.end());
-    else
-        s_scene_stack.push_back(SceneInfo{name, initParams});
-    stackChanged();
-    return screen;
+    return showAndRecord(s_scene_stack, name, initParams, Show::PUSH, [&](Stack& stack) {
+        // The entry found from the bottom becomes the top and keeps its params.
+        auto it = std::find_if(stack.begin(), stack.end(), [&name](const SceneInfo& info) { return info.name == name; });
+        if (it != stack.end())
+            stack.erase(it + 1, stack.end());
+        else
+            stack.push_back(SceneInfo{name, initParams});
+    });
 }
 
 BaseElement* BaseElement::goToScene(const std::string& name, const std::vector<InitParam>& initParams)
 {
-    BaseElement* screen = nullptr;
-    if (!buildAndShow(name, initParams, Show::PUSH, screen)) return nullptr;
-    s_scene_stack.erase(std::remove_if(s_scene_stack.begin(), s_scene_stack.end(),
-                                       [&name](const SceneInfo& info) { return info.name == name; }),
-                        s_scene_stack.end());
-    s_scene_stack.push_back(SceneInfo{name, initParams});
-    stackChanged();
-    return screen;
+    return showAndRecord(s_scene_stack, name, initParams, Show::PUSH, [&](Stack& stack) {
+        stack.erase(std::remove_if(stack.begin(), stack.end(), [&name](const SceneInfo& info) { return info.name == name; }),
+                    stack.end());
+        stack.push_back(SceneInfo{name, initParams});
+    });
 }
 
 BaseElement* BaseElement::replaceScene(const std::string& name) { return replaceScene(name, {}); }

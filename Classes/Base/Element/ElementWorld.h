@@ -11,6 +11,9 @@
 
 class BaseElement;
 class World;
+namespace engine {
+class Node;
+}
 
 struct ElementWorldHooks {
     // The world as an element (its place in the node tree).
@@ -34,8 +37,11 @@ struct ElementWorldHooks {
     // elements, which elements join and leave with the running scene.
     enum class Registry { TOUCH, DRAG_SOURCE, DRAG_TARGET };
     std::function<void(World*, BaseElement*, Registry, bool join)> setRegistered;
-
-    // Offers the element's armature to the world's armature batching.
+    // The element as a world when it is one (a World), else none.
+    std::function<World*(BaseElement*)> asWorld;
+    // The world's UI layer (where "ui" places created elements), or none.
+    std::function<engine::Node*(World*)> getUILayer;
+    // Offers an element that changed its data to armature batching.
     std::function<void(World*, BaseElement*)> batchAm;
 };
 

@@ -89,8 +89,10 @@ void World::update(float dt)
         if (m_doubleClickTicks >= 0) --m_doubleClickTicks;
     }
     if (m_contactPassEnabled) {
-        // The contact pass (odd frames) and the removal of elements outside
-        // the world rectangle (even frames) are the battle's; they run here.
+        if (!even)
+            m_contactPass.run(m_contactGroups.records());
+        // Even frames: the removal of elements outside the world rectangle
+        // (the battle's) runs here.
     }
 }
 
@@ -135,7 +137,8 @@ void World::onExitTransitionDidStart()
         stopAction(m_shakeAction);
         engine::safeRelease(m_shakeAction);
     }
-    // The contact groups' members are released here once the battle has them.
+    // The members leave the records but stay in the tree.
+    m_contactGroups.releaseAll();
     if (getSceneElement()) GuideCenter::getInstance()->pause();
 }
 
@@ -262,7 +265,12 @@ void World::shake()
 
 void World::removeAllElements()
 {
-    // The contact groups' members go first once the battle has them.
+    std::vector<BaseElement*> members;
+    for (const ContactGroupInfo& record : m_contactGroups.records())
+        if (record.members) members.insert(members.end(), record.members->begin(), record.members->end());
+    for (BaseElement* member : members) member->retain();
+    for (BaseElement* member : members) member->RemoveSelf();
+    for (BaseElement* member : members) member->release();
     std::vector<engine::Node*> children = getChildren();
     for (engine::Node* child : children)
         if (auto* element = dynamic_cast<BaseElement*>(child)) element->RemoveSelfAsync();

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "Base/Element/BaseElement.h"
+#include "System/Battle/ContactPass.h"
 #include "engine/base/Touch.h"
 #include "engine/base/WeakRef.h"
 
@@ -134,6 +135,7 @@ public:
     // ---- battle counters -------------------------------------------------
     int getScore() const { return m_score; }
     bool isContactPassEnabled() const { return m_contactPassEnabled; }
+    ContactGroups& getContactGroups() { return m_contactGroups; }
     void setContactPassEnabled(bool on) { m_contactPassEnabled = on; }
     void setArmatureBatching(bool on) { m_armatureBatching = on; }
 
@@ -142,7 +144,11 @@ private:
     bool hitTest(engine::Node* node, engine::Touch* touch);
     bool hitTestUILayer(engine::ui::UILayer* layer, engine::Touch* touch);
     bool elementContains(BaseElement* element, const engine::Vec2& point);
-    void cancelTouch(engine::Touch* touch, const engine::Vec2& location);
+    // Ends the open interaction: the touched UI layer, else the touched
+    // element, else the drag (source and target; the picture goes).
+    void closeInteraction(const std::function<void(engine::ui::UILayer*)>& onLayer,
+                          const std::function<void(BaseElement*)>& onElement,
+                          const std::function<void(BaseElement* source, BaseElement* target)>& onDrag);
     void playTapEffect();
     void startDrag(const engine::Vec2& point);
     void makeDragSprite(BaseElement* source, const engine::Vec2& point);
@@ -161,7 +167,7 @@ private:
 
     // ---- fields, in declaration order -----------------------------------
     bool m_keypadEnabled = false;
-    // The contact groups (the contact pass's records) follow here.
+    ContactGroups m_contactGroups;   // members retained
     std::vector<BaseElement*> m_stages;
     engine::Action* m_shakeAction = nullptr;   // retained
     std::map<int, float> m_groupHpRates;
@@ -201,6 +207,8 @@ private:
     bool m_showTapEffect = true;
     bool m_refuseTouchesWhileBusy = true;
     bool m_armatureBatching = false;
+
+    ContactPass m_contactPass;
 
     static KeyBackHandler s_defaultKeyBackHandler;
 };

@@ -9,6 +9,8 @@ void World::installElementHooks()
     ElementWorldHooks& hooks = elementWorldHooks();
     hooks.asElement = [](World* world) -> BaseElement* { return world; };
     hooks.getContentElement = [](World* world) { return world ? world->getSceneElement() : nullptr; };
+    hooks.asWorld = [](BaseElement* element) { return dynamic_cast<World*>(element); };
+    hooks.getUILayer = [](World* world) { return world ? world->getUILayer() : nullptr; };
     hooks.newSceneWorld = [](const std::string& screenName) -> World* {
         World* world = World::create();
         if (!world) return nullptr;

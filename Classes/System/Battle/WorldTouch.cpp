@@ -5,7 +5,7 @@
 
 #include "Base/App/FileCache.h"
 #include "Base/App/ThreadMgr.h"
-#include "Base/Element/ElementData.h"
+#include "System/Battle/CollisionGeometry.h"
 #include "System/Battle/World.h"
 #include "System/UI/GuideCenter.h"
 #include "engine/2d/RenderTexture.h"
@@ -28,45 +28,15 @@ const int kTapEffectZ = 999;
 const char* const kTapEffectFile = "newEffect/korvan_UI_effect_dianjipingmu.ExportJson";
 const char* const kTapEffectArmature = "korvan_UI_effect_dianjipingmu";
 
-bool circleContains(const CircleT& circle, const engine::Vec2& p)
-{
-    const float dx = p.x - circle.center.x;
-    const float dy = p.y - circle.center.y;
-    return dx * dx + dy * dy <= circle.r * circle.r;
-}
-
-// Crossing count over the edges that are not horizontal and whose lower end
-// is at or below the point and whose upper end is above it.
-bool polygonContains(const PolygonT& polygon, const engine::Vec2& p)
-{
-    const int n = polygon.vertexCount;
-    if (n <= 0 || !polygon.vertices) return false;
-    int crossings = 0;
-    for (int i = 0; i < n; ++i) {
-        const engine::Vec2& a = polygon.vertices[i];
-        const engine::Vec2& b = polygon.vertices[(i + 1) % n];
-        if (a.y == b.y) continue;
-        const float low = a.y < b.y ? a.y : b.y;
-        const float high = a.y < b.y ? b.y : a.y;
-        if (p.y < low || p.y >= high) continue;
-        const double x = (static_cast<double>(p.y) - a.y) * (static_cast<double>(b.x) - a.x) /
-                             (static_cast<double>(b.y) - a.y) +
-                         a.x;
-        if (x > p.x) ++crossings;
-    }
-    return crossings % 2 == 1;
-}
-
 } // namespace
 
 bool World::elementContains(BaseElement* element, const engine::Vec2& point)
 {
-    const ElementData* data = element->getData();
-    if (data && data->collision_shape.type == shapeT::CIRCLE) return circleContains(element->getCollisionCircle(), point);
+    if (element->hasCollisionCircle()) return circleDotCollision(element->getCollisionCircle(), point);
     const std::vector<PolygonT*>* polygons = element->getCollisionPolygons();
     if (!polygons) return false;
     for (const PolygonT* polygon : *polygons)
-        if (polygon && polygonContains(*polygon, point)) return true;
+        if (polygon && polygonDotCollision(*polygon, point)) return true;
     return false;
 }
 
@@ -254,6 +224,35 @@ void World::moveDrag()
 
 // ---- ended and cancelled ---------------------------------------------------
 
+void World::closeInteraction(const std::function<void(engine::ui::UILayer*)>& onLayer,
+                             const std::function<void(BaseElement*)>& onElement,
+                             const std::function<void(BaseElement* source, BaseElement* target)>& onDrag)
+{
+    // Each is cleared before its call and held through it, so the call may
+    // start a new touch or remove what it names.
+    retain();
+    if (engine::ui::UILayer* layer = m_touchedUILayer) {
+        m_touchedUILayer = nullptr;
+        onLayer(layer);
+        layer->release();
+    } else if (BaseElement* element = m_touchedElement) {
+        m_touchedElement = nullptr;
+        onElement(element);
+        element->release();
+    } else if (BaseElement* source = m_dragSource.get()) {
+        BaseElement* target = m_dragTarget.get();
+        m_dragSource = nullptr;
+        m_dragTarget = nullptr;
+        source->retain();
+        if (target) target->retain();
+        onDrag(source, target);
+        if (target) target->release();
+        source->release();
+        dropDragSprite();
+    }
+    release();
+}
+
 void World::onTouchEnded(engine::Touch* touch)
 {
     if (touch->getId() != 0) return;
@@ -263,32 +262,17 @@ void World::onTouchEnded(engine::Touch* touch)
         return;
     }
     m_longPressTicks = -1;
-    retain();
-    if (engine::ui::UILayer* layer = m_touchedUILayer) {
-        m_touchedUILayer = nullptr;
-        layer->onTouchEnded(touch);
-        layer->release();
-    } else if (BaseElement* element = m_touchedElement) {
-        m_touchedElement = nullptr;
-        element->onTouchEnded(m_touchPoint);
-        element->release();
-    } else if (BaseElement* source = m_dragSource.get()) {
-        source->retain();
-        BaseElement* target = m_dragTarget.get();
-        m_dragSource = nullptr;
-        m_dragTarget = nullptr;
-        if (target) {
-            target->retain();
-            const bool accepted = target->onDragInSourceEnded(source, m_touchPoint);
-            source->onDragToTargetEnded(target, m_touchPoint, accepted);
-            target->release();
-        } else {
-            source->onDragCanceled(m_touchPoint);
-        }
-        source->release();
-        dropDragSprite();
-    }
-    release();
+    const engine::Vec2 point = m_touchPoint;
+    closeInteraction([touch](engine::ui::UILayer* layer) { layer->onTouchEnded(touch); },
+                     [point](BaseElement* element) { element->onTouchEnded(point); },
+                     [point](BaseElement* source, BaseElement* target) {
+                         if (target) {
+                             const bool accepted = target->onDragInSourceEnded(source, point);
+                             source->onDragToTargetEnded(target, point, accepted);
+                         } else {
+                             source->onDragCanceled(point);
+                         }
+                     });
 }
 
 void World::onTouchCancelled(engine::Touch* touch)
@@ -296,24 +280,10 @@ void World::onTouchCancelled(engine::Touch* touch)
     if (touch->getId() != 0) return;
     m_longPressTicks = -1;
     updateTouchPoint(touch);
-    retain();
-    if (engine::ui::UILayer* layer = m_touchedUILayer) {
-        m_touchedUILayer = nullptr;
-        layer->onTouchCancelled(touch);
-        layer->release();
-    } else if (BaseElement* element = m_touchedElement) {
-        m_touchedElement = nullptr;
-        element->onTouchCanceled(m_touchPoint);
-        element->release();
-    } else if (BaseElement* source = m_dragSource.get()) {
-        m_dragSource = nullptr;
-        m_dragTarget = nullptr;
-        source->retain();
-        source->onDragCanceled(m_touchPoint);
-        source->release();
-        dropDragSprite();
-    }
-    release();
+    const engine::Vec2 point = m_touchPoint;
+    closeInteraction([touch](engine::ui::UILayer* layer) { layer->onTouchCancelled(touch); },
+                     [point](BaseElement* element) { element->onTouchCanceled(point); },
+                     [point](BaseElement* source, BaseElement*) { source->onDragCanceled(point); });
 }
 
 // ---- dragging --------------------------------------------------------------
