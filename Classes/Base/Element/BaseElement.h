@@ -22,6 +22,7 @@
 //   BaseElementTouch.cpp     touch, drag, widget touch, back key
 //   BaseElementVisuals.cpp   animation queue, move animations, flashes, colour, opacity
 //   BaseElementLook.cpp      clipping, shadow, motion streak, particles
+//   BaseElementAmFile.cpp    the visual made from "am_file"
 //   BaseElementArgs.cpp      argument readers of the script commands
 //
 // Holding rules: the owner, the target and the owned elements are retained;
@@ -469,6 +470,12 @@ public:
     engine::ui::Widget* findWidgetByName(const std::string& name) const;
 
 protected:
+    // The visual of the data's "am_file" (BaseElementAmFile.cpp).
+    void initVisual(const ElementData* data);
+    void initArmatureVisual(const ElementData* data, engine::Armature* armature);
+    void initLayoutVisual(const ElementData* data);
+    // Adds the visual at the anchor point, cascading, turned by "am_rotation".
+    void placeVisual(engine::Node* visual);
     // Joins (leaves) the world's registries the flags ask for; entering and
     // leaving the running scene.
     void registerWithWorld();

@@ -62,6 +62,11 @@ void ElementWrapperWidget::onPressStateChanged()
         if (BaseElement* e = getElement()) e->clearPressed();
 }
 
+void AdapterWidget::checkChildInfo(int kind, engine::ui::Widget* sender, const engine::Vec2& point)
+{
+    if (BaseElement* e = getElement()) e->checkParentInfo(kind, sender, point);
+}
+
 // ---- flags and the world's registries ------------------------------------------
 
 void BaseElement::setTouchEnable(bool enable)
