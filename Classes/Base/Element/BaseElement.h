@@ -474,6 +474,8 @@ protected:
     void initVisual(const ElementData* data);
     void initArmatureVisual(const ElementData* data, engine::Armature* armature);
     void initLayoutVisual(const ElementData* data);
+    // The layout widget (retained) of the touch layer, reporting to the element.
+    void adoptLayout(const ElementData* data, engine::ui::Widget* widget, engine::ui::UILayer* layer);
     // Adds the visual at the anchor point, cascading, turned by "am_rotation".
     void placeVisual(engine::Node* visual);
     // Joins (leaves) the world's registries the flags ask for; entering and

@@ -66,16 +66,7 @@ void BaseElement::initVisual(const ElementData* data)
         m_amNode = node;
         auto* gui = dynamic_cast<engine::ui::GUIComponent*>(node->getComponent(engine::ui::GUIComponent::NAME));
         engine::ui::UILayer* layer = gui ? gui->getTouchGroup() : nullptr;
-        if (layer && layer->getRootWidget()) {
-            engine::ui::Widget* root = layer->getRootWidget();
-            root->retain();
-            m_widget = root;
-            m_widget->setCascadeColorEnabled(true);
-            m_widget->setCascadeOpacityEnabled(true);
-            registerWidgetTouchEvent(m_widget);
-            m_touchGroup = layer;
-            playAm(normalSlot(data));
-        }
+        if (layer && layer->getRootWidget()) adoptLayout(data, layer->getRootWidget(), layer);
         return;
     }
     case ElementData::FILE_SPRITE: {
@@ -156,6 +147,12 @@ void BaseElement::initLayoutVisual(const ElementData* data)
     layer->addWidget(m_adapterWidget);
     setContentSize(widget->getSize());
     addChild(layer);
+    adoptLayout(data, widget, layer);
+    m_amNode = layer;
+}
+
+void BaseElement::adoptLayout(const ElementData* data, engine::ui::Widget* widget, engine::ui::UILayer* layer)
+{
     widget->retain();
     m_widget = widget;
     m_widget->setCascadeColorEnabled(true);
@@ -163,5 +160,4 @@ void BaseElement::initLayoutVisual(const ElementData* data)
     registerWidgetTouchEvent(m_widget);
     m_touchGroup = layer;
     playAm(normalSlot(data));
-    m_amNode = layer;
 }
