@@ -96,9 +96,9 @@ protected:
         ProbeElement* e = make<ProbeElement>(record, m_world);
         e->setIName(name);
         e->setPosition(engine::Vec2(x, y));
-        // Made autoreleased; as at the end of a frame, only the world holds
-        // it from here on (the tests count references).
-        engine::AutoreleasePool::getInstance()->clear();
+        // `make` hands the element over autoreleased; reference counts read
+        // by the tests are those of a frame boundary.
+        drainPool();
         return e;
     }
 

@@ -112,6 +112,7 @@ TEST_F(TrackTest, TrackToTargetHandsOverAt98PercentAtLeastAtSpeed10)
     e->setTarget(t);
     // 1 s: t passes 0.98 on step 60 (59/60), one step before the duration.
     auto* a = static_cast<CCTrackToTarget*>(command(e, "trackToTarget", {"1", "0", "0", "0"}));
+    a->retain();   // read after it has finished
     e->runAction(a);
     frames(1);
     EXPECT_FLOAT_EQ(e->getVelocity(), 0.0f);   // the curve flies it, not its speed
@@ -138,6 +139,7 @@ TEST_F(TrackTest, TrackToTargetHandsOverAt98PercentAtLeastAtSpeed10)
     const float v = ((last - before) * 60.0f).length() / 60.0f;
     EXPECT_FLOAT_EQ(e->getVelocity(), v < 10.0f ? 10.0f : v);
     EXPECT_GE(e->getVelocity(), 10.0f);
+    a->release();
 }
 
 TEST_F(TrackTest, TrackToTargetControlPointsAndNoTarget)

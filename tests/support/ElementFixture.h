@@ -11,9 +11,10 @@
 // fill on first use are filled before the count is taken.
 //
 // `make(record)` builds through the factory (`ElementFactory::create`: the
-// class of its "class_type", the world, `init`); `make<T>` builds a test
-// class the same way (world, then `init`), since test classes have no
-// registry slot. Records are made by the factory's record registry.
+// class of its "class_type", the world, `init`; the element is in the pool
+// until the frame ends); `make<T>` builds a test class the same way (world,
+// then `init`; held by its parent alone), since test classes have no registry
+// slot. Records are made by the factory's record registry.
 //
 // The stand-in world keeps the touch, drag-source and drag-target registries
 // as the world does (append; erase the first occurrence) and records the
@@ -153,18 +154,19 @@ protected:
     template <typename T = BaseElement>
     T* make(const ElementData* record, engine::Node* parent = nullptr)
     {
-        T* e = nullptr;
         if (std::is_same<T, BaseElement>::value && record) {
-            e = static_cast<T*>(ElementFactory::create(record, worldToken()));
+            // In the pool until the frame ends, as the factory hands it out.
+            T* e = static_cast<T*>(ElementFactory::create(record, worldToken()));
             EXPECT_NE(e, nullptr) << record->c_name;
-            if (!e) return nullptr;
-        } else {
-            e = new T();
-            e->setWorld(worldToken());
-            e->init(record);
-            e->autorelease();
+            if (e) (parent ? parent : world)->addChild(e);
+            return e;
         }
+        // Held by its parent alone.
+        T* e = new T();
+        e->setWorld(worldToken());
+        e->init(record);
         (parent ? parent : world)->addChild(e);
+        e->release();
         return e;
     }
     template <typename T = BaseElement>

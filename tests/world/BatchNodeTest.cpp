@@ -262,6 +262,7 @@ using ContentTest = LetterboxTest;
 
 TEST_F(ContentTest, TapEffectPlaysAtTheTouchInAWorldWithASceneElement)
 {
+    FileCache::clear();   // earlier tests looked for the effect where there is none
     Probe* screen = touchable("screen", {100, 100});
     tap({100, 100});
     EXPECT_EQ(world->getTapEffect(), nullptr);   // no scene element: no effect

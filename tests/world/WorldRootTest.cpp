@@ -173,3 +173,46 @@ TEST_F(WorldTest, ShakeSwingsByAtMostTwentyFourAgainstTheSideThatHasRoom)
     frames(40);
     EXPECT_NEAR(world->getPositionX(), at, 1e-3);
 }
+
+TEST_F(WorldTest, RemoveAllElementsTakesEveryElementChildInTheNextActionStep)
+{
+    Probe* a = make<Probe>("a", {10, 10});
+    make<Probe>("b", {20, 20});
+    engine::Node* plain = engine::Node::create();
+    world->addChild(plain);
+    engine::WeakRef<Probe> handle(a);
+    world->removeAllElements();
+    EXPECT_EQ(world->getChildrenCount(), 3u);
+    frames(2);
+    EXPECT_FALSE(handle);
+    ASSERT_EQ(world->getChildrenCount(), 1u);
+    EXPECT_EQ(world->getChildren()[0], plain);
+}
+
+TEST_F(WorldTest, GuideStepEndsWhenItsElementLeavesTheWorld)
+{
+    GuideCenter* guide = GuideCenter::getInstance();
+    Probe* target = make<Probe>("target", {10, 10});
+    guide->setGuideOn(true);
+    GuideCenter::Step step;
+    step.element = target;
+    step.hasTarget = true;
+    guide->showStep(step);
+    EXPECT_TRUE(guide->isGuideShow());
+    EXPECT_TRUE(guide->isTouchedElemValid(target));
+    EXPECT_FALSE(guide->isTouchedElemValid(world));
+    EXPECT_FALSE(guide->isTouchedWidgetValid(target));   // no widget highlighted
+    target->RemoveSelf();
+    EXPECT_FALSE(guide->isGuideShow());
+    EXPECT_TRUE(guide->isTouchedElemValid(world));
+    frames(1);
+
+    // A step's end runs its callback once.
+    int ended = 0;
+    guide->showGuide([&ended] { ++ended; });
+    guide->showStep(GuideCenter::Step());
+    guide->endStep();
+    guide->endStep();
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(guide->isGuideShow());
+}

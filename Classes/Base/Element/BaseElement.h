@@ -448,6 +448,7 @@ public:
     void setAmParticlePosType(int type);
     // The visual's kinds (none when the element has no such visual).
     engine::Sprite* getSprite() const { return m_sprite; }
+    engine::SkeletonAnimation* getSkeleton() const { return m_skeleton; }
     engine::ui::Widget* getWidget() const { return m_widget; }
     engine::ui::LayoutAction* getUIAction() const { return m_uiAction; }
 

@@ -122,19 +122,28 @@ engine::Action* BaseElement::createNodeAction(engine::Node* node, const std::str
 engine::Action* BaseElement::createWidgetAction(engine::Node* widget, const std::string& command,
                                                 const std::vector<Param>& params)
 {
-    // The widget-only commands come with the widget commands.
-    return createNodeAction(widget, command, params);
-}
-
-engine::Action* BaseElement::createActionEase(const Exp& /*call*/, engine::Action* /*action*/)
-{
-    // The ease curves come with the engine and widget commands.
-    return nullptr;
+    if (!widget) return nullptr;
+    if (engine::Action* action = createNodeAction(widget, command, params)) return action;
+    engine::Action* action = nullptr;
+    widgetCommands().build(command, *widget, params, std::vector<InitParam>(), action);
+    return action;
 }
 
 engine::Action* BaseElement::createSystemAction(const std::string& command, const std::vector<Param>& params)
 {
-    engine::logError("element %s: command %s with %zu argument(s) builds nothing (unknown name or missing argument)",
-                     m_cName.empty() ? m_classType.c_str() : m_cName.c_str(), command.c_str(), params.size());
+    const char* who = m_cName.empty() ? m_classType.c_str() : m_cName.c_str();
+    // The minimum of the base row of that name, when there is one.
+    const auto* row = baseElementCommands().find(command);
+    const auto* nodeRow = row ? nullptr : nodeCommands().find(command);
+    const size_t needs = row ? row->minArgs : (nodeRow ? nodeRow->minArgs : 0);
+    if (!row && !nodeRow)
+        engine::logError("element %s: unknown command %s (%zu argument(s)); builds nothing", who, command.c_str(),
+                         params.size());
+    else if (params.size() < needs)
+        engine::logError("element %s: command %s needs %zu argument(s), got %zu; builds nothing", who,
+                         command.c_str(), needs, params.size());
+    else
+        engine::logError("element %s: command %s with %zu argument(s) builds nothing here", who, command.c_str(),
+                         params.size());
     return nullptr;
 }

@@ -46,8 +46,8 @@ World::World()
 
 World::~World()
 {
-    leaveTouchDispatcher();
-    if (engine::Director* director = m_director) director->getKeypadDispatcher()->removeDelegate(this);
+    // A world leaves the dispatchers when it leaves the running scene, which
+    // it has by now (its parent held it while it ran).
     engine::safeRelease(m_shakeAction);
     engine::safeRelease(m_touchedElement);
     engine::safeRelease(m_touchedUILayer);
