@@ -10,7 +10,7 @@
 #include "Base/Network/NetSideLists.h"
 #include "System/Model/EnemiesModel.h"
 #include "System/Model/EnemyModel.h"
-#include "System/Model/ItemsModel.h"
+#include "System/Model/ItemModel.h"
 #include "System/Model/ItemsVarData.h"
 #include "System/Model/PlaneModel.h"
 #include "System/Model/PlanesModel.h"
@@ -70,7 +70,7 @@ void installSideLists()
         // depot is full ("tili", the stamina, has no depot).
         for (const auto& entry : items->itemChanges) {
             if (entry.second == 0 && entry.first != "tili")
-                return items_model.getItem(entry.first)->getDisplayName() + kDepotFullText;
+                return ItemModel::displayNameOf(entry.first) + kDepotFullText;
         }
         return std::string();
     };

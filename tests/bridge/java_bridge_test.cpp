@@ -35,6 +35,7 @@ protected:
     }
     void TearDown() override {
         drain();
+        for (jstring s : m_strings) javaside::env()->DeleteLocalRef(s);
         JniHelper::setJavaVM(nullptr);
     }
     // Runs the game thread's queue empty (one task per frame).
@@ -44,7 +45,14 @@ protected:
         return frames;
     }
     static void frame() { ThreadMgr::getInstance()->update(1.0f / 60.0f); }
-    static jstring js(const char* text) { return javaside::env()->NewStringUTF(text); }
+    // A Java string as the Java side passes one; released after the test.
+    jstring js(const char* text) {
+        m_strings.push_back(javaside::env()->NewStringUTF(text));
+        return m_strings.back();
+    }
+
+private:
+    std::vector<jstring> m_strings;
 };
 
 // Every call of both classes: what it gives with the stand-in's answer and
