@@ -19,6 +19,7 @@
 #include "System/Model/StagesModel.h"
 #include "System/Operation/CDevInfo.h"
 #include "System/Operation/TVXOp_SDK.h"
+#include "System/Operation/TVXOp_Utils.h"
 
 namespace {
 
@@ -106,6 +107,9 @@ void install()
 {
     installSeams();
     registerElementClasses();
+    // Downloaded files live under substituted names below the SDK's folder;
+    // the file utilities find them under their plain names from the start.
+    TVXOp_Utils::installFileLookup(TVXOp_SDK::getResourceDir());
 }
 
 } // namespace GameSetup

@@ -42,7 +42,7 @@ protected:
 
     void SetUp() override {
         NetFixture::SetUp();
-        GameSetup::installSeams();  // the side lists and device facts reach the models
+        GameSetup::installSeams();  // the side lists reach the caches
         std::string error;
         ASSERT_TRUE(server.loadDataDir(std::string(VIRETH_SOURCE_DIR) + "/tests/peers/data", &error)) << error;
         javaside::reset();

@@ -68,6 +68,8 @@ class ElementWrapperWidget;
 class WatcherData;
 class WatcherInterface;
 class World;
+template <typename T>
+class Watcher;
 
 class BaseElement : public engine::NodeRGBA {
 public:
@@ -556,4 +558,53 @@ protected:
     engine::Scheduler* m_privateScheduler = nullptr;       // retained
     engine::ActionManager* m_privateActionManager = nullptr;   // retained
     engine::Scheduler* m_hostScheduler = nullptr;              // retained: drives the private one
+
+    // ---- interpreter, conditions, watchers and named values --------------
+    // (BaseElementScripts.cpp, BaseElementConditions.cpp, BaseElementWatch.cpp)
+public:
+    // A call into an action: evaluates its dynamic arguments in place, then
+    // builds a spawn or command action (eased when it is an interval action);
+    // a call with an instance path runs on the widget of that name, or on the
+    // element the path names when it starts (CCINameAction).
+    engine::Action* createActionFromExp(const Exp& call);
+    // The spawn action of a spawn call, after resolving its references.
+    engine::Action* createCreateAction(const Exp& call);
+    // The engine's node actions by name, on any node (the element or a widget).
+    engine::Action* createNodeAction(engine::Node* node, const std::string& command,
+                                     const std::vector<Param>& params);
+    // Node actions, then the widget-only commands.
+    engine::Action* createWidgetAction(engine::Node* widget, const std::string& command,
+                                       const std::vector<Param>& params);
+    // The action wrapped in the call's "ease" curve, or none.
+    engine::Action* createActionEase(const Exp& call, engine::Action* action);
+    // The last stage of the command chain: builds nothing and logs the
+    // element and the command, so a content author finds the typo.
+    engine::Action* createSystemAction(const std::string& command, const std::vector<Param>& params);
+    // The widget of that name in the element's layout, or none.
+    engine::Node* findWidgetByName(const std::string& name) const;
+
+    // The test of a whole statement; empty when nothing usable was built.
+    // `element` is the element that tests with the path "element" ask.
+    ConditionFunc createConditionStatementFunc(const ConditionStatement& statement, BaseElement* element);
+    bool checkConditionStatement(const ConditionStatement& statement, BaseElement* element);
+
+    template <typename T>
+    Watcher<T>* addWatch(const std::string& name, const T* value, T offset, int loopCount, bool paused);
+    WatcherInterface* addWatchByData(WatcherData* data);
+    WatcherInterface* getWatcher(const std::string& name, bool createFromData);
+    void stopWatch(const std::string& name);
+    void pauseWatch(const std::string& name);
+    void resumeWatch(const std::string& name);
+    void removeWatcher(const std::string& name);
+    bool isWatcherActionRunning(const std::string& name, int a, int b) const;
+
+    // Initialisation steps: the data's watchers that do not start paused, and
+    // the start-up scripts run once as one sequence.
+    void addDataWatchers(const ElementData* data);
+    void runInitScripts(const ElementData* data);
+
+    // Named integer values of the value actions: no element class holds any,
+    // so setValue ignores its arguments and getValue answers 0.
+    void setValue(const std::string& name, int value);
+    int getValue(const std::string& name) const;
 };
