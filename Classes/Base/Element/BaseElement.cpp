@@ -75,6 +75,7 @@ BaseElement::~BaseElement()
         for (WatcherInterface* w : watchers) w->release();
     }
     releaseContacts();
+    clearCollisionShapes();
     if (m_data) {
         m_data->release();
         m_data = nullptr;
