@@ -43,6 +43,9 @@ public:
 
     explicit PlaneModel(const PlaneData* row);
     ~PlaneModel() override;
+    // The sub-models and listeners belong to one model: no copies.
+    PlaneModel(const PlaneModel&) = delete;
+    PlaneModel& operator=(const PlaneModel&) = delete;
 
     ModelValue<std::string> name;
     ModelValue<std::string> wingman1name, wingman2name;
