@@ -16,9 +16,11 @@
 #include "System/Model/ItemsVarData.h"
 #include "System/Model/PlaneModel.h"
 #include "System/Model/PlanesModel.h"
+#include "System/Model/PlanesVarData.h"
 #include "System/Model/PushModel.h"
 #include "System/Model/RedDotModel.h"
 #include "System/Model/StagesModel.h"
+#include "System/Model/StagesVarData.h"
 #include "System/Operation/CDevInfo.h"
 #include "System/Operation/TVXOp_SDK.h"
 #include "System/Operation/TVXOp_Utils.h"
@@ -80,6 +82,17 @@ void installSideLists()
     };
 }
 
+// A stage pass reports the sortie plane's skill experience, level and experience.
+void installPlaneResultWriter()
+{
+    StagesVarData::setPlaneResultWriter([](const std::string& plane, int skillExp, int level, int exp) {
+        PlaneVarData& record = PlanesVarData::getInstance()->getPlane(plane);
+        record.skillExp = skillExp;
+        record.level = level;
+        record.exp = exp;
+    });
+}
+
 void installAppHooks()
 {
     AppHooks& hooks = AppHooks::get();
@@ -102,6 +115,7 @@ void installSeams()
 {
     installScriptSources();
     installSideLists();
+    installPlaneResultWriter();
     installAppHooks();
     World::installElementHooks();
     installTouchGuide();
