@@ -8,6 +8,7 @@
 #include "Base/Element/ElementWorld.h"
 #include "Base/Element/WatcherInterface.h"
 #include "engine/2d/MotionStreak.h"
+#include "engine/2d/Scene.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Director.h"
@@ -198,6 +199,7 @@ void BaseElement::initElement(const ElementData* data)
     setRotationY(static_cast<float>(data->rotate_y));
     setScaleX(data->scale_x);
     setScaleY(data->scale_y);
+    setClipPercent(data->clip_percent);
     m_batchable = !(data->elements.size() > 0 || data->clip_percent < 100.0f || !m_armature);
     createChildElements(data);
     runInitScripts(data);
