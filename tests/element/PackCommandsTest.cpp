@@ -27,23 +27,11 @@
 
 namespace {
 
-// name -> who builds it
+// name -> who builds it: commands the content pack uses whose builders do not
+// exist yet (none at present; add a name here with its owner while one is missing).
 const std::map<std::string, std::string>& pendingCommands()
 {
-    static const std::map<std::string, std::string> pending{
-        // attraction, sync and constraint actions
-        {"stretchToTarget", "attraction and sync actions"},
-        {"attractByTarget", "attraction and sync actions"},
-        {"attractByOwner", "attraction and sync actions"},
-        {"syncPosWithOwner", "attraction and sync actions"},
-        {"syncPosWithContact", "attraction and sync actions"},
-        {"syncOffsetPosWithOwner", "attraction and sync actions"},
-        {"syncOpacityWithOwner", "attraction and sync actions"},
-        {"syncOpacityWithHp", "attraction and sync actions"},
-        {"syncHpWithOwner", "attraction and sync actions"},
-        {"constraitPosInAxis", "attraction and sync actions"},
-        {"constraitPosInParent", "attraction and sync actions"},
-    };
+    static const std::map<std::string, std::string> pending{};
     return pending;
 }
 

@@ -5,6 +5,7 @@
 
 #include "Base/Element/Actions/ElementWaitActions.h"
 #include "Base/Element/Actions/SequenceActions.h"
+#include "Base/Element/Actions/SpawnActions.h"
 #include "Base/Element/ElementCommands.h"
 #include "Base/Element/ElementData.h"
 #include "Base/Element/WatcherInterface.h"
@@ -94,11 +95,7 @@ engine::Action* BaseElement::createCreateAction(const Exp& call)
 {
     for (const CName& ref : call.cnames)
         if (ref.hasResolver()) const_cast<CName&>(ref).resolve(this);
-    // The spawn patterns ("divergent", "multilineV", "grid", "offsetGroup",
-    // "ratioGroup", and the plain one) come with the spawn actions.
-    engine::logDebug("element %s: spawn call %s(%s) builds nothing yet", m_cName.c_str(), call.cmdName.c_str(),
-                     call.patternName.c_str());
-    return nullptr;
+    return CCCreateIn::createFromCall(call, this);
 }
 
 engine::Action* BaseElement::createAction(const std::string& command, const std::vector<Param>& params,

@@ -4,6 +4,7 @@
 #include "Base/Element/ElementCommands.h"
 
 #include "Base/Element/Actions/AnimationActions.h"
+#include "Base/Element/Actions/AttractCommands.h"
 #include "Base/Element/Actions/ElementWaitActions.h"
 #include "Base/Element/Actions/MotionCommands.h"
 #include "Base/Element/Actions/SequenceActions.h"
@@ -127,6 +128,17 @@ std::vector<ElementCommandTable::Row> commands::timedRows()
         {"moveDist", 0, motion_commands::moveDist},
         {"moveToTarget", 0, motion_commands::moveToTarget},
         {"accelerateTo", 0, motion_commands::accelerateTo},
+        {"stretchToTarget", 0, attract_commands::stretchToTarget},
+        {"attractByTarget", 0, attract_commands::attractByTarget},
+        {"attractByOwner", 0, attract_commands::attractByOwner},
+        {"syncPosWithOwner", 0, attract_commands::syncPosWithOwner},
+        {"syncPosWithContact", 0, attract_commands::syncPosWithContact},
+        {"syncOffsetPosWithOwner", 0, attract_commands::syncOffsetPosWithOwner},
+        {"syncOpacityWithOwner", 0, attract_commands::syncOpacityWithOwner},
+        {"syncOpacityWithHp", 0, attract_commands::syncOpacityWithHp},
+        {"syncHpWithOwner", 0, attract_commands::syncHpWithOwner},
+        {"constraitPosInAxis", 0, attract_commands::constraitPosInAxis},
+        {"constraitPosInParent", 0, attract_commands::constraitPosInParent},
         {"startWatcher", 1, startWatcher},
         {"stopWatcher", 1, stopWatcher},
         {"sendEvent", 1, sendEvent},
