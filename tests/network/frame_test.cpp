@@ -20,6 +20,9 @@
 static std::atomic<bool> g_trackAllocs{false};
 static std::atomic<size_t> g_largestAlloc{0};
 
+// The sanitizers bring their own global allocator; the probe is left out of
+// those builds and the allocation bound below is not checked (the size stays 0).
+#ifndef VIRETH_SANITIZED
 void* operator new(size_t size) {
     if (g_trackAllocs.load(std::memory_order_relaxed)) {
         size_t prev = g_largestAlloc.load(std::memory_order_relaxed);
@@ -31,6 +34,7 @@ void* operator new(size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 

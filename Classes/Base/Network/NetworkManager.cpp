@@ -1,6 +1,7 @@
 #include "Base/Network/NetworkManager.h"
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 
 #include "System/Model/ItemsModel.h"
@@ -454,7 +455,10 @@ void NetworkManager::updateItemsChange(const std::string& name, int count) {
     ItemsVarData* items = ItemsVarData::getInstance();
     int& change = items->itemChanges[name];
     ItemVarData& item = items->getItem(name);
-    change = count - item.value;
+    // Computed in 64 bits and saturated: extreme counts from the server
+    // would overflow an int difference.
+    const long long diff = static_cast<long long>(count) - static_cast<long long>(item.value);
+    change = diff > INT_MAX ? INT_MAX : diff < INT_MIN ? INT_MIN : static_cast<int>(diff);
     item = count;
 }
 
