@@ -23,7 +23,8 @@ bool parseInt(const std::string& text, long& out)
     return true;
 }
 
-bool parseInputScript(std::istream& in, const std::string& name, std::vector<InputEvent>& events)
+bool parseInputScript(std::istream& in, const std::string& name, std::vector<InputEvent>& events,
+                      std::string* error)
 {
     std::string line;
     int lineNo = 0;
@@ -54,7 +55,12 @@ bool parseInputScript(std::istream& in, const std::string& name, std::vector<Inp
             ok = false;
         }
         if (!ok) {
-            std::fprintf(stderr, "vireth: %s:%d: bad input line '%s'\n", name.c_str(), lineNo, line.c_str());
+            const std::string message =
+                "vireth: " + name + ":" + std::to_string(lineNo) + ": bad input line '" + line + "'";
+            if (error)
+                *error = message;
+            else
+                std::fprintf(stderr, "%s\n", message.c_str());
             return false;
         }
         events.push_back(e);

@@ -22,9 +22,11 @@ struct InputEvent {
 // A whole decimal number that fits a long; false for anything else.
 bool parseInt(const std::string& text, long& out);
 
-// Reads every line of `in`; on the first bad line prints "vireth: NAME:LINE:
-// bad input line ..." and answers false. Events come out sorted by frame.
-bool parseInputScript(std::istream& in, const std::string& name, std::vector<InputEvent>& events);
+// Reads every line of `in`; on the first bad line answers false with the
+// message "vireth: NAME:LINE: bad input line ..." in `error`, or printed on
+// stderr when `error` is null. Events come out sorted by frame.
+bool parseInputScript(std::istream& in, const std::string& name, std::vector<InputEvent>& events,
+                      std::string* error = nullptr);
 // The script in the file at `path`; a missing file or a folder is an error.
 bool readInputScript(const std::string& path, std::vector<InputEvent>& events);
 
