@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds the Release configuration (build-rel/), runs every benchmark and
+# prints one table: each benchmark's median time beside its baseline measured
+# in the same run, and their ratio. The machines here are noisy and shared, so
+# the ratio is the figure to compare between runs, not the absolute time.
+#   REPETITIONS  runs of each benchmark; the median is shown (5)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=${BUILD_DIR:-build-rel}
+REPETITIONS=${REPETITIONS:-5}
+BUILD_DIR=$BUILD_DIR BUILD_TYPE=Release TARGETS="bench_network bench_data" bash scripts/build.sh >/dev/null
+
+# benchmark | its baseline | what the baseline is
+PAIRS=(
+  "BM_SocketRoundTrip|BM_BarePingPong|game-server round trip over TcpSocket / the same bytes ping-ponged on a bare socket"
+  "BM_ManagerRoundTrip|BM_BarePingPong|round trip through NetworkManager and the hand-back / the same bare ping-pong"
+  "BM_FrameDecode|BM_BareProtobufParse|unscramble and parse one reply frame / parse the same bytes already unscrambled"
+  "BM_StaticDataLoad|BM_BareJsonParse|static data load of the content pack / read and bare-parse the same JSON files"
+)
+
+results=$(mktemp)
+trap 'rm -f "$results"' EXIT
+for bench in "$BUILD_DIR/tests/network/bench_network" "$BUILD_DIR/tests/data/bench_data"; do
+  # CSV rows of the medians: name,iterations,real_time,cpu_time,time_unit,...
+  "$bench" --benchmark_repetitions="$REPETITIONS" --benchmark_report_aggregates_only=true \
+    --benchmark_format=csv 2>/dev/null | grep '_median"' | sed 's/"//g; s|/real_time||; s/_median,/,/' >> "$results"
+done
+
+# Median real time in microseconds.
+micros() {
+  awk -F, -v n="$1" '$1 == n {
+    t = $3; u = $5
+    if (u == "ns") t /= 1000; else if (u == "ms") t *= 1000; else if (u == "s") t *= 1000000
+    printf "%.2f", t; found = 1
+  } END { if (!found) exit 1 }' "$results"
+}
+
+printf '| benchmark | time (µs) | baseline | baseline time (µs) | ratio |\n|---|---:|---|---:|---:|\n'
+for pair in "${PAIRS[@]}"; do
+  IFS='|' read -r name base _ <<< "$pair"
+  t=$(micros "$name") || { echo "bench: $name did not run" >&2; exit 1; }
+  b=$(micros "$base") || { echo "bench: $base did not run" >&2; exit 1; }
+  printf '| `%s` | %s | `%s` | %s | %s |\n' "$name" "$t" "$base" "$b" "$(awk -v t="$t" -v b="$b" 'BEGIN { printf "%.2f", t / b }')"
+done
+echo
+for pair in "${PAIRS[@]}"; do
+  IFS='|' read -r name base what <<< "$pair"
+  printf -- '- `%s` / `%s`: %s\n' "$name" "$base" "$what"
+done
