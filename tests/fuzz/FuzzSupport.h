@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 namespace fuzz {
@@ -47,6 +48,20 @@ inline const std::string& scratchDir()
         return std::string(made) + "/";
     }();
     return dir;
+}
+
+// Asks a settings store for every kind of value under each key, as the game
+// reads its settings.
+template <class Store, class Keys>
+void askEveryKind(Store* store, const Keys& keys)
+{
+    for (const char* key : keys) {
+        store->getBoolForKey(key);
+        store->getIntegerForKey(key);
+        store->getFloatForKey(key);
+        store->getDoubleForKey(key);
+        store->getStringForKey(key);
+    }
 }
 
 inline void writeFile(const std::string& path, const std::string& bytes)

@@ -19,13 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CCUserDefaultEx::purgeSharedUserDefault();
     fuzz::writeFile(CCUserDefaultEx::filePath(), fuzz::text(data, size));
     CCUserDefaultEx* store = CCUserDefaultEx::sharedUserDefault();
-    for (const char* key : {"k", "", "setting_push", "account", "password"}) {
-        store->getBoolForKey(key);
-        store->getIntegerForKey(key);
-        store->getFloatForKey(key);
-        store->getDoubleForKey(key);
-        store->getStringForKey(key);
-    }
+    fuzz::askEveryKind(store, std::initializer_list<const char*>{"k", "", "setting_push", "account", "password"});
     store->setIntegerForKey("k", 1);
     CCUserDefaultEx::purgeSharedUserDefault();
     return 0;

@@ -18,13 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     engine::UserDefault::destroyInstance();
     fuzz::writeFile(fuzz::scratchDir() + "UserDefault.json", fuzz::text(data, size));
     engine::UserDefault* store = engine::UserDefault::getInstance();
-    for (const char* key : {"k", "", "sound", "music", "uid"}) {
-        store->getBoolForKey(key);
-        store->getIntegerForKey(key);
-        store->getFloatForKey(key);
-        store->getDoubleForKey(key);
-        store->getStringForKey(key);
-    }
+    fuzz::askEveryKind(store, std::initializer_list<const char*>{"k", "", "sound", "music", "uid"});
     store->setIntegerForKey("k", 1);
     store->flush();
     engine::UserDefault::destroyInstance();
