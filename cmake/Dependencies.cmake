@@ -5,6 +5,10 @@ find_package(ZLIB REQUIRED)
 find_package(CURL REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LUAJIT REQUIRED IMPORTED_TARGET luajit)
+# Drawing: FreeType for text, stb for PNG files, SDL2 for the desktop window.
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 
 find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
 find_path(TOLUA_INCLUDE_DIR tolua++.h REQUIRED)

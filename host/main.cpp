@@ -5,6 +5,12 @@
 // and every change of the running scene are printed to stdout.
 //
 //   vireth [--size WxH] [--frames N] [--assets DIR] [--writable DIR] [--input FILE]
+//          [--screenshot FRAME:FILE]... [--window]
+//
+// --screenshot writes what the running scene shows after frame FRAME is
+// stepped, as a PNG of the frame size (repeatable). --window shows every frame
+// in a desktop window at real time (mouse: touch id 0; Escape: the back key);
+// without a display it says so and exits 2. Without either nothing is drawn.
 //
 // Input script: see host/InputScript.h. Events for frames after the last one
 // stepped are reported as not delivered.
@@ -24,6 +30,9 @@
 
 #include "Base/App/AppMain.h"
 #include "host/InputScript.h"
+#include "Window.h"
+#include "engine/view/PngFile.h"
+#include "engine/view/SceneRenderer.h"
 #include "engine/engine.h"
 #include "engine/platform/Log.h"
 #include "platform/jni/JavaSide.h"
@@ -40,11 +49,14 @@ struct Options {
     std::string assets = "assets/";
     std::string writable;
     std::string input;
+    std::vector<std::pair<unsigned long, std::string>> screenshots;   // frame, file
+    bool window = false;
 };
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: vireth [--size WxH] [--frames N] [--assets DIR] [--writable DIR] [--input FILE]\n");
+                 "usage: vireth [--size WxH] [--frames N] [--assets DIR] [--writable DIR] [--input FILE]\n"
+                 "              [--screenshot FRAME:FILE]... [--window]\n");
 }
 
 bool parseSize(const std::string& text, int& w, int& h) {
@@ -96,6 +108,18 @@ bool parseOptions(int argc, char** argv, Options& o) {
             if (!value(o.writable)) return false;
         } else if (a == "--input") {
             if (!value(o.input)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return false;
+            size_t colon = v.find(':');
+            long frame = 0;
+            if (colon == std::string::npos || !parseInt(v.substr(0, colon), frame) || frame < 1 ||
+                colon + 1 >= v.size()) {
+                std::fprintf(stderr, "vireth: bad --screenshot '%s' (expected FRAME:FILE, FRAME from 1)\n", v.c_str());
+                return false;
+            }
+            o.screenshots.emplace_back(static_cast<unsigned long>(frame), v.substr(colon + 1));
+        } else if (a == "--window") {
+            o.window = true;
         } else if (a == "--help" || a == "-h") {
             usage();
             std::exit(0);
@@ -165,12 +189,51 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<engine::Application> app(engine::Application::getInstance());
 
+    std::unique_ptr<HostWindow> window;
+    if (opt.window) {
+        std::string why;
+        window = HostWindow::open(opt.width, opt.height, why);
+        if (!window) {
+            std::fprintf(stderr, "vireth: cannot open a window (%s); is there a display?\n", why.c_str());
+            app.reset();
+            engine::Director::destroyInstance();
+            engine::setLogSink(nullptr);
+            return 2;
+        }
+    }
+    std::unique_ptr<engine::view::SceneRenderer> view;
+    std::unique_ptr<engine::view::Canvas> canvas;
+    if (window || !opt.screenshots.empty()) {
+        view.reset(new engine::view::SceneRenderer());
+        canvas.reset(new engine::view::Canvas(opt.width, opt.height));
+    }
+    int status = 0;
+
     engine::Director* director = engine::Director::getInstance();
     unsigned int shownScene = 0;
     size_t nextEvent = 0;
     for (unsigned long frame = 1; opt.frames < 0 || frame <= static_cast<unsigned long>(opt.frames); ++frame) {
         while (nextEvent < events.size() && events[nextEvent].frame == frame) deliver(events[nextEvent++]);
+        if (window && !window->pollInput()) break;
         director->stepFrame(1.0f / 60.0f);
+        bool shot = false;
+        for (const auto& s : opt.screenshots) shot = shot || s.first == frame;
+        if (view && (window || shot)) {
+            view->renderRunningScene(*canvas);
+            for (const auto& s : opt.screenshots) {
+                if (s.first != frame) continue;
+                if (engine::view::writePng(*canvas, s.second)) {
+                    std::printf("screenshot: frame %lu -> %s\n", frame, s.second.c_str());
+                } else {
+                    std::fprintf(stderr, "vireth: cannot write screenshot '%s'\n", s.second.c_str());
+                    status = 1;
+                }
+            }
+            if (window) {
+                window->present(*canvas);
+                window->pace();
+            }
+        }
         engine::Scene* running = director->getRunningScene();
         unsigned int id = running ? running->getId() : 0;
         if (running && id != shownScene) {
@@ -186,8 +249,14 @@ int main(int argc, char** argv) {
     if (nextEvent < events.size())
         std::fprintf(stderr, "vireth: %zu input event(s) from frame %lu on were not delivered (the run stopped first)\n",
                      events.size() - nextEvent, events[nextEvent].frame);
+    for (const auto& s : opt.screenshots) {
+        if (opt.frames >= 0 && s.first > static_cast<unsigned long>(opt.frames))
+            std::fprintf(stderr, "vireth: screenshot of frame %lu not taken (the run has %ld frames)\n", s.first,
+                         opt.frames);
+    }
+    window.reset();
     app.reset();
     engine::Director::destroyInstance();
     engine::setLogSink(nullptr);
-    return 0;
+    return status;
 }

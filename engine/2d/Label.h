@@ -69,6 +69,9 @@ public:
     void setString(const std::string& text);
     const std::string& getString() const { return m_text; }
     const std::string& getCharMapFile() const { return m_charMap; }
+    int getItemWidth() const { return m_itemWidth; }
+    int getItemHeight() const { return m_itemHeight; }
+    int getStartChar() const { return m_startChar; }
 
 protected:
     LabelAtlas();

@@ -174,8 +174,10 @@ public:
     void unscheduleAllCallbacks();
 
     // Pauses / resumes this node's callbacks and actions (not its children's).
-    virtual void pause();
-    virtual void resume();
+    // Not virtual: entering and leaving the scene use exactly these, and a
+    // game class may give its own pause (of a whole tree) the same name.
+    void pause();
+    void resume();
 
     // ---- actions ----
     virtual void setActionManager(ActionManager* manager);

@@ -3,21 +3,49 @@
 #include <cassert>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/WeakRef.h"
 
 namespace engine {
 
 namespace {
 unsigned int g_nextId = 1;
+unsigned long g_liveCount = 0;
 Ref::DestructionHook& destructionHook() {
+    static Ref::DestructionHook hook;
+    return hook;
+}
+Ref::DestructionHook& scriptReleaseHook() {
     static Ref::DestructionHook hook;
     return hook;
 }
 } // namespace
 
-Ref::Ref() : m_id(g_nextId++) {}
+Ref::Ref() : m_id(g_nextId++) { ++g_liveCount; }
 
 Ref::~Ref() {
+    expireWeakHandles();
+    --g_liveCount;
     if (destructionHook()) destructionHook()(this);
+    if (m_scriptBound && scriptReleaseHook()) scriptReleaseHook()(this);
+}
+
+unsigned long Ref::getLiveCount() { return g_liveCount; }
+
+detail::WeakBlock* Ref::weakBlock() const {
+    if (!m_weakBlock) {
+        m_weakBlock = new detail::WeakBlock();
+        // A handle made while the object is being destroyed reads null at once.
+        if (m_referenceCount == 0) m_weakBlock->alive = false;
+    }
+    return m_weakBlock;
+}
+
+void Ref::expireWeakHandles() {
+    detail::WeakBlock* block = m_weakBlock;
+    if (!block) return;
+    m_weakBlock = nullptr;
+    block->alive = false;
+    if (--block->holders == 0) delete block;
 }
 
 void Ref::retain() {
@@ -27,7 +55,10 @@ void Ref::retain() {
 
 void Ref::release() {
     assert(m_referenceCount > 0);
-    if (--m_referenceCount == 0) delete this;
+    if (--m_referenceCount == 0) {
+        expireWeakHandles();
+        delete this;
+    }
 }
 
 Ref* Ref::autorelease() {
@@ -38,6 +69,8 @@ Ref* Ref::autorelease() {
 void Ref::update(float) {}
 
 void Ref::setDestructionHook(DestructionHook hook) { destructionHook() = std::move(hook); }
+
+void Ref::setScriptReleaseHook(std::function<void(Ref*)> hook) { scriptReleaseHook() = std::move(hook); }
 
 AutoreleasePool* AutoreleasePool::getInstance() {
     static AutoreleasePool pool;

@@ -13,6 +13,10 @@
 
 namespace engine {
 
+namespace detail {
+struct WeakBlock;
+}
+
 class Ref {
 public:
     void retain();
@@ -23,6 +27,15 @@ public:
     // Process-unique id, increasing in creation order.
     unsigned int getId() const { return m_id; }
 
+    // Objects handed to the scripts are marked (LuaStack::pushObject does it);
+    // only marked objects reach the script-release hook when they die, so an
+    // object the scripts never saw costs nothing more to destroy.
+    void markScriptBound() { m_scriptBound = true; }
+    bool isScriptBound() const { return m_scriptBound; }
+    // Called from the destructor of every marked object (the script host
+    // installs it to drop the object from the scripts' map).
+    static void setScriptReleaseHook(std::function<void(Ref*)> hook);
+
     virtual void update(float dt); // called by Scheduler::scheduleUpdate
     virtual ~Ref();
 
@@ -31,15 +44,27 @@ public:
     using DestructionHook = std::function<void(Ref*)>;
     static void setDestructionHook(DestructionHook hook);
 
+    // Number of Refs alive in the process (tests compare it with a baseline).
+    static unsigned long getLiveCount();
+
+    // The block shared with this object's weak handles (engine/base/WeakRef.h),
+    // made on first use.
+    detail::WeakBlock* weakBlock() const;
+
 protected:
     Ref();
 
 private:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
+    // Clears this object's weak handles; runs when the last reference goes,
+    // before the destructors, and again (doing nothing) from ~Ref.
+    void expireWeakHandles();
 
+    bool m_scriptBound = false;
     unsigned int m_referenceCount = 1;
     unsigned int m_id = 0;
+    mutable detail::WeakBlock* m_weakBlock = nullptr;
 };
 
 // Member-function pointers of Ref-derived targets, as held by callbacks.

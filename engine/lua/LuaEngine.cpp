@@ -17,8 +17,9 @@ LuaEngine* LuaEngine::getInstance()
     LuaEngine*& inst = instanceRef();
     if (!inst) {
         inst = new LuaEngine();
-        // A dying object must not stay reachable from the scripts.
-        Ref::setDestructionHook([](Ref* object) { LuaEngine::onObjectDestroyed(object); });
+        // A dying object the scripts were given must not stay reachable from
+        // them; objects never pushed are not marked and never reach the hook.
+        Ref::setScriptReleaseHook([](Ref* object) { LuaEngine::onObjectDestroyed(object); });
     }
     return inst;
 }
@@ -26,7 +27,7 @@ LuaEngine* LuaEngine::getInstance()
 void LuaEngine::destroyInstance()
 {
     LuaEngine*& inst = instanceRef();
-    if (inst) Ref::setDestructionHook(nullptr);
+    if (inst) Ref::setScriptReleaseHook(nullptr);
     delete inst;
     inst = nullptr;
 }

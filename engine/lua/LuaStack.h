@@ -7,6 +7,9 @@
 // adding a traceback), then logged; nothing propagates to native code.
 
 #include <string>
+#include <type_traits>
+
+#include "engine/base/Ref.h"
 
 extern "C" {
 #include <lua.h>
@@ -51,7 +54,16 @@ public:
     void pushString(const char* bytes, int length);   // exact bytes, zeros allowed
     void pushNil();
     // Pushes a native object as a tolua++ user type; null pushes nil. The same
-    // object always gives the same script value while it is alive.
+    // object always gives the same script value while it is alive. Every
+    // engine object reaches the scripts through the Ref form, which marks it
+    // script-bound so its destruction drops it from the object map; the
+    // untyped form is for objects that are not Refs.
+    template <typename T, typename = std::enable_if_t<std::is_base_of<Ref, T>::value>>
+    void pushObject(T* object, const char* typeName)
+    {
+        if (object && isTypeRegistered(typeName)) object->markScriptBound();
+        pushObject(static_cast<void*>(object), typeName);
+    }
     void pushObject(void* object, const char* typeName);
     bool isTypeRegistered(const char* typeName);
 

@@ -8,6 +8,7 @@
 #include "System/Operation/TVXOp_SDK.h"
 #include "System/Operation/TVXOperation.h"
 #include "Base/App/ThreadMgr.h"
+#include "System/GameSetup.h"
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "platform/jni/JavaSide.h"
@@ -25,6 +26,7 @@ protected:
     void SetUp() override
     {
         javaside::reset();
+        GameSetup::installSeams();  // the channel comes from the device info
         JniHelper::setJavaVM(javaside::vm());
         umeng::stub::reset();
         AnalyticsMine::purge();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/HeldRecord.h"
+
 #include <climits>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -18,14 +20,7 @@
 
 namespace {
 
-struct Releaser {
-    void operator()(ConfData* d) const
-    {
-        if (d) d->release();
-    }
-};
-template <typename T>
-using Held = std::unique_ptr<T, Releaser>;
+using testsupport::Held;
 
 rapidjson::Document parseJson(const std::string& text)
 {

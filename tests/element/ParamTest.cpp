@@ -1,4 +1,6 @@
 #include "Base/Element/Param.h"
+#include "Base/Element/ScriptSources.h"
+#include "System/GameSetup.h"
 #include "System/Model/StagesModel.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +136,7 @@ TEST(ParamTest, WholeTextFormDiffersOnlyWhereItShould)
 
 TEST(ParamTest, DynamicValuesApplyTheSignWhereTheyShould)
 {
+    GameSetup::installSeams();  // the dynamic values read the models
     stages_model.sprintWaves = 4;
     struct Case {
         const char* text;
@@ -172,6 +175,38 @@ TEST(ParamTest, DynamicValuesApplyTheSignWhereTheyShould)
     EXPECT_EQ(copy.intValue, -7);
     EXPECT_EQ(p.intValue, 0);
     stages_model.sprintWaves = 0;
+}
+
+TEST(ParamTest, DynamicValuesReadTheInstalledSources)
+{
+    // The dead-skill waves: ceil(force / 2000) + 2, signed; an unknown plane gives 0.
+    ScriptSources& sources = ScriptSources::get();
+    sources.planeTotalForce = [](const std::string& plane, int& force) {
+        if (plane != "plane1") return false;
+        force = 4001;
+        return true;
+    };
+    sources.skillParam = [](const std::string& skill, int type) { return skill == "laser" ? 1.5f * type : 0.0f; };
+    struct Case {
+        const char* text;
+        float expected;
+    } cases[] = {
+        {"{dead_skill_waves:plane1}", 5.0f},
+        {"-{dead_skill_waves:plane1}", -5.0f},
+        {"{dead_skill_waves:plane9}", 0.0f},
+        {"{skill:laser:2}", 3.0f},
+        {"-{skill:laser:2}", -3.0f},
+        {"{sprint_waves}", 0.0f},  // the default source: no sprint
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string text = c.text;
+        Param p;
+        ASSERT_TRUE(p.parse(text, 0, text.size()));
+        p.evaluate(nullptr);
+        EXPECT_FLOAT_EQ(p.value, c.expected);
+    }
+    ScriptSources::reset();
 }
 
 TEST(ParamTest, PoisonDividesTheRunningElementsAttackRate)

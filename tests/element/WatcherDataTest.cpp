@@ -1,6 +1,8 @@
 #include "Base/Element/WatcherData.h"
 
 #include <gtest/gtest.h>
+
+#include "support/HeldRecord.h"
 #include <rapidjson/document.h>
 
 #include <memory>
@@ -9,10 +11,7 @@
 
 namespace {
 
-struct Releaser {
-    void operator()(ConfData* d) const { d->release(); }
-};
-using HeldWatcher = std::unique_ptr<WatcherData, Releaser>;
+using HeldWatcher = testsupport::Held<WatcherData>;
 
 HeldWatcher load(const std::string& text)
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../platform/ScratchDir.h"
+#include "support/ScratchAssets.h"
 #include "Base/Element/BaseElement.h"
 #include "Base/Script/ElementScriptTypes.h"
 #include "Base/Script/LuaCaller.h"
@@ -9,6 +9,8 @@
 
 #include <tolua++.h>
 
+#include <memory>
+
 namespace {
 
 class LuaCallerTest : public ::testing::Test {
@@ -16,12 +18,8 @@ protected:
     void SetUp() override
     {
         engine::LuaEngine::destroyInstance();
-        dir = testsupport::makeScratchDir();
-        fu = engine::FileUtils::getInstance();
-        savedRoot = fu->getAssetRoot();
-        savedPaths = fu->getSearchPaths();
-        fu->setAssetRoot(dir);
-        fu->setSearchPaths({});
+        assets.reset(new testsupport::ScratchAssets());
+        dir = assets->dir;
         stack = engine::LuaEngine::getInstance()->getLuaStack();
         L = stack->getLuaState();
         registerElementScriptTypes(L);
@@ -32,14 +30,12 @@ protected:
     {
         element->release();
         engine::LuaEngine::destroyInstance();
-        fu->setAssetRoot(savedRoot);
-        fu->setSearchPaths(savedPaths);
-        testsupport::removeTree(dir);
+        assets.reset();
     }
     void run(const std::string& code) { ASSERT_EQ(stack->executeString(code), 0) << code; }
-    std::string dir, savedRoot;
+    std::unique_ptr<testsupport::ScratchAssets> assets;
+    std::string dir;
     std::vector<std::string> savedPaths;
-    engine::FileUtils* fu = nullptr;
     engine::LuaStack* stack = nullptr;
     lua_State* L = nullptr;
     BaseElement* element = nullptr;
@@ -209,6 +205,25 @@ TEST_F(LuaCallerTest, ElementsArePushedByTheirClassTypeWhenKnown)
     tolua_endmodule(L);
     EXPECT_EQ(LuaCaller::scriptTypeOf(element), "MaterialIcon");
     element->setClsType("");
+    EXPECT_EQ(LuaCaller::scriptTypeOf(element), "BaseElement");
+}
+
+TEST_F(LuaCallerTest, TheScreenLayersHookNamesTypesTheScriptsDoNotKnow)
+{
+    // The screen layer answers "UIElement" for its elements; an unknown class
+    // type then falls back to it, a known one still wins, and an empty answer
+    // leaves "BaseElement".
+    LuaCaller::setScriptTypeHook([this](BaseElement* e) { return e == element ? "Node" : ""; });
+    element->setClsType("NoSuchScreen");
+    EXPECT_EQ(LuaCaller::scriptTypeOf(element), "Node");
+    element->setClsType("BaseElement");
+    EXPECT_EQ(LuaCaller::scriptTypeOf(element), "BaseElement");
+    BaseElement* other = new BaseElement();
+    other->setClsType("NoSuchScreen");
+    EXPECT_EQ(LuaCaller::scriptTypeOf(other), "BaseElement");
+    other->release();
+    LuaCaller::setScriptTypeHook(nullptr);
+    element->setClsType("NoSuchScreen");
     EXPECT_EQ(LuaCaller::scriptTypeOf(element), "BaseElement");
 }
 

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "Base/App/GameData.h"
+#include "System/GameSetup.h"
 #include "engine/platform/FileUtils.h"
 
 #include "System/Model/ItemModel.h"
@@ -26,6 +27,7 @@ class HandBackTest : public NetFixture {
 protected:
     void SetUp() override {
         NetFixture::SetUp();
+        GameSetup::installSeams();  // the side lists reach the models
         engine::FileUtils* files = engine::FileUtils::getInstance();
         m_oldRoot = files->getAssetRoot();
         m_oldPaths = files->getSearchPaths();

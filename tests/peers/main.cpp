@@ -3,23 +3,16 @@
 // Answers each command from the answer files in DIR (default: the bundled
 // tests/peers/data), every other command with an empty success.
 
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "GameServer.h"
+#include "PeerProgram.h"
 
 #ifndef VIRETH_GAME_SERVER_DATA
 #define VIRETH_GAME_SERVER_DATA ""
 #endif
-
-namespace {
-volatile std::sig_atomic_t g_stop = 0;
-void onSignal(int) { g_stop = 1; }
-}  // namespace
 
 int main(int argc, char** argv) {
     peers::GameServer::Options options;
@@ -30,12 +23,10 @@ int main(int argc, char** argv) {
         if (arg == "--host" && i + 1 < argc) {
             options.host = argv[++i];
         } else if (arg == "--port" && i + 1 < argc) {
-            long port = std::strtol(argv[++i], nullptr, 10);
-            if (port < 0 || port > 65535) {
+            if (!peers::parsePortArgument(argv[++i], options.port)) {
                 std::fprintf(stderr, "bad port\n");
                 return 2;
             }
-            options.port = static_cast<uint16_t>(port);
         } else if (arg == "--data" && i + 1 < argc) {
             options.dataDir = argv[++i];
         } else {
@@ -49,14 +40,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vireth_game_server: %s\n", error.c_str());
         return 1;
     }
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
+    peers::catchStopSignals();
     std::printf("vireth_game_server listening on %s:%u\n", server.host().c_str(),
                 static_cast<unsigned>(server.port()));
     std::fflush(stdout);
-    while (!g_stop) {
-        usleep(100 * 1000);
-    }
+    peers::waitForStopSignal();
     server.stop();
     std::printf("vireth_game_server stopped after %zu requests\n", server.frameCount());
     return 0;

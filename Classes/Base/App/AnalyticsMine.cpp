@@ -1,6 +1,6 @@
 #include "Base/App/AnalyticsMine.h"
 
-#include "System/Operation/CDevInfo.h"
+#include "Base/App/AppHooks.h"
 #include "Base/App/ConfigData.h"
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
@@ -39,7 +39,8 @@ AnalyticsMine* AnalyticsMine::sharedAnalytics()
             engine::Director::getInstance()->getScheduler()->scheduleUpdate(pump, 0, false);
             gPumpScheduled = true;
         }
-        std::string channel = CDevInfo::getChannel();
+        const auto& source = AppHooks::get().channel;
+        std::string channel = source ? source() : std::string();
         umeng::MobClickCpp::startWithAppkey(ConfigData::umeng_appkey.c_str(), channel.c_str());
     }
     return inst;

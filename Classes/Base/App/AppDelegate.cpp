@@ -4,11 +4,10 @@
 #include <cstdlib>
 
 #include "Base/App/AnalyticsMine.h"
-#include "Base/App/AppDelegateFactory.h"
+#include "Base/App/AppHooks.h"
 #include "Base/Script/ElementPackage.h"
 #include "Base/App/GameData.h"
 #include "Base/App/Logo.h"
-#include "System/Model/PushModel.h"
 #include "Base/App/SoundMgr.h"
 #include "Base/App/Util.h"
 #include "engine/base/Director.h"
@@ -65,8 +64,9 @@ void AppDelegate::applicationDidEnterBackground()
     SoundMgr::suspend();
     if (GameData::getInstance()->isDataLoaded()) {
         AnalyticsMine::sharedAnalytics()->stopSession(false);
-        PushModel::startPush_1Day();
-        PushModel::startPush_7Day();
+        // The models schedule their reminders (PushModel's one-day and seven-day notices).
+        const auto& background = AppHooks::get().enteredBackground;
+        if (background) background();
     }
 }
 
@@ -77,5 +77,3 @@ void AppDelegate::applicationWillEnterForeground()
     SoundMgr::resume();
     if (GameData::getInstance()->isDataLoaded()) AnalyticsMine::sharedAnalytics()->startSession();
 }
-
-engine::Application* createApplicationDelegate() { return new AppDelegate(); }

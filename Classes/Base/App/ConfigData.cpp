@@ -1,9 +1,14 @@
 #include "Base/App/ConfigData.h"
 
 #include "Base/App/GameData.h"
+#include "Base/Element/FieldTable.h"
 
 #include <climits>
 #include <cmath>
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 bool ConfigData::dbg_show_fps = false;
 bool ConfigData::dbg_newbie_guide_disabled = false;
@@ -35,95 +40,123 @@ float ConfigData::plane_skill_level_gold_base = 0.0f;
 float ConfigData::plane_equip_level_gold_base = 0.0f;
 float ConfigData::rage_recover_value = 100.0f;
 
-void ConfigData::resetDefaults()
-{
-    dbg_show_fps = false;
-    dbg_newbie_guide_disabled = false;
-    dbg_newbie_guide_touch_rc = false;
-    dbg_show_stage_wave = false;
-    dbg_disable_res_update = false;
-    player_invincible_time = 0.0f;
-    skill_black_time = 0.5f;
-    skill_black_fadeout_time = 1.0f;
-    skill_freeze_time = 0.5f;
-    skill_use_time = 0.0f;
-    umeng_appkey.clear();
-    endless_ertu_cname.clear();
-    endless_cname.clear();
-
-    critical_attack_rate = 2.0f;
-    hp_recover_rate = 0.3f;
-    refine_point_per_grade = 6;
-    skill_energy_max = 300.0f;
-    skill_cd_time = 6.0f;
-    plane1_dead_skill_time = 40.0f;
-    plane4_dead_skill_time = 25.0f;
-    plane6_dead_skill_times = 25.0f;
-    tili_interval = 300;
-    second_plane_prop_add_in_endless = 20;
-    third_plane_prop_add_in_endless = 40;
-    endless_box_max = 10;
-    plane_skill_level_gold_base = 0.0f;
-    plane_equip_level_gold_base = 0.0f;
-    rage_recover_value = 100.0f;
-}
-
-void ConfigData::Load(const rapidjson::Value& json)
-{
-    readBool(json, "dbg_show_fps", dbg_show_fps);
-    readBool(json, "dbg_newbie_guide_disabled", dbg_newbie_guide_disabled);
-    readBool(json, "dbg_newbie_guide_touch_rc", dbg_newbie_guide_touch_rc);
-    readBool(json, "dbg_show_stage_wave", dbg_show_stage_wave);
-    readBool(json, "dbg_disable_res_update", dbg_disable_res_update);
-    readFloat(json, "player_invincible_time", player_invincible_time);
-    readFloat(json, "skill_black_time", skill_black_time);
-    readFloat(json, "skill_black_fadeout_time", skill_black_fadeout_time);
-    readFloat(json, "skill_freeze_time", skill_freeze_time);
-    readFloat(json, "skill_use_time", skill_use_time);
-    readString(json, "umeng_appkey", umeng_appkey);
-    readString(json, "endless_ertu_cname", endless_ertu_cname);
-    readString(json, "endless_cname", endless_cname);
-    loadFromValueData();
-}
-
 namespace {
 
-void copyValue(const char* row, float& out)
+// A setting: its key (or value-table row) and the class-wide member it fills.
+struct Setting {
+    const char* key;
+    std::variant<bool*, int*, float*, std::string*> member;
+};
+
+using C = ConfigData;
+
+// Read from the configuration object, in this order.
+const Setting kConfigKeys[] = {
+    {"dbg_show_fps", &C::dbg_show_fps},
+    {"dbg_newbie_guide_disabled", &C::dbg_newbie_guide_disabled},
+    {"dbg_newbie_guide_touch_rc", &C::dbg_newbie_guide_touch_rc},
+    {"dbg_show_stage_wave", &C::dbg_show_stage_wave},
+    {"dbg_disable_res_update", &C::dbg_disable_res_update},
+    {"player_invincible_time", &C::player_invincible_time},
+    {"skill_black_time", &C::skill_black_time},
+    {"skill_black_fadeout_time", &C::skill_black_fadeout_time},
+    {"skill_freeze_time", &C::skill_freeze_time},
+    {"skill_use_time", &C::skill_use_time},
+    {"umeng_appkey", &C::umeng_appkey},
+    {"endless_ertu_cname", &C::endless_ertu_cname},
+    {"endless_cname", &C::endless_cname},
+};
+
+// Copied from the "number" of the value table's rows of these names.
+const Setting kValueRows[] = {
+    {"combat_cir", &C::critical_attack_rate},
+    {"combat_treat", &C::hp_recover_rate},
+    {"levelup_point", &C::refine_point_per_grade},
+    {"energy_max", &C::skill_energy_max},
+    {"skill_cd", &C::skill_cd_time},
+    {"plane1_dead", &C::plane1_dead_skill_time},
+    {"plane4_dead", &C::plane4_dead_skill_time},
+    {"plane6_dead", &C::plane6_dead_skill_times},
+    {"pp_time", &C::tili_interval},
+    {"endless_plane_prop_add2", &C::second_plane_prop_add_in_endless},
+    {"endless_plane_prop_add3", &C::third_plane_prop_add_in_endless},
+    {"endless_box_max", &C::endless_box_max},
+    {"plane_skill_level_gold_base", &C::plane_skill_level_gold_base},
+    {"plane_equip_level_gold_base", &C::plane_equip_level_gold_base},
+    {"rage_recover_value", &C::rage_recover_value},
+};
+
+using Value = std::variant<bool, int, float, std::string>;
+
+// Every setting of both tables, in order.
+template <class F>
+void forEachSetting(F&& f)
 {
-    if (const ValueData* v = GameData::getInstance()->getValueDataByName(row)) out = v->number;
+    for (const Setting& s : kConfigKeys) f(s);
+    for (const Setting& s : kValueRows) f(s);
 }
 
-// Truncated toward zero; numbers beyond the integer range stop at its ends.
-void copyValue(const char* row, int& out)
+// The built-in defaults are the members' initial values above; they are
+// taken once, when this file's statics are initialised (after the members,
+// which are defined earlier in it), so resetDefaults can put them back.
+std::vector<Value> snapshot()
 {
-    const ValueData* v = GameData::getInstance()->getValueDataByName(row);
-    if (!v) return;
-    double d = std::trunc(static_cast<double>(v->number));
-    if (d >= static_cast<double>(INT_MAX))
-        out = INT_MAX;
-    else if (d <= static_cast<double>(INT_MIN))
-        out = INT_MIN;
-    else
-        out = static_cast<int>(d);
+    std::vector<Value> values;
+    forEachSetting([&values](const Setting& s) {
+        std::visit([&values](auto* member) { values.emplace_back(*member); }, s.member);
+    });
+    return values;
+}
+
+const std::vector<Value>& defaults()
+{
+    static const std::vector<Value> values = snapshot();
+    return values;
+}
+const bool kDefaultsTaken = (defaults(), true);
+
+// Truncated toward zero; numbers beyond the integer range stop at its ends.
+int truncatedRow(float number)
+{
+    double d = std::trunc(static_cast<double>(number));
+    if (d >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (d <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(d);
+}
+
+void copyRow(float number, float* out) { *out = number; }
+void copyRow(float number, int* out) { *out = truncatedRow(number); }
+template <class T>
+void copyRow(float, T*)
+{
 }
 
 } // namespace
 
+void ConfigData::resetDefaults()
+{
+    (void)kDefaultsTaken;
+    const std::vector<Value>& values = defaults();
+    size_t i = 0;
+    forEachSetting([&](const Setting& s) {
+        const Value& value = values[i++];
+        std::visit([&value](auto* member) { *member = std::get<std::decay_t<decltype(*member)>>(value); },
+                   s.member);
+    });
+}
+
+void ConfigData::Load(const rapidjson::Value& json)
+{
+    for (const Setting& s : kConfigKeys)
+        std::visit([&](auto* member) { fields::read(json, s.key, *member); }, s.member);
+    loadFromValueData();
+}
+
 void ConfigData::loadFromValueData()
 {
-    copyValue("combat_cir", critical_attack_rate);
-    copyValue("combat_treat", hp_recover_rate);
-    copyValue("levelup_point", refine_point_per_grade);
-    copyValue("energy_max", skill_energy_max);
-    copyValue("skill_cd", skill_cd_time);
-    copyValue("plane1_dead", plane1_dead_skill_time);
-    copyValue("plane4_dead", plane4_dead_skill_time);
-    copyValue("plane6_dead", plane6_dead_skill_times);
-    copyValue("pp_time", tili_interval);
-    copyValue("endless_plane_prop_add2", second_plane_prop_add_in_endless);
-    copyValue("endless_plane_prop_add3", third_plane_prop_add_in_endless);
-    copyValue("endless_box_max", endless_box_max);
-    copyValue("plane_skill_level_gold_base", plane_skill_level_gold_base);
-    copyValue("plane_equip_level_gold_base", plane_equip_level_gold_base);
-    copyValue("rage_recover_value", rage_recover_value);
+    for (const Setting& s : kValueRows) {
+        const ValueData* row = GameData::getInstance()->getValueDataByName(s.key);
+        if (!row) continue;
+        std::visit([row](auto* member) { copyRow(row->number, member); }, s.member);
+    }
 }

@@ -6,7 +6,7 @@
 #include "Base/App/GameData.h"
 #include "Base/Element/Script.h"
 #include "Base/App/SideTables.h"
-#include "System/Operation/TVXOp_SDK.h"
+#include "Base/App/AppHooks.h"
 #include "Base/Element/WatcherData.h"
 
 #include "engine/2d/Component.h"
@@ -232,7 +232,11 @@ void Util::showToast(const std::string& text, float seconds, const Vec2* positio
                                         RemoveSelf::create()));
 }
 
-void Util::initSearchPaths() { initSearchPaths(TVXOp_SDK::getResourceDir()); }
+void Util::initSearchPaths()
+{
+    const auto& source = AppHooks::get().resourceDir;
+    initSearchPaths(source ? source() : std::string());
+}
 
 void Util::initSearchPaths(const std::string& resourceDir)
 {
@@ -291,7 +295,8 @@ void Util::postPush(const std::string& name, int time, const std::string& suffix
 {
     for (const PushData& row : GameData::getInstance()->getPushTable()) {
         if (row.name != name) continue;
-        TVXOp_SDK::showPush(name + suffix, row.title, row.message, time);
+        const auto& show = AppHooks::get().showPush;
+        if (show) show(name + suffix, row.title, row.message, time);
         return;
     }
 }

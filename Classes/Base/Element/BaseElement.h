@@ -1,33 +1,397 @@
 #pragma once
-// The element: the game's data-driven object, an engine colour-and-opacity
-// node. First version: what the script calls need (its class type and the
-// module name of its script); the element life cycle completes it.
+// The element: the game's data-driven object (every plane, bullet, loot item,
+// stage, screen, dialog and list row, and the world itself). It is an engine
+// colour-and-opacity node with combat stats, contact membership, an owner and
+// a target, a visual built from its data, collision shapes, named events,
+// watchers, Lua hooks and its own time scale.
+//
+// The implementation is split by concern:
+//   BaseElement.cpp          construction, destruction, init skeleton, scene stand-in
+//   BaseElementStats.cpp     stats, rates, derived chances, small accessors
+//   BaseElementEvents.cpp    event listeners, posted events, on-remove listeners, Listener
+//   BaseElementOwner.cpp     owner, owned elements, target, name look-up
+//   BaseElementUpdate.cpp    per-frame update, direction, velocity, time scale, node setters
+//   BaseElementLife.cpp      death, removal and clearing (what ownership needs)
+//   BaseElementLua.cpp       Lua hooks
+//   BaseElementContact.cpp   contact callbacks (base behaviour)
+//   BaseElementShapes.cpp    collision shape accessors
+//   BaseElementScripts.cpp   actions and conditions built from scripts
+//   BaseElementWatch.cpp     watcher list
+//   BaseElementTouch.cpp     touch, drag, widget touch, back key
+//   BaseElementVisual.cpp    visual hooks of the update
+//   BaseElementArgs.cpp      argument readers of the script commands
+//
+// Holding rules: the owner, the target and the owned elements are retained;
+// elements named without a reference (old targets, contact partners) are
+// held through weak handles. Listeners are called from copies, so a listener
+// may add or remove listeners, or remove or kill its element.
 
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "Base/Element/CollisionShape.h"
 #include "Base/Element/Param.h"
+#include "Base/Element/Script.h"
 #include "engine/2d/Node.h"
+#include "engine/base/WeakRef.h"
+#include "engine/math/Vec2.h"
+
+namespace engine {
+class Action;
+class ActionManager;
+class Armature;
+class ClippingNode;
+class Director;
+class MotionStreak;
+class ParticleSystem;
+class RenderTexture;
+class Scheduler;
+class SkeletonAnimation;
+class Sprite;
+namespace ui {
+class LayoutAction;
+class UILayer;
+class Widget;
+} // namespace ui
+} // namespace engine
+
+class AdapterWidget;
+class ElementData;
+class ElementWrapperWidget;
+class WatcherData;
+class WatcherInterface;
+class World;
 
 class BaseElement : public engine::NodeRGBA {
 public:
-    static BaseElement* create();
-    BaseElement() = default;
+    // One queued or playing animation: its movement name and loop value
+    // (-1: the animation's own setting).
+    struct AmInfo {
+        std::string name;
+        int loop = -1;
+    };
 
+    // One entry of the stack of shown screens.
+    struct SceneInfo {
+        std::string name;
+        std::vector<InitParam> initParams;
+    };
+
+    using EventCallback = std::function<void(BaseElement* sender, const std::string& event)>;
+    using RemoveCallback = std::function<void(BaseElement* removed)>;
+    using ConditionFunc = std::function<bool()>;
+
+    // Callbacks of a native owner (a native screen). Each may be empty.
+    struct Listener {
+        std::function<void(BaseElement*, const std::string&, engine::ui::Widget*)> widgetTouchBegan;
+        std::function<void(BaseElement*, const std::string&, engine::ui::Widget*)> widgetTouchMoved;
+        std::function<void(BaseElement*, const std::string&, engine::ui::Widget*)> widgetTouchEnded;
+        std::function<void(BaseElement*, const std::string&, engine::ui::Widget*)> widgetTouchCanceled;
+        std::function<void(BaseElement*, const engine::Vec2&)> touchBegan;
+        std::function<void(BaseElement*, const engine::Vec2&)> touchMoved;
+        std::function<void(BaseElement*, const engine::Vec2&)> touchEnded;
+        std::function<void(BaseElement*, const engine::Vec2&)> touchCanceled;
+        std::function<bool(BaseElement*, const engine::Vec2&)> dragBegan;
+        std::function<void(BaseElement*, const engine::Vec2&)> dragCanceled;
+        std::function<void(BaseElement*, BaseElement* target, const engine::Vec2&, bool)> dragToTarget;
+        std::function<void(BaseElement*, BaseElement* target, const engine::Vec2&)> dragOutTarget;
+        std::function<void(BaseElement*, BaseElement* target, const engine::Vec2&, bool)> dragToTargetEnded;
+        std::function<bool(BaseElement*, BaseElement* source, const engine::Vec2&)> dragInSource;
+        std::function<void(BaseElement*, BaseElement* source, const engine::Vec2&)> dragOutSource;
+        std::function<bool(BaseElement*, BaseElement* source, const engine::Vec2&)> dragInSourceEnded;
+        std::function<void(BaseElement* creator, BaseElement* created)> elementCreated;
+    };
+
+    static BaseElement* create();
+    BaseElement();
+    ~BaseElement() override;
+
+    // ---- the element's own virtual operations, in slot order -------------
+    using engine::NodeRGBA::init;
+    virtual bool init(const ElementData* data);
+    virtual void initElement(const ElementData* data);
+    virtual void onTargetChanged();
+    virtual void onTargetDeadOrRemoved(BaseElement* target, const std::string& reason);
+    virtual void onContactDeadOrRemoved(BaseElement* other, const std::string& reason);
+    virtual void onContactWith(BaseElement* other, const shapeT* ownShape, const shapeT* otherShape);
+    virtual void onContactBeginWith(BaseElement* other, const shapeT* ownShape, const shapeT* otherShape);
+    virtual void onContactEndWith(BaseElement* other);
+    virtual void onContactEnd(float seconds);
+    virtual void OnOwnedElementRemoved(BaseElement* element);
+    virtual WatcherInterface* addWatchByName(const std::string& name, const std::string& valueName, int offset,
+                                             int loopCount, bool paused);
+    virtual void startWatch(const std::string& name);
+    virtual engine::Action* createActionFromScript(const Script& script);
+    virtual engine::Action* createActionFromScripts(const std::vector<Script>& scripts, int loopCount,
+                                                    WatcherInterface* watcher, int ignored);
+    virtual engine::Action* createAction(const std::string& command, const std::vector<Param>& params,
+                                         const std::vector<InitParam>& initParams);
+    virtual bool checkCondition(const std::string& name, const std::vector<Param>& params);
+    virtual ConditionFunc createConditionFunc(const std::string& name, const std::vector<Param>& params);
+    virtual void onApplyInitParam(const std::string& name, int op, const Param& value);
+    virtual void transformTo(const ElementData* data);
+    virtual void setHp(float value);
+    virtual void setHpRate(float rate);
+    virtual void setHpAdd(float add);
+    virtual void die();
+    virtual void setOwner(BaseElement* owner);
+    virtual BaseElement* getOwner() const;
+    virtual bool canContactWith(BaseElement* other);
+    virtual const CircleT& getCollisionCircle();
+    virtual std::vector<PolygonT*>* getCollisionPolygons();
+    virtual const engine::Rect& getCollisionRect();
+    virtual const engine::Rect& getCollisionPolygonsRectAR();
+    virtual void setTouchEnable(bool enable);
+    virtual void updateChildPosOffset();
+    virtual void setTimeScale(float scale);
+    virtual void setWorldTimeScale(float scale);
+    virtual void onWidgetTouchBegan(const std::string& name, engine::ui::Widget* widget);
+    virtual void onWidgetTouchMoved(const std::string& name, engine::ui::Widget* widget);
+    virtual bool onWidgetTouchEnded(const std::string& name, engine::ui::Widget* widget);
+    virtual void onWidgetTouchCanceled(const std::string& name, engine::ui::Widget* widget);
+    virtual bool onKeyBackClicked();
+    virtual bool onTouchBegan(const engine::Vec2& point);
+    virtual void onTouchMoved(const engine::Vec2& point);
+    virtual void onTouchEnded(const engine::Vec2& point);
+    virtual void onTouchCanceled(const engine::Vec2& point);
+    virtual void checkParentInfo(int kind, engine::ui::Widget* widget, const engine::Vec2& point);
+    virtual bool onDragBegan(const engine::Vec2& point);
+    virtual void onDragToTarget(BaseElement* target, const engine::Vec2& point, bool flag);
+    virtual void onDragOutTarget(BaseElement* target, const engine::Vec2& point);
+    virtual void onDragToTargetEnded(BaseElement* target, const engine::Vec2& point, bool flag);
+    virtual void onDragCanceled(const engine::Vec2& point);
+    virtual bool onDragInSource(BaseElement* source, const engine::Vec2& point);
+    virtual void onDragOutSource(BaseElement* source, const engine::Vec2& point);
+    virtual bool onDragInSourceEnded(BaseElement* source, const engine::Vec2& point);
+    virtual void onAmComplete(const std::string& movement, bool loop);
+    virtual bool handleKeyBackClicked();
+
+    // ---- engine node operations the element overrides -------------------
+    void update(float dt) override;
+    void setLocalZOrder(int z) override;
+    void setScaleX(float sx) override;
+    void setScaleY(float sy) override;
+    void setScale(float scale) override;
+    using engine::NodeRGBA::setScale;
+    void setPosition(const engine::Vec2& position) override;
+    using engine::NodeRGBA::setPosition;
+    void setSkewX(float degrees) override;
+    void setSkewY(float degrees) override;
+    void setVisible(bool visible) override;
+    void setRotation(float degrees) override;
+    void setRotationX(float degrees) override;
+    void setRotationY(float degrees) override;
+    void onEnter() override;
+    void onExit() override;
+    void cleanup() override;
+
+    // ---- data, identity --------------------------------------------------
+    const ElementData* getData() const { return m_data; }
+    const std::string& getCName() const { return m_cName; }
     // The data's "class_type"; it names the element's script type.
     const std::string& getClsType() const { return m_classType; }
     void setClsType(const std::string& type) { m_classType = type; }
+    const std::string& getIName() const { return m_iName; }
+    void setIName(const std::string& name) { m_iName = name; }
+    int getFrames() const { return m_frames; }
+    // The node tag in decimal, computed on first use and kept.
+    const std::string& getTagString();
 
+    // ---- stats (BaseElementStats.cpp) -------------------------------------
+    float getHp() const { return m_hp; }
+    float getMaxHp() const { return m_maxHp; }
+    float getHpRate() const { return m_hpRate; }
+    float getHpAdd() const { return m_hpAdd; }
+    void setMaxHp(float value);
+    float getAttack() const { return m_attack; }
+    float getAttackRate() const { return m_attackRate; }
+    float getAttackAdd() const { return m_attackAdd; }
+    void setAttack(float value);
+    void setAttackRate(float rate);
+    void setAttackAdd(float add);
+    float getDefence() const { return m_defence; }
+    float getDefenceRate() const { return m_defenceRate; }
+    void setDefence(float value);
+    void setDefenceRate(float rate);
+    float getDodge() const { return m_dodge; }
+    float getDodgeRate() const { return m_dodgeRate; }
+    int getDodgePercent() const { return m_dodgePercent; }
+    void setDodge(float value);
+    void setDodgeRate(float rate);
+    float getCritical() const { return m_critical; }
+    float getCriticalRate() const { return m_criticalRate; }
+    int getCriticalPercent() const { return m_criticalPercent; }
+    float getCriticalAttackRate() const { return m_criticalAttackRate; }
+    void setCriticalAttackRate(float rate) { m_criticalAttackRate = rate; }
+    void setCritical(float value);
+    void setCriticalRate(float rate);
+    float getHealing() const { return m_healing; }
+    float getHealingRate() const { return m_healingRate; }
+    float getHealingFactor() const { return m_healingFactor; }
+    void setHealing(float value);
+    void setHealingRate(float rate);
+    float getHurtRate() const { return m_hurtRate; }
+    void setHurtRate(float rate);
+    bool isIgnoreDefence() const { return m_ignoreDefence; }
+    void setIgnoreDefence(bool ignore) { m_ignoreDefence = ignore; }
+    // Hit points as a percentage of the maximum (0 when the maximum is not above 0).
+    float getHpPercent() const;
+
+    // ---- other accessors --------------------------------------------------
+    float getVelocity() const { return m_velocity; }
+    float getVelocityX() const { return m_velocityX; }
+    float getVelocityY() const { return m_velocityY; }
+    float getDirection() const { return m_direction; }
+    float getDirectionRad() const { return m_directionRad; }
+    int getContactGroup() const { return m_contactGroup; }
+    int getContactMask() const { return m_contactMask; }
+    bool isContactEnable() const { return m_contactEnable; }
+    void setContactEnable(bool enable);
+    void setContactGroup(int group);
+    void setContactMask(int mask);
+    bool isInvincible() const { return m_invincible; }
+    void setInvincible(bool invincible);
+    bool isCouldRemove() const { return m_couldRemove; }
+    void setCouldRemove(bool could);
+    void setEnableMoveAm(bool enable);
+    void setLockColor(bool lock);
+    float getClipPercent() const { return m_clipPercent; }
+    void setPropMask(int mask);
+    int getPropMask() const { return m_propMask; }
+    // "a" for 1, "b" for 2, "c" for 4, "n" otherwise.
+    std::string getPropMaskString() const;
+    int getScore() const;
+    void setWorld(World* world);
+    World* getWorld() const { return m_world; }
+    // The world as an element (through the world hooks), or none.
+    BaseElement* getWorldElement() const;
+    bool isDead() const { return m_dead == 1 || m_dying; }
+    bool isDying() const { return m_dying; }
+    void setAutoDie(bool autoDie) { m_autoDie = autoDie; }
+    bool isAutoDie() const { return m_autoDie; }
+    void setStandbyTime(float seconds);
+    float getStandbyTime() const;
+    bool isStandby() const { return m_standbyFrames > 0; }
+    int getCollisionType() const { return m_collisionType; }
+    int getRestrainResult() const { return m_restrainResult; }
+    bool isPaused() const { return m_paused; }
+    bool isContactTracking() const { return m_contactTracking; }
+    void setContactTracking(bool on) { m_contactTracking = on; }
+    bool isTouchEnable() const { return m_touchEnable; }
+    void setDragSourceEnable(bool enable);
+    void setDragTargetEnable(bool enable);
+    int getTargetFindStrategy() const { return m_targetFindStrategy; }
+    void setTargetFindStrategy(int strategy) { m_targetFindStrategy = strategy; }
+    bool isInheritDirection() const { return m_inheritDirection; }
+    void setInheritDirection(bool inherit) { m_inheritDirection = inherit; }
+    bool isPropMaskInherit() const { return m_propMaskInherit; }
+    void setPropMaskInherit(bool inherit) { m_propMaskInherit = inherit; }
+    const engine::Vec2& getAnchorInPoints() const { return m_anchorInPoints; }
+
+    // ---- events and listeners (BaseElementEvents.cpp) --------------------
+    void sendEvent(const std::string& name);
+    // An empty callback leaves an empty entry, skipped when sending.
+    void setEventListener(const std::string& name, const EventCallback& callback, intptr_t key);
+    bool isEventRegistered(const std::string& name) const;
+    // Queues the event `count` times; the update sends one per frame.
+    void postEvent(const std::string& name, int count = 1);
+    const std::deque<std::string>& getEventQueue() const { return m_eventQueue; }
+    // An empty callback clears the key.
+    void setOnRemoveListener(const RemoveCallback& callback, intptr_t key);
+    bool hasOnRemoveListener(intptr_t key) const;
+    void setListener(const Listener& listener);
+    Listener* getListener() const { return m_listener.get(); }
+    void clearListener();
+    // Keys of the registrations this element makes on a contact partner and on its target.
+    intptr_t contactKey() const { return reinterpret_cast<intptr_t>(this) + 1; }
+    intptr_t targetKey() const { return reinterpret_cast<intptr_t>(this) + 2; }
+
+    // ---- owner and target (BaseElementOwner.cpp) --------------------------
+    void bindToOwner() { m_bindToOwner = true; }
+    void unBindToOwner() { m_bindToOwner = false; }
+    bool isBindToOwner() const { return m_bindToOwner; }
+    // Appends to the owned list (retained); the creator's side of createElement.
+    void addOwnedElement(BaseElement* element);
+    const std::vector<BaseElement*>* getOwnedElements() const { return m_ownedElements.get(); }
+    void setTarget(BaseElement* target);
+    BaseElement* getTarget() const { return m_target; }
+    BaseElement* getTargetForUse();
+    BaseElement* changeTarget();
+    bool isOldTarget(BaseElement* element) const;
+    void addOldTarget(BaseElement* element);
+    void clearOldTarget();
+    BaseElement* findElementByIName(const std::string& name);
+    BaseElement* getContactTarget() const { return m_contactTarget.get(); }
+    void setContactTarget(BaseElement* element) { m_contactTarget = element; }
+
+    // ---- update, time scale, motion (BaseElementUpdate.cpp) --------------
+    void setVelocity(float speed);
+    void setDirection(float degrees);
+    void updateVelocityXY();
+    void updateTimeScale();
+    float getTimeScale() const { return m_timeScale; }
+    float getWorldTimeScale() const { return m_worldTimeScale; }
+    // m_timeScale x m_worldTimeScale.
+    float getElementTimeScale() const { return m_timeScale * m_worldTimeScale; }
+    // The element and its tree (callbacks, actions, watchers); hides the
+    // node's own pause, which covers the node alone.
+    void pause();
+    void resume();
+    void pauseAllWatch(bool recursive);
+    void resumeAllWatch(bool recursive);
+    engine::Vec2 getPositionInWorld() const;
+    bool isInWorld() const;
+    bool isVisibleInWorld() const;
+    // The private scheduler made for data with its own time, or none.
+    engine::Scheduler* getPrivateScheduler() const { return m_privateScheduler; }
+    unsigned int getInitFrame() const { return m_initFrame; }
+
+    // ---- life (BaseElementLife.cpp) ---------------------------------------
+    void dieAsync();
+    void RemoveSelf();
+    void RemoveSelfAsync();
+    void clearElement(bool forTransform);
+
+    // ---- watchers (BaseElementWatch.cpp) ----------------------------------
+    // Runs every watcher that is not stopped and watches that value; true
+    // when at least one did.
+    bool updateWatcherOfVal(const void* value);
+    const std::vector<WatcherInterface*>* getWatchers() const { return m_watchers.get(); }
+    // Appends a watcher to the list, which owns it (retained).
+    void addWatcher(WatcherInterface* watcher);
+
+    // ---- Lua hooks (BaseElementLua.cpp) -----------------------------------
     // Module name of the element's script: empty for an element without one.
     const std::string& getLuaModule() const { return m_luaModule; }
     void setLuaModule(const std::string& module) { m_luaModule = module; }
+    // "lua/screens/shop.lua" gives "shop".
+    static std::string luaModuleName(const std::string& luaFile);
+    void initLua();
 
+    // ---- visuals used by the update (BaseElementVisual.cpp) --------------
+    void updateMoveAnimation();
+    void updateShadow();
+    void onSpineAmDone();
+
+    // ---- contact (BaseElementContact.cpp) ----------------------------------
+    // The end of a run of contacts, tested by the update while a run is open.
+    void updateContactEnd();
+
+    // ---- screens ---------------------------------------------------------
     // Shows the screen of that element data name in place of the running
     // scene; returns the screen element. Until screens are built from their
     // data this shows an empty scene named after the element and returns none.
     static BaseElement* replaceScene(const std::string& name, const std::vector<InitParam>& initParams);
     static BaseElement* replaceScene(const std::string& name);
 
+    // ---- argument readers (BaseElementArgs.cpp) ----------------------------
     // Argument readers of the script commands. Arguments are numbered from
     // 0; the default is returned only for an index past the end (or below
     // 0): a present argument that did not parse gives its stored value.
@@ -47,6 +411,149 @@ public:
     static void parseNames(const std::string& text, std::vector<std::string>& out);
 
 protected:
+    // Drops the target's listeners and reference without the change callback
+    // (destruction).
+    void dropTarget();
+    // Releases every owned element and empties the list (destruction).
+    void releaseOwnedElements();
+    // Stores a rate; when the old rate is not 0, first sets the stat it
+    // governs so that stat / rate is kept.
+    void applyRate(float& rate, float newRate, float stat, void (BaseElement::*setStat)(float));
+    // The data's "am_rotation", 0 without data (node setters).
+    float amRotation() const;
+    // A private scheduler and action manager driven by the director's scheduler.
+    void makePrivateScheduler();
+    // Releases the contact partners held in the two contact sets.
+    void releaseContacts();
+    // Calls the on-remove listeners still registered (from copies), then drops them all.
+    void runRemoveListeners();
+
+    // ---- fields, in declaration order -----------------------------------
+    ElementData* m_data = nullptr;   // counted reference
+    std::string m_cName;
     std::string m_classType;
+    int m_frames = 0;
+    float m_hp = 0.0f;
+    float m_hpAdd = 0.0f;
+    float m_hpRate = 1.0f;
+    float m_maxHp = 0.0f;
+    float m_defence = 0.0f;
+    float m_dodge = 0.0f;
+    float m_critical = 0.0f;
+    float m_healing = 0.0f;
+    float m_defenceRate = 1.0f;
+    float m_dodgeRate = 1.0f;
+    int m_dodgePercent = 0;
+    float m_criticalRate = 1.0f;
+    int m_criticalPercent = 0;
+    float m_healingRate = 1.0f;
+    float m_healingFactor = 0.0f;
+    bool m_ignoreDefence = false;
+    float m_velocity = 0.0f;
+    float m_velocityX = 0.0f, m_velocityY = 0.0f;
+    float m_directionRad = 0.0f;
+    float m_dirCos = 0.0f, m_dirSin = 0.0f;
+    float m_direction = 0.0f;
+    float m_attack = 0.0f;
+    float m_attackAdd = 0.0f;
+    float m_attackRate = 1.0f;
+    float m_hurtRate = 1.0f;
+    float m_criticalAttackRate = 1.0f;
+    int m_contactGroup = -1;
+    int m_contactMask = -1;
+    bool m_contactEnable = true;
+    int m_standbyFrames = 0;
+    BaseElement* m_owner = nullptr;    // retained
+    World* m_world = nullptr;
+    BaseElement* m_target = nullptr;   // retained
+    std::string m_iName;
+    std::vector<AmInfo> m_amQueue;
+    std::unique_ptr<std::unordered_map<std::string, std::map<intptr_t, EventCallback>>> m_eventListeners;
+    engine::Vec2 m_lastPosition;
+    int m_moveState = 0;
+    bool m_hasMoveAm = false;
+    bool m_enableMoveAm = true;
+    bool m_lockColor = false;
+    int m_moveAmDelay = 5;
+    bool m_hasMoveLeftAm = false, m_hasMoveRightAm = false;
+    engine::RenderTexture* m_shadow = nullptr;
+    bool m_bindToOwner = false;
+    bool m_shadowEnable = false;
+    int m_updatedListened = 0;
+    bool m_framesWatched = false;
+    int m_deadListened = 0;
+    bool m_deadWatched = false;
+    int m_removedListened = 0;
+    int m_rectFrame = -1, m_polygonFrame = -1, m_minDistFrame = -1;
+    bool m_blinkingWhite = false, m_blinkingRed = false;
+    engine::Director* m_director = nullptr;
+    unsigned int m_initFrame = 0;
+    float m_clipPercent = 100.0f;
+    bool m_autoDie = true;
+    ElementWrapperWidget* m_wrapperWidget = nullptr;   // retained
+    AdapterWidget* m_adapterWidget = nullptr;          // retained
+    int m_dead = 0;
+    bool m_dying = false;
+    engine::Node* m_amNode = nullptr;
+    engine::Armature* m_armature = nullptr;
+    engine::SkeletonAnimation* m_skeleton = nullptr;
+    engine::Sprite* m_sprite = nullptr;
+    engine::ParticleSystem* m_particles = nullptr;
+    engine::ui::Widget* m_widget = nullptr;   // retained
+    engine::ui::UILayer* m_touchGroup = nullptr;
+    engine::ui::LayoutAction* m_uiAction = nullptr;   // retained
+    bool m_widgetTouchViaWorld = false;
+    engine::Node* m_sceneNode = nullptr;
+    engine::MotionStreak* m_motionStreak = nullptr;
+    std::unique_ptr<std::vector<PolygonT*>> m_collisionPolygons;
+    engine::Rect m_collisionRect;
+    engine::Rect m_initCollisionRect;
+    engine::Rect m_polygonsRectAR;
+    CircleT m_collisionCircle;
+    int m_collisionShapeType = 0;
+    bool m_hasAmCollision = false;
+    // Contact partners: the flag marks an entry in use; an entry holds a reference.
+    std::unordered_map<BaseElement*, bool> m_lastContacts;
+    std::unordered_map<BaseElement*, bool> m_contacts;
+    std::vector<engine::WeakRef<BaseElement>> m_contactList;
+    engine::WeakRef<BaseElement> m_contactTarget;
+    std::unique_ptr<std::vector<BaseElement*>> m_ownedElements;   // retained members
+    std::unique_ptr<std::vector<WatcherInterface*>> m_watchers;   // retained members
+    engine::Vec2 m_anchorInPoints;
+    bool m_touchEnable = false;
+    bool m_pressed = false;
+    bool m_dragSourceEnable = false, m_dragTargetEnable = false;
+    std::unique_ptr<Listener> m_listener;
+    std::unique_ptr<std::map<std::string, std::string>> m_syncButtons;
+    int m_lastContactFrame = -1;
+    int m_firstContactFrame = -1;
+    float m_contactDuration = 0.0f;
+    int m_propMask = 0;
+    bool m_propMaskInherit = false;
+    int m_targetFindStrategy = 0;
+    std::vector<engine::WeakRef<BaseElement>> m_oldTargets;   // not retained
+    bool m_couldRemove = false;
+    bool m_batchable = true;
+    bool m_amHasParticle = false;
+    bool m_invincible = false;
+    int m_collisionType = 0;
+    float m_timeScale = 1.0f;
+    float m_worldTimeScale = 1.0f;
+    bool m_inheritDirection = true;
+    engine::Node* m_clipStencil = nullptr;
+    engine::ClippingNode* m_clipNode = nullptr;
+    std::string m_normalMovement;
+    std::deque<std::string> m_eventQueue;
+    bool m_paused = false;
+    bool m_contactTracking = false;
+    std::unique_ptr<std::map<intptr_t, RemoveCallback>> m_removeListeners;
     std::string m_luaModule;
+    bool m_amBatched = false;
+    int m_restrainResult = 0;
+    std::string m_tagString;
+
+    // Not in the element's data: the private clock of data with its own time.
+    engine::Scheduler* m_privateScheduler = nullptr;       // retained
+    engine::ActionManager* m_privateActionManager = nullptr;   // retained
+    engine::Scheduler* m_hostScheduler = nullptr;              // retained: drives the private one
 };

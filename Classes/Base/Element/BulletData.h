@@ -9,6 +9,7 @@ class LaserBulletData : public ElementData {
 public:
     void Load(const rapidjson::Value& json) override;
     ElementData* clone() const override;
+    ElementData* newRecord() const override { return new LaserBulletData(); }
 
     bool penetrate = false;  // the beam is not cut by what it touches
 };
@@ -17,6 +18,7 @@ class FlameBulletData : public ElementData {
 public:
     void Load(const rapidjson::Value& json) override;
     ElementData* clone() const override;
+    ElementData* newRecord() const override { return new FlameBulletData(); }
 
     std::string blastElementIName;  // instance name of the blast child
 };
@@ -25,6 +27,7 @@ class ShortCircuitData : public ElementData {
 public:
     void Load(const rapidjson::Value& json) override;
     ElementData* clone() const override;
+    ElementData* newRecord() const override { return new ShortCircuitData(); }
 
     float debuff_duration = 1.0f;   // seconds
     float debuff_hurt_rate = 1.0f;

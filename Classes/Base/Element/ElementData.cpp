@@ -1,6 +1,7 @@
 #include "Base/Element/ElementData.h"
 
 #include "Base/Element/ElementFactory.h"
+#include "Base/Element/FieldTable.h"
 #include "Base/App/Util.h"
 #include "Base/Element/WatcherData.h"
 
@@ -18,12 +19,6 @@ const rapidjson::Value& emptyObject()
 const rapidjson::Value& asObject(const rapidjson::Value& v)
 {
     return v.IsObject() ? v : emptyObject();
-}
-
-void addString(rapidjson::Value& json, const char* key, const std::string& text,
-               rapidjson::Document::AllocatorType& allocator)
-{
-    json.AddMember(rapidjson::StringRef(key), rapidjson::Value(text.c_str(), allocator), allocator);
 }
 
 } // namespace
@@ -158,73 +153,94 @@ void ElementData::deriveFileType()
     }
 }
 
+namespace {
+
+using fields::kNotCompared;
+using Row = fields::Field<ElementData>;
+using E = ElementData;
+
+// The value fields in reading order; the number is the place in the written
+// form (ToJsonVal), which isEqual compares except for the two names.
+const Row kValueFields[] = {
+    {"c_name", &E::c_name, 1, kNotCompared},
+    {"i_name", &E::i_name, 2, kNotCompared},
+    {"display_name", &E::display_name},
+    {"reference", &E::reference, 3},
+    {"class_type", &E::class_type, 4},
+    {"hp", &E::hp, 5},
+    {"denfence", &E::denfence},
+    {"dodge", &E::dodge},
+    {"critical", &E::critical},
+    {"healing", &E::healing},
+    {"ignore_defence", &E::ignore_defence},
+    {"power_recover", &E::power_recover},
+    {"attack", &E::attack, 12},
+    {"attack_rate", &E::attack_rate},
+    {"score", &E::score, 16},
+    {"contact_group", &E::contact_group, 6},
+    {"contact_mask", &E::contact_mask, 7},
+    {"enable_contact_with_cls_event", &E::enable_contact_with_cls_event},
+    {"enable_contact_with_grp_event", &E::enable_contact_with_grp_event},
+    {"enable_contact_with_tag_event", &E::enable_contact_with_tag_event},
+    {"tag", &E::tag},
+    {"collision_type", &E::collision_type},
+    {"collision_rect_width", &E::collision_rect_width},
+    {"collision_rect_height", &E::collision_rect_height},
+    {"clip_percent", &E::clip_percent},
+    {"not_a_target", &E::not_a_target},
+    {"change_target", &E::change_target},
+    {"target_ignore_owner", &E::target_ignore_owner},
+    {"target_find_strategy", &E::target_find_strategy},
+    {"prop_mask", &E::prop_mask},
+    {"prop_mask_inherit", &E::prop_mask_inherit},
+    {"prop_mask_from_owner", &E::prop_mask_from_owner},
+    {"restrain_effect_scale_x", &E::restrain_effect_scale_x},
+    {"restrain_effect_scale_y", &E::restrain_effect_scale_y},
+    {"restrain_effect_x", &E::restrain_effect_x},
+    {"restrain_effect_y", &E::restrain_effect_y},
+    {"v", &E::v, 9},
+    {"direction", &E::direction, 10},
+    {"am_direction", &E::am_direction, 11},
+    {"am_rotation", &E::am_rotation},
+    {"am_rotate", &E::am_rotate, 14},
+    {"rotate_x", &E::rotate_x, 17},
+    {"rotate_y", &E::rotate_y, 18},
+    {"standby_time", &E::standby_time, 13},
+    {"x", &E::x, 20},
+    {"y", &E::y, 21},
+    {"ap_x", &E::ap_x},
+    {"ap_y", &E::ap_y},
+    {"scale_x", &E::scale_x},
+    {"scale_y", &E::scale_y},
+    {"visible", &E::visible, 19},
+    {"z_order", &E::z_order, 15},
+    {"touch_enable", &E::touch_enable},
+    {"drag_source_enable", &E::drag_source_enable},
+    {"drag_target_enable", &E::drag_target_enable},
+    {"am_file", &E::am_file, 8},
+    {"cache_am_file", &E::cache_am_file},
+    {"allow_batch_optimise", &E::allow_batch_optimise},
+    {"lua_file", &E::lua_file},
+    {"createIn", &E::createIn},
+};
+
+} // namespace
+
+const fields::Table<ElementData>& ElementData::valueFields()
+{
+    static const fields::Table<ElementData> table(kValueFields);
+    return table;
+}
+
 void ElementData::Load(const rapidjson::Value& json)
 {
-    readString(json, "c_name", c_name);
-    readString(json, "i_name", i_name);
-    readString(json, "display_name", display_name);
-    readString(json, "reference", reference);
-    readString(json, "class_type", class_type);
-    readFloat(json, "hp", hp);
-    readFloat(json, "denfence", denfence);
-    readFloat(json, "dodge", dodge);
-    readFloat(json, "critical", critical);
-    readFloat(json, "healing", healing);
-    readBool(json, "ignore_defence", ignore_defence);
-    readFloat(json, "power_recover", power_recover);
-    readFloat(json, "attack", attack);
-    readFloat(json, "attack_rate", attack_rate);
-    readInt(json, "score", score);
-    readInt(json, "contact_group", contact_group);
-    readInt(json, "contact_mask", contact_mask);
-    readBool(json, "enable_contact_with_cls_event", enable_contact_with_cls_event);
-    readBool(json, "enable_contact_with_grp_event", enable_contact_with_grp_event);
-    readBool(json, "enable_contact_with_tag_event", enable_contact_with_tag_event);
-    readInt(json, "tag", tag);
+    valueFields().load(json, *this);
+    // The file type follows "reference" and "am_file".
+    deriveFileType();
     if (const rapidjson::Value* shape = member(json, "collision_shape"); shape && shape->IsObject())
         collision_shape.Load(*shape);
-    readInt(json, "collision_type", collision_type);
-    readFloat(json, "collision_rect_width", collision_rect_width);
-    readFloat(json, "collision_rect_height", collision_rect_height);
-    readFloat(json, "clip_percent", clip_percent);
-    readBool(json, "not_a_target", not_a_target);
-    readBool(json, "change_target", change_target);
-    readBool(json, "target_ignore_owner", target_ignore_owner);
-    readInt(json, "target_find_strategy", target_find_strategy);
-    readInt(json, "prop_mask", prop_mask);
-    readBool(json, "prop_mask_inherit", prop_mask_inherit);
-    readBool(json, "prop_mask_from_owner", prop_mask_from_owner);
-    readFloat(json, "restrain_effect_scale_x", restrain_effect_scale_x);
-    readFloat(json, "restrain_effect_scale_y", restrain_effect_scale_y);
-    readFloat(json, "restrain_effect_x", restrain_effect_x);
-    readFloat(json, "restrain_effect_y", restrain_effect_y);
-    readFloat(json, "v", v);
-    readInt(json, "direction", direction);
-    readInt(json, "am_direction", am_direction);
-    readInt(json, "am_rotation", am_rotation);
-    readBool(json, "am_rotate", am_rotate);
-    readInt(json, "rotate_x", rotate_x);
-    readInt(json, "rotate_y", rotate_y);
-    readFloat(json, "standby_time", standby_time);
-    readFloat(json, "x", x);
-    readFloat(json, "y", y);
-    readFloat(json, "ap_x", ap_x);
-    readFloat(json, "ap_y", ap_y);
-    readFloat(json, "scale_x", scale_x);
-    readFloat(json, "scale_y", scale_y);
-    readBool(json, "visible", visible);
-    readInt(json, "z_order", z_order);
-    readBool(json, "touch_enable", touch_enable);
-    readBool(json, "drag_source_enable", drag_source_enable);
-    readBool(json, "drag_target_enable", drag_target_enable);
-    readString(json, "am_file", am_file);
-    deriveFileType();
-    readBool(json, "cache_am_file", cache_am_file);
     if (const rapidjson::Value* streak = member(json, "motion_streak"); streak && streak->IsObject())
         motion_streak.Load(*streak);
-    readBool(json, "allow_batch_optimise", allow_batch_optimise);
-    readString(json, "lua_file", lua_file);
-    readString(json, "createIn", createIn);
 
     if (const rapidjson::Value* list = member(json, "init_params"); list && list->IsArray()) {
         for (const auto& text : list->GetArray()) {
@@ -280,69 +296,10 @@ void ElementData::Load(const rapidjson::Value& json)
 void ElementData::copyElementFieldsTo(ElementData* to) const
 {
     to->setIndex(getIndex());
-    to->c_name = c_name;
-    to->i_name = i_name;
-    to->display_name = display_name;
-    to->reference = reference;
-    to->class_type = class_type;
-    to->hp = hp;
-    to->denfence = denfence;
-    to->dodge = dodge;
-    to->critical = critical;
-    to->healing = healing;
-    to->ignore_defence = ignore_defence;
-    to->power_recover = power_recover;
-    to->attack = attack;
-    to->attack_rate = attack_rate;
-    to->score = score;
-    to->contact_group = contact_group;
-    to->contact_mask = contact_mask;
-    to->enable_contact_with_cls_event = enable_contact_with_cls_event;
-    to->enable_contact_with_grp_event = enable_contact_with_grp_event;
-    to->enable_contact_with_tag_event = enable_contact_with_tag_event;
-    to->tag = tag;
+    valueFields().copy(*this, *to);
     to->collision_shape.copyFrom(collision_shape);
-    to->collision_type = collision_type;
-    to->collision_rect_width = collision_rect_width;
-    to->collision_rect_height = collision_rect_height;
-    to->clip_percent = clip_percent;
-    to->not_a_target = not_a_target;
-    to->change_target = change_target;
-    to->target_ignore_owner = target_ignore_owner;
-    to->target_find_strategy = target_find_strategy;
-    to->prop_mask = prop_mask;
-    to->prop_mask_inherit = prop_mask_inherit;
-    to->prop_mask_from_owner = prop_mask_from_owner;
-    to->restrain_effect_scale_x = restrain_effect_scale_x;
-    to->restrain_effect_scale_y = restrain_effect_scale_y;
-    to->restrain_effect_x = restrain_effect_x;
-    to->restrain_effect_y = restrain_effect_y;
-    to->v = v;
-    to->direction = direction;
-    to->am_direction = am_direction;
-    to->am_rotation = am_rotation;
-    to->am_rotate = am_rotate;
-    to->rotate_x = rotate_x;
-    to->rotate_y = rotate_y;
-    to->standby_time = standby_time;
-    to->x = x;
-    to->y = y;
-    to->ap_x = ap_x;
-    to->ap_y = ap_y;
-    to->scale_x = scale_x;
-    to->scale_y = scale_y;
-    to->visible = visible;
-    to->z_order = z_order;
-    to->touch_enable = touch_enable;
-    to->drag_source_enable = drag_source_enable;
-    to->drag_target_enable = drag_target_enable;
-    to->am_file = am_file;
-    to->cache_am_file = cache_am_file;
     to->am_actions.copyFrom(am_actions);
     to->motion_streak.copyFrom(motion_streak);
-    to->allow_batch_optimise = allow_batch_optimise;
-    to->lua_file = lua_file;
-    to->createIn = createIn;
     to->initParams = initParams;
     to->initScripts = initScripts;
     to->fileType = fileType;
@@ -361,7 +318,7 @@ void ElementData::copyElementFieldsTo(ElementData* to) const
 
 ElementData* ElementData::clone() const
 {
-    ElementData* copy = ElementFactory::newElementData(class_type);
+    ElementData* copy = newRecord();
     copyElementFieldsTo(copy);
     return copy;
 }
@@ -370,33 +327,13 @@ void ElementData::ToJsonVal(rapidjson::Value& json, rapidjson::Document::Allocat
 {
     using rapidjson::Value;
     if (!json.IsObject()) json.SetObject();
-    addString(json, "c_name", c_name, allocator);
-    addString(json, "i_name", i_name, allocator);
-    addString(json, "reference", reference, allocator);
-    addString(json, "class_type", class_type, allocator);
-    json.AddMember("hp", hp, allocator);
-    json.AddMember("contact_group", contact_group, allocator);
-    json.AddMember("contact_mask", contact_mask, allocator);
-    addString(json, "am_file", am_file, allocator);
-    json.AddMember("v", v, allocator);
-    json.AddMember("direction", direction, allocator);
-    json.AddMember("am_direction", am_direction, allocator);
-    json.AddMember("attack", attack, allocator);
-    json.AddMember("standby_time", standby_time, allocator);
-    json.AddMember("am_rotate", am_rotate, allocator);
-    json.AddMember("z_order", z_order, allocator);
-    json.AddMember("score", score, allocator);
-    json.AddMember("rotate_x", rotate_x, allocator);
-    json.AddMember("rotate_y", rotate_y, allocator);
-    json.AddMember("visible", visible, allocator);
-    json.AddMember("x", x, allocator);
-    json.AddMember("y", y, allocator);
+    valueFields().write(*this, json, allocator);
 
     Value actions(rapidjson::kObjectType);
     for (int i = 0; i < 5; ++i) {
         const AmSlot* s = am_actions.slot(i);
         Value slot(rapidjson::kObjectType);
-        addString(slot, "name", s->name, allocator);
+        fields::add(slot, "name", s->name, allocator);
         slot.AddMember("idx", s->idx, allocator);
         actions.AddMember(rapidjson::StringRef(AmAction::kSlotKeys[i]), slot, allocator);
     }
@@ -423,14 +360,7 @@ bool ElementData::isEqual(const ElementData* other) const
 {
     if (!other) return false;
     if (other == this) return true;
-    if (reference != other->reference || class_type != other->class_type || hp != other->hp ||
-        contact_group != other->contact_group || contact_mask != other->contact_mask ||
-        am_file != other->am_file || v != other->v || direction != other->direction ||
-        am_direction != other->am_direction || attack != other->attack ||
-        standby_time != other->standby_time || am_rotate != other->am_rotate || z_order != other->z_order ||
-        score != other->score || rotate_x != other->rotate_x || rotate_y != other->rotate_y ||
-        visible != other->visible || x != other->x || y != other->y)
-        return false;
+    if (!valueFields().equal(*this, *other)) return false;
     for (int i = 0; i < 5; ++i)
         if (!(*am_actions.slot(i) == *other->am_actions.slot(i))) return false;
     if (watchers.size() != other->watchers.size() || elements.size() != other->elements.size()) return false;

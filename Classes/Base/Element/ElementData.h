@@ -7,6 +7,7 @@
 // reference to its record.
 
 #include "Base/Element/ConfData.h"
+#include "Base/Element/FieldTable.h"
 #include "Base/Element/Param.h"
 #include "Base/Element/Script.h"
 
@@ -84,12 +85,19 @@ public:
     ~ElementData() override;
 
     void Load(const rapidjson::Value& json) override;
-    // A new record of the same class with every field copied, children cloned
-    // and watchers copied.
+    // A new record of this record's own class with every field copied,
+    // children cloned and watchers copied.
     virtual ElementData* clone() const;
+    // A new record with the defaults, of this record's own class (clone starts
+    // from it, so a record keeps its class whatever its "class_type" names).
+    virtual ElementData* newRecord() const { return new ElementData(); }
     virtual void ToJsonVal(rapidjson::Value& json, rapidjson::Document::AllocatorType& allocator) const;
     // Equal on every key ToJsonVal writes except "c_name" and "i_name".
     virtual bool isEqual(const ElementData* other) const;
+
+    // The plain value fields (key, member, place in the written form); Load,
+    // the copy of clone, ToJsonVal and isEqual all walk it.
+    static const fields::Table<ElementData>& valueFields();
 
     const std::string& getCName() const { return c_name; }
     const std::string& getIName() const { return i_name; }

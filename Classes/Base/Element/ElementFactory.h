@@ -3,10 +3,12 @@
 //
 // The class registry is fixed: 116 class types, compared exactly, each naming
 // the native class it builds (the same name, except "PlayerInfo" builds
-// PlayerInfoDialog and "PlaneSelect" builds PlaneSelectElement). Each element
-// class fills its slot with registerClass when it exists; a class type that is
-// not in the table, or whose class has not registered, builds a plain
-// BaseElement.
+// PlayerInfoDialog and "PlaneSelect" builds PlaneSelectElement). The slots are
+// filled by one explicit list of registerClass calls run at start-up
+// (GameSetup::registerElementClasses, System/ElementClasses.cpp), never by
+// static self-registration, which the linker drops from a static library; a
+// class type that is not in the table, or whose class has no line in the list,
+// builds a plain BaseElement.
 
 #include <string>
 #include <vector>

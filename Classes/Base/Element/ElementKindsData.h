@@ -13,6 +13,7 @@ class ButtonElementData : public ElementData {
 public:
     void Load(const rapidjson::Value& json) override;
     ElementData* clone() const override;
+    ElementData* newRecord() const override { return new ButtonElementData(); }
 
     int pressed_am_idx = -1;
     int disabled_am_idx = -1;
@@ -25,6 +26,7 @@ class ProgressElementData : public ElementData {
 public:
     void Load(const rapidjson::Value& json) override;
     ElementData* clone() const override;
+    ElementData* newRecord() const override { return new ProgressElementData(); }
 
     int type = 0;
     bool reverse_direction = false;
@@ -51,6 +53,7 @@ class RichTextElementData : public ElementData {
 public:
     void Load(const rapidjson::Value& json) override;
     ElementData* clone() const override;
+    ElementData* newRecord() const override { return new RichTextElementData(); }
 
     float vertical_space = 0.0f;
     float width = 0.0f;
@@ -65,6 +68,7 @@ class TextInputElementData : public ElementData {
 public:
     void Load(const rapidjson::Value& json) override;
     ElementData* clone() const override;
+    ElementData* newRecord() const override { return new TextInputElementData(); }
 
     int max_length = 10;   // any JSON number, truncated toward zero
     float width = 0.0f;
@@ -80,6 +84,7 @@ class GridElementData : public ElementData {
 public:
     void Load(const rapidjson::Value& json) override;
     ElementData* clone() const override;
+    ElementData* newRecord() const override { return new GridElementData(); }
 
     int cols = 1;
     int rows = 1;

@@ -1,13 +1,9 @@
 #include "Base/Element/Param.h"
 
-#include "System/Model/EnemiesModel.h"
-#include "System/Model/EnemyModel.h"
 #include "Base/Script/LuaCaller.h"
-#include "System/Model/PlaneModel.h"
-#include "System/Model/PlanesModel.h"
+#include "Base/Element/ScriptSources.h"
 #include "Base/Element/ScriptText.h"
 #include "Base/App/Util.h"
-#include "System/Model/StagesModel.h"
 
 #include <cmath>
 
@@ -131,7 +127,8 @@ void Param::installDynamic(float sign, bool callForm)
         std::string skill = parts[1];
         int type = readInt(parts[2], 0);
         dynamicFunc = [sign, skill, type](Param& p, BaseElement*) {
-            setResult(p, sign * planes_model.getSkillParam(skill, type));
+            const auto& source = ScriptSources::get().skillParam;
+            setResult(p, source ? sign * source(skill, type) : 0.0f);
         };
     } else if (name == "poison") {
         if (args < 1) return;
@@ -145,18 +142,20 @@ void Param::installDynamic(float sign, bool callForm)
         if (args < 1) return;
         std::string planeName = parts[1];
         dynamicFunc = [sign, planeName](Param& p, BaseElement*) {
-            PlaneModel* plane = planes_model.getPlane(planeName);
-            if (!plane) {
+            const auto& source = ScriptSources::get().planeTotalForce;
+            int force = 0;
+            if (!source || !source(planeName, force)) {
                 // A plane the model does not hold gives 0.
                 setResult(p, 0.0f);
                 return;
             }
-            int waves = truncToInt(std::ceil(plane->getTotalForce() / 2000.0f) + 2.0f);
+            int waves = truncToInt(std::ceil(force / 2000.0f) + 2.0f);
             setResult(p, sign * static_cast<float>(waves));
         };
     } else if (name == "sprint_waves") {
         dynamicFunc = [sign](Param& p, BaseElement*) {
-            setResult(p, sign * static_cast<float>(stages_model.sprintWaves));
+            const auto& source = ScriptSources::get().sprintWaves;
+            setResult(p, sign * static_cast<float>(source ? source() : 0));
         };
     } else if (callForm && name == "ghost_boss_delay") {
         if (args < 1) return;
@@ -253,9 +252,10 @@ void CName::parse(const std::string& text)
             int n = readInt(pieces[1], 1);
             resolver = [n](CName& ref, BaseElement*) {
                 std::string enemyName = LuaCaller::callLuaModuleFunc<std::string>(kGhostModule, "get_boss", n);
-                EnemyModel* enemy = enemies_model.getEnemy(enemyName);
-                if (!enemy) return;
-                ref.key = enemy->getInStageCName();
+                const auto& source = ScriptSources::get().enemyStageCName;
+                std::string cname;
+                if (!source || !source(enemyName, cname)) return;
+                ref.key = cname;
                 ref.group = groupOf(ref.key);
             };
         }

@@ -1,17 +1,39 @@
 #include "Base/Element/WatcherData.h"
 
+#include "Base/Element/FieldTable.h"
+
+namespace {
+
+using fields::kNotCompared;
+using W = WatcherData;
+
+// The value fields in reading order; the number is the place in the written
+// form, which isEqual compares except for the names ("reference" is neither
+// written nor compared).
+const fields::Field<WatcherData> kValueFields[] = {
+    {"name", &W::name, 1, kNotCompared},
+    {"c_name", &W::c_name, 2, kNotCompared},
+    {"val_name", &W::val_name, 3},
+    {"loop_cnt", &W::loop_cnt, 4},
+    {"val_offset", &W::val_offset, 5},
+    {"pause", &W::pause, 6},
+    {"reference", &W::reference},
+};
+
+} // namespace
+
+const fields::Table<WatcherData>& WatcherData::valueFields()
+{
+    static const fields::Table<WatcherData> table(kValueFields);
+    return table;
+}
+
 WatcherData::WatcherData() = default;
 WatcherData::~WatcherData() = default;
 
 void WatcherData::Load(const rapidjson::Value& json)
 {
-    readString(json, "name", name);
-    readString(json, "c_name", c_name);
-    readString(json, "val_name", val_name);
-    readInt(json, "loop_cnt", loop_cnt);
-    readInt(json, "val_offset", val_offset);
-    readBool(json, "pause", pause);
-    readString(json, "reference", reference);
+    valueFields().load(json, *this);
 
     const rapidjson::Value* list = member(json, "actions");
     if (!list || !list->IsArray() || list->Empty()) return;
@@ -41,12 +63,7 @@ void WatcherData::ToJsonVal(rapidjson::Value& json, rapidjson::Document::Allocat
 {
     using rapidjson::Value;
     if (!json.IsObject()) json.SetObject();
-    json.AddMember("name", Value(name.c_str(), allocator), allocator);
-    json.AddMember("c_name", Value(c_name.c_str(), allocator), allocator);
-    json.AddMember("val_name", Value(val_name.c_str(), allocator), allocator);
-    json.AddMember("loop_cnt", loop_cnt, allocator);
-    json.AddMember("val_offset", val_offset, allocator);
-    json.AddMember("pause", pause, allocator);
+    valueFields().write(*this, json, allocator);
     Value list(rapidjson::kArrayType);
     for (const ActionData& action : actions) {
         Value entry(rapidjson::kObjectType);
@@ -62,9 +79,7 @@ void WatcherData::ToJsonVal(rapidjson::Value& json, rapidjson::Document::Allocat
 bool WatcherData::isEqual(const WatcherData* other) const
 {
     if (!other) return false;
-    if (val_name != other->val_name || loop_cnt != other->loop_cnt || val_offset != other->val_offset ||
-        pause != other->pause || actions.size() != other->actions.size())
-        return false;
+    if (!valueFields().equal(*this, *other) || actions.size() != other->actions.size()) return false;
     for (size_t i = 0; i < actions.size(); ++i) {
         const ActionData& a = actions[i];
         const ActionData& b = other->actions[i];
@@ -76,13 +91,7 @@ bool WatcherData::isEqual(const WatcherData* other) const
 void WatcherData::copyFrom(const WatcherData& other)
 {
     setIndex(other.getIndex());
-    name = other.name;
-    c_name = other.c_name;
-    reference = other.reference;
-    val_name = other.val_name;
-    val_offset = other.val_offset;
-    loop_cnt = other.loop_cnt;
-    pause = other.pause;
+    valueFields().copy(other, *this);
     actions = other.actions;
     hasTimeScaleScript = other.hasTimeScaleScript;
 }

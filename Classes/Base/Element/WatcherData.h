@@ -4,6 +4,7 @@
 // it starts paused, and per trigger value the scripts to run.
 
 #include "Base/Element/ConfData.h"
+#include "Base/Element/FieldTable.h"
 #include "Base/Element/Script.h"
 
 #include <string>
@@ -36,6 +37,9 @@ public:
 
     // Copies every field of `other` (the element data's clone uses it).
     void copyFrom(const WatcherData& other);
+
+    // The plain value fields; Load, copyFrom, ToJsonVal and isEqual walk it.
+    static const fields::Table<WatcherData>& valueFields();
 
     const std::string& getName() const { return name; }
     const std::string& getCName() const { return c_name; }

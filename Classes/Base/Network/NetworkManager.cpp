@@ -1,21 +1,16 @@
 #include "Base/Network/NetworkManager.h"
 
 #include <chrono>
-#include <climits>
 #include <cstdio>
 
-#include "System/Model/ItemsModel.h"
-#include "System/Model/ItemsVarData.h"
+#include "Base/Network/NetSideLists.h"
 #include "Base/Network/NetTips.h"
-#include "System/Model/PushModel.h"
-#include "System/Model/RedDotModel.h"
 #include "Base/App/ThreadMgr.h"
 
 namespace {
 
 const char* const kConnectingText = "网络连接中";
 const char* const kReconnectingText = "网络连接中...";
-const char* const kDepotFullText = "已满，请及时清理仓库！";
 
 std::mutex g_instanceMutex;
 NetworkManager* g_instance = nullptr;
@@ -452,45 +447,34 @@ TcpSocket::PushCallback NetworkManager::pushCallback() const {
 }
 
 void NetworkManager::updateItemsChange(const std::string& name, int count) {
-    ItemsVarData* items = ItemsVarData::getInstance();
-    int& change = items->itemChanges[name];
-    ItemVarData& item = items->getItem(name);
-    // Computed in 64 bits and saturated: extreme counts from the server
-    // would overflow an int difference.
-    const long long diff = static_cast<long long>(count) - static_cast<long long>(item.value);
-    change = diff > INT_MAX ? INT_MAX : diff < INT_MIN ? INT_MIN : static_cast<int>(diff);
-    item = count;
+    auto& sink = NetSideLists::get().itemCount;
+    if (sink) sink(name, count);
 }
 
 void NetworkManager::updateRedDot(const std::string& name, bool display) {
-    RedDotModel::setRedDot(name, display);
+    auto& sink = NetSideLists::get().redDot;
+    if (sink) sink(name, display);
 }
 
 void NetworkManager::onPush(const std::string& name, int showTime) {
-    PushModel::setPush(name, showTime);
+    auto& sink = NetSideLists::get().push;
+    if (sink) sink(name, showTime);
 }
 
 void NetworkManager::resetChangedItem() {
-    ItemsVarData* items = ItemsVarData::getInstance();
-    items->itemChanges.clear();
-    items->itemsChanged = false;
+    auto& sink = NetSideLists::get().resetItemChanges;
+    if (sink) sink();
 }
 
 void NetworkManager::onSuccess() {
     postToGameThread([] {
         auto& remove = NetTips::get().removeWaitingTip;
         if (remove) remove();
-        ItemsVarData* items = ItemsVarData::getInstance();
-        if (!items->itemChanges.empty()) {
-            items->itemsChanged = true;
-        }
-        for (const auto& entry : items->itemChanges) {
-            if (entry.second == 0 && entry.first != "tili") {
-                std::string tip = items_model.getItem(entry.first)->getDisplayName() + kDepotFullText;
-                auto& send = NetTips::get().sendTip;
-                if (send) send(tip);
-                break;
-            }
+        auto& succeeded = NetSideLists::get().replySucceeded;
+        std::string tip = succeeded ? succeeded() : std::string();
+        if (!tip.empty()) {
+            auto& send = NetTips::get().sendTip;
+            if (send) send(tip);
         }
     });
 }

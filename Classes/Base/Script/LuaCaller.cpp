@@ -7,14 +7,13 @@
 #include "engine/lua/LuaEngine.h"
 #include "engine/platform/Log.h"
 
-// The screen element is a later addition; elements are pushed as "UIElement"
-// once it exists.
-#if __has_include("System/UI/UIElement.h")
-#include "System/UI/UIElement.h"
-#define VIRETH_HAS_UIELEMENT 1
-#endif
-
 namespace {
+
+LuaCaller::ScriptTypeHook& scriptTypeHook()
+{
+    static LuaCaller::ScriptTypeHook hook;
+    return hook;
+}
 
 // Looks a key up on a value with its metamethods, protected: arguments (value, key).
 int lookupField(lua_State* L)
@@ -177,11 +176,14 @@ std::string LuaCaller::scriptTypeOf(BaseElement* element)
     engine::LuaStack* stack = engine::LuaEngine::getInstance()->getLuaStack();
     std::string type = (element && !element->getClsType().empty()) ? element->getClsType() : "BaseElement";
     if (stack->isTypeRegistered(type.c_str())) return type;
-#ifdef VIRETH_HAS_UIELEMENT
-    if (dynamic_cast<UIElement*>(element)) return "UIElement";
-#endif
+    if (element && scriptTypeHook()) {
+        std::string fallback = scriptTypeHook()(element);
+        if (!fallback.empty()) return fallback;
+    }
     return "BaseElement";
 }
+
+void LuaCaller::setScriptTypeHook(ScriptTypeHook hook) { scriptTypeHook() = std::move(hook); }
 
 void LuaCaller::pushParam(BaseElement* element)
 {

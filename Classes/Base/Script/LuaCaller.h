@@ -8,6 +8,7 @@
 //
 // Game thread only; calls may nest (script -> native -> script).
 
+#include <functional>
 #include <string>
 
 extern "C" {
@@ -136,6 +137,11 @@ public:
 
     // The script type an element is pushed as.
     static std::string scriptTypeOf(BaseElement* element);
+    // The type of an element whose own class type the scripts do not know,
+    // before "BaseElement": the screen layer installs one that answers
+    // "UIElement" for its screen elements. Empty text (or no hook) means none.
+    using ScriptTypeHook = std::function<std::string(BaseElement* element)>;
+    static void setScriptTypeHook(ScriptTypeHook hook);
 
 private:
     static lua_State* state();

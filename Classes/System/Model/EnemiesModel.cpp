@@ -1,6 +1,8 @@
 #include "System/Model/EnemiesModel.h"
 
-EnemiesModel enemies_model;
+#include "System/Model/ModelMgr.h"
+
+EnemiesModel::EnemiesModel() { ModelMgr::getInstance()->addModel(this); }
 
 EnemyModel* EnemiesModel::getEnemy(const std::string& /*name*/)
 {

@@ -4,12 +4,16 @@
 
 #include <string>
 
+#include "System/Model/BaseModel.h"
+
 class EnemyModel;
 
-class EnemiesModel {
+class EnemiesModel : public BaseModel {
 public:
+    EnemiesModel();
+
     // The model filed under an enemy name, or none.
     EnemyModel* getEnemy(const std::string& name);
 };
 
-extern EnemiesModel enemies_model;
+extern EnemiesModel& enemies_model;

@@ -1,6 +1,15 @@
 #include "System/Model/ItemsModel.h"
 
-ItemsModel items_model;
+#include "System/Model/ItemsVarData.h"
+#include "System/Model/ModelMgr.h"
+
+ItemsModel::ItemsModel() { ModelMgr::getInstance()->addModel(this); }
+
+ItemsModel& ItemsModel::operator=(const ItemsModel& other) {
+    BaseModel::operator=(other);
+    // The item models stay this collection's own.
+    return *this;
+}
 
 ItemModel* ItemsModel::getItem(const std::string& name) {
     auto& slot = m_items[name];
@@ -8,4 +17,10 @@ ItemModel* ItemsModel::getItem(const std::string& name) {
         slot = std::make_unique<ItemModel>(name);
     }
     return slot.get();
+}
+
+int ItemsModel::getItemChangeCount(const std::string& name) const {
+    const auto& changes = ItemsVarData::getInstance()->itemChanges;
+    auto it = changes.find(name);
+    return it == changes.end() ? 0 : it->second;
 }

@@ -1,6 +1,8 @@
 #include "System/Model/PlanesModel.h"
 
-PlanesModel planes_model;
+#include "System/Model/ModelMgr.h"
+
+PlanesModel::PlanesModel() { ModelMgr::getInstance()->addModel(this); }
 
 PlaneModel* PlanesModel::getPlane(const std::string& /*name*/)
 {

@@ -29,6 +29,7 @@ PushModel::Backend PushModel::defaultBackend()
     backend.showPush = [](const std::string& name, const std::string& title, const std::string& message, int time) {
         TVXOp_SDK::showPush(name, title, message, time);
     };
+    backend.cancelPush = [](const std::string& name) { TVXOp_SDK::cancelPush(name); };
     return backend;
 }
 

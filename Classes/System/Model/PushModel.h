@@ -27,7 +27,8 @@ public:
     static void startPush_7Day();
 
     // Replaces the SDK calls (tests). Without one set, notices go to
-    // TVXOp_SDK::showPush. The rows always come from GameData's push table.
+    // TVXOp_SDK::showPush and TVXOp_SDK::cancelPush. The rows always come from
+    // GameData's push table.
     static void setBackend(Backend backend);
     static Backend defaultBackend();
 

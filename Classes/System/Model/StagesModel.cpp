@@ -1,3 +1,5 @@
 #include "System/Model/StagesModel.h"
 
-StagesModel stages_model;
+#include "System/Model/ModelMgr.h"
+
+StagesModel::StagesModel() { ModelMgr::getInstance()->addModel(this); }

@@ -38,6 +38,8 @@ void TVXOp_SDK::showPush(const std::string& name, const std::string& title, cons
     TVXOperation::startPush(pushId(name), title, message, time);
 }
 
+void TVXOp_SDK::cancelPush(const std::string& name) { TVXOperation::cancelPush(pushId(name)); }
+
 void TVXOp_SDK::pay(const std::string& chargeId, const std::string& chargeText, int money, const std::string& orderId,
                     std::function<void(int, const std::string&)> onResult)
 {

@@ -17,6 +17,9 @@ public:
     // notice at `time` (seconds since the epoch); its id is the sum of the
     // name's bytes.
     static void showPush(const std::string& name, const std::string& title, const std::string& message, int time);
+    // Cancels the local notice of a name (its byte-sum id), whatever the
+    // notice setting holds.
+    static void cancelPush(const std::string& name);
 
     // Hands a payment to the Java side; onResult(code, text) runs later on the
     // game thread: 1000 paid (text: the provider's order id), 1001 failed,

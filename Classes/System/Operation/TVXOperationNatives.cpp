@@ -1,24 +1,43 @@
-// The natives the Java side calls with its answers (any thread). Each hands
-// its answer to the game thread and empties its holder.
+// The natives the Java side calls with its answers (any thread). Each takes
+// the callback out of its holder (leaving it empty, so a second answer is
+// dropped), converts the values and hands the call to the game thread.
 
-#include <mutex>
+#include <string>
 
-#include "System/Operation/TVXOperation.h"
 #include "Base/App/ThreadMgr.h"
-#include "platform/jni/JniHelper.h"
+#include "System/Operation/TVXOperationHolders.h"
 
-extern std::mutex gPayMutex;
-extern TVXOperation::PayCallback gOnPayCallback;
+namespace {
 
-extern "C" void Java_com_tvx_operation_OpSDK_nativePayCallback(JNIEnv*, jclass, jint code, jstring message)
-{
-    TVXOperation::PayCallback callback;
-    {
-        std::lock_guard<std::mutex> lock(gPayMutex);
-        if (!gOnPayCallback) return;
-        callback = std::move(gOnPayCallback);
-        gOnPayCallback = nullptr;
-    }
+void post(std::function<void()> task) { ThreadMgr::getInstance()->runOnGameThread(std::move(task), -1); }
+
+}  // namespace
+
+extern "C" void Java_com_tvx_operation_OpSDK_nativePayCallback(JNIEnv*, jclass, jint code, jstring message) {
+    if (gOnPayCallback.empty()) return;
     std::string text = JniHelper::jstring2string(message);
-    ThreadMgr::getInstance()->runOnGameThread([callback, code, text]() { callback(code, text); }, -1);
+    TVXOperation::PayCallback callback = gOnPayCallback.take();
+    if (!callback) return;
+    post([callback, code, text]() { callback(code, text); });
+}
+
+extern "C" void Java_com_tvx_operation_OpSDK_nativeExitCallback(JNIEnv*, jclass, jint answer) {
+    TVXOperation::ExitCallback callback = gOnExitCallback.take();
+    if (!callback) return;
+    const bool leave = answer != 0;
+    post([callback, leave]() { callback(leave); });
+}
+
+extern "C" void Java_com_tvx_operation_OpSDK_nativeLoginCallback(JNIEnv*, jclass, jint code, jstring loginType,
+                                                                jstring uid3rd, jstring nickname, jint gender,
+                                                                jstring iconUrl, jstring uid) {
+    if (gLoginCallback.empty()) return;
+    std::string type = JniHelper::jstring2string(loginType);
+    std::string providerUid = JniHelper::jstring2string(uid3rd);
+    std::string nick = JniHelper::jstring2string(nickname);
+    std::string icon = JniHelper::jstring2string(iconUrl);
+    std::string user = JniHelper::jstring2string(uid);
+    TVXOperation::LoginCallback callback = gLoginCallback.take();
+    if (!callback) return;
+    post([=]() { callback(code, type, providerUid, nick, gender, icon, user); });
 }

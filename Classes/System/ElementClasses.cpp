@@ -1,0 +1,24 @@
+// The one list of element class registrations, run at start-up
+// (GameSetup::install) and by the tests that build elements. Each class adds
+// its line here when it is built; a class type without a line builds a plain
+// BaseElement. Keep the lines in the order of the factory's table.
+#include "System/GameSetup.h"
+
+#include "Base/Element/BaseElement.h"
+#include "Base/Element/ElementFactory.h"
+
+namespace {
+
+// The constructor the factory stores for class T.
+template <class T>
+BaseElement* construct()
+{
+    return new T();
+}
+
+} // namespace
+
+void GameSetup::registerElementClasses()
+{
+    ElementFactory::registerClass("BaseElement", &construct<BaseElement>);
+}

@@ -1,0 +1,117 @@
+#include "System/GameSetup.h"
+
+#include <climits>
+#include <string>
+
+#include "Base/App/AppDelegate.h"
+#include "Base/App/AppDelegateFactory.h"
+#include "Base/App/AppHooks.h"
+#include "Base/Element/ScriptSources.h"
+#include "Base/Network/NetSideLists.h"
+#include "System/Model/EnemiesModel.h"
+#include "System/Model/EnemyModel.h"
+#include "System/Model/ItemsModel.h"
+#include "System/Model/ItemsVarData.h"
+#include "System/Model/PlaneModel.h"
+#include "System/Model/PlanesModel.h"
+#include "System/Model/PushModel.h"
+#include "System/Model/RedDotModel.h"
+#include "System/Model/StagesModel.h"
+#include "System/Operation/CDevInfo.h"
+#include "System/Operation/TVXOp_SDK.h"
+
+namespace {
+
+const char* const kDepotFullText = "已满，请及时清理仓库！";
+
+void installScriptSources()
+{
+    ScriptSources& s = ScriptSources::get();
+    s.skillParam = [](const std::string& skill, int type) { return planes_model.getSkillParam(skill, type); };
+    s.planeTotalForce = [](const std::string& name, int& force) {
+        PlaneModel* plane = planes_model.getPlane(name);
+        if (!plane) return false;
+        force = plane->getTotalForce();
+        return true;
+    };
+    s.sprintWaves = [] { return stages_model.sprintWaves; };
+    s.enemyStageCName = [](const std::string& name, std::string& cname) {
+        EnemyModel* enemy = enemies_model.getEnemy(name);
+        if (!enemy) return false;
+        cname = enemy->getInStageCName();
+        return true;
+    };
+}
+
+void installSideLists()
+{
+    NetSideLists& lists = NetSideLists::get();
+    lists.itemCount = [](const std::string& name, int count) {
+        ItemsVarData* items = ItemsVarData::getInstance();
+        int& change = items->itemChanges[name];
+        ItemVarData& item = items->getItem(name);
+        // Computed in 64 bits and saturated: extreme counts from the server
+        // would overflow an int difference.
+        const long long diff = static_cast<long long>(count) - static_cast<long long>(item.value);
+        change = diff > INT_MAX ? INT_MAX : diff < INT_MIN ? INT_MIN : static_cast<int>(diff);
+        item = count;
+    };
+    lists.redDot = [](const std::string& name, bool display) { RedDotModel::setRedDot(name, display); };
+    lists.push = [](const std::string& name, int showTime) { PushModel::setPush(name, showTime); };
+    lists.resetItemChanges = [] {
+        ItemsVarData* items = ItemsVarData::getInstance();
+        items->itemChanges.clear();
+        items->itemsChanged = false;
+    };
+    lists.replySucceeded = [] {
+        ItemsVarData* items = ItemsVarData::getInstance();
+        if (!items->itemChanges.empty()) items->itemsChanged = true;
+        // An item whose count did not move although the reply listed it: its
+        // depot is full ("tili", the stamina, has no depot).
+        for (const auto& entry : items->itemChanges) {
+            if (entry.second == 0 && entry.first != "tili")
+                return items_model.getItem(entry.first)->getDisplayName() + kDepotFullText;
+        }
+        return std::string();
+    };
+}
+
+void installAppHooks()
+{
+    AppHooks& hooks = AppHooks::get();
+    hooks.resourceDir = [] { return TVXOp_SDK::getResourceDir(); };
+    hooks.showPush = [](const std::string& id, const std::string& title, const std::string& message, int time) {
+        TVXOp_SDK::showPush(id, title, message, time);
+    };
+    hooks.channel = [] { return CDevInfo::getChannel(); };
+    hooks.enteredBackground = [] {
+        PushModel::startPush_1Day();
+        PushModel::startPush_7Day();
+    };
+}
+
+} // namespace
+
+namespace GameSetup {
+
+void installSeams()
+{
+    installScriptSources();
+    installSideLists();
+    installAppHooks();
+    // The screen layer adds its script type ("UIElement") here once it exists.
+}
+
+void install()
+{
+    installSeams();
+    registerElementClasses();
+}
+
+} // namespace GameSetup
+
+engine::Application* createApplicationDelegate()
+{
+    GameSetup::install();
+    return new AppDelegate();
+}

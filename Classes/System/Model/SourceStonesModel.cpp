@@ -1,0 +1,5 @@
+#include "System/Model/SourceStonesModel.h"
+
+#include "System/Model/ModelMgr.h"
+
+SourceStonesModel::SourceStonesModel() { ModelMgr::getInstance()->addModel(this); }

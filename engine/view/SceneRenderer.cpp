@@ -1,0 +1,448 @@
+#include "engine/view/SceneRenderer.h"
+
+#include "engine/2d/ClippingNode.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureBatchNode.h"
+#include "engine/ui/RichText.h"
+#include "engine/2d/DrawNode.h"
+#include "engine/2d/Label.h"
+#include "engine/2d/Layer.h"
+#include "engine/2d/MotionStreak.h"
+#include "engine/2d/ParticleSystem.h"
+#include "engine/2d/ProgressTimer.h"
+#include "engine/2d/Scale9Sprite.h"
+#include "engine/2d/Scene.h"
+#include "engine/2d/Sprite.h"
+#include "engine/base/Director.h"
+#include "engine/base/GLView.h"
+#include "engine/renderer/ShaderHolder.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Widget.h"
+#include "engine/view/NineSlice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+namespace engine {
+namespace view {
+
+namespace {
+
+AffineTransform translate(const AffineTransform& t, float x, float y) {
+    AffineTransform m;
+    m.tx = x;
+    m.ty = y;
+    return AffineTransform::concat(m, t);
+}
+
+AffineTransform scaled(const AffineTransform& t, float sx, float sy) {
+    AffineTransform m;
+    m.a = sx;
+    m.d = sy;
+    return AffineTransform::concat(m, t);
+}
+
+// Pixels per local point along the transform (for text resolution).
+float pixelScale(const AffineTransform& t) {
+    float det = std::fabs(t.a * t.d - t.b * t.c);
+    return det > 0.0f && std::isfinite(det) ? std::sqrt(det) : 1.0f;
+}
+
+ColorMath mathOf(const Node* node) {
+    std::string key = getNodeShaderKey(node);
+    if (key == "grey_scale") return ColorMath::Grey;
+    if (key == "grey_scale_dim") return ColorMath::GreyDim;
+    if (key == "blink_white") return ColorMath::White;
+    return ColorMath::None;
+}
+
+Paint paintOf(const Node* node, const BlendFunc& blend) {
+    Paint p;
+    if (auto rgba = dynamic_cast<const NodeRGBA*>(node)) {
+        const Color3B& c = rgba->getDisplayedColor();
+        p = Paint::of(c.r, c.g, c.b, rgba->getDisplayedOpacity(), blend);
+    } else {
+        p.blend = blend;
+    }
+    p.math = mathOf(node);
+    return p;
+}
+
+Paint paintOf(const Color4F& c, const BlendFunc& blend) {
+    auto clamp01 = [](float v) { return std::min(1.0f, std::max(0.0f, v)); };
+    Paint p;
+    p.a = clamp01(c.a);
+    p.r = clamp01(c.r) * p.a;
+    p.g = clamp01(c.g) * p.a;
+    p.b = clamp01(c.b) * p.a;
+    p.blend = blend;
+    return p;
+}
+
+std::vector<Vec2> toFramePoints(const std::vector<Vec2>& pts, const AffineTransform& t) {
+    std::vector<Vec2> out;
+    out.reserve(pts.size());
+    for (const Vec2& p : pts) out.push_back(t.apply(p));
+    return out;
+}
+
+// The region of a progress timer's sprite that shows, as a polygon in the sprite's local space.
+std::vector<Vec2> progressRegion(const ProgressTimer* pt, const Size& size) {
+    float p = pt->getPercentage() / 100.0f;
+    const Vec2& m = pt->getMidpoint();
+    if (pt->getType() == ProgressTimer::Type::Bar) {
+        const Vec2& rate = pt->getBarChangeRate();
+        float fx = rate.x * p + (1.0f - rate.x);
+        float fy = rate.y * p + (1.0f - rate.y);
+        float x0 = m.x * (1.0f - fx), y0 = m.y * (1.0f - fy);
+        float x1 = x0 + fx, y1 = y0 + fy;
+        return {Vec2(x0 * size.width, y0 * size.height), Vec2(x1 * size.width, y0 * size.height),
+                Vec2(x1 * size.width, y1 * size.height), Vec2(x0 * size.width, y1 * size.height)};
+    }
+    // Radial: clockwise from twelve o'clock around the midpoint (anticlockwise reversed).
+    std::vector<Vec2> poly;
+    if (p <= 0.0f) return poly;
+    Vec2 c(m.x * size.width, m.y * size.height);
+    float r = 2.0f * (size.width + size.height);
+    poly.push_back(c);
+    int steps = std::max(2, static_cast<int>(std::ceil(p * 64)));
+    for (int i = 0; i <= steps; ++i) {
+        float ang = p * 6.2831853f * static_cast<float>(i) / static_cast<float>(steps);
+        float dir = pt->isReverseDirection() ? -1.0f : 1.0f;
+        poly.push_back(Vec2(c.x + r * std::sin(ang) * dir, c.y + r * std::cos(ang)));
+    }
+    return poly;
+}
+
+} // namespace
+
+AffineTransform SceneRenderer::worldToFrame(const GLView* glview) {
+    AffineTransform t;
+    if (!glview) return t;
+    float s = glview->getScaleX();
+    Vec2 o = glview->getVisibleOrigin();
+    t.a = s;
+    t.d = -s;
+    t.tx = -o.x * s;
+    t.ty = glview->getFrameSize().height + o.y * s;
+    return t;
+}
+
+void SceneRenderer::renderRunningScene(Canvas& canvas) {
+    canvas.clear(0, 0, 0, 255);
+    Director* d = Director::getInstance();
+    Scene* scene = d->getRunningScene();
+    if (scene) render(scene, canvas, worldToFrame(d->getOpenGLView()));
+}
+
+void SceneRenderer::render(Node* root, Canvas& canvas, const AffineTransform& w2f) {
+    m_canvas = &canvas;
+    m_fallbacks.clear();
+    if (root) {
+        // The root's parent chain places it; its own transform is applied by visit.
+        AffineTransform parentToFrame = w2f;
+        if (Node* parent = root->getParent())
+            parentToFrame = AffineTransform::concat(parent->getNodeToWorldTransform(), w2f);
+        visit(root, parentToFrame);
+    }
+    m_canvas = nullptr;
+}
+
+void SceneRenderer::visitChildren(Node* node, const AffineTransform& toFrame, bool below) {
+    // Copy: nothing here changes the tree, but the list must not be iterated while it could.
+    std::vector<Node*> children = node->getChildren();
+    for (Node* child : children) {
+        if ((child->getLocalZOrder() < 0) == below) visit(child, toFrame);
+    }
+}
+
+void SceneRenderer::visit(Node* node, const AffineTransform& parentToFrame) {
+    if (!node->isVisible()) return;
+    if (auto w = dynamic_cast<ui::Widget*>(node)) {
+        if (!w->isEnabled()) return;
+    }
+    AffineTransform toFrame = AffineTransform::concat(node->getNodeToParentTransform(), parentToFrame);
+
+    if (auto t = dynamic_cast<TransitionScene*>(node)) {
+        Scene* first = t->isInSceneOnTop() ? t->getOutScene() : t->getInScene();
+        Scene* second = t->isInSceneOnTop() ? t->getInScene() : t->getOutScene();
+        if (first) visit(first, toFrame);
+        if (second) visit(second, toFrame);
+        return;
+    }
+
+    int masks = 0;
+    if (auto clip = dynamic_cast<ClippingNode*>(node)) {
+        if (Node* stencil = clip->getStencil()) {
+            m_canvas->beginMaskCapture(clip->getAlphaThreshold());
+            visit(stencil, toFrame);
+            m_canvas->pushMask(m_canvas->endMaskCapture(), clip->isInverted());
+            ++masks;
+        }
+    }
+    if (auto panel = dynamic_cast<ui::Layout*>(node)) {
+        if (panel->isClippingEnabled()) {
+            m_canvas->beginMaskCapture(1.0f);
+            m_canvas->fillQuad(panel->getContentSize(), toFrame, Paint());
+            m_canvas->pushMask(m_canvas->endMaskCapture(), false);
+            ++masks;
+        }
+    }
+
+    visitChildren(node, toFrame, true);
+    draw(node, toFrame);
+    visitChildren(node, toFrame, false);
+    while (masks-- > 0) m_canvas->popMask();
+}
+
+namespace {
+
+struct SpriteArt {
+    const Image* image = nullptr;
+    Rect rect;        // source pixels
+    Vec2 offset;      // of the drawn rectangle inside the content box
+    Size drawn;       // local size of the drawn rectangle
+};
+
+bool spriteArt(ImageStore& images, Sprite* s, SpriteArt& art) {
+    Texture2D* tex = s->getTexture();
+    if (!tex) return false;
+    art.image = &images.get(tex->getKey());
+    art.rect = s->getTextureRect();
+    if (art.rect.size.width <= 0 || art.rect.size.height <= 0)
+        art.rect = Rect(0, 0, static_cast<float>(tex->getPixelsWide()), static_cast<float>(tex->getPixelsHigh()));
+    art.drawn = art.rect.size;
+    const Size& content = s->getContentSize();
+    art.offset = Vec2((content.width - art.drawn.width) / 2.0f, (content.height - art.drawn.height) / 2.0f);
+    if (SpriteFrame* f = s->getSpriteFrame()) {
+        art.offset.x += f->getOffset().x;
+        art.offset.y += f->getOffset().y;
+    }
+    return true;
+}
+
+} // namespace
+
+void SceneRenderer::draw(Node* node, const AffineTransform& toFrame) {
+    Canvas& cv = *m_canvas;
+
+    if (auto pt = dynamic_cast<ProgressTimer*>(node)) {
+        Sprite* s = pt->getSprite();
+        SpriteArt art;
+        if (!s || !spriteArt(m_images, s, art) || art.image->empty()) return drawFallback(node, toFrame);
+        Size size = s->getContentSize();
+        std::vector<Vec2> region = progressRegion(pt, size);
+        if (region.size() < 3) return;
+        cv.beginMaskCapture(1.0f);
+        cv.fillPolygon(toFramePoints(region, toFrame), Paint());
+        cv.pushMask(cv.endMaskCapture(), false);
+        Paint paint = paintOf(pt, s->getBlendFunc());
+        cv.drawImage(*art.image, art.rect, art.drawn, translate(toFrame, art.offset.x, art.offset.y), paint,
+                     s->isFlipX(), s->isFlipY());
+        cv.popMask();
+        return;
+    }
+    if (auto s9 = dynamic_cast<Scale9Sprite*>(node)) {
+        Sprite* src = s9->getSourceSprite();
+        SpriteArt art;
+        if (!src || !spriteArt(m_images, src, art) || art.image->empty()) return drawFallback(node, toFrame);
+        drawNineSlice(cv, *art.image, art.rect, s9->getCapInsets(), s9->getContentSize(), toFrame,
+                      paintOf(s9, src->getBlendFunc()));
+        return;
+    }
+    if (auto s = dynamic_cast<Sprite*>(node)) {
+        if (!s->getTexture()) {
+            // An empty sprite (no image chosen) shows nothing; one named after a missing image is a fault.
+            if (!s->getFileName().empty() || !s->getFrameName().empty()) drawFallback(node, toFrame);
+            return;
+        }
+        SpriteArt art;
+        spriteArt(m_images, s, art);
+        if (art.image->empty()) return drawFallback(node, toFrame);
+        cv.drawImage(*art.image, art.rect, art.drawn, translate(toFrame, art.offset.x, art.offset.y),
+                     paintOf(s, s->getBlendFunc()), s->isFlipX(), s->isFlipY());
+        return;
+    }
+    if (auto atlas = dynamic_cast<LabelAtlas*>(node)) {
+        const Image& img = m_images.get(atlas->getCharMapFile());
+        int iw = atlas->getItemWidth(), ih = atlas->getItemHeight();
+        if (img.empty() || iw <= 0 || ih <= 0) return drawFallback(node, toFrame);
+        int columns = std::max(1, img.width / iw);
+        Paint paint = paintOf(atlas, BlendFunc());
+        const std::string& text = atlas->getString();
+        for (size_t i = 0; i < text.size(); ++i) {
+            int index = static_cast<unsigned char>(text[i]) - atlas->getStartChar();
+            if (index < 0) continue;
+            Rect src(static_cast<float>((index % columns) * iw), static_cast<float>((index / columns) * ih),
+                     static_cast<float>(iw), static_cast<float>(ih));
+            cv.drawImage(img, src, Size(static_cast<float>(iw), static_cast<float>(ih)),
+                         translate(toFrame, static_cast<float>(i) * iw, 0), paint);
+        }
+        return;
+    }
+    if (auto label = dynamic_cast<Label*>(node)) {
+        if (label->getString().empty()) return;
+        if (!m_text.hasFont()) return drawFallback(node, toFrame);
+        float px = pixelScale(toFrame);
+        const TextImage& ti = m_text.render(label->getString(), label->getFontSize() * px);
+        if (ti.image.empty()) return;
+        float w = ti.image.width / px, h = ti.image.height / px;
+        const Size& box = label->getContentSize();
+        float x = 0;
+        if (label->getHorizontalAlignment() == TextHAlignment::Center) x = (box.width - w) / 2.0f;
+        if (label->getHorizontalAlignment() == TextHAlignment::Right) x = box.width - w;
+        float y = box.height - h;
+        if (label->getVerticalAlignment() == TextVAlignment::Center) y = (box.height - h) / 2.0f;
+        if (label->getVerticalAlignment() == TextVAlignment::Bottom) y = 0;
+        cv.drawImage(ti.image, Rect(0, 0, static_cast<float>(ti.image.width), static_cast<float>(ti.image.height)),
+                     Size(w, h), translate(toFrame, x, y), paintOf(label, BlendFunc()));
+        return;
+    }
+    if (auto layer = dynamic_cast<ColorLayer*>(node)) {
+        cv.fillQuad(layer->getContentSize(), toFrame, paintOf(layer, BlendFunc()));
+        return;
+    }
+    if (auto dn = dynamic_cast<DrawNode*>(node)) {
+        float px = pixelScale(toFrame);
+        for (const DrawNode::Shape& shape : dn->getShapes()) {
+            Paint fill = paintOf(shape.fill, dn->getBlendFunc());
+            std::vector<Vec2> pts = toFramePoints(shape.vertices, toFrame);
+            switch (shape.kind) {
+            case DrawNode::Kind::Dot:
+                if (!pts.empty()) cv.fillCircle(pts[0], shape.radius * px, fill);
+                break;
+            case DrawNode::Kind::Segment:
+                if (pts.size() >= 2) cv.strokeSegment(pts[0], pts[1], shape.radius * px, fill);
+                break;
+            case DrawNode::Kind::Polygon:
+                cv.fillPolygon(pts, fill);
+                if (shape.borderWidth > 0)
+                    cv.strokePolygon(pts, shape.borderWidth * 2.0f * px, paintOf(shape.border, dn->getBlendFunc()));
+                break;
+            case DrawNode::Kind::RectOutline: cv.strokePolygon(pts, std::max(1.0f, px), fill); break;
+            }
+        }
+        return;
+    }
+    if (auto ps = dynamic_cast<ParticleSystem*>(node)) {
+        Texture2D* tex = ps->getTexture();
+        const Image* img = tex ? &m_images.get(tex->getKey()) : nullptr;
+        if (!img || img->empty()) return drawFallback(node, toFrame);
+        Size sz(static_cast<float>(img->width), static_cast<float>(img->height));
+        Paint paint;
+        paint.blend = ps->getBlendFunc();
+        cv.drawImage(*img, Rect(0, 0, sz.width, sz.height), sz, translate(toFrame, -sz.width / 2, -sz.height / 2),
+                     paint);
+        return;
+    }
+    if (auto ms = dynamic_cast<MotionStreak*>(node)) {
+        const auto& trail = ms->getTrail();
+        Paint paint = paintOf(ms, ms->getBlendFunc());
+        // The trail is kept in world points; it is drawn without the node's own transform.
+        AffineTransform w2f = AffineTransform::concat(node->getWorldToNodeTransform(), toFrame);
+        float half = std::max(0.5f, ms->getStroke() / 2.0f * pixelScale(w2f));
+        for (size_t i = 1; i < trail.size(); ++i)
+            cv.strokeSegment(w2f.apply(trail[i - 1]), w2f.apply(trail[i]), half, paint);
+        return;
+    }
+    if (auto w = dynamic_cast<ui::Widget*>(node)) {
+        const Size& box = w->getContentSize();
+        if (auto panel = dynamic_cast<ui::Layout*>(w)) {
+            if (!panel->getBackGroundImage().empty()) {
+                const Image& img = m_images.get(panel->getBackGroundImage());
+                if (img.empty()) return drawFallback(node, toFrame);
+                cv.drawImage(img, Rect(0, 0, static_cast<float>(img.width), static_cast<float>(img.height)), box,
+                             toFrame, paintOf(panel, BlendFunc()));
+            } else if (panel->getBackGroundColorOpacity() > 0) {
+                const Color3B& c = panel->getBackGroundColor();
+                uint8_t op = static_cast<uint8_t>(panel->getBackGroundColorOpacity() * panel->getDisplayedOpacity() / 255);
+                cv.fillQuad(box, toFrame, Paint::of(c.r, c.g, c.b, op));
+            }
+            return;
+        }
+        Node* renderer = w->getVirtualRenderer();
+        if (!renderer || renderer == w) {
+            // Plain widgets and rich texts are containers: their children draw.
+            if (typeid(*w) != typeid(ui::Widget) && !dynamic_cast<ui::RichText*>(w)) drawFallback(node, toFrame);
+            return;
+        }
+        // The renderer fills the widget's box (its own size when the widget has none).
+        Size own = renderer->getContentSize();
+        Size target = (box.width > 0 && box.height > 0) ? box : own;
+        AffineTransform t = toFrame;
+        if (dynamic_cast<Label*>(renderer)) {
+            t = translate(toFrame, (target.width - own.width) / 2.0f, (target.height - own.height) / 2.0f);
+        } else if (own.width > 0 && own.height > 0) {
+            t = scaled(toFrame, target.width / own.width, target.height / own.height);
+        }
+        if (auto bar = dynamic_cast<ui::LoadingBar*>(w)) {
+            float f = bar->getPercent() / 100.0f;
+            float x0 = bar->getDirection() == ui::LoadingBar::Direction::Left ? 0.0f : own.width * (1.0f - f);
+            std::vector<Vec2> region = {Vec2(x0, 0), Vec2(x0 + own.width * f, 0), Vec2(x0 + own.width * f, own.height),
+                                        Vec2(x0, own.height)};
+            cv.beginMaskCapture(1.0f);
+            cv.fillPolygon(toFramePoints(region, t), Paint());
+            cv.pushMask(cv.endMaskCapture(), false);
+            draw(renderer, t);
+            cv.popMask();
+            return;
+        }
+        draw(renderer, t);
+        if (auto cb = dynamic_cast<ui::CheckBox*>(w)) {
+            if (cb->getSelectedState() && !cb->getCrossTextureName().empty()) {
+                const Image& img = m_images.get(cb->getCrossTextureName());
+                if (!img.empty())
+                    cv.drawImage(img, Rect(0, 0, static_cast<float>(img.width), static_cast<float>(img.height)),
+                                 target, toFrame, paintOf(cb, BlendFunc()));
+            }
+        }
+        if (auto button = dynamic_cast<ui::Button*>(w)) {
+            if (Label* title = button->getTitleRenderer()) {
+                Size ts = title->getContentSize();
+                draw(title, translate(toFrame, (target.width - ts.width) / 2.0f, (target.height - ts.height) / 2.0f));
+            }
+        }
+        return;
+    }
+    if (dynamic_cast<ShaderHolder*>(node)) {
+        // Bones, armatures and batch nodes draw through their children.
+        if (dynamic_cast<Bone*>(node) || dynamic_cast<Armature*>(node) || dynamic_cast<ArmatureBatchNode*>(node))
+            return;
+        drawFallback(node, toFrame);
+    }
+}
+
+void SceneRenderer::drawFallback(Node* node, const AffineTransform& toFrame) {
+    m_fallbacks.push_back(node->getDescription());
+    Size box = node->getContentSize();
+    AffineTransform t = toFrame;
+    if (!(box.width > 0) || !(box.height > 0)) {
+        box = Size(40, 40);
+        t = translate(toFrame, -20, -20);
+    }
+    std::vector<Vec2> pts = toFramePoints({Vec2(0, 0), Vec2(box.width, 0), Vec2(box.width, box.height), Vec2(0, box.height)}, t);
+    Paint magenta = Paint::of(255, 0, 255, 255);
+    m_canvas->strokePolygon(pts, 1.0f, magenta);
+    if (m_text.hasFont()) {
+        const TextImage& ti = m_text.render(node->getDescription(), 12.0f);
+        if (!ti.image.empty()) {
+            AffineTransform at;
+            at.tx = pts[3].x + 2.0f;
+            at.ty = pts[3].y + 2.0f;
+            Size sz(static_cast<float>(ti.image.width), static_cast<float>(ti.image.height));
+            // Frame pixels, y down: flip the quad so the text reads upright.
+            at.d = -1.0f;
+            at.ty += sz.height;
+            m_canvas->drawImage(ti.image, Rect(0, 0, sz.width, sz.height), sz, at, magenta);
+        }
+    }
+}
+
+} // namespace view
+} // namespace engine

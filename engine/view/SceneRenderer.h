@@ -1,0 +1,68 @@
+#pragma once
+// Draws a scene graph into a Canvas: the software view of the headless engine.
+//
+// The walk follows the engine's drawing order (children below z 0, the node,
+// then the rest; invisible nodes and disabled widgets skip their subtree;
+// a transition draws its outgoing scene, then its incoming one, or the other
+// way round when the incoming one is not on top). Each node is drawn with its
+// node-to-world transform, then the design-to-frame mapping of the GL view
+// (no-border scale, visible origin at the frame's lower left, y up), with its
+// displayed colour and opacity, blend function, and the tinting shaders by
+// name ("grey_scale", "grey_scale_dim", "blink_white") as colour maths.
+//
+// Drawn: sprites and sheet frames (trim offsets), nine-slice sprites, labels
+// (system, bitmap-font and atlas) with a real font, colour layers, clipping
+// nodes (stencil coverage with the alpha threshold, inverted or not),
+// progress timers (bar and radial), draw-node shapes, armatures (their bones'
+// displays are plain child sprites), particle systems (their texture at the
+// emitter), motion streaks (their trail), and the widgets' renderers (image
+// views, buttons with titles, texts, loading bars, check boxes, text fields,
+// panel backgrounds and clipping). Any other drawable node is drawn as an
+// outlined box with its description, never skipped silently.
+
+#include "engine/view/Canvas.h"
+#include "engine/view/ImageStore.h"
+#include "engine/view/TextRaster.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GLView;
+class Node;
+
+namespace view {
+
+class SceneRenderer {
+public:
+    SceneRenderer() = default;
+
+    // The mapping from design (world) points to frame pixels (row 0 at the top).
+    static AffineTransform worldToFrame(const GLView* view);
+
+    // Clears the canvas to opaque black and draws the director's running scene
+    // into it, through the director's GL view (the canvas is the frame size).
+    void renderRunningScene(Canvas& canvas);
+    // Draws `root` and its subtree (root's own transform included).
+    void render(Node* root, Canvas& canvas, const AffineTransform& worldToFrame);
+
+    // Descriptions of the nodes drawn as outline boxes in the last render.
+    const std::vector<std::string>& getFallbacks() const { return m_fallbacks; }
+    ImageStore& images() { return m_images; }
+    TextRaster& text() { return m_text; }
+
+private:
+    void visit(Node* node, const AffineTransform& parentToFrame);
+    void visitChildren(Node* node, const AffineTransform& toFrame, bool below);
+    void draw(Node* node, const AffineTransform& toFrame);
+    void drawFallback(Node* node, const AffineTransform& toFrame);
+
+    Canvas* m_canvas = nullptr;
+    ImageStore m_images;
+    TextRaster m_text;
+    std::vector<std::string> m_fallbacks;
+};
+
+} // namespace view
+} // namespace engine

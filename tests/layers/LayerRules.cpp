@@ -1,0 +1,97 @@
+#include "LayerRules.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+namespace fs = std::filesystem;
+
+namespace layers {
+
+namespace {
+
+enum class Layer { Engine, Base, System, Other };
+
+bool startsWith(const std::string& s, const std::string& prefix)
+{
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The layer of a file, from its path relative to the root.
+Layer layerOfFile(const std::string& rel)
+{
+    if (startsWith(rel, "engine/") || startsWith(rel, "platform/")) return Layer::Engine;
+    if (startsWith(rel, "Classes/Base/")) return Layer::Base;
+    if (startsWith(rel, "Classes/System/")) return Layer::System;
+    return Layer::Other;
+}
+
+// The layer an include names: by its folder ("System/Model/X.h"), or for a
+// relative include by where it lands in the tree.
+Layer layerOfInclude(const std::string& included, const fs::path& includingDir, const fs::path& root)
+{
+    if (startsWith(included, "Base/")) return Layer::Base;
+    if (startsWith(included, "System/")) return Layer::System;
+    if (startsWith(included, "Classes/Base/")) return Layer::Base;
+    if (startsWith(included, "Classes/System/")) return Layer::System;
+    if (startsWith(included, "./") || startsWith(included, "../")) {
+        fs::path landed = (includingDir / included).lexically_normal();
+        std::string rel = landed.lexically_relative(root).generic_string();
+        return layerOfFile(rel);
+    }
+    return Layer::Other;
+}
+
+bool allowed(Layer from, Layer to)
+{
+    switch (from) {
+    case Layer::Engine: return to != Layer::Base && to != Layer::System;
+    case Layer::Base: return to != Layer::System;
+    default: return true;
+    }
+}
+
+bool isSource(const fs::path& p)
+{
+    static const char* const kExtensions[] = {".h", ".hpp", ".c", ".cc", ".cpp", ".mm", ".inl"};
+    std::string ext = p.extension().string();
+    return std::find(std::begin(kExtensions), std::end(kExtensions), ext) != std::end(kExtensions);
+}
+
+} // namespace
+
+std::vector<Violation> findUpwardIncludes(const std::string& rootText)
+{
+    const fs::path root = fs::path(rootText).lexically_normal();
+    // "#include" or "__has_include(" then a quoted or bracketed name.
+    static const std::regex kInclude(R"((?:^\s*#\s*include\s*|__has_include\s*\(\s*)["<]([^">]+)[">])");
+    std::vector<Violation> found;
+    for (const char* top : {"engine", "platform", "Classes/Base"}) {
+        const fs::path dir = root / top;
+        if (!fs::is_directory(dir)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+            if (!entry.is_regular_file() || !isSource(entry.path())) continue;
+            const std::string rel = entry.path().lexically_relative(root).generic_string();
+            const Layer from = layerOfFile(rel);
+            std::ifstream in(entry.path());
+            std::string line;
+            int number = 0;
+            while (std::getline(in, line)) {
+                ++number;
+                const std::string code = line.substr(0, line.find("//"));
+                for (std::sregex_iterator it(code.begin(), code.end(), kInclude), end; it != end; ++it) {
+                    const std::string included = (*it)[1];
+                    if (!allowed(from, layerOfInclude(included, entry.path().parent_path(), root)))
+                        found.push_back({rel, number, included});
+                }
+            }
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const Violation& a, const Violation& b) {
+        return a.file != b.file ? a.file < b.file : a.line < b.line;
+    });
+    return found;
+}
+
+} // namespace layers

@@ -1,0 +1,120 @@
+#pragma once
+// Shared fixture of the model tests: the local game server with the bundled
+// answer files, a fresh connection, the fake Java side, static data from a
+// fixture folder over the content pack, a fixed device clock, fresh caches,
+// and the debug log captured.
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "Base/App/ConfigData.h"
+#include "Base/App/GameData.h"
+#include "Base/App/Util.h"
+#include "System/GameSetup.h"
+#include "System/Model/ItemsVarData.h"
+#include "System/Model/ModelMgr.h"
+#include "System/Model/PlayerVarData.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "network/NetTestSupport.h"
+#include "platform/jni/JavaSide.h"
+#include "platform/jni/JniHelper.h"
+
+namespace modeltest {
+
+inline std::time_t& fixedNow() {
+    static std::time_t now = 1767225000;
+    return now;
+}
+inline std::time_t fixedClock() { return fixedNow(); }
+
+class ModelFixture : public nettest::NetFixture {
+protected:
+    // The fixture folder under tests/model/fixtures whose data/ tables shadow the pack's.
+    virtual std::string fixtureName() const { return "player"; }
+
+    void SetUp() override {
+        NetFixture::SetUp();
+        GameSetup::installSeams();  // the side lists and device facts reach the models
+        std::string error;
+        ASSERT_TRUE(server.loadDataDir(std::string(VIRETH_SOURCE_DIR) + "/tests/peers/data", &error)) << error;
+        javaside::reset();
+        JniHelper::setJavaVM(javaside::vm());
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        m_oldRoot = files->getAssetRoot();
+        m_oldPaths = files->getSearchPaths();
+        files->setSearchPaths({std::string(VIRETH_TEST_DATA_DIR) + "/fixtures/" + fixtureName()});
+        files->setAssetRoot(std::string(VIRETH_SOURCE_DIR) + "/assets");
+        GameData::getInstance()->reset();
+        GameData::getInstance()->preloadData();
+        ConfigData::tili_interval = 360;
+        fixedNow() = 1767225000;
+        Util::setDeviceClock(&fixedClock);
+        Util::setTimeOffset(0);
+        m_oldSink = engine::setLogSink([this](engine::LogLevel, const std::string& line) { logLines.push_back(line); });
+        ModelMgr::getInstance()->reset();
+        PlayerVarData::getInstance()->reset();
+        ItemsVarData::getInstance()->reset();
+    }
+
+    void TearDown() override {
+        engine::Director::getInstance()->getScheduler()->unscheduleAll();
+        PlayerVarData::getInstance()->reset();
+        ItemsVarData::getInstance()->reset();
+        engine::setLogSink(m_oldSink);
+        Util::setDeviceClock(nullptr);
+        Util::setTimeOffset(0);
+        GameData::getInstance()->reset();
+        engine::FileUtils::getInstance()->setAssetRoot(m_oldRoot);
+        engine::FileUtils::getInstance()->setSearchPaths(m_oldPaths);
+        JniHelper::setJavaVM(nullptr);
+        NetFixture::TearDown();
+    }
+
+    // Runs game-thread tasks until `flag` is set.
+    ::testing::AssertionResult waitFor(const bool& flag) {
+        if (nettest::pumpUntil([&] { return flag; })) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "timed out";
+    }
+
+    // Steps the director's frames (the model timers) for `seconds` of game time.
+    void stepSeconds(float seconds) {
+        const float dt = 1.0f / 60.0f;
+        for (float t = 0; t < seconds; t += dt) engine::Director::getInstance()->getScheduler()->update(dt);
+    }
+
+    int logCount(const std::string& line) const {
+        int n = 0;
+        for (const auto& l : logLines) n += (l == line);
+        return n;
+    }
+
+    // Request frames of one command, in arrival order.
+    std::vector<peers::RecordedFrame> framesOf(int command) const {
+        std::vector<peers::RecordedFrame> out;
+        for (const auto& f : server.frames())
+            if (f.parsed && f.envelope.commandid() == command) out.push_back(f);
+        return out;
+    }
+
+    std::vector<int> commands() const {
+        std::vector<int> out;
+        for (const auto& f : server.frames())
+            if (f.parsed) out.push_back(f.envelope.commandid());
+        return out;
+    }
+
+    std::vector<std::string> logLines;
+
+private:
+    std::string m_oldRoot;
+    std::vector<std::string> m_oldPaths;
+    engine::LogSink m_oldSink;
+};
+
+}  // namespace modeltest

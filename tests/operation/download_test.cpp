@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../platform/ScratchDir.h"
+#include "OpsServer.h"
+#include "System/Operation/TVXOp_DownloadApi.h"
+#include "System/Operation/TVXOp_JsonObject.h"
+#include "System/Operation/TVXOp_NoticeEntry.h"
+#include "engine/platform/FileUtils.h"
+
+namespace {
+
+std::vector<int> g_codes;
+void recordCode(int code, const std::string&, int, int) { g_codes.push_back(code); }
+
+std::string pattern(size_t n)
+{
+    std::string bytes(n, '\0');
+    for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xff);
+    return bytes;
+}
+
+bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+class DownloadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = testsupport::makeScratchDir();
+        engine::FileUtils::getInstance()->setWritablePath(dir);
+        engine::FileUtils::getInstance()->purgeCachedEntries();
+        ASSERT_TRUE(server.start());
+        g_codes.clear();
+    }
+    void TearDown() override
+    {
+        server.stop();
+        testsupport::removeTree(dir);
+    }
+    std::string url(const std::string& path) const { return server.baseUrl() + path; }
+    std::vector<peers::OpsRequest> gets() const
+    {
+        std::vector<peers::OpsRequest> out;
+        for (const auto& r : server.requests())
+            if (r.method == "GET") out.push_back(r);
+        return out;
+    }
+
+    peers::OpsServer server;
+    std::string dir;
+};
+
+TEST_F(DownloadTest, ResumeAsksForTheRestAndAppends)
+{
+    const std::string whole = pattern(1500);
+    server.addFile("/files/icon.png", whole);
+    testsupport::writeFile(dir + "icon.png", whole.substr(0, 1000));
+
+    ASSERT_TRUE(TVXOp_DownloadApi::downloadFile(url("/files/icon.png"), dir + "icon.png", recordCode, true));
+    EXPECT_EQ(testsupport::readFile(dir + "icon.png"), whole);
+    ASSERT_EQ(gets().size(), 1u);
+    const peers::OpsRequest get = gets()[0];
+    EXPECT_EQ(get.header("Range"), "bytes=1000-");
+    EXPECT_EQ(get.header("Accept"), "*/*");
+    EXPECT_EQ(get.header("Connection"), "keep-alive");
+    EXPECT_EQ(get.header("Charset"), "UTF-8");
+    EXPECT_EQ(get.header("Content-Type"), "application/octet-stream");
+    EXPECT_EQ(g_codes, std::vector<int>{2});
+}
+
+TEST_F(DownloadTest, WithoutResumeTheFileIsEmptiedAndNoRangeIsSent)
+{
+    const std::string whole = pattern(700);
+    server.addFile("/files/a.png", whole);
+    testsupport::writeFile(dir + "a.png", std::string(2000, 'x'));
+    ASSERT_TRUE(TVXOp_DownloadApi::downloadFile(url("/files/a.png"), dir + "a.png", nullptr, false));
+    EXPECT_EQ(testsupport::readFile(dir + "a.png"), whole);
+    ASSERT_EQ(gets().size(), 1u);
+    EXPECT_EQ(gets()[0].header("Range"), "");
+
+    // A relative name lands below the writable path; slow chunks arrive whole.
+    server.setFileAnswer("/files/a.png", peers::OpsFileAnswer{0, peers::OpsFault::None, 64, 1});
+    ASSERT_TRUE(TVXOp_DownloadApi::downloadFile(url("/files/a.png"), "relative.png", nullptr, false));
+    EXPECT_EQ(testsupport::readFile(dir + "relative.png"), whole);
+}
+
+TEST_F(DownloadTest, FailuresGiveFalseAndLeaveNoFile)
+{
+    server.addFile("/files/b.png", pattern(4000));
+    server.addFile("/files/err.png", pattern(10));
+    server.setFileAnswer("/files/err.png", peers::OpsFileAnswer{500});
+    server.addFile("/files/cut.png", pattern(4000));
+    server.setFileAnswer("/files/cut.png", peers::OpsFileAnswer{0, peers::OpsFault::CutBody});
+    struct Case {
+        const char* path;
+        bool resume;
+    } cases[] = {
+        {"/files/missing.png", false}, {"/files/err.png", false}, {"/files/cut.png", false},
+        {"/files/missing.png", true},  {"/files/cut.png", true},
+    };
+    for (const Case& c : cases) {
+        const std::string local = dir + "target.png";
+        testsupport::writeFile(local, "1234");
+        g_codes.clear();
+        EXPECT_FALSE(TVXOp_DownloadApi::downloadFile(url(c.path), local, recordCode, c.resume)) << c.path;
+        EXPECT_FALSE(exists(local)) << c.path << (c.resume ? " resumed" : "");
+        EXPECT_EQ(g_codes, std::vector<int>{0}) << c.path;
+    }
+    // Nothing listens on a closed port.
+    uint16_t port = server.port();
+    server.stop();
+    EXPECT_FALSE(TVXOp_DownloadApi::downloadFile("http://127.0.0.1:" + std::to_string(port) + "/files/b.png",
+                                                 dir + "closed.png", nullptr, false));
+    EXPECT_FALSE(exists(dir + "closed.png"));
+}
+
+TEST_F(DownloadTest, BlanksAndHashesAreEscaped)
+{
+    server.addFile("/img/a b#c.png", "image bytes");
+    ASSERT_TRUE(TVXOp_DownloadApi::downloadFile(url("/img/a b#c.png"), dir + "abc.png", nullptr, false));
+    EXPECT_EQ(testsupport::readFile(dir + "abc.png"), "image bytes");
+    ASSERT_EQ(gets().size(), 1u);
+    EXPECT_EQ(gets()[0].target, "/img/a%20b%23c.png");
+    EXPECT_EQ(TVXOp_DownloadApi::escapeUrl("http://h/x y#1 #"), "http://h/x%20y%231%20%23");
+}
+
+TEST_F(DownloadTest, ImageNoticesFetchTheirCacheFileOnce)
+{
+    const std::string imageUrl = url("/notice/welcome.png");
+    server.addFile("/notice/welcome.png", pattern(300));
+    TVXOp_JsonObject object("{\"announceid\":1,\"type\":\"image\",\"message\":\"" + imageUrl + "\"}");
+    TVXOp_NoticeEntry entry;
+    ASSERT_TRUE(entry.ParseJsonObject(&object));
+    std::string file = TVXOp_NoticeEntry::getFileName(imageUrl);
+    EXPECT_EQ(file.rfind(dir + "/", 0), 0u);
+    EXPECT_EQ(file.substr(dir.size() + 1).find('/'), std::string::npos);
+    EXPECT_EQ(file.substr(file.size() - 4), ".png");
+    EXPECT_EQ(testsupport::readFile(file), pattern(300));
+    TVXOp_NoticeEntry again;
+    again.ParseJsonObject(&object);
+    EXPECT_EQ(gets().size(), 1u);
+}
+
+}  // namespace

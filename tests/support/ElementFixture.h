@@ -1,0 +1,138 @@
+#pragma once
+// Elements for tests.
+//
+// A fresh director (480 x 800) with a running scene; a world element in that
+// scene, which stands for the world through the element world hooks; element
+// data read from JSON text; elements of any element class built from it,
+// initialised (`init`) and added to the world or to a given parent; frames
+// stepped. At the end of every test the scene is torn down and the number of
+// live Refs must be back where it was before the test began, so a test that
+// leaks an element (or anything it holds) fails. Process-wide caches that
+// fill on first use are filled before the count is taken.
+//
+// Until elements are made by the factory, `make` stands in for it: it gives
+// the element the world, then initialises it with its data.
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Base/Element/BaseElement.h"
+#include "Base/Element/ElementData.h"
+#include "Base/Element/ElementWorld.h"
+#include "engine/2d/Scene.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
+#include "engine/base/GLView.h"
+#include "engine/base/Ref.h"
+#include "engine/renderer/ShaderCache.h"
+
+class ElementTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::Director::destroyInstance();
+        engine::AutoreleasePool::getInstance()->clear();
+        resetElementWorldHooks();
+        // Process-wide caches that visuals fill on first use live for the
+        // process; they are made before the count is taken.
+        engine::ShaderCache::getInstance()->getProgram(engine::ShaderCache::SHADER_POSITION_TEXTURE_COLOR);
+        engine::ShaderCache::getInstance()->getProgram(engine::ShaderCache::SHADER_POSITION_COLOR);
+        m_baseline = engine::Ref::getLiveCount();
+
+        auto* view = engine::GLView::create("test");
+        view->setFrameSize(480, 800);
+        view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::NO_BORDER);
+        director()->setOpenGLView(view);
+        scene = engine::Scene::create();
+        director()->runWithScene(scene);
+        director()->stepFrame();
+
+        world = new BaseElement();
+        world->setWorld(worldToken());
+        world->init(nullptr);
+        world->setIName("world");
+        scene->addChild(world);
+        world->release();
+
+        ElementWorldHooks& hooks = elementWorldHooks();
+        hooks.asElement = [this](World* w) { return w == worldToken() ? world : nullptr; };
+        hooks.getStage = [this](World*) { return stage; };
+        hooks.getContentElement = [this](World*) { return content; };
+        hooks.setElementTarget = [this](World*, BaseElement* e, int strategy) {
+            ++targetRequests;
+            if (chooseTarget) e->setTarget(chooseTarget(e, strategy));
+        };
+    }
+
+    void TearDown() override
+    {
+        stage = nullptr;
+        content = nullptr;
+        chooseTarget = nullptr;
+        engine::Director::destroyInstance();
+        engine::AutoreleasePool::getInstance()->clear();
+        for (ElementData* d : m_data) d->release();
+        m_data.clear();
+        resetElementWorldHooks();
+        EXPECT_EQ(engine::Ref::getLiveCount(), m_baseline) << "Refs made by the test are still alive";
+    }
+
+    // The opaque world pointer elements hold; the hooks map it to `world`.
+    static World* worldToken()
+    {
+        static char token;
+        return reinterpret_cast<World*>(&token);
+    }
+
+    static engine::Director* director() { return engine::Director::getInstance(); }
+    static void frames(int n)
+    {
+        for (int i = 0; i < n; ++i) director()->stepFrame();
+    }
+
+    // A record read from JSON text (an object), kept until the test ends.
+    ElementData* data(const std::string& json)
+    {
+        rapidjson::Document doc;
+        doc.Parse(json.c_str());
+        EXPECT_FALSE(doc.HasParseError()) << json;
+        auto* d = new ElementData();
+        if (!doc.HasParseError()) d->Load(doc);
+        m_data.push_back(d);
+        return d;
+    }
+
+    // An element of class T built from the record and added to `parent`
+    // (the world by default; none with `detached`). The parent holds it.
+    template <typename T = BaseElement>
+    T* make(const ElementData* record, engine::Node* parent = nullptr)
+    {
+        T* e = new T();
+        e->setWorld(worldToken());
+        e->init(record);
+        (parent ? parent : world)->addChild(e);
+        e->release();
+        return e;
+    }
+    template <typename T = BaseElement>
+    T* make(const std::string& json = "{}", engine::Node* parent = nullptr)
+    {
+        return make<T>(data(json), parent);
+    }
+
+    engine::Scene* scene = nullptr;
+    BaseElement* world = nullptr;
+    // What the world hooks answer; tests set them.
+    BaseElement* stage = nullptr;
+    BaseElement* content = nullptr;
+    std::function<BaseElement*(BaseElement* element, int strategy)> chooseTarget;
+    int targetRequests = 0;
+
+private:
+    unsigned long m_baseline = 0;
+    std::vector<ElementData*> m_data;
+};

@@ -1,0 +1,333 @@
+// The software view against stored pictures: small scenes drawn into a
+// canvas and compared pixel by pixel with PNGs under golden/ (a channel may
+// differ by a few steps). Set VIRETH_UPDATE_GOLDEN=1 to write the pictures
+// anew after a deliberate change, then look at them before committing.
+
+#include "engine/2d/ClippingNode.h"
+#include "engine/2d/DrawNode.h"
+#include "engine/2d/Label.h"
+#include "engine/2d/Layer.h"
+#include "engine/2d/ProgressTimer.h"
+#include "engine/2d/Scale9Sprite.h"
+#include "engine/2d/Scene.h"
+#include "engine/2d/Sprite.h"
+#include "engine/base/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/ShaderCache.h"
+#include "engine/view/ImageStore.h"
+#include "engine/view/PngFile.h"
+#include "engine/view/SceneRenderer.h"
+
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace engine;
+using view::Canvas;
+using view::SceneRenderer;
+
+constexpr int W = 64;
+constexpr int H = 64;
+
+std::string goldenPath(const std::string& name) {
+    return std::string(VIRETH_TEST_DATA_DIR) + "/golden/" + name + ".png";
+}
+
+// Writes a PNG of straight RGBA pixels made by `colour(x, y)`.
+void writeImage(const std::string& path, int w, int h, const std::function<uint32_t(int, int)>& colour) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t c = colour(x, y);
+            uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+            p[0] = c >> 24, p[1] = (c >> 16) & 0xFF, p[2] = (c >> 8) & 0xFF, p[3] = c & 0xFF;
+        }
+    ASSERT_NE(0, stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4));
+}
+
+class ViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("vireth-view-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        // quad.png: four quadrants (red top left, green top right, blue bottom left, white bottom right).
+        writeImage((dir / "quad.png").string(), 16, 16, [](int x, int y) -> uint32_t {
+            if (y < 8) return x < 8 ? 0xFF0000FF : 0x00FF00FF;
+            return x < 8 ? 0x0000FFFF : 0xFFFFFFFF;
+        });
+        // frame.png: a 2-pixel yellow border around a dark grey centre.
+        writeImage((dir / "frame.png").string(), 12, 12, [](int x, int y) -> uint32_t {
+            bool border = x < 2 || y < 2 || x >= 10 || y >= 10;
+            return border ? 0xFFFF00FF : 0x404040FF;
+        });
+        // glow.png: half-transparent orange.
+        writeImage((dir / "glow.png").string(), 8, 8, [](int, int) -> uint32_t { return 0xFF800080; });
+        auto* fu = FileUtils::getInstance();
+        fu->setSearchPaths({});
+        fu->setAssetRoot(dir.string() + "/");
+        Director::destroyInstance();
+        scene = Scene::create();
+        Director::getInstance()->runWithScene(scene);
+        Director::getInstance()->stepFrame(1.0f / 60.0f);
+    }
+    void TearDown() override {
+        Director::destroyInstance();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    // Draws the scene into a W x H canvas, design points = pixels.
+    Canvas draw() {
+        Canvas canvas(W, H);
+        canvas.clear(0, 0, 0, 255);
+        AffineTransform w2f;
+        w2f.d = -1.0f;
+        w2f.ty = static_cast<float>(H);
+        renderer.render(scene, canvas, w2f);
+        return canvas;
+    }
+
+    // Number of pixels that differ from the golden picture by more than `tol` in a channel.
+    static int differences(const Canvas& canvas, const std::string& name, int tol = 3) {
+        view::Image golden;
+        if (!view::readPng(goldenPath(name), golden) || golden.width != canvas.width() ||
+            golden.height != canvas.height())
+            return -1;
+        std::vector<uint8_t> px = canvas.straightPixels();
+        int diff = 0;
+        for (size_t i = 0; i < px.size(); i += 4) {
+            for (int c = 0; c < 4; ++c) {
+                if (std::abs(static_cast<int>(px[i + c]) - static_cast<int>(golden.rgba[i + c])) > tol) {
+                    ++diff;
+                    break;
+                }
+            }
+        }
+        return diff;
+    }
+
+    static void expectGolden(const Canvas& canvas, const std::string& name) {
+        if (std::getenv("VIRETH_UPDATE_GOLDEN")) {
+            ASSERT_TRUE(view::writePng(canvas, goldenPath(name)));
+            return;
+        }
+        int diff = differences(canvas, name);
+        ASSERT_GE(diff, 0) << "no golden picture " << goldenPath(name);
+        // A handful of edge pixels may round differently; a wrong transform or blend moves hundreds.
+        EXPECT_LE(diff, 4) << name << ": " << diff << " pixels differ";
+    }
+
+    static void pixel(const Canvas& c, int x, int y, uint8_t out[4]) { c.straightPixel(x, y, out); }
+
+    std::filesystem::path dir;
+    Scene* scene = nullptr;
+    SceneRenderer renderer;
+};
+
+// Each case builds a small scene; its picture is stored under golden/NAME.png.
+struct SceneCase {
+    const char* name;
+    std::function<void(Scene*)> build;
+};
+
+Sprite* quadSprite(float x, float y, float rotation, float sx, float sy) {
+    Sprite* s = Sprite::create("quad.png");
+    s->setPosition(x, y);
+    s->setRotation(rotation);
+    s->setScale(sx, sy);
+    return s;
+}
+
+const SceneCase kCases[] = {
+    {"sprite_rotated_scaled",
+     [](Scene* sc) {
+         sc->addChild(quadSprite(20, 44, 30.0f, 1.5f, 1.0f));
+         Sprite* flipped = quadSprite(46, 18, 0.0f, 1.0f, 2.0f);
+         flipped->setFlipX(true);
+         sc->addChild(flipped);
+     }},
+    {"nine_slice",
+     [](Scene* sc) {
+         Scale9Sprite* s = Scale9Sprite::create("frame.png", Rect(2, 2, 8, 8));
+         s->setPreferredSize(Size(50, 20));
+         s->setPosition(32, 40);
+         sc->addChild(s);
+         Scale9Sprite* small = Scale9Sprite::create("frame.png", Rect(2, 2, 8, 8));
+         small->setPreferredSize(Size(12, 30));
+         small->setPosition(32, 14);
+         sc->addChild(small);
+     }},
+    {"label_chinese_latin",
+     [](Scene* sc) {
+         Label* l = Label::create("战机 Go", "Arial", 16);
+         l->setColor(Color3B(255, 220, 0));
+         l->setPosition(32, 40);
+         sc->addChild(l);
+         Label* two = Label::create("A\n第二", "Arial", 12);
+         two->setPosition(32, 20);
+         sc->addChild(two);
+     }},
+    {"clipped_child",
+     [](Scene* sc) {
+         DrawNode* stencil = DrawNode::create();
+         stencil->drawDot(Vec2(0, 0), 14, Color4F(1, 1, 1, 1));
+         ClippingNode* clip = ClippingNode::create(stencil);
+         clip->setPosition(24, 32);
+         ColorLayer* fill = ColorLayer::create(Color4B(0, 200, 255, 255), 40, 40);
+         fill->setPosition(-20, -20);
+         clip->addChild(fill);
+         sc->addChild(clip);
+         DrawNode* hole = DrawNode::create();
+         hole->drawDot(Vec2(0, 0), 8, Color4F(1, 1, 1, 1));
+         ClippingNode* inverted = ClippingNode::create(hole);
+         inverted->setInverted(true);
+         inverted->setPosition(50, 32);
+         ColorLayer* ring = ColorLayer::create(Color4B(255, 0, 128, 255), 24, 24);
+         ring->setPosition(-12, -12);
+         inverted->addChild(ring);
+         sc->addChild(inverted);
+     }},
+    {"additive_over_layer",
+     [](Scene* sc) {
+         sc->addChild(ColorLayer::create(Color4B(0, 0, 120, 255), 64, 64));
+         for (int i = 0; i < 3; ++i) {
+             Sprite* g = Sprite::create("glow.png");
+             g->setScale(3.0f);
+             g->setPosition(20.0f + 8.0f * i, 32);
+             g->setBlendFunc(BlendFunc::additive());
+             sc->addChild(g);
+         }
+         Sprite* normal = Sprite::create("glow.png");
+         normal->setScale(2.0f);
+         normal->setPosition(52, 12);
+         sc->addChild(normal);
+     }},
+    {"half_transparent_tree",
+     [](Scene* sc) {
+         LayerRGBA* group = LayerRGBA::create();
+         group->setCascadeOpacityEnabled(true);
+         group->setCascadeColorEnabled(true);
+         group->setOpacity(128);
+         group->setColor(Color3B(255, 128, 255));
+         sc->addChild(ColorLayer::create(Color4B(255, 255, 255, 255), 64, 32));
+         group->addChild(quadSprite(20, 32, 0.0f, 2.0f, 2.0f));
+         Sprite* grey = quadSprite(46, 32, 0.0f, 1.5f, 1.5f);
+         grey->setShaderProgram(ShaderCache::getInstance()->getProgram("grey_scale"));
+         group->addChild(grey);
+         sc->addChild(group);
+     }},
+};
+
+TEST_F(ViewTest, ScenesMatchTheirStoredPictures) {
+    // The grey shader is known to the cache by name, as the game's caches register it.
+    if (!ShaderCache::getInstance()->getProgram("grey_scale"))
+        ShaderCache::getInstance()->addProgram(
+            GLProgram::createLinked(GLProgram::positionTextureColorVert(), "grey"), "grey_scale");
+    for (const SceneCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name).find("label") != std::string::npos && !renderer.text().hasFont()) {
+            std::printf("no font installed: %s skipped\n", c.name);
+            continue;
+        }
+        scene->removeAllChildren();
+        c.build(scene);
+        expectGolden(draw(), c.name);
+        EXPECT_TRUE(renderer.getFallbacks().empty());
+    }
+}
+
+TEST_F(ViewTest, AWrongTransformOrBlendDoesNotMatch) {
+    // The same scenes drawn a little wrong must be told apart from the stored pictures.
+    Sprite* s = quadSprite(20, 44, 35.0f, 1.5f, 1.0f);   // 5 degrees off
+    scene->addChild(s);
+    Sprite* flipped = quadSprite(46, 18, 0.0f, 1.0f, 2.0f);
+    flipped->setFlipX(true);
+    scene->addChild(flipped);
+    EXPECT_GT(differences(draw(), "sprite_rotated_scaled"), 20);
+
+    scene->removeAllChildren();
+    kCases[4].build(scene);
+    for (Node* n : scene->getChildren())
+        if (auto g = dynamic_cast<Sprite*>(n)) g->setBlendFunc(BlendFunc::alphaPremultiplied());
+    EXPECT_GT(differences(draw(), "additive_over_layer"), 20);
+}
+
+TEST_F(ViewTest, PixelsFollowTheBlendAndColourRules) {
+    // Opaque blue layer, a half-transparent orange pixel drawn normally and additively.
+    scene->addChild(ColorLayer::create(Color4B(0, 0, 100, 255), 64, 64));
+    Sprite* normal = Sprite::create("glow.png");
+    normal->setPosition(16, 32);
+    scene->addChild(normal);
+    Sprite* add = Sprite::create("glow.png");
+    add->setPosition(48, 32);
+    add->setBlendFunc(BlendFunc::additive());
+    scene->addChild(add);
+    Canvas c = draw();
+    uint8_t px[4];
+    // Premultiplied source (128, 64, 0, 128) over (0, 0, 100): out = src + dst * (1 - 128/255).
+    pixel(c, 16, 32, px);
+    EXPECT_NEAR(px[0], 128, 1);
+    EXPECT_NEAR(px[1], 64, 1);
+    EXPECT_NEAR(px[2], 50, 1);
+    // Additive: src * srcAlpha + dst.
+    pixel(c, 48, 32, px);
+    EXPECT_NEAR(px[0], 64, 1);
+    EXPECT_NEAR(px[1], 32, 1);
+    EXPECT_NEAR(px[2], 100, 1);
+    // The sprite covers exactly its 8 x 8 pixels around its position.
+    pixel(c, 11, 32, px);
+    EXPECT_EQ(0, px[0]);
+    pixel(c, 12, 32, px);
+    EXPECT_NEAR(px[0], 128, 1);
+}
+
+TEST_F(ViewTest, WhatCannotBeDrawnIsOutlinedWithItsName) {
+    Sprite* missing = Sprite::create();
+    missing->setTexture(Texture2D::create("", 8, 8));   // a made texture with no pixels
+    missing->setName("made");
+    missing->setPosition(32, 32);
+    scene->addChild(missing);
+    Canvas c = draw();
+    ASSERT_EQ(1u, renderer.getFallbacks().size());
+    EXPECT_EQ(missing->getDescription(), renderer.getFallbacks()[0]);
+    uint8_t px[4];
+    pixel(c, 28, 31, px);   // the left edge of its 8 x 8 box
+    EXPECT_EQ(255, px[0]);
+    EXPECT_EQ(0, px[1]);
+    EXPECT_EQ(255, px[2]);
+}
+
+TEST_F(ViewTest, ProgressTimersShowTheirShare) {
+    Sprite* s = Sprite::create("frame.png");
+    ProgressTimer* bar = ProgressTimer::create(s);
+    bar->setType(ProgressTimer::Type::Bar);
+    bar->setMidpoint(Vec2(0, 0.5f));
+    bar->setBarChangeRate(Vec2(1, 0));
+    bar->setPercentage(50);
+    bar->setScale(4.0f);
+    bar->setPosition(32, 32);
+    scene->addChild(bar);
+    Canvas c = draw();
+    uint8_t px[4];
+    pixel(c, 10, 32, px);   // left border shows
+    EXPECT_EQ(255, px[1]);
+    pixel(c, 53, 32, px);   // right border is cut off
+    EXPECT_EQ(0, px[0]);
+}
+
+TEST(ViewImages, UndecodableDataGivesAnEmptyImage) {
+    view::Image img;
+    const unsigned char junk[] = {0x89, 'P', 'N', 'G', 0, 1, 2};
+    EXPECT_FALSE(view::ImageStore::decode(junk, sizeof junk, img));
+    EXPECT_TRUE(img.empty());
+    EXPECT_FALSE(view::ImageStore::decode(nullptr, 0, img));
+}
+
+} // namespace
