@@ -8,7 +8,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build-rel}
 REPETITIONS=${REPETITIONS:-5}
-BUILD_DIR=$BUILD_DIR BUILD_TYPE=Release TARGETS="bench_network bench_data" bash scripts/build.sh >/dev/null
+BENCHES=(tests/network/bench_network tests/data/bench_data tests/view/bench_view tests/lua/bench_destroy)
+names=()
+for b in "${BENCHES[@]}"; do names+=("$(basename "$b")"); done
+BUILD_DIR=$BUILD_DIR BUILD_TYPE=Release TARGETS="${names[*]}" bash scripts/build.sh >/dev/null
 
 # benchmark | its baseline | what the baseline is
 PAIRS=(
@@ -16,14 +19,18 @@ PAIRS=(
   "BM_ManagerRoundTrip|BM_BarePingPong|round trip through NetworkManager and the hand-back / the same bare ping-pong"
   "BM_FrameDecode|BM_BareProtobufParse|unscramble and parse one reply frame / parse the same bytes already unscrambled"
   "BM_StaticDataLoad|BM_BareJsonParse|static data load of the content pack / read and bare-parse the same JSON files"
+  "BM_DrawBattleScene|BM_ClearFrameBaseline|software view draws a battle frame / clearing the same frame"
+  "BM_DestroyPlain_HostWithBoundObjects|BM_DestroyPlain_NoHost|release plain objects with the Lua host and bound nodes alive / without a Lua host"
+  "BM_DestroyPlain_HostAskedForEveryObject|BM_DestroyPlain_NoHost|the same, asking the host for every object (the old way) / without a Lua host"
 )
 
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
-for bench in "$BUILD_DIR/tests/network/bench_network" "$BUILD_DIR/tests/data/bench_data"; do
+for b in "${BENCHES[@]}"; do
+  bench="$BUILD_DIR/$b"
   # CSV rows of the medians: name,iterations,real_time,cpu_time,time_unit,...
   "$bench" --benchmark_repetitions="$REPETITIONS" --benchmark_report_aggregates_only=true \
-    --benchmark_format=csv 2>/dev/null | grep '_median"' | sed 's/"//g; s|/real_time||; s/_median,/,/' >> "$results"
+    --benchmark_format=csv 2>/dev/null | grep '_median"' | sed 's/"//g; s|/iterations:[0-9]*||; s|/real_time||; s/_median,/,/' >> "$results"
 done
 
 # Median real time in microseconds.
@@ -41,6 +48,11 @@ for pair in "${PAIRS[@]}"; do
   t=$(micros "$name") || { echo "bench: $name did not run" >&2; exit 1; }
   b=$(micros "$base") || { echo "bench: $base did not run" >&2; exit 1; }
   printf '| `%s` | %s | `%s` | %s | %s |\n' "$name" "$t" "$base" "$b" "$(awk -v t="$t" -v b="$b" 'BEGIN { printf "%.2f", t / b }')"
+done
+# A benchmark that is neither paired nor a baseline is listed on its own.
+cut -d, -f1 "$results" | sort -u | while IFS= read -r name; do
+  case " ${PAIRS[*]} " in *"$name|"*|*"|$name|"*) continue ;; esac
+  printf '| `%s` | %s | (none) | | |\n' "$name" "$(micros "$name")"
 done
 echo
 for pair in "${PAIRS[@]}"; do

@@ -103,14 +103,17 @@ run_one() {
 }
 
 failed=0
-pids=()
-names=()
+running=0
 for target in "${targets[@]}"; do
-  run_one "$target" & pids+=($!); names+=("$target")
-  if [ ${#pids[@]} -ge "$PARALLEL" ]; then
-    wait "${pids[0]}" || failed=1
-    pids=("${pids[@]:1}"); names=("${names[@]:1}")
+  if [ "$running" -ge "$PARALLEL" ]; then
+    wait -n || failed=1
+    running=$((running - 1))
   fi
+  run_one "$target" &
+  running=$((running + 1))
 done
-for p in "${pids[@]}"; do wait "$p" || failed=1; done
+while [ "$running" -gt 0 ]; do
+  wait -n || failed=1
+  running=$((running - 1))
+done
 [ "$failed" -eq 0 ] || { echo "fuzz: findings above" >&2; exit 1; }

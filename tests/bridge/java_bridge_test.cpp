@@ -35,6 +35,9 @@ protected:
     }
     void TearDown() override {
         drain();
+        // The strings the test made in Java's place; the collector would free them.
+        for (jstring s : made) javaside::env()->DeleteLocalRef(s);
+        made.clear();
         JniHelper::setJavaVM(nullptr);
     }
     // Runs the game thread's queue empty (one task per frame).
@@ -44,7 +47,12 @@ protected:
         return frames;
     }
     static void frame() { ThreadMgr::getInstance()->update(1.0f / 60.0f); }
-    static jstring js(const char* text) { return javaside::env()->NewStringUTF(text); }
+    jstring js(const char* text) {
+        jstring s = javaside::env()->NewStringUTF(text);
+        made.push_back(s);
+        return s;
+    }
+    std::vector<jstring> made;
 };
 
 // Every call of both classes: what it gives with the stand-in's answer and
