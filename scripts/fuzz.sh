@@ -24,7 +24,8 @@ while [ $# -gt 0 ]; do
   esac
 done
 ALL=(fuzz_element_script fuzz_element_data fuzz_tables fuzz_game_frame fuzz_layout fuzz_sheet
-     fuzz_armature fuzz_scene fuzz_sound_bank fuzz_settings_store fuzz_scrambled_settings fuzz_input_script)
+     fuzz_armature fuzz_scene fuzz_sound_bank fuzz_settings_store fuzz_scrambled_settings fuzz_input_script
+     fuzz_ops_replies)
 [ ${#targets[@]} -gt 0 ] || targets=("${ALL[@]}")
 
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
@@ -75,6 +76,15 @@ prepare_corpus() {
     fuzz_game_frame) "$BUILD_DIR/tests/fuzz/make_frame_seeds" "$dir" ;;
     fuzz_settings_store|fuzz_scrambled_settings)
       printf '{"k": 3, "sound": true, "music": 0.5, "uid": "12"}' > "$dir/text-settings" ;;
+    fuzz_ops_replies)
+      # Selector byte, then: a gzip body, a server list and latest list, a
+      # push list, a resource list (the shapes of tests/peers/ops_data).
+      { printf '\000'; gzip -c tests/peers/ops_data/GetServerList.json; } > "$dir/text-gzip"
+      { printf '\001[{"id":1,"name":"local","ip":"127.0.0.1","port":7301,"status":0}]\000'
+        printf '[{"id":1,"level":1,"name":"p1001","plane":"","plane_level":""}]'; } > "$dir/text-servers"
+      printf '\002[{"pushid":3,"title":"t","message":"m","starttime":"2024-01-01/08:00:00","endtime":"2024-01-02/08:00:00"}]' \
+        > "$dir/text-push"
+      printf '\003[{"dir":"lua","file":"a.lua","size":12,"check":"0123abcd"}]' > "$dir/text-resource" ;;
   esac
 }
 
