@@ -38,7 +38,8 @@ case "$sanitize" in
     ;;
   thread)
     BUILD_DIR=${BUILD_DIR:-build-tsan}
-    suites=(tests/app/thread_mgr_test tests/network/network_manager_test tests/platform/platform_stub_test)
+    suites=(tests/app/thread_mgr_test tests/network/network_manager_test tests/platform/platform_stub_test
+            tests/bridge/java_bridge_test)
     names=()
     for s in "${suites[@]}"; do names+=("$(basename "$s")"); done
     BUILD_DIR=$BUILD_DIR CMAKE_ARGS="-DVIRETH_SANITIZE=thread" TARGETS="${names[*]}" bash scripts/build.sh
