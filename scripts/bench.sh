@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build-rel}
 REPETITIONS=${REPETITIONS:-5}
-BENCHES=(tests/network/bench_network tests/data/bench_data tests/view/bench_view tests/lua/bench_destroy)
+BENCHES=(tests/network/bench_network tests/data/bench_data tests/view/bench_view tests/lua/bench_destroy
+         tests/battle/bench_contact tests/element/bench_element)
 names=()
 for b in "${BENCHES[@]}"; do names+=("$(basename "$b")"); done
 BUILD_DIR=$BUILD_DIR BUILD_TYPE=Release TARGETS="${names[*]}" bash scripts/build.sh >/dev/null
@@ -22,6 +23,8 @@ PAIRS=(
   "BM_DrawBattleScene|BM_ClearFrameBaseline|software view draws a battle frame / clearing the same frame"
   "BM_DestroyPlain_HostWithBoundObjects|BM_DestroyPlain_NoHost|release plain objects with the Lua host and bound nodes alive / without a Lua host"
   "BM_DestroyPlain_HostAskedForEveryObject|BM_DestroyPlain_NoHost|the same, asking the host for every object (the old way) / without a Lua host"
+  "BM_ContactPassGrid|BM_ContactPassAllPairs|contact pass of a busy battle through the grid / trying every pair"
+  "BM_ScriptContainers|BM_PlainActions|frame of 10,000 nodes running script containers / the same plain engine actions"
 )
 
 results=$(mktemp)

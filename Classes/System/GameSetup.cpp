@@ -10,7 +10,7 @@
 #include "Base/Network/NetSideLists.h"
 #include "System/Model/EnemiesModel.h"
 #include "System/Model/EnemyModel.h"
-#include "System/Model/ItemsModel.h"
+#include "System/Model/ItemModel.h"
 #include "System/Model/ItemsVarData.h"
 #include "System/Model/PlaneModel.h"
 #include "System/Model/PlanesModel.h"
@@ -19,6 +19,7 @@
 #include "System/Model/StagesModel.h"
 #include "System/Operation/CDevInfo.h"
 #include "System/Operation/TVXOp_SDK.h"
+#include "System/Operation/TVXOp_Utils.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ void installSideLists()
         // depot is full ("tili", the stamina, has no depot).
         for (const auto& entry : items->itemChanges) {
             if (entry.second == 0 && entry.first != "tili")
-                return items_model.getItem(entry.first)->getDisplayName() + kDepotFullText;
+                return ItemModel::displayNameOf(entry.first) + kDepotFullText;
         }
         return std::string();
     };
@@ -106,6 +107,9 @@ void install()
 {
     installSeams();
     registerElementClasses();
+    // Downloaded files live under substituted names below the SDK's folder;
+    // the file utilities find them under their plain names from the start.
+    TVXOp_Utils::installFileLookup(TVXOp_SDK::getResourceDir());
 }
 
 } // namespace GameSetup

@@ -32,12 +32,21 @@ void ActionInterval::startWithTarget(Node* target) {
     m_firstTick = true;
 }
 
-void ActionInterval::step(float dt) {
+void ActionInterval::advanceElapsed(float dt) {
     if (m_firstTick) {
         m_firstTick = false;
         m_elapsed = 0.0f;
     } else {
         m_elapsed += dt;
+    }
+}
+
+void ActionInterval::step(float dt) {
+    advanceElapsed(dt);
+    // A zero-length action does its whole work in its one step.
+    if (m_duration <= FLT_EPSILON) {
+        update(1.0f);
+        return;
     }
     update(clampUnit(m_elapsed / std::max(m_duration, FLT_EPSILON)));
 }

@@ -9,7 +9,9 @@
 // ActionInterval: starting sets elapsed to 0 and the first-tick flag. step(dt):
 // on the first tick elapsed becomes 0 (dt is not counted), otherwise elapsed
 // grows by dt; then update(t) with t = elapsed / max(duration, FLT_EPSILON)
-// clamped to [0, 1]. Done when elapsed >= duration.
+// clamped to [0, 1]. Done when elapsed >= duration. A duration of at most
+// FLT_EPSILON gets update(1) on its first step and is then done, so a
+// zero-length move or fade still does its work.
 //
 // ActionInstant: step(dt) calls update(1); it is done at once.
 
@@ -73,6 +75,9 @@ public:
 
 protected:
     ActionInterval() = default;
+    // The elapsed-time half of step(): 0 on the first tick, else += dt. For
+    // containers that drive their children by steps instead of progress.
+    void advanceElapsed(float dt);
     float m_elapsed = 0.0f;
     bool m_firstTick = true;
 };

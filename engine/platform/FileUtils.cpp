@@ -1,6 +1,8 @@
 #include "engine/platform/FileUtils.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -33,6 +35,7 @@ void FileUtils::setAssetRoot(const std::string& dir)
     std::lock_guard<std::mutex> lock(m_mutex);
     m_assetRoot = withSlash(ec ? dir : abs.lexically_normal().string());
     m_fullPathCache.clear();
+    m_folderExists.clear();
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths)
@@ -41,6 +44,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths)
     m_searchPaths.clear();
     for (const auto& p : paths) m_searchPaths.push_back(withSlash(p));
     m_fullPathCache.clear();
+    m_folderExists.clear();
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front)
@@ -51,6 +55,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front)
     else
         m_searchPaths.push_back(withSlash(path));
     m_fullPathCache.clear();
+    m_folderExists.clear();
 }
 
 bool FileUtils::isAbsolutePath(const std::string& path) const
@@ -68,6 +73,61 @@ bool FileUtils::existsOnDisk(const std::string& path)
 {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FileUtils::folderExists(const std::string& diskPath)
+{
+    // The folder a candidate would be in: a missing one (a search folder with
+    // no update downloaded yet) answers for every file below it without a
+    // stat per file. Kept until the next purge.
+    size_t slash = diskPath.rfind('/');
+    if (slash == std::string::npos || slash == 0) return true;
+    std::string dir = diskPath.substr(0, slash);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_folderExists.find(dir);
+        if (it != m_folderExists.end()) return it->second;
+    }
+    struct stat st;
+    bool exists = ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_folderExists[dir] = exists;
+    return exists;
+}
+
+// The whole file in one sized read; false when it cannot be opened or read.
+template <class Buffer>
+static bool readWhole(const std::string& path, Buffer& out)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) {
+        out.resize(static_cast<size_t>(st.st_size));
+        size_t got = 0;
+        while (got < out.size()) {
+            ssize_t n = ::read(fd, &out[got], out.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        // A file that shrank while read keeps what was there; one that grew is read on.
+        out.resize(got);
+        char extra[4096];
+        for (;;) {
+            ssize_t n = ::read(fd, extra, sizeof extra);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            out.insert(out.end(), extra, extra + n);
+        }
+    }
+    ::close(fd);
+    if (!ok) out.clear();
+    return ok;
 }
 
 FileUtils::LookupHook FileUtils::currentHook()
@@ -105,7 +165,9 @@ std::string FileUtils::fullPathForFilename(const std::string& filename)
                                ? root
                                : joinPath(assetRoot, root);
         std::string candidate = joinPath(base, filename);
-        if (existsOnDisk(diskPath(candidate, hook))) {
+        std::string disk = diskPath(candidate, hook);
+        if (!folderExists(disk)) continue;
+        if (existsOnDisk(disk)) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_fullPathCache[filename] = candidate;
             return candidate;
@@ -123,20 +185,18 @@ std::string FileUtils::getStringFromFile(const std::string& filename)
 {
     std::string path = fullPathForFilename(filename);
     if (path.empty()) return "";
-    std::ifstream in(diskPath(path, currentHook()), std::ios::binary);
-    if (!in) return "";
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string text;
+    readWhole(diskPath(path, currentHook()), text);
+    return text;
 }
 
 std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filename)
 {
     std::string path = fullPathForFilename(filename);
     if (path.empty()) return {};
-    std::ifstream in(diskPath(path, currentHook()), std::ios::binary);
-    if (!in) return {};
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> data;
+    readWhole(diskPath(path, currentHook()), data);
+    return data;
 }
 
 std::vector<unsigned char> FileUtils::getFileData(const std::string& filename, const char*, size_t* size)
@@ -189,6 +249,7 @@ void FileUtils::purgeCachedEntries()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_fullPathCache.clear();
+    m_folderExists.clear();
 }
 
 void FileUtils::setLookupHook(LookupHook hook)
@@ -196,6 +257,7 @@ void FileUtils::setLookupHook(LookupHook hook)
     std::lock_guard<std::mutex> lock(m_mutex);
     m_lookupHook = std::move(hook);
     m_fullPathCache.clear();
+    m_folderExists.clear();
 }
 
 } // namespace engine

@@ -43,7 +43,8 @@ public:
     void setWritablePath(const std::string& dir);
     std::string getWritablePath();
 
-    // Forgets the remembered full paths (after files were added or replaced).
+    // Forgets the remembered full paths and which search folders exist (after
+    // files or folders were added or replaced, e.g. an update was unpacked).
     void purgeCachedEntries();
 
     // Optional hook between a path and the disk: given a full path about to be
@@ -58,6 +59,7 @@ private:
     FileUtils() = default;
     static std::string joinPath(const std::string& dir, const std::string& name);
     static bool existsOnDisk(const std::string& path);
+    bool folderExists(const std::string& diskPath);
     LookupHook currentHook();
     static std::string diskPath(const std::string& path, const LookupHook& hook);
 
@@ -65,6 +67,7 @@ private:
     std::vector<std::string> m_searchPaths;
     std::string m_writablePath;
     std::unordered_map<std::string, std::string> m_fullPathCache;
+    std::unordered_map<std::string, bool> m_folderExists;   // candidate folders, until the next purge
     LookupHook m_lookupHook;
     std::mutex m_mutex;
 };

@@ -35,9 +35,7 @@ protected:
     }
     void TearDown() override {
         drain();
-        // The strings the test made in Java's place; the collector would free them.
-        for (jstring s : made) javaside::env()->DeleteLocalRef(s);
-        made.clear();
+        for (jstring s : m_strings) javaside::env()->DeleteLocalRef(s);
         JniHelper::setJavaVM(nullptr);
     }
     // Runs the game thread's queue empty (one task per frame).
@@ -47,12 +45,14 @@ protected:
         return frames;
     }
     static void frame() { ThreadMgr::getInstance()->update(1.0f / 60.0f); }
+    // A Java string as the Java side passes one; released after the test.
     jstring js(const char* text) {
-        jstring s = javaside::env()->NewStringUTF(text);
-        made.push_back(s);
-        return s;
+        m_strings.push_back(javaside::env()->NewStringUTF(text));
+        return m_strings.back();
     }
-    std::vector<jstring> made;
+
+private:
+    std::vector<jstring> m_strings;
 };
 
 // Every call of both classes: what it gives with the stand-in's answer and

@@ -2,6 +2,7 @@
 // map and reloading.
 
 #include "DataTestSupport.h"
+#include "Base/Element/BaseElement.h"
 
 #include <string>
 #include <vector>
@@ -141,6 +142,9 @@ TEST_F(GameDataTest, RestrainRowsBuildTheMaskMap)
     EXPECT_EQ(map.at(0x0204), 80.0f / 100.0f);
     EXPECT_EQ(map.at(0x0004), 50.0f / 100.0f);
     EXPECT_EQ(map.at(0x0001), 110.0f / 100.0f);
+    // The damage rule has the loader's map.
+    EXPECT_EQ(BaseElement::getPropMaskAttackRateMap(), map);
+    EXPECT_EQ(BaseElement::getPropMaskAttackRate(1, 2), 120.0f / 100.0f);
     EXPECT_EQ(GameData::propMaskOf("c"), 4);
     EXPECT_EQ(GameData::propMaskOf("A"), 0);
 }

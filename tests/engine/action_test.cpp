@@ -55,12 +55,12 @@ protected:
 };
 
 TEST_F(ActionTest, IntervalContract) {
-    // Zero duration: done on its first step with t = 0 / FLT_EPSILON = 0.
+    // Zero duration: done on its first step, which does the whole work (t = 1).
     ProbeAction* zero = ProbeAction::create(0.0f);
     zero->retain();
     node->runAction(zero);
     EXPECT_EQ(framesUntilIdle(), 1);
-    EXPECT_EQ(zero->ts, std::vector<float>{0.0f});
+    EXPECT_EQ(zero->ts, std::vector<float>{1.0f});
     EXPECT_EQ(zero->stops, 1);
     zero->release();
 

@@ -8,6 +8,8 @@
 #include "engine/platform/PlistReader.h"
 
 #include <cctype>
+#include <filesystem>
+#include <unistd.h>
 
 using namespace engine;
 using restest::fixtures;
@@ -61,6 +63,23 @@ TEST_F(FileLookup, ReadsExactBytesAndHonoursAFrontPath)
     EXPECT_EQ(fu->getStringFromFile("a.txt"), "pack\n");
     fu->addSearchPath(fixtures() + "download", true);
     EXPECT_EQ(fu->getStringFromFile("a.txt"), "download\n");
+}
+
+TEST_F(FileLookup, ASearchFolderMadeLaterIsFoundAfterThePurge)
+{
+    // Missing search folders are remembered (no stat per file); an update that
+    // creates one purges the cache, and its files then shadow the pack.
+    auto* fu = FileUtils::getInstance();
+    std::string dir = ::testing::TempDir() + "vireth-late-folder-" + std::to_string(::getpid());
+    std::filesystem::remove_all(dir);
+    fu->setSearchPaths({dir});
+    EXPECT_EQ(fu->getStringFromFile("b.txt"), "pack-only\n");
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(fu->writeStringToFile("late\n", dir + "/b.txt"));
+    EXPECT_EQ(fu->getStringFromFile("b.txt"), "pack-only\n");   // remembered until the purge
+    fu->purgeCachedEntries();
+    EXPECT_EQ(fu->getStringFromFile("b.txt"), "late\n");
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(FileLookup, LookupHookMapsPathsBelowTheDownloadFolderBeforeTheDiskIsAsked)

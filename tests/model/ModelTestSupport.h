@@ -7,19 +7,21 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Base/App/ConfigData.h"
+#include "StaticDataScope.h"
 #include "Base/App/GameData.h"
 #include "Base/App/Util.h"
+#include "Base/Network/NetSideLists.h"
 #include "System/GameSetup.h"
 #include "System/Model/ItemsVarData.h"
 #include "System/Model/ModelMgr.h"
 #include "System/Model/PlayerVarData.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "network/NetTestSupport.h"
 #include "platform/jni/JavaSide.h"
@@ -40,18 +42,12 @@ protected:
 
     void SetUp() override {
         NetFixture::SetUp();
-        GameSetup::installSeams();  // the side lists and device facts reach the models
+        GameSetup::installSeams();  // the side lists reach the caches
         std::string error;
         ASSERT_TRUE(server.loadDataDir(std::string(VIRETH_SOURCE_DIR) + "/tests/peers/data", &error)) << error;
         javaside::reset();
         JniHelper::setJavaVM(javaside::vm());
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        m_oldRoot = files->getAssetRoot();
-        m_oldPaths = files->getSearchPaths();
-        files->setSearchPaths({std::string(VIRETH_TEST_DATA_DIR) + "/fixtures/" + fixtureName()});
-        files->setAssetRoot(std::string(VIRETH_SOURCE_DIR) + "/assets");
-        GameData::getInstance()->reset();
-        GameData::getInstance()->preloadData();
+        m_data = std::make_unique<StaticDataScope>(fixtureName());
         ConfigData::tili_interval = 360;
         fixedNow() = 1767225000;
         Util::setDeviceClock(&fixedClock);
@@ -69,11 +65,10 @@ protected:
         engine::setLogSink(m_oldSink);
         Util::setDeviceClock(nullptr);
         Util::setTimeOffset(0);
-        GameData::getInstance()->reset();
-        engine::FileUtils::getInstance()->setAssetRoot(m_oldRoot);
-        engine::FileUtils::getInstance()->setSearchPaths(m_oldPaths);
+        m_data.reset();
         JniHelper::setJavaVM(nullptr);
         NetFixture::TearDown();
+        NetSideLists::reset();
     }
 
     // Runs game-thread tasks until `flag` is set.
@@ -112,8 +107,7 @@ protected:
     std::vector<std::string> logLines;
 
 private:
-    std::string m_oldRoot;
-    std::vector<std::string> m_oldPaths;
+    std::unique_ptr<StaticDataScope> m_data;
     engine::LogSink m_oldSink;
 };
 

@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "Base/App/CCUserDefaultEx.h"
-#include "Base/App/GameData.h"
+#include "StaticDataScope.h"
 #include "System/Model/PushModel.h"
 #include "System/Operation/TVXOp_SDK.h"
-#include "engine/platform/FileUtils.h"
 #include "platform/jni/JavaSide.h"
 #include "platform/jni/JniHelper.h"
 
@@ -20,21 +19,11 @@ protected:
     void SetUp() override {
         javaside::reset();
         JniHelper::setJavaVM(javaside::vm());
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        m_oldRoot = files->getAssetRoot();
-        m_oldPaths = files->getSearchPaths();
-        files->setSearchPaths({std::string(VIRETH_TEST_DATA_DIR) + "/fixtures/catalogue"});
-        files->setAssetRoot(std::string(VIRETH_SOURCE_DIR) + "/assets");
-        GameData::getInstance()->reset();
-        GameData::getInstance()->preloadData();
         PushModel::setBackend(PushModel::defaultBackend());
         CCUserDefaultEx::sharedUserDefault()->setBoolForKey("setting_push", true);
     }
     void TearDown() override {
         CCUserDefaultEx::sharedUserDefault()->setBoolForKey("setting_push", true);
-        GameData::getInstance()->reset();
-        engine::FileUtils::getInstance()->setAssetRoot(m_oldRoot);
-        engine::FileUtils::getInstance()->setSearchPaths(m_oldPaths);
         JniHelper::setJavaVM(nullptr);
     }
 
@@ -51,8 +40,7 @@ protected:
     }
 
 private:
-    std::string m_oldRoot;
-    std::vector<std::string> m_oldPaths;
+    modeltest::StaticDataScope m_data{"catalogue"};
 };
 
 TEST_F(PushModelTest, NoticesByNameAndTime) {

@@ -11,6 +11,7 @@
 #include "Base/App/AppMain.h"
 #include "Base/App/GameData.h"
 #include "System/Operation/TVXOp_SDK.h"
+#include "System/Operation/TVXOp_Utils.h"
 #include "Base/App/VisibleRect.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
@@ -127,9 +128,11 @@ TEST_F(StartupTest, LaunchSetsFrameSearchPathsAndScripts)
     EXPECT_EQ(lua->executeString("assert(cjson.encode({1, 2}) == '[1,2]')"), 0);
     EXPECT_EQ(lua->executeString("assert(require('cjson') == cjson)"), 0);
 
-    // A file downloaded into the resource directory shadows the packaged one.
-    std::string shadow = d + "/lua/game_data.lua";
-    std::filesystem::create_directories(d + "/lua");
+    // A file downloaded into the resource directory (stored under its
+    // substituted name) shadows the packaged one.
+    std::string shadow = TVXOp_Utils::updateFilePath(d, d + "/lua/game_data.lua");
+    ASSERT_FALSE(shadow.empty());
+    std::filesystem::create_directories(std::filesystem::path(shadow).parent_path());
     std::ofstream(shadow) << "function game_data_init() downloaded = true return 1 end\n";
     engine::FileUtils::getInstance()->purgeCachedEntries();
     step(92);

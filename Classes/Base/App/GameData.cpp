@@ -1,5 +1,6 @@
 #include "Base/App/GameData.h"
 
+#include "Base/Element/BaseElement.h"
 #include "engine/platform/Log.h"
 
 #include "engine/base/Director.h"
@@ -208,8 +209,8 @@ void GameData::reset()
 
 void GameData::applyRestrainMap()
 {
-    // The element class takes its copy here (BaseElement::setPropMaskAttackRateMap)
-    // once it exists; until then the map is read through getRestrainMap().
+    // The damage rule reads its own copy.
+    BaseElement::setPropMaskAttackRateMap(m_restrainMap);
 }
 
 void GameData::applyFrameRateDisplay()

@@ -51,16 +51,20 @@ void ThreadMgr::runOnGameThread(Task task, int tag)
         m_lastTag = tag;
     }
     m_tasks.push_back(std::move(task));
+    m_pending.fetch_add(1, std::memory_order_release);
 }
 
 void ThreadMgr::update(float /*dt*/)
 {
+    // Nothing queued: no lock (another thread posting would otherwise wait on an idle frame).
+    if (m_pending.load(std::memory_order_acquire) == 0) return;
     Task task;
     {
         std::lock_guard<std::mutex> lock(m_queueLock);
         if (m_tasks.empty()) return;
         task = std::move(m_tasks.front());
         m_tasks.pop_front();
+        m_pending.fetch_sub(1, std::memory_order_relaxed);
         if (m_tasks.empty()) m_lastTag = -1;
     }
     if (task) task();

@@ -19,6 +19,7 @@
 
 #include "engine/base/Ref.h"
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -70,6 +71,8 @@ private:
     mutable std::mutex m_queueLock;
     std::deque<Task> m_tasks;  // guarded by m_queueLock
     int m_lastTag = -1;        // guarded by m_queueLock
+    // Tasks queued, read without the lock so an idle frame never takes it.
+    std::atomic<size_t> m_pending{0};
 
     std::string m_waitingTipText;
     bool m_networkBusy = false;

@@ -75,6 +75,7 @@ BaseElement::~BaseElement()
         for (WatcherInterface* w : watchers) w->release();
     }
     releaseContacts();
+    clearCollisionShapes();
     if (m_data) {
         m_data->release();
         m_data = nullptr;
@@ -185,8 +186,9 @@ void BaseElement::initElement(const ElementData* data)
     m_contactTracking = data->enable_contact_with_cls_event || data->enable_contact_with_grp_event ||
                         data->enable_contact_with_tag_event;
 
-    // The visual of "am_file", the watchers, child elements and start-up
-    // scripts are built by the life cycle's steps between these.
+    // The visual of "am_file" and the child elements are built by the life
+    // cycle's steps between these.
+    addDataWatchers(data);
 
     m_anchorInPoints = getAnchorPointInPoints();
     updateChildPosOffset();
@@ -196,6 +198,7 @@ void BaseElement::initElement(const ElementData* data)
     setScaleX(data->scale_x);
     setScaleY(data->scale_y);
     m_batchable = !(data->elements.size() > 0 || data->clip_percent < 100.0f || !m_armature);
+    runInitScripts(data);
 
     // A frames watcher whose trigger is -1 fires at initialisation.
     m_frames = -1;

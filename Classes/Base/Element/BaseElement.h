@@ -68,6 +68,8 @@ class ElementWrapperWidget;
 class WatcherData;
 class WatcherInterface;
 class World;
+template <typename T>
+class Watcher;
 
 class BaseElement : public engine::NodeRGBA {
 public:
@@ -556,4 +558,117 @@ protected:
     engine::Scheduler* m_privateScheduler = nullptr;       // retained
     engine::ActionManager* m_privateActionManager = nullptr;   // retained
     engine::Scheduler* m_hostScheduler = nullptr;              // retained: drives the private one
+
+    // ======== contact, damage and collision shapes ========================
+    // Added by the contact work (BaseElementContact.cpp, BaseElementShapes.cpp);
+    // kept in one block so the declarations above stay as they are.
+public:
+    // Restrain table: attacker mask x 256 + defender mask (low 16 bits) to a
+    // damage factor. Empty until the data loader hands its map on.
+    using PropMaskRateMap = std::map<unsigned short, float>;
+    static void setPropMaskAttackRateMap(const PropMaskRateMap& map);
+    static const PropMaskRateMap& getPropMaskAttackRateMap() { return s_prop_mask_attack_rate_map; }
+    // 1.0 when both masks are 0; a key not in the table reads 0.0 and is
+    // added to it with that value.
+    static float getPropMaskAttackRate(int attackerMask, int defenderMask);
+    // 1 "EnemyBullet" ... 7 "WingMan"; anything else an empty text.
+    static const std::string& contactGroupToString(int group);
+
+    // The last element of the contact list becomes the contact target and
+    // leaves the list; none when the list is empty.
+    void popContactTarget();
+    const std::vector<engine::WeakRef<BaseElement>>& getContactList() const { return m_contactList; }
+    int getFirstContactFrame() const { return m_firstContactFrame; }
+    int getLastContactFrame() const { return m_lastContactFrame; }
+    float getContactDuration() const { return m_contactDuration; }
+    // The partner is in the current (or previous) pass's set.
+    bool isInContacts(BaseElement* other) const;
+    bool isInLastContacts(BaseElement* other) const;
+
+    // 0 polygons, 1 circle, 2 world box.
+    int getCollisionShapeType() const { return m_collisionShapeType; }
+    bool hasCollisionCircle() const { return m_collisionShapeType == 1; }
+    engine::Size getMinCollisionDist();
+    // A polygon of n vertices from the pool, or none when the pool is empty.
+    PolygonT* createPolygon(int n);
+    // The element's polygons go back to the pool.
+    void clearCollisionPolygons();
+    // The polygons go back, the own-coordinate rectangle and the stamps are
+    // reset (clearing, transforming and destroying the element).
+    void clearCollisionShapes();
+    void clearPolygonsCache() {}
+    void checkAmWithCollisionPolygon();
+    void updateInitCollisionRect();
+    void updateCollisionCircle();
+    void updateCollisionRect();
+    void updateCollisionPolygons();
+    const engine::Rect& getInitCollisionRect() const { return m_initCollisionRect; }
+    bool hasAmCollision() const { return m_hasAmCollision; }
+    // Node-to-parent transforms of the element and its ancestors up to, not
+    // including, the world; identity for the world itself.
+    engine::AffineTransform transformToWorld() const;
+    void ApplyTransformToRect(engine::Rect& rect) const;
+
+protected:
+    // The world's frame count (0 without a world): the clock of contact runs.
+    int contactNow() const;
+    // Dodge, defence, hurt rate, restrain rate, critical; then setHp.
+    void applyContactDamage(BaseElement* other);
+    // "<prefix>cls_", "<prefix>grp_", "<prefix>tag_" + the other's class,
+    // group name and tag, each when its data flag is set.
+    void sendContactEvents(const char* prefix, BaseElement* other);
+    // The contact key's on-remove listener on `other`.
+    void listenContactRemoval(BaseElement* other);
+    void forgetContactPartner(BaseElement* other);
+
+    static PropMaskRateMap s_prop_mask_attack_rate_map;
+
+    // ---- interpreter, conditions, watchers and named values --------------
+    // (BaseElementScripts.cpp, BaseElementConditions.cpp, BaseElementWatch.cpp)
+public:
+    // A call into an action: evaluates its dynamic arguments in place, then
+    // builds a spawn or command action (eased when it is an interval action);
+    // a call with an instance path runs on the widget of that name, or on the
+    // element the path names when it starts (CCINameAction).
+    engine::Action* createActionFromExp(const Exp& call);
+    // The spawn action of a spawn call, after resolving its references.
+    engine::Action* createCreateAction(const Exp& call);
+    // The engine's node actions by name, on any node (the element or a widget).
+    engine::Action* createNodeAction(engine::Node* node, const std::string& command,
+                                     const std::vector<Param>& params);
+    // Node actions, then the widget-only commands.
+    engine::Action* createWidgetAction(engine::Node* widget, const std::string& command,
+                                       const std::vector<Param>& params);
+    // The action wrapped in the call's "ease" curve, or none.
+    engine::Action* createActionEase(const Exp& call, engine::Action* action);
+    // The last stage of the command chain: builds nothing and logs the
+    // element and the command, so a content author finds the typo.
+    engine::Action* createSystemAction(const std::string& command, const std::vector<Param>& params);
+    // The widget of that name in the element's layout, or none.
+    engine::Node* findWidgetByName(const std::string& name) const;
+
+    // The test of a whole statement; empty when nothing usable was built.
+    // `element` is the element that tests with the path "element" ask.
+    ConditionFunc createConditionStatementFunc(const ConditionStatement& statement, BaseElement* element);
+    bool checkConditionStatement(const ConditionStatement& statement, BaseElement* element);
+
+    template <typename T>
+    Watcher<T>* addWatch(const std::string& name, const T* value, T offset, int loopCount, bool paused);
+    WatcherInterface* addWatchByData(WatcherData* data);
+    WatcherInterface* getWatcher(const std::string& name, bool createFromData);
+    void stopWatch(const std::string& name);
+    void pauseWatch(const std::string& name);
+    void resumeWatch(const std::string& name);
+    void removeWatcher(const std::string& name);
+    bool isWatcherActionRunning(const std::string& name, int a, int b) const;
+
+    // Initialisation steps: the data's watchers that do not start paused, and
+    // the start-up scripts run once as one sequence.
+    void addDataWatchers(const ElementData* data);
+    void runInitScripts(const ElementData* data);
+
+    // Named integer values of the value actions: no element class holds any,
+    // so setValue ignores its arguments and getValue answers 0.
+    void setValue(const std::string& name, int value);
+    int getValue(const std::string& name) const;
 };

@@ -99,6 +99,7 @@ void BaseElement::clearElement(bool forTransform)
 
     unscheduleUpdate();
     m_frames = 0;
+    clearCollisionShapes();
     if (m_watchers) {
         std::vector<WatcherInterface*> watchers;
         watchers.swap(*m_watchers);

@@ -1,29 +1,145 @@
-// Actions and conditions built from the element's scripts. The base class
-// builds nothing yet: every name is unknown.
+// The command interpreter: script lists become containers, statements become
+// conditional actions, calls become command, spawn, widget or instance-name
+// actions. Every failure yields none, which drops the script from its list.
 #include "Base/Element/BaseElement.h"
 
-engine::Action* BaseElement::createActionFromScript(const Script& /*script*/) { return nullptr; }
+#include "Base/Element/Actions/ElementWaitActions.h"
+#include "Base/Element/Actions/SequenceActions.h"
+#include "Base/Element/ElementCommands.h"
+#include "Base/Element/ElementData.h"
+#include "Base/Element/WatcherInterface.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/Widget.h"
 
-engine::Action* BaseElement::createActionFromScripts(const std::vector<Script>& /*scripts*/, int /*loopCount*/,
-                                                     WatcherInterface* /*watcher*/, int /*ignored*/)
+namespace {
+// Dynamic argument values are evaluated in place when an action is built
+// (they keep that value until the next build); the script data is held
+// const everywhere else, so the evaluation is the one write into it.
+void evaluateDynamic(const Exp& call, BaseElement* element)
 {
+    for (const Param& p : call.params)
+        if (p.isDynamic()) const_cast<Param&>(p).evaluate(element);
+}
+} // namespace
+
+engine::Action* BaseElement::createActionFromScripts(const std::vector<Script>& scripts, int loopCount,
+                                                     WatcherInterface* watcher, int /*ignored*/)
+{
+    if (loopCount == 0) return nullptr;
+    // The tag marks every action (and what spawn actions create) as coming
+    // from this user data, or else from this watcher.
+    const intptr_t tag =
+        getUserObject() ? reinterpret_cast<intptr_t>(getUserObject()) : reinterpret_cast<intptr_t>(watcher);
+    std::vector<engine::FiniteTimeAction*> actions;
+    for (const Script& script : scripts) {
+        engine::Action* action = createActionFromScript(script);
+        if (!action) continue;
+        auto* finite = dynamic_cast<engine::FiniteTimeAction*>(action);
+        if (!finite) {
+            engine::logError("element %s: a script built an action of no duration; skipped", m_cName.c_str());
+            continue;
+        }
+        finite->setTag(tag);
+        actions.push_back(finite);
+    }
+    if (actions.empty()) return nullptr;
+    CCSequenceEx* sequence = CCSequenceEx::create(actions);
+    if (loopCount > 1) return CCRepeatEx::create(sequence, static_cast<unsigned>(loopCount));
+    if (loopCount < 0) return CCRepeatForeverEx::create(sequence);
+    return sequence;
+}
+
+void BaseElement::runInitScripts(const ElementData* data)
+{
+    if (!data) return;
+    std::vector<engine::FiniteTimeAction*> actions;
+    for (const Script& script : data->initScripts)
+        if (auto* action = dynamic_cast<engine::FiniteTimeAction*>(createActionFromScript(script)))
+            actions.push_back(action);
+    if (!actions.empty()) runAction(CCSequenceEx::create(actions));
+}
+
+engine::Action* BaseElement::createActionFromScript(const Script& script)
+{
+    engine::Action* thenAction = createActionFromExp(script.thenExp);
+    engine::Action* elseAction = createActionFromExp(script.elseExp);
+    if (!script.statement.valid) return thenAction;
+    ConditionFunc test = createConditionStatementFunc(script.statement, nullptr);
+    if (!test) return nullptr;
+    return CCConditionAction::create(std::move(test), dynamic_cast<engine::FiniteTimeAction*>(thenAction),
+                                     dynamic_cast<engine::FiniteTimeAction*>(elseAction));
+}
+
+engine::Action* BaseElement::createActionFromExp(const Exp& call)
+{
+    if (!call.isParsed()) return nullptr;
+    evaluateDynamic(call, this);
+    if (call.instancePath.empty()) {
+        engine::Action* action =
+            call.isCreate() ? createCreateAction(call) : createAction(call.cmdName, call.params, call.initParams);
+        if (!action) return nullptr;
+        if (engine::Action* eased = createActionEase(call, action)) action = eased;
+        return action;
+    }
+    if (engine::Node* widget = m_widget ? findWidgetByName(call.instancePath) : nullptr) {
+        engine::Action* action = createWidgetAction(widget, call.cmdName, call.params);
+        if (!action) return nullptr;
+        if (engine::Action* eased = createActionEase(call, action)) action = eased;
+        return CCTargetedActionEx::create(widget, dynamic_cast<engine::FiniteTimeAction*>(action));
+    }
+    return CCINameAction::create(&call);
+}
+
+engine::Action* BaseElement::createCreateAction(const Exp& call)
+{
+    for (const CName& ref : call.cnames)
+        if (ref.hasResolver()) const_cast<CName&>(ref).resolve(this);
+    // The spawn patterns ("divergent", "multilineV", "grid", "offsetGroup",
+    // "ratioGroup", and the plain one) come with the spawn actions.
+    engine::logDebug("element %s: spawn call %s(%s) builds nothing yet", m_cName.c_str(), call.cmdName.c_str(),
+                     call.patternName.c_str());
     return nullptr;
 }
 
-engine::Action* BaseElement::createAction(const std::string& /*command*/, const std::vector<Param>& /*params*/,
-                                          const std::vector<InitParam>& /*initParams*/)
+engine::Action* BaseElement::createAction(const std::string& command, const std::vector<Param>& params,
+                                          const std::vector<InitParam>& initParams)
 {
+    engine::Action* action = nullptr;
+    if (baseElementCommands().build(command, *this, params, initParams, action) && action) return action;
+    if ((action = createNodeAction(this, command, params))) return action;
+    return createSystemAction(command, params);
+}
+
+engine::Action* BaseElement::createNodeAction(engine::Node* node, const std::string& command,
+                                              const std::vector<Param>& params)
+{
+    engine::Action* action = nullptr;
+    if (!node) return nullptr;
+    nodeCommands().build(command, *node, params, std::vector<InitParam>(), action);
+    return action;
+}
+
+engine::Action* BaseElement::createWidgetAction(engine::Node* widget, const std::string& command,
+                                                const std::vector<Param>& params)
+{
+    // The widget-only commands come with the widget commands.
+    return createNodeAction(widget, command, params);
+}
+
+engine::Action* BaseElement::createActionEase(const Exp& /*call*/, engine::Action* /*action*/)
+{
+    // The ease curves come with the engine and widget commands.
     return nullptr;
 }
 
-bool BaseElement::checkCondition(const std::string& name, const std::vector<Param>& params)
+engine::Action* BaseElement::createSystemAction(const std::string& command, const std::vector<Param>& params)
 {
-    ConditionFunc test = createConditionFunc(name, params);
-    return test ? test() : false;
+    engine::logError("element %s: command %s with %zu argument(s) builds nothing (unknown name or missing argument)",
+                     m_cName.empty() ? m_classType.c_str() : m_cName.c_str(), command.c_str(), params.size());
+    return nullptr;
 }
 
-BaseElement::ConditionFunc BaseElement::createConditionFunc(const std::string& /*name*/,
-                                                            const std::vector<Param>& /*params*/)
+engine::Node* BaseElement::findWidgetByName(const std::string& name) const
 {
-    return ConditionFunc();
+    return m_widget ? engine::ui::Widget::seekWidgetByName(m_widget, name) : nullptr;
 }

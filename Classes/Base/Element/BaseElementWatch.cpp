@@ -26,11 +26,3 @@ bool BaseElement::updateWatcherOfVal(const void* value)
     for (WatcherInterface* w : watchers) w->release();
     return ran;
 }
-
-WatcherInterface* BaseElement::addWatchByName(const std::string& /*name*/, const std::string& /*valueName*/,
-                                              int /*offset*/, int /*loopCount*/, bool /*paused*/)
-{
-    return nullptr;
-}
-
-void BaseElement::startWatch(const std::string& /*name*/) {}

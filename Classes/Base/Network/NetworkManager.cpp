@@ -134,12 +134,16 @@ NetworkManager::Timings NetworkManager::getTimings() const {
 // ---- queue ----------------------------------------------------------------
 
 void NetworkManager::runOnNetworkThread(Job job) {
-    std::lock_guard<std::mutex> lock(m_queueMutex);
-    // The busy post is made under the queue mutex: queue mutex first, then ThreadMgr's.
-    m_busy.store(true);
-    postToGameThread([] { ThreadMgr::getInstance()->setNetworkBusy(true); });
-    m_queue.push_back(std::move(job));
-    m_queueCond.notify_all();
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        // The busy post is made under the queue mutex (queue mutex first, then
+        // ThreadMgr's), and only when the flag changes: the game thread sees
+        // every change in order, without a task per request.
+        if (!m_busy.exchange(true)) postToGameThread([] { ThreadMgr::getInstance()->setNetworkBusy(true); });
+        m_queue.push_back(std::move(job));
+    }
+    // One network thread waits: wake it once, outside the lock.
+    m_queueCond.notify_one();
 }
 
 void NetworkManager::clearPendingRequst() {
@@ -186,8 +190,8 @@ void NetworkManager::dispatch() {
             if (!m_queue.empty()) {
                 break;
             }
-            m_busy.store(false);
-            postToGameThread([] { ThreadMgr::getInstance()->setNetworkBusy(false); });
+            if (m_busy.exchange(false))
+                postToGameThread([] { ThreadMgr::getInstance()->setNetworkBusy(false); });
             m_queueCond.wait(lock);
         }
         job = std::move(m_queue.front());

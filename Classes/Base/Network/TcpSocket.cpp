@@ -92,13 +92,10 @@ bool TcpSocket::sendMessage(int commandId, int uid, int seqId, const char* data,
     if (!msg.SerializePartialToString(&bytes)) {
         return false;
     }
-    unsigned char word[GameFrame::kLengthBytes];
-    GameFrame::writeLength(static_cast<uint32_t>(bytes.size()), word);
-    if (!send(reinterpret_cast<const char*>(word), static_cast<int>(sizeof(word)))) {
-        return false;
-    }
-    GameFrame::scramble(&bytes[0], bytes.size());
-    return send(bytes.data(), static_cast<int>(bytes.size()));
+    // Length word and body in one buffer and one send: two sends make two
+    // segments under TCP_NODELAY, which costs the peer a second wake-up.
+    std::string frame = GameFrame::encode(bytes);
+    return send(frame.data(), static_cast<int>(frame.size()));
 }
 
 int TcpSocket::recvMessage(const ItemCallback& onItem, const RedDotCallback& onRedDot,

@@ -1,5 +1,6 @@
 #include "System/Model/PlayerModel.h"
 
+#include <climits>
 #include <ctime>
 
 #include "Base/App/ConfigData.h"
@@ -21,6 +22,20 @@ const char* const kStaminaItem = "tili";
 
 // The role row of a player level (row L - 1); null outside the table.
 RoleData* roleRow(int level) { return GameData::getInstance()->getRoleData(level - 1); }
+
+// value x 100 / divisor in single precision, truncated toward zero (saturating
+// at the int range); a divisor of 0 gives `whenZero` and a log line naming the
+// role row's column.
+int percentOf(int value, int divisor, int whenZero, const char* column, int level) {
+    if (divisor == 0) {
+        engine::logDebug("PlayerModel: role row of level %d has \"%s\" 0", level, column);
+        return whenZero;
+    }
+    const float percent = static_cast<float>(value) * 100.0f / static_cast<float>(divisor);
+    if (percent >= 2147483647.0f) return INT_MAX;
+    if (percent <= -2147483648.0f) return INT_MIN;
+    return static_cast<int>(percent);
+}
 
 }  // namespace
 
@@ -104,11 +119,7 @@ std::string PlayerModel::getDisplayGradeLast() { return Util::createString("%d",
 int PlayerModel::getExpPercent() {
     RoleData* row = roleRow(getPlayerGrade());
     if (!row) return 100;
-    if (row->exp == 0) {
-        engine::logDebug("PlayerModel::getExpPercent: role row of level %d has \"exp\" 0", getPlayerGrade());
-        return 100;
-    }
-    return static_cast<int>(static_cast<float>(m_data->currentExp.value) * 100.0f / static_cast<float>(row->exp));
+    return percentOf(m_data->currentExp.value, row->exp, 100, "exp", getPlayerGrade());
 }
 
 std::string PlayerModel::getDisplayExperiece() {
@@ -131,11 +142,7 @@ int PlayerModel::getTiliLast() { return getTili() - items_model.getItemChangeCou
 int PlayerModel::getTiliPercent() {
     RoleData* row = roleRow(getPlayerGrade());
     if (!row) return 0;
-    if (row->max_power == 0) {
-        engine::logDebug("PlayerModel::getTiliPercent: role row of level %d has \"max_power\" 0", getPlayerGrade());
-        return 0;
-    }
-    int percent = static_cast<int>(static_cast<float>(getTili()) * 100.0f / static_cast<float>(row->max_power));
+    const int percent = percentOf(getTili(), row->max_power, 0, "max_power", getPlayerGrade());
     if (percent < 0) return 0;
     return percent > 100 ? 100 : percent;
 }

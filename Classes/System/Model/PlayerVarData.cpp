@@ -89,28 +89,13 @@ void PlayerVarData::reloadUnfinishedGuides(Done done) {
         });
 }
 
-void PlayerVarData::updateTiliPoints(Done done) {
-    NetworkManager::getInstance()->postRequst<userdata::UpdatePowerResponse>(
-        10004, [this, done](const userdata::UpdatePowerResponse& reply) {
-            powerBoughtTimes = reply.boughttimes();
-            powerBuytimes = reply.buytimes();
-            powerCdTime = reply.cdendtime();
-            runDone(done);
-        });
-}
-
-void PlayerVarData::buyTiliPoints(Done done) {
-    NetworkManager::getInstance()->postRequst<userdata::UpdatePowerResponse>(
-        10005, [this, done](const userdata::UpdatePowerResponse& reply) {
-            powerBoughtTimes = reply.boughttimes();
-            powerBuytimes = reply.buytimes();
-            powerCdTime = reply.cdendtime();
-            buyPowerDiamond = reply.buypowerdiamond();
-            runDone(done);
-        });
-}
-
 namespace {
+
+void applyPower(PlayerVarData& data, const userdata::UpdatePowerResponse& reply) {
+    data.powerBoughtTimes = reply.boughttimes();
+    data.powerBuytimes = reply.buytimes();
+    data.powerCdTime = reply.cdendtime();
+}
 
 void applySkillPoints(PlayerVarData& data, const userdata::UpdateSkillPointsResponse& reply) {
     data.skillPoints = reply.skillpoints();
@@ -120,6 +105,23 @@ void applySkillPoints(PlayerVarData& data, const userdata::UpdateSkillPointsResp
 }
 
 }  // namespace
+
+void PlayerVarData::updateTiliPoints(Done done) {
+    NetworkManager::getInstance()->postRequst<userdata::UpdatePowerResponse>(
+        10004, [this, done](const userdata::UpdatePowerResponse& reply) {
+            applyPower(*this, reply);
+            runDone(done);
+        });
+}
+
+void PlayerVarData::buyTiliPoints(Done done) {
+    NetworkManager::getInstance()->postRequst<userdata::UpdatePowerResponse>(
+        10005, [this, done](const userdata::UpdatePowerResponse& reply) {
+            applyPower(*this, reply);
+            buyPowerDiamond = reply.buypowerdiamond();
+            runDone(done);
+        });
+}
 
 void PlayerVarData::updateSkillPoints(Done done) {
     NetworkManager::getInstance()->postRequst<userdata::UpdateSkillPointsResponse>(

@@ -1,9 +1,10 @@
 #pragma once
-// The level-up screen. First version: it logs its opening; the screen itself
-// comes with the core screens.
+// The level-up screen's entry point. First version: it logs its opening; the
+// screen element itself (with this name) comes with the core screens.
 
-class PlayerLevelUp {
-public:
-    // Creates and shows the level-up screen on the running scene.
-    static void create();
-};
+namespace PlayerLevelUp {
+
+// Creates and shows the level-up screen on the running scene.
+void create();
+
+}  // namespace PlayerLevelUp
