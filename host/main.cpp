@@ -30,6 +30,7 @@
 
 #include "Base/App/AppMain.h"
 #include "host/InputScript.h"
+#include "Base/Element/BaseElement.h"
 #include "Window.h"
 #include "engine/view/PngFile.h"
 #include "engine/view/SceneRenderer.h"
@@ -177,6 +178,14 @@ int main(int argc, char** argv) {
 
     engine::setLogSink([](engine::LogLevel, const std::string& text) {
         std::printf("%s\n", text.c_str());
+        std::fflush(stdout);
+    });
+    // Every change of the stack of shown screens, bottom first.
+    BaseElement::setSceneStackListener([](const std::vector<BaseElement::SceneInfo>& stack) {
+        std::string line = "scene stack:";
+        for (const BaseElement::SceneInfo& info : stack) line += (line.back() == ':' ? " " : " > ") + info.name;
+        if (stack.empty()) line += " (empty)";
+        std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     });
     if (javaside::loadNativeLibrary() != JNI_VERSION_1_4) {

@@ -6,20 +6,25 @@
 #include "Base/App/AppDelegate.h"
 #include "Base/App/AppDelegateFactory.h"
 #include "Base/App/AppHooks.h"
+#include "Base/Element/Actions/TouchFollowActions.h"
 #include "Base/Element/ScriptSources.h"
 #include "Base/Network/NetSideLists.h"
+#include "System/Battle/World.h"
 #include "System/Model/EnemiesModel.h"
 #include "System/Model/EnemyModel.h"
 #include "System/Model/ItemModel.h"
 #include "System/Model/ItemsVarData.h"
 #include "System/Model/PlaneModel.h"
 #include "System/Model/PlanesModel.h"
+#include "System/Model/PlanesVarData.h"
 #include "System/Model/PushModel.h"
 #include "System/Model/RedDotModel.h"
 #include "System/Model/StagesModel.h"
+#include "System/Model/StagesVarData.h"
 #include "System/Operation/CDevInfo.h"
 #include "System/Operation/TVXOp_SDK.h"
 #include "System/Operation/TVXOp_Utils.h"
+#include "System/UI/GuideCenter.h"
 
 namespace {
 
@@ -77,6 +82,17 @@ void installSideLists()
     };
 }
 
+// A stage pass reports the sortie plane's skill experience, level and experience.
+void installPlaneResultWriter()
+{
+    StagesVarData::setPlaneResultWriter([](const std::string& plane, int skillExp, int level, int exp) {
+        PlaneVarData& record = PlanesVarData::getInstance()->getPlane(plane);
+        record.skillExp = skillExp;
+        record.level = level;
+        record.exp = exp;
+    });
+}
+
 void installAppHooks()
 {
     AppHooks& hooks = AppHooks::get();
@@ -99,8 +115,25 @@ void installSeams()
 {
     installScriptSources();
     installSideLists();
+    installPlaneResultWriter();
     installAppHooks();
+    World::installElementHooks();
+    installTouchGuide();
     // The screen layer adds its script type ("UIElement") here once it exists.
+}
+
+void installTouchGuide()
+{
+    using Phase = CCSyncPosWithTouch::TouchPhase;
+    CCSyncPosWithTouch::setGuideFilter([](Phase phase, const engine::Vec2& point) {
+        GuideCenter* guide = GuideCenter::getInstance();
+        switch (phase) {
+        case Phase::BEGAN: return guide->onTouchBegan(point);
+        case Phase::MOVED: return guide->onTouchMoved(point);
+        case Phase::ENDED: return guide->onTouchEnded(point);
+        }
+        return false;
+    });
 }
 
 void install()

@@ -1,5 +1,5 @@
 // Construction, destruction and the initialisation skeleton of the element;
-// the world hooks; the start-up stand-in of the scene change.
+// the world hooks.
 #include "Base/Element/BaseElement.h"
 
 #include "Base/App/ConfigData.h"
@@ -7,7 +7,9 @@
 #include "Base/Element/ElementWidgets.h"
 #include "Base/Element/ElementWorld.h"
 #include "Base/Element/WatcherInterface.h"
+#include "engine/2d/MotionStreak.h"
 #include "engine/2d/Scene.h"
+#include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
@@ -86,6 +88,7 @@ BaseElement::~BaseElement()
         engine::safeRelease(m_adapterWidget);
     }
     engine::safeRelease(m_widget);
+    engine::safeRelease(m_motionStreak);
 }
 
 BaseElement* BaseElement::getWorldElement() const
@@ -186,8 +189,7 @@ void BaseElement::initElement(const ElementData* data)
     m_contactTracking = data->enable_contact_with_cls_event || data->enable_contact_with_grp_event ||
                         data->enable_contact_with_tag_event;
 
-    // The visual of "am_file" and the child elements are built by the life
-    // cycle's steps between these.
+    initVisual(data);
     addDataWatchers(data);
 
     m_anchorInPoints = getAnchorPointInPoints();
@@ -197,26 +199,20 @@ void BaseElement::initElement(const ElementData* data)
     setRotationY(static_cast<float>(data->rotate_y));
     setScaleX(data->scale_x);
     setScaleY(data->scale_y);
+    setClipPercent(data->clip_percent);
     m_batchable = !(data->elements.size() > 0 || data->clip_percent < 100.0f || !m_armature);
+    createChildElements(data);
     runInitScripts(data);
 
     // A frames watcher whose trigger is -1 fires at initialisation.
     m_frames = -1;
     if (m_framesWatched) m_framesWatched = updateWatcherOfVal(&m_frames);
     m_frames = 0;
-}
 
-void BaseElement::transformTo(const ElementData* data)
-{
-    if (!data) return;
-    clearElement(true);
-    engine::Vec2 position = getPosition();
-    initElement(data);
-    setPosition(position);
-    scheduleUpdate();
+    // The streak is made in the first action step, once the element is placed.
+    if (data->motion_streak.enable && !m_motionStreak)
+        runAction(engine::CallFunc::create([this]() { createMotionStreak(); }));
 }
-
-void BaseElement::onApplyInitParam(const std::string& /*name*/, int /*op*/, const Param& /*value*/) {}
 
 const std::string& BaseElement::getTagString()
 {
@@ -225,21 +221,3 @@ const std::string& BaseElement::getTagString()
 }
 
 float BaseElement::amRotation() const { return m_data ? static_cast<float>(m_data->am_rotation) : 0.0f; }
-
-BaseElement* BaseElement::replaceScene(const std::string& name, const std::vector<InitParam>& initParams)
-{
-    engine::Scene* scene = engine::Scene::create();
-    scene->setName(name);
-    engine::Director* director = engine::Director::getInstance();
-    if (director->getRunningScene() || director->getNextScene())
-        director->replaceScene(scene);
-    else
-        director->runWithScene(scene);
-    engine::logDebug("BaseElement::replaceScene %s (%zu init params): empty scene", name.c_str(), initParams.size());
-    return nullptr;
-}
-
-BaseElement* BaseElement::replaceScene(const std::string& name)
-{
-    return replaceScene(name, std::vector<InitParam>());
-}

@@ -6,19 +6,23 @@
 // watchers, Lua hooks and its own time scale.
 //
 // The implementation is split by concern:
-//   BaseElement.cpp          construction, destruction, init skeleton, scene stand-in
+//   BaseElement.cpp          construction, destruction, init skeleton
+//   BaseElementScenes.cpp    the scene stack: screens shown, pushed, popped by name
 //   BaseElementStats.cpp     stats, rates, derived chances, small accessors
 //   BaseElementEvents.cpp    event listeners, posted events, on-remove listeners, Listener
 //   BaseElementOwner.cpp     owner, owned elements, target, name look-up
 //   BaseElementUpdate.cpp    per-frame update, direction, velocity, time scale, node setters
-//   BaseElementLife.cpp      death, removal and clearing (what ownership needs)
+//   BaseElementLife.cpp      death, removal and clearing
+//   BaseElementCreate.cpp    created elements, their places, init params, transform
 //   BaseElementLua.cpp       Lua hooks
 //   BaseElementContact.cpp   contact callbacks (base behaviour)
 //   BaseElementShapes.cpp    collision shape accessors
 //   BaseElementScripts.cpp   actions and conditions built from scripts
 //   BaseElementWatch.cpp     watcher list
 //   BaseElementTouch.cpp     touch, drag, widget touch, back key
-//   BaseElementVisual.cpp    visual hooks of the update
+//   BaseElementVisuals.cpp   animation queue, move animations, flashes, colour, opacity
+//   BaseElementLook.cpp      clipping, shadow, motion streak, particles
+//   BaseElementAmFile.cpp    the visual made from "am_file"
 //   BaseElementArgs.cpp      argument readers of the script commands
 //
 // Holding rules: the owner, the target and the owned elements are retained;
@@ -37,6 +41,7 @@
 #include <vector>
 
 #include "Base/Element/CollisionShape.h"
+#include "Base/Element/ElementListener.h"
 #include "Base/Element/Param.h"
 #include "Base/Element/Script.h"
 #include "engine/2d/Node.h"
@@ -47,8 +52,10 @@ namespace engine {
 class Action;
 class ActionManager;
 class Armature;
+enum class MovementEventType;
 class ClippingNode;
 class Director;
+class Scene;
 class MotionStreak;
 class ParticleSystem;
 class RenderTexture;
@@ -56,6 +63,7 @@ class Scheduler;
 class SkeletonAnimation;
 class Sprite;
 namespace ui {
+enum class TouchEventType;
 class LayoutAction;
 class UILayer;
 class Widget;
@@ -90,26 +98,8 @@ public:
     using RemoveCallback = std::function<void(BaseElement* removed)>;
     using ConditionFunc = std::function<bool()>;
 
-    // Callbacks of a native owner (a native screen). Each may be empty.
-    struct Listener {
-        std::function<void(BaseElement*, const std::string&, engine::ui::Widget*)> widgetTouchBegan;
-        std::function<void(BaseElement*, const std::string&, engine::ui::Widget*)> widgetTouchMoved;
-        std::function<void(BaseElement*, const std::string&, engine::ui::Widget*)> widgetTouchEnded;
-        std::function<void(BaseElement*, const std::string&, engine::ui::Widget*)> widgetTouchCanceled;
-        std::function<void(BaseElement*, const engine::Vec2&)> touchBegan;
-        std::function<void(BaseElement*, const engine::Vec2&)> touchMoved;
-        std::function<void(BaseElement*, const engine::Vec2&)> touchEnded;
-        std::function<void(BaseElement*, const engine::Vec2&)> touchCanceled;
-        std::function<bool(BaseElement*, const engine::Vec2&)> dragBegan;
-        std::function<void(BaseElement*, const engine::Vec2&)> dragCanceled;
-        std::function<void(BaseElement*, BaseElement* target, const engine::Vec2&, bool)> dragToTarget;
-        std::function<void(BaseElement*, BaseElement* target, const engine::Vec2&)> dragOutTarget;
-        std::function<void(BaseElement*, BaseElement* target, const engine::Vec2&, bool)> dragToTargetEnded;
-        std::function<bool(BaseElement*, BaseElement* source, const engine::Vec2&)> dragInSource;
-        std::function<void(BaseElement*, BaseElement* source, const engine::Vec2&)> dragOutSource;
-        std::function<bool(BaseElement*, BaseElement* source, const engine::Vec2&)> dragInSourceEnded;
-        std::function<void(BaseElement* creator, BaseElement* created)> elementCreated;
-    };
+    // Callbacks of a native owner (ElementListener.h).
+    using Listener = ElementListener;
 
     static BaseElement* create();
     BaseElement();
@@ -172,7 +162,9 @@ public:
     virtual bool onDragInSource(BaseElement* source, const engine::Vec2& point);
     virtual void onDragOutSource(BaseElement* source, const engine::Vec2& point);
     virtual bool onDragInSourceEnded(BaseElement* source, const engine::Vec2& point);
-    virtual void onAmComplete(const std::string& movement, bool loop);
+    // flag: 1 at the end of a loop, 0 at a final completion; for layout
+    // actions the queued loop value.
+    virtual void onAmComplete(const std::string& movement, int flag);
     virtual bool handleKeyBackClicked();
 
     // ---- engine node operations the element overrides -------------------
@@ -203,6 +195,11 @@ public:
     const std::string& getIName() const { return m_iName; }
     void setIName(const std::string& name) { m_iName = name; }
     int getFrames() const { return m_frames; }
+    // The skeletal armature the element shows, or none.
+    engine::Armature* getArmature() const { return m_armature; }
+    // The visual node (armature, layout layer, skeleton, scene, sprite or
+    // particles), or none.
+    engine::Node* getAmNode() const { return m_amNode; }
     // The node tag in decimal, computed on first use and kept.
     const std::string& getTagString();
 
@@ -289,6 +286,8 @@ public:
     bool isTouchEnable() const { return m_touchEnable; }
     void setDragSourceEnable(bool enable);
     void setDragTargetEnable(bool enable);
+    bool isDragSourceEnable() const { return m_dragSourceEnable; }
+    bool isDragTargetEnable() const { return m_dragTargetEnable; }
     int getTargetFindStrategy() const { return m_targetFindStrategy; }
     void setTargetFindStrategy(int strategy) { m_targetFindStrategy = strategy; }
     bool isInheritDirection() const { return m_inheritDirection; }
@@ -360,6 +359,26 @@ public:
     void RemoveSelf();
     void RemoveSelfAsync();
     void clearElement(bool forTransform);
+    // Diagnostic entry point; does nothing.
+    static void dumpLeakedElements() {}
+
+    // ---- creation and init params (BaseElementCreate.cpp) -----------------
+    // An element of that data, owned by this one and placed at `place`
+    // ("world", "parent", "this", "ui", "target", "contact", empty: nowhere,
+    // or a widget, element or bone name); none without data, a "target" or
+    // "contact" place without one, or a failed factory call. The instance
+    // name defaults to the data's "i_name", then to the class type + "_i".
+    BaseElement* createElement(const ElementData* data, const std::string& place, const std::string& iname,
+                               engine::Ref* userData);
+    // `names` is "group/name[:instance]".
+    BaseElement* createElement(const std::string& names, const std::string& place);
+    // The data of that CName, when it exists.
+    void transformTo(const std::string& cname);
+    void applyInitParams(const std::vector<InitParam>& params);
+    // Index of the first entry of that name, -1 when none.
+    static int getInitParamValue(const std::vector<InitParam>& params, const std::string& name);
+    // The world created elements go to: the element itself when it is a world.
+    World* getCreationWorld();
 
     // ---- watchers (BaseElementWatch.cpp) ----------------------------------
     // Runs every watcher that is not stopped and watches that value; true
@@ -377,21 +396,148 @@ public:
     static std::string luaModuleName(const std::string& luaFile);
     void initLua();
 
-    // ---- visuals used by the update (BaseElementVisual.cpp) --------------
-    void updateMoveAnimation();
-    void updateShadow();
+    // ==== visuals (BaseElementVisuals.cpp, BaseElementLook.cpp) ===========
+    // The animation queue of the armature, layout or skeleton: the first
+    // entry plays, later ones wait for its completion. A name the visual does
+    // not have is logged and skipped, so the queue goes on.
+    void playAm(const std::string& name, int loop);
+    void playAm(int index, int loop);
+    void playAm(const std::vector<int>& indices);
+    void playAm(const std::vector<std::string>& names);
+    // The name when it is not empty, else the index; loop -1.
+    void playAm(const std::pair<std::string, int>& nameOrIndex);
+    std::string amIdToMovement(int index) const;
+    // False while the name is anywhere in the queue.
+    bool isAmPlayingDone(const std::string& name) const;
+    void clearPendingAm();
+    void clearAms();
+    const std::vector<AmInfo>& getAmQueue() const { return m_amQueue; }
+    // Sends the armature's movement events to this element (which it names
+    // without holding).
+    void listenToArmature(engine::Armature* armature);
+    void onMovementEvent(engine::Armature* armature, engine::MovementEventType kind, const std::string& name);
     void onSpineAmDone();
+    void onUIActionDone();
+    // Works out the normal, left and right animations from "am_actions".
+    void initMoveAms();
+    bool hasMoveAm() const { return m_hasMoveAm; }
+    const std::string& getNormalMovement() const { return m_normalMovement; }
+    int getMoveState() const { return m_moveState; }
+    void updateMoveAnimation();
+    void updateMoveNormalAm(const std::string& name);
+    void blinkRed();
+    void stopBlinkRed(float elapsed);
+    void blinkWhite();
+    void stopBlinkWhite(float elapsed);
+    // Drops a pending end of the white flash (a transform).
+    void cancelBlinkWhite();
+    bool isBlinkingRed() const { return m_blinkingRed; }
+    bool isBlinkingWhite() const { return m_blinkingWhite; }
+    // The armature's shader: "blink_white" when on, the standard one when off.
+    void setBright(bool on);
+    // The colour is ignored while locked; a batched armature follows both.
+    void setColor(const engine::Color3B& color) override;
+    void setOpacity(uint8_t opacity) override;
+    // Shows the top `percent` of the visual (100 and above: all of it).
+    void setClipPercent(float percent);
+    engine::ClippingNode* getClipNode() const { return m_clipNode; }
+    engine::Node* getClipStencil() const { return m_clipStencil; }
+    void setShadowEnable(bool on);
+    engine::RenderTexture* getShadow() const { return m_shadow; }
+    void updateShadow();
+    void createMotionStreak();
+    void removeMotionStreak();
+    engine::MotionStreak* getMotionStreak() const { return m_motionStreak; }
+    void setAmParticlePosType(int type);
+    // The visual's kinds (none when the element has no such visual).
+    engine::Sprite* getSprite() const { return m_sprite; }
+    engine::SkeletonAnimation* getSkeleton() const { return m_skeleton; }
+    engine::ui::Widget* getWidget() const { return m_widget; }
+    engine::ui::LayoutAction* getUIAction() const { return m_uiAction; }
+
+    // ==== touch, drag, widget touch, back key (BaseElementTouch.cpp) ======
+    bool isPressed() const { return m_pressed; }
+    // The wrapper widget turned disabled: the touch in progress ends as a cancellation.
+    void clearPressed() { m_pressed = false; }
+    ElementWrapperWidget* getWrapperWidget() const { return m_wrapperWidget; }
+    engine::ui::UILayer* getTouchGroup() const { return m_touchGroup; }
+    bool isWidgetTouchViaWorld() const { return m_widgetTouchViaWorld; }
+    // Makes the element the touch handler of the widget and of every widget
+    // below it that is touch-enabled.
+    void registerWidgetTouchEvent(engine::ui::Widget* widget);
+    void unRegisterWidgetTouchEvent(engine::ui::Widget* widget);
+    void onWidgetTouchEvent(engine::Ref* sender, engine::ui::TouchEventType kind);
+    // Pressing the widget lights the button of that name (and releasing it
+    // puts the button back).
+    void setWidgetSyncBtn(const std::string& widgetName, const std::string& buttonName);
+    void syncWidgetToBtn(const std::string& widgetName, bool pressed);
+    engine::ui::Widget* findWidgetByName(const std::string& name) const;
+
+protected:
+    // The visual of the data's "am_file" (BaseElementAmFile.cpp).
+    void initVisual(const ElementData* data);
+    void initArmatureVisual(const ElementData* data, engine::Armature* armature);
+    void initLayoutVisual(const ElementData* data);
+    // The layout widget (retained) of the touch layer, reporting to the element.
+    void adoptLayout(const ElementData* data, engine::ui::Widget* widget, engine::ui::UILayer* layer);
+    // Adds the visual at the anchor point, cascading, turned by "am_rotation".
+    void placeVisual(engine::Node* visual);
+    // Joins (leaves) the world's registries the flags ask for; entering and
+    // leaving the running scene.
+    void registerWithWorld();
+    void unregisterFromWorld();
+    // Starts the queue's first entry; entries the visual does not have are
+    // logged and dropped.
+    void playFirstAm();
+    bool startAm(const AmInfo& am);
+    // Mirrors (y rotation 180) or unmirrors the armature.
+    void mirrorArmature(bool mirrored);
+    // Leaves the clipping node, putting the visual node back into the element.
+    void removeClipNode();
+    // Draws the node into a new texture of its bounding box (none for an empty box).
+    static engine::RenderTexture* renderBox(engine::Node* source, const engine::Rect& box);
+    // A skeleton entry whose completion has been handled (it stays complete).
+    bool m_spineDoneHandled = false;
+    // ==== end of visuals and touch ========================================
+
+public:
 
     // ---- contact (BaseElementContact.cpp) ----------------------------------
     // The end of a run of contacts, tested by the update while a run is open.
     void updateContactEnd();
 
-    // ---- screens ---------------------------------------------------------
-    // Shows the screen of that element data name in place of the running
-    // scene; returns the screen element. Until screens are built from their
-    // data this shows an empty scene named after the element and returns none.
+    // ---- screens: the scene stack (BaseElementScenes.cpp) ---------------
+    // Screens are shown by their element data name. A shown screen is a scene
+    // holding a letterbox layer, a world and the screen element, with an
+    // optional transition (init params "transition" and "duration"). The
+    // stack names the screens shown since the first push; the director holds
+    // only the scene that ran before it and the current one, so every return
+    // to a screen rebuilds it from its name and params.
+    //
+    // The scene for a screen (the transition when there is one), whose user
+    // data is the screen element; a name that builds nothing gives a scene
+    // with an empty world.
+    static engine::Scene* createScene(const std::string& name, const std::vector<InitParam>& initParams);
+    // Each returns the screen element, or none when the name is already on top.
     static BaseElement* replaceScene(const std::string& name, const std::vector<InitParam>& initParams);
     static BaseElement* replaceScene(const std::string& name);
+    static BaseElement* pushScene(const std::string& name, const std::vector<InitParam>& initParams);
+    static BaseElement* pushScene(const std::string& name);
+    static BaseElement* popToScene(const std::string& name, const std::vector<InitParam>& initParams);
+    static BaseElement* popToScene(const std::string& name);
+    static BaseElement* goToScene(const std::string& name, const std::vector<InitParam>& initParams);
+    static BaseElement* goToScene(const std::string& name);
+    static void popScene(const std::vector<InitParam>& initParams);
+    static void popScene();
+    // A copy of the top entry (an empty one when the stack is empty).
+    static SceneInfo getTopScene();
+    static bool isTopScene(const std::string& name);
+    static const std::vector<SceneInfo>& getSceneStack() { return s_scene_stack; }
+    // Empties the stack and leaves the director alone.
+    static void clearSceneStack();
+    // Told of every change of the stack (the desktop host prints it).
+    using SceneStackListener = std::function<void(const std::vector<SceneInfo>&)>;
+    static void setSceneStackListener(const SceneStackListener& listener);
 
     // ---- argument readers (BaseElementArgs.cpp) ----------------------------
     // Argument readers of the script commands. Arguments are numbered from
@@ -429,6 +575,8 @@ protected:
     void releaseContacts();
     // Calls the on-remove listeners still registered (from copies), then drops them all.
     void runRemoveListeners();
+    // The data's child elements, created in order with their init params.
+    void createChildElements(const ElementData* data);
 
     // ---- fields, in declaration order -----------------------------------
     ElementData* m_data = nullptr;   // counted reference
@@ -506,7 +654,7 @@ protected:
     engine::ui::LayoutAction* m_uiAction = nullptr;   // retained
     bool m_widgetTouchViaWorld = false;
     engine::Node* m_sceneNode = nullptr;
-    engine::MotionStreak* m_motionStreak = nullptr;
+    engine::MotionStreak* m_motionStreak = nullptr;   // retained
     std::unique_ptr<std::vector<PolygonT*>> m_collisionPolygons;
     engine::Rect m_collisionRect;
     engine::Rect m_initCollisionRect;
@@ -553,6 +701,8 @@ protected:
     bool m_amBatched = false;
     int m_restrainResult = 0;
     std::string m_tagString;
+
+    static std::vector<SceneInfo> s_scene_stack;
 
     // Not in the element's data: the private clock of data with its own time.
     engine::Scheduler* m_privateScheduler = nullptr;       // retained
@@ -644,8 +794,6 @@ public:
     // The last stage of the command chain: builds nothing and logs the
     // element and the command, so a content author finds the typo.
     engine::Action* createSystemAction(const std::string& command, const std::vector<Param>& params);
-    // The widget of that name in the element's layout, or none.
-    engine::Node* findWidgetByName(const std::string& name) const;
 
     // The test of a whole statement; empty when nothing usable was built.
     // `element` is the element that tests with the path "element" ask.
@@ -671,4 +819,5 @@ public:
     // so setValue ignores its arguments and getValue answers 0.
     void setValue(const std::string& name, int value);
     int getValue(const std::string& name) const;
+
 };

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "Base/App/ThreadMgr.h"
+#include "System/Model/ChargeModel.h"
+
 namespace {
 const char* const kSlotNames[RedDotModel::kSlotCount] = {
     "plane",    "daily",         "task",           "mail",   "activity", "endless",
@@ -76,6 +79,14 @@ void RedDotModel::updateShortCut() {
 
 void RedDotModel::setRedDot_inner(int slot, bool on) {
     if (slot < 0 || slot >= kSlotCount) {
+        return;
+    }
+    if (slot == kChargeSlot && on) {
+        // The server asks for a top-up result query; the slot is not stored.
+        // The query is queued behind the current reply's completion: sending
+        // it at once would empty the item changes that completion still reads.
+        ThreadMgr::getInstance()->runOnGameThread(
+            [] { ChargeModel::getInstance()->queryChargeResult("", "", nullptr); }, -1);
         return;
     }
     if (m_slots[slot] == on) {

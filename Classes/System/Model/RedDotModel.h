@@ -15,6 +15,7 @@ class RedDotModel {
 public:
     static constexpr int kSlotCount = 22;
     static constexpr int kMenuSlot = 10;
+    static constexpr int kChargeSlot = 16;
 
     static RedDotModel* getInstance();
 
