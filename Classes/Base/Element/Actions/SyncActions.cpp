@@ -46,7 +46,7 @@ void CCSyncPosWithOwner::startWithTarget(engine::Node* target)
     m_offset = element->getPositionInWorld() - followed->getPositionInWorld();
     m_followed = followed;
     listenToUpdates(this, followed);
-    element->setOnRemoveListener(whileAlive(this, [](CCSyncPosWithOwner* a, BaseElement*) { a->onElementRemoved(); }),
+    element->setOnRemoveListener(whileAlive(this, [](CCSyncPosWithOwner* a, BaseElement*) { a->partnerGone(); }),
                                  listenerKey());
 }
 
@@ -72,12 +72,6 @@ void CCSyncPosWithOwner::onEvent(BaseElement* sender)
 }
 
 void CCSyncPosWithOwner::partnerGone()
-{
-    dropRegistrations();
-    m_done = true;
-}
-
-void CCSyncPosWithOwner::onElementRemoved()
 {
     dropRegistrations();
     m_done = true;
