@@ -14,9 +14,11 @@
 #include "System/Model/ItemsVarData.h"
 #include "System/Model/PlaneModel.h"
 #include "System/Model/PlanesModel.h"
+#include "System/Model/PlanesVarData.h"
 #include "System/Model/PushModel.h"
 #include "System/Model/RedDotModel.h"
 #include "System/Model/StagesModel.h"
+#include "System/Model/StagesVarData.h"
 #include "System/Operation/CDevInfo.h"
 #include "System/Operation/TVXOp_SDK.h"
 #include "System/Operation/TVXOp_Utils.h"
@@ -77,6 +79,17 @@ void installSideLists()
     };
 }
 
+// A stage pass reports the sortie plane's skill experience, level and experience.
+void installPlaneResultWriter()
+{
+    StagesVarData::setPlaneResultWriter([](const std::string& plane, int skillExp, int level, int exp) {
+        PlaneVarData& record = PlanesVarData::getInstance()->getPlane(plane);
+        record.skillExp = skillExp;
+        record.level = level;
+        record.exp = exp;
+    });
+}
+
 void installAppHooks()
 {
     AppHooks& hooks = AppHooks::get();
@@ -99,6 +112,7 @@ void installSeams()
 {
     installScriptSources();
     installSideLists();
+    installPlaneResultWriter();
     installAppHooks();
     // The screen layer adds its script type ("UIElement") here once it exists.
 }
