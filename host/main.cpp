@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "Base/App/AppMain.h"
+#include "Base/Element/BaseElement.h"
 #include "Window.h"
 #include "engine/view/PngFile.h"
 #include "engine/view/SceneRenderer.h"
@@ -243,6 +244,14 @@ int main(int argc, char** argv) {
 
     engine::setLogSink([](engine::LogLevel, const std::string& text) {
         std::printf("%s\n", text.c_str());
+        std::fflush(stdout);
+    });
+    // Every change of the stack of shown screens, bottom first.
+    BaseElement::setSceneStackListener([](const std::vector<BaseElement::SceneInfo>& stack) {
+        std::string line = "scene stack:";
+        for (const BaseElement::SceneInfo& info : stack) line += (line.back() == ':' ? " " : " > ") + info.name;
+        if (stack.empty()) line += " (empty)";
+        std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     });
     if (javaside::loadNativeLibrary() != JNI_VERSION_1_4) {

@@ -6,6 +6,7 @@
 
 #include "Base/Element/BaseElement.h"
 #include "Base/Element/ElementFactory.h"
+#include "System/Battle/World.h"
 
 namespace {
 
@@ -21,4 +22,5 @@ BaseElement* construct()
 void GameSetup::registerElementClasses()
 {
     ElementFactory::registerClass("BaseElement", &construct<BaseElement>);
+    ElementFactory::registerClass("World", &construct<World>);
 }

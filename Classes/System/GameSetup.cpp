@@ -8,6 +8,7 @@
 #include "Base/App/AppHooks.h"
 #include "Base/Element/ScriptSources.h"
 #include "Base/Network/NetSideLists.h"
+#include "System/Battle/World.h"
 #include "System/Model/EnemiesModel.h"
 #include "System/Model/EnemyModel.h"
 #include "System/Model/ItemModel.h"
@@ -114,6 +115,7 @@ void installSeams()
     installSideLists();
     installPlaneResultWriter();
     installAppHooks();
+    World::installElementHooks();
     // The screen layer adds its script type ("UIElement") here once it exists.
 }
 

@@ -47,7 +47,7 @@ void ActionManager::removeSlot(TargetEntry* entry, size_t index) {
     entry->actions[index].action = nullptr;
     a->stop();
     releaseLater(a);
-    if (!m_inPass) compact();
+    if (!m_inPass) compactEntry(entry);
 }
 
 void ActionManager::dropEntry(TargetEntry* entry) {
@@ -68,7 +68,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     m_inPass = inPass;
     dropEntry(entry);
     if (!m_inPass) {
-        compact();
+        compactEntry(entry);
         // Releases collected above belong outside a pass.
         auto pending = std::move(m_deferredReleases);
         m_deferredReleases.clear();
@@ -123,7 +123,7 @@ void ActionManager::removeAllActionsByTag(intptr_t tag, Node* target) {
         ++i;
     }
     if (!m_inPass) {
-        compact();
+        compactEntry(entry);
         auto pending = std::move(m_deferredReleases);
         m_deferredReleases.clear();
         for (Ref* r : pending) r->release();
@@ -191,6 +191,22 @@ void ActionManager::update(float dt) {
     auto pending = std::move(m_deferredReleases);
     m_deferredReleases.clear();
     for (Ref* r : pending) r->release();
+}
+
+void ActionManager::compactEntry(TargetEntry* entry) {
+    if (m_inPass) return;
+    if (!entry->removed) {
+        entry->actions.erase(std::remove_if(entry->actions.begin(), entry->actions.end(),
+                                            [](const Slot& s) { return s.action == nullptr; }),
+                             entry->actions.end());
+        if (!entry->actions.empty()) return;
+        entry->removed = true;
+        m_byTarget.erase(entry->target);
+        entry->target->release();
+    }
+    // Removed entries stay in the list until it is mostly removed ones (or
+    // the next pass), so removing n targets one by one costs O(n), not O(n^2).
+    if (2 * (m_entries.size() - m_byTarget.size()) > m_entries.size()) compact();
 }
 
 void ActionManager::compact() {

@@ -61,6 +61,8 @@ private:
     void dropEntry(TargetEntry* entry);
     void releaseLater(Ref* ref);
     void compact();
+    // compact() for one entry, outside a pass.
+    void compactEntry(TargetEntry* entry);
 
     std::vector<std::unique_ptr<TargetEntry>> m_entries;
     std::unordered_map<const Node*, TargetEntry*> m_byTarget;

@@ -109,7 +109,16 @@ void Director::replaceScene(Scene* scene) {
     m_sceneStack.back() = scene;
     m_nextScene = scene;
     // The running scene is retained on its own; a pending one that never ran goes.
-    old->release();
+    dropUnrun(old);
+}
+
+void Director::dropUnrun(Scene* scene) {
+    // A scene that never ran is cleaned up as it goes, as a running one would
+    // be: what its nodes hold of each other (an owner and what it owns) is
+    // let go, and nothing of it stays alive.
+    if (scene != m_runningScene && std::find(m_sceneStack.begin(), m_sceneStack.end(), scene) == m_sceneStack.end())
+        scene->cleanup();
+    scene->release();
 }
 
 void Director::popScene() {
@@ -122,7 +131,7 @@ void Director::popScene() {
     m_sceneStack.pop_back();
     m_sendCleanupToScene = true;
     m_nextScene = m_sceneStack.back();
-    top->release();
+    dropUnrun(top);
 }
 
 void Director::end() { m_endRequested = true; }

@@ -81,6 +81,8 @@ private:
     ~Director();
     void setNextScene();
     void purge();
+    // Releases a scene leaving the stack, cleaning it up first when it never ran.
+    void dropUnrun(Scene* scene);
 
     Scheduler* m_scheduler = nullptr;
     ActionManager* m_actionManager = nullptr;

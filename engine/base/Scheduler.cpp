@@ -68,7 +68,7 @@ void Scheduler::unscheduleUpdate(Ref* target) {
     auto it = m_updateByTarget.find(target);
     if (it == m_updateByTarget.end()) return;
     removeUpdateEntry(it->second);
-    if (!m_inPass) compact();
+    if (!m_inPass) compactIfSparse();
 }
 
 bool Scheduler::isUpdateScheduled(Ref* target) const { return m_updateByTarget.count(target) != 0; }
@@ -122,7 +122,7 @@ void Scheduler::unschedule(const std::string& key, void* target) {
     auto it = m_timerByKey.find(std::make_pair(target, key));
     if (it == m_timerByKey.end()) return;
     removeTimer(it->second);
-    if (!m_inPass) compact();
+    if (!m_inPass) compactIfSparse();
 }
 
 bool Scheduler::isScheduled(const std::string& key, void* target) const {
@@ -162,12 +162,15 @@ bool Scheduler::isScheduled(RefMemberFuncFloat selector, Ref* target) const {
 
 void Scheduler::unscheduleAllForTarget(void* target) {
     if (!target) return;
-    for (auto* list : {&m_timers, &m_pendingTimers})
-        for (auto& t : *list)
-            if (t->target == target) removeTimer(t.get());
+    // The target's timers are one run of the key map, which is ordered by target.
+    std::vector<Timer*> timers;
+    for (auto t = m_timerByKey.lower_bound(std::make_pair(target, std::string()));
+         t != m_timerByKey.end() && t->first.first == target; ++t)
+        timers.push_back(t->second);
+    for (Timer* t : timers) removeTimer(t);
     auto it = m_updateByTarget.find(static_cast<Ref*>(target));
     if (it != m_updateByTarget.end()) removeUpdateEntry(it->second);
-    if (!m_inPass) compact();
+    if (!m_inPass) compactIfSparse();
 }
 
 void Scheduler::unscheduleAll() {
@@ -235,6 +238,16 @@ void Scheduler::update(float dt) {
 
     m_inPass = false;
     compact();
+}
+
+void Scheduler::compactIfSparse() {
+    // Outside a pass the pending lists are empty, so the maps count the live
+    // entries. Removed ones stay until they are the larger part (or the next
+    // pass ends), so unscheduling n targets one by one costs O(n), not O(n^2).
+    auto dead = [](size_t all, size_t live) { return all > live ? all - live : 0; };
+    const size_t deadUpdates = dead(m_updates.size(), m_updateByTarget.size());
+    const size_t deadTimers = dead(m_timers.size(), m_timerByKey.size());
+    if (2 * deadUpdates > m_updates.size() || 2 * deadTimers > m_timers.size()) compact();
 }
 
 void Scheduler::compact() {

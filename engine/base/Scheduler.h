@@ -111,6 +111,8 @@ private:
     void removeTimer(Timer* timer);
     void tickTimer(Timer* timer, float dt);
     void compact();
+    // compact() once removed entries outnumber live ones (outside a pass).
+    void compactIfSparse();
 
     std::vector<std::unique_ptr<UpdateEntry>> m_updates;         // sorted by priority, then age
     std::vector<std::unique_ptr<UpdateEntry>> m_pendingUpdates;  // added during a pass

@@ -146,3 +146,20 @@ TEST_F(DirectorTest, TransitionDrawsBothScenesWithTheIncomingOneOnTopWhenSet) {
         Director::destroyInstance();   // before `drawn` goes
     }
 }
+
+TEST_F(DirectorTest, ASceneReplacedOrPoppedBeforeItRanIsCleanedUpAndGoes) {
+    LogScene* a = LogScene::create(&log, "a");
+    director()->runWithScene(a);
+    frames(1);
+    log.clear();
+    unsigned long before = Ref::getLiveCount();
+    // Replaced while pending, then a pushed one popped while pending.
+    director()->replaceScene(LogScene::create(&log, "b"));
+    director()->replaceScene(LogScene::create(&log, "c"));
+    director()->pushScene(LogScene::create(&log, "d"));
+    director()->popScene();
+    EXPECT_EQ(log, (std::vector<std::string>{"b:cleanup", "d:cleanup"}));
+    frames(1);
+    EXPECT_EQ(director()->getRunningScene()->getName(), "c");
+    EXPECT_EQ(Ref::getLiveCount(), before);   // b and d are gone, c took a's place
+}

@@ -5,6 +5,7 @@
 // and the debug log captured.
 
 #include <gtest/gtest.h>
+#include <google/protobuf/text_format.h>
 
 #include <ctime>
 #include <memory>
@@ -34,6 +35,16 @@ inline std::time_t& fixedNow() {
     return now;
 }
 inline std::time_t fixedClock() { return fixedNow(); }
+
+// A success answer carrying the message written in text format.
+template <class M>
+peers::Answer reply(const std::string& text) {
+    M message;
+    EXPECT_TRUE(google::protobuf::TextFormat::ParseFromString(text, &message)) << text;
+    std::string bytes;
+    message.SerializePartialToString(&bytes);
+    return peers::Answer::success(bytes);
+}
 
 class ModelFixture : public nettest::NetFixture {
 protected:
@@ -87,6 +98,24 @@ protected:
         int n = 0;
         for (const auto& l : logLines) n += (l == line);
         return n;
+    }
+
+    // Runs one request and waits for its completion.
+    template <class F>
+    void run(F send) {
+        bool done = false;
+        send([&] { done = true; });
+        ASSERT_TRUE(waitFor(done));
+    }
+
+    // The request body of the last frame of a command.
+    template <class M>
+    M lastRequest(int command) {
+        M message;
+        auto frames = framesOf(command);
+        EXPECT_FALSE(frames.empty()) << command;
+        if (!frames.empty()) EXPECT_TRUE(message.ParseFromString(frames.back().envelope.messagedata()));
+        return message;
     }
 
     // Request frames of one command, in arrival order.

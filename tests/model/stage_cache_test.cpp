@@ -13,17 +13,8 @@
 namespace {
 
 using modeltest::ModelFixture;
+using modeltest::reply;
 using peers::Answer;
-
-// A success answer carrying the message written in text format.
-template <class M>
-Answer reply(const std::string& text) {
-    M message;
-    EXPECT_TRUE(google::protobuf::TextFormat::ParseFromString(text, &message)) << text;
-    std::string bytes;
-    message.SerializePartialToString(&bytes);
-    return Answer::success(bytes);
-}
 
 class StageCacheTest : public ModelFixture {
 protected:
@@ -40,24 +31,6 @@ protected:
     void TearDown() override {
         cache->reset();
         ModelFixture::TearDown();
-    }
-
-    // Runs one request and waits for its completion.
-    template <class F>
-    void run(F send) {
-        bool done = false;
-        send([&] { done = true; });
-        ASSERT_TRUE(waitFor(done));
-    }
-
-    // The request body of the last frame of a command.
-    template <class M>
-    M lastRequest(int command) {
-        M message;
-        auto frames = framesOf(command);
-        EXPECT_FALSE(frames.empty()) << command;
-        if (!frames.empty()) EXPECT_TRUE(message.ParseFromString(frames.back().envelope.messagedata()));
-        return message;
     }
 
     StagesVarData* cache = nullptr;

@@ -13,22 +13,7 @@
 
 namespace planetest {
 
-// A success answer carrying the message written in text format.
-template <class M>
-peers::Answer reply(const std::string& text) {
-    M message;
-    EXPECT_TRUE(google::protobuf::TextFormat::ParseFromString(text, &message)) << text;
-    std::string bytes;
-    message.SerializePartialToString(&bytes);
-    return peers::Answer::success(bytes);
-}
-
-template <class M>
-M parse(const std::string& text) {
-    M message;
-    EXPECT_TRUE(google::protobuf::TextFormat::ParseFromString(text, &message)) << text;
-    return message;
-}
+using modeltest::reply;
 
 class PlaneFixture : public modeltest::ModelFixture {
 protected:
@@ -41,24 +26,6 @@ protected:
     void TearDown() override {
         cache->reset();
         ModelFixture::TearDown();
-    }
-
-    // Runs one request and waits for its completion.
-    template <class F>
-    void run(F send) {
-        bool done = false;
-        send([&] { done = true; });
-        ASSERT_TRUE(waitFor(done));
-    }
-
-    // The request body of the last frame of a command.
-    template <class M>
-    M lastRequest(int command) {
-        M message;
-        auto frames = framesOf(command);
-        EXPECT_FALSE(frames.empty()) << command;
-        if (!frames.empty()) EXPECT_TRUE(message.ParseFromString(frames.back().envelope.messagedata()));
-        return message;
     }
 
     PlanesVarData* cache = nullptr;

@@ -3,6 +3,8 @@
 
 #include "StartupSupport.h"
 
+#include "Base/Element/BaseElement.h"
+
 #include <optional>
 
 #include "Base/App/GameData.h"
@@ -214,7 +216,9 @@ TEST_F(StartupTest, WithoutSecondLogoTheStartSceneFollowsTheLoad)
     step(1);
     EXPECT_TRUE(GameData::getInstance()->isDataLoaded());
     EXPECT_EQ(runningSceneName(), "scenes/startScene");
-    EXPECT_EQ(logLines("BaseElement::replaceScene scenes/startScene").size(), 1u);
+    // The start scene is the first entry of the scene stack.
+    ASSERT_EQ(BaseElement::getSceneStack().size(), 1u);
+    EXPECT_EQ(BaseElement::getTopScene().name, "scenes/startScene");
 }
 
 TEST_F(StartupTest, ScriptFailuresInTheLoadDoNotStopTheSplash)

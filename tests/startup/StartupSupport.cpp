@@ -9,6 +9,7 @@
 #include "Base/App/ConfigData.h"
 #include "Base/App/GameData.h"
 #include "Base/App/Util.h"
+#include "Base/Element/BaseElement.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/NotificationCenter.h"
@@ -65,6 +66,7 @@ void StartupTest::resetProcess()
     engine::Director::destroyInstance();
     engine::LuaEngine::destroyInstance();
     engine::NotificationCenter::destroyInstance();
+    BaseElement::clearSceneStack();
     GameData::getInstance()->reset();
     GameData::getInstance()->setDataLoaded(false);
     ConfigData::resetDefaults();

@@ -10,18 +10,23 @@
 // leaks an element (or anything it holds) fails. Process-wide caches that
 // fill on first use are filled before the count is taken.
 //
-// Until elements are made by the factory, `make` stands in for it: it gives
-// the element the world, then initialises it with its data.
+// `make(record)` builds through the factory (`ElementFactory::create`: the
+// class of its "class_type", the world, `init`; the element is in the pool
+// until the frame ends); `make<T>` builds a test class the same way (world,
+// then `init`; held by its parent alone), since test classes have no registry
+// slot. Records are made by the factory's record registry.
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Base/Element/BaseElement.h"
 #include "Base/Element/ElementData.h"
+#include "Base/Element/ElementFactory.h"
 #include "Base/Element/ElementWorld.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/AutoreleasePool.h"
@@ -60,6 +65,8 @@ protected:
 
         ElementWorldHooks& hooks = elementWorldHooks();
         hooks.asElement = [this](World* w) { return w == worldToken() ? world : nullptr; };
+        hooks.asWorld = [this](BaseElement* e) { return e == world ? worldToken() : nullptr; };
+        hooks.getUILayer = [this](World*) { return uiLayer; };
         hooks.getStage = [this](World*) { return stage; };
         hooks.getContentElement = [this](World*) { return content; };
         hooks.setElementTarget = [this](World*, BaseElement* e, int strategy) {
@@ -72,6 +79,7 @@ protected:
     {
         stage = nullptr;
         content = nullptr;
+        uiLayer = nullptr;
         chooseTarget = nullptr;
         engine::Director::destroyInstance();
         engine::AutoreleasePool::getInstance()->clear();
@@ -94,13 +102,25 @@ protected:
         for (int i = 0; i < n; ++i) director()->stepFrame();
     }
 
+    // The action the element's command tables build for a call with these
+    // argument texts (none when they build none).
+    static engine::Action* command(BaseElement* e, const std::string& name, const std::vector<std::string>& args)
+    {
+        std::vector<Param> params(args.size());
+        for (size_t i = 0; i < args.size(); ++i) params[i].valid = params[i].parse(args[i], 0, args[i].size());
+        return e->createAction(name, params, std::vector<InitParam>());
+    }
+
     // A record read from JSON text (an object), kept until the test ends.
     ElementData* data(const std::string& json)
     {
         rapidjson::Document doc;
         doc.Parse(json.c_str());
         EXPECT_FALSE(doc.HasParseError()) << json;
-        auto* d = new ElementData();
+        std::string classType;
+        if (doc.IsObject() && doc.HasMember("class_type") && doc["class_type"].IsString())
+            classType = doc["class_type"].GetString();
+        ElementData* d = ElementFactory::newElementData(classType);
         if (!doc.HasParseError()) d->Load(doc);
         m_data.push_back(d);
         return d;
@@ -111,6 +131,14 @@ protected:
     template <typename T = BaseElement>
     T* make(const ElementData* record, engine::Node* parent = nullptr)
     {
+        if (std::is_same<T, BaseElement>::value && record) {
+            // In the pool until the frame ends, as the factory hands it out.
+            T* e = static_cast<T*>(ElementFactory::create(record, worldToken()));
+            EXPECT_NE(e, nullptr) << record->c_name;
+            if (e) (parent ? parent : world)->addChild(e);
+            return e;
+        }
+        // Held by its parent alone.
         T* e = new T();
         e->setWorld(worldToken());
         e->init(record);
@@ -129,6 +157,7 @@ protected:
     // What the world hooks answer; tests set them.
     BaseElement* stage = nullptr;
     BaseElement* content = nullptr;
+    engine::Node* uiLayer = nullptr;
     std::function<BaseElement*(BaseElement* element, int strategy)> chooseTarget;
     int targetRequests = 0;
 

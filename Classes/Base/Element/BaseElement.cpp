@@ -1,5 +1,5 @@
 // Construction, destruction and the initialisation skeleton of the element;
-// the world hooks; the start-up stand-in of the scene change.
+// the world hooks.
 #include "Base/Element/BaseElement.h"
 
 #include "Base/App/ConfigData.h"
@@ -7,7 +7,6 @@
 #include "Base/Element/ElementWidgets.h"
 #include "Base/Element/ElementWorld.h"
 #include "Base/Element/WatcherInterface.h"
-#include "engine/2d/Scene.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
@@ -186,8 +185,7 @@ void BaseElement::initElement(const ElementData* data)
     m_contactTracking = data->enable_contact_with_cls_event || data->enable_contact_with_grp_event ||
                         data->enable_contact_with_tag_event;
 
-    // The visual of "am_file" and the child elements are built by the life
-    // cycle's steps between these.
+    // The visual of "am_file" comes here (element visuals).
     addDataWatchers(data);
 
     m_anchorInPoints = getAnchorPointInPoints();
@@ -198,6 +196,7 @@ void BaseElement::initElement(const ElementData* data)
     setScaleX(data->scale_x);
     setScaleY(data->scale_y);
     m_batchable = !(data->elements.size() > 0 || data->clip_percent < 100.0f || !m_armature);
+    createChildElements(data);
     runInitScripts(data);
 
     // A frames watcher whose trigger is -1 fires at initialisation.
@@ -206,18 +205,6 @@ void BaseElement::initElement(const ElementData* data)
     m_frames = 0;
 }
 
-void BaseElement::transformTo(const ElementData* data)
-{
-    if (!data) return;
-    clearElement(true);
-    engine::Vec2 position = getPosition();
-    initElement(data);
-    setPosition(position);
-    scheduleUpdate();
-}
-
-void BaseElement::onApplyInitParam(const std::string& /*name*/, int /*op*/, const Param& /*value*/) {}
-
 const std::string& BaseElement::getTagString()
 {
     if (m_tagString.empty()) m_tagString = std::to_string(static_cast<long long>(getTag()));
@@ -225,21 +212,3 @@ const std::string& BaseElement::getTagString()
 }
 
 float BaseElement::amRotation() const { return m_data ? static_cast<float>(m_data->am_rotation) : 0.0f; }
-
-BaseElement* BaseElement::replaceScene(const std::string& name, const std::vector<InitParam>& initParams)
-{
-    engine::Scene* scene = engine::Scene::create();
-    scene->setName(name);
-    engine::Director* director = engine::Director::getInstance();
-    if (director->getRunningScene() || director->getNextScene())
-        director->replaceScene(scene);
-    else
-        director->runWithScene(scene);
-    engine::logDebug("BaseElement::replaceScene %s (%zu init params): empty scene", name.c_str(), initParams.size());
-    return nullptr;
-}
-
-BaseElement* BaseElement::replaceScene(const std::string& name)
-{
-    return replaceScene(name, std::vector<InitParam>());
-}

@@ -6,12 +6,14 @@
 // watchers, Lua hooks and its own time scale.
 //
 // The implementation is split by concern:
-//   BaseElement.cpp          construction, destruction, init skeleton, scene stand-in
+//   BaseElement.cpp          construction, destruction, init skeleton
+//   BaseElementScenes.cpp    the scene stack: screens shown, pushed, popped by name
 //   BaseElementStats.cpp     stats, rates, derived chances, small accessors
 //   BaseElementEvents.cpp    event listeners, posted events, on-remove listeners, Listener
 //   BaseElementOwner.cpp     owner, owned elements, target, name look-up
 //   BaseElementUpdate.cpp    per-frame update, direction, velocity, time scale, node setters
-//   BaseElementLife.cpp      death, removal and clearing (what ownership needs)
+//   BaseElementLife.cpp      death, removal and clearing
+//   BaseElementCreate.cpp    created elements, their places, init params, transform
 //   BaseElementLua.cpp       Lua hooks
 //   BaseElementContact.cpp   contact callbacks (base behaviour)
 //   BaseElementShapes.cpp    collision shape accessors
@@ -49,6 +51,7 @@ class ActionManager;
 class Armature;
 class ClippingNode;
 class Director;
+class Scene;
 class MotionStreak;
 class ParticleSystem;
 class RenderTexture;
@@ -203,6 +206,8 @@ public:
     const std::string& getIName() const { return m_iName; }
     void setIName(const std::string& name) { m_iName = name; }
     int getFrames() const { return m_frames; }
+    // The skeletal armature the element shows, or none.
+    engine::Armature* getArmature() const { return m_armature; }
     // The node tag in decimal, computed on first use and kept.
     const std::string& getTagString();
 
@@ -289,6 +294,8 @@ public:
     bool isTouchEnable() const { return m_touchEnable; }
     void setDragSourceEnable(bool enable);
     void setDragTargetEnable(bool enable);
+    bool isDragSourceEnable() const { return m_dragSourceEnable; }
+    bool isDragTargetEnable() const { return m_dragTargetEnable; }
     int getTargetFindStrategy() const { return m_targetFindStrategy; }
     void setTargetFindStrategy(int strategy) { m_targetFindStrategy = strategy; }
     bool isInheritDirection() const { return m_inheritDirection; }
@@ -360,6 +367,26 @@ public:
     void RemoveSelf();
     void RemoveSelfAsync();
     void clearElement(bool forTransform);
+    // Diagnostic entry point; does nothing.
+    static void dumpLeakedElements() {}
+
+    // ---- creation and init params (BaseElementCreate.cpp) -----------------
+    // An element of that data, owned by this one and placed at `place`
+    // ("world", "parent", "this", "ui", "target", "contact", empty: nowhere,
+    // or a widget, element or bone name); none without data, a "target" or
+    // "contact" place without one, or a failed factory call. The instance
+    // name defaults to the data's "i_name", then to the class type + "_i".
+    BaseElement* createElement(const ElementData* data, const std::string& place, const std::string& iname,
+                               engine::Ref* userData);
+    // `names` is "group/name[:instance]".
+    BaseElement* createElement(const std::string& names, const std::string& place);
+    // The data of that CName, when it exists.
+    void transformTo(const std::string& cname);
+    void applyInitParams(const std::vector<InitParam>& params);
+    // Index of the first entry of that name, -1 when none.
+    static int getInitParamValue(const std::vector<InitParam>& params, const std::string& name);
+    // The world created elements go to: the element itself when it is a world.
+    World* getCreationWorld();
 
     // ---- watchers (BaseElementWatch.cpp) ----------------------------------
     // Runs every watcher that is not stopped and watches that value; true
@@ -386,12 +413,38 @@ public:
     // The end of a run of contacts, tested by the update while a run is open.
     void updateContactEnd();
 
-    // ---- screens ---------------------------------------------------------
-    // Shows the screen of that element data name in place of the running
-    // scene; returns the screen element. Until screens are built from their
-    // data this shows an empty scene named after the element and returns none.
+    // ---- screens: the scene stack (BaseElementScenes.cpp) ---------------
+    // Screens are shown by their element data name. A shown screen is a scene
+    // holding a letterbox layer, a world and the screen element, with an
+    // optional transition (init params "transition" and "duration"). The
+    // stack names the screens shown since the first push; the director holds
+    // only the scene that ran before it and the current one, so every return
+    // to a screen rebuilds it from its name and params.
+    //
+    // The scene for a screen (the transition when there is one), whose user
+    // data is the screen element; a name that builds nothing gives a scene
+    // with an empty world.
+    static engine::Scene* createScene(const std::string& name, const std::vector<InitParam>& initParams);
+    // Each returns the screen element, or none when the name is already on top.
     static BaseElement* replaceScene(const std::string& name, const std::vector<InitParam>& initParams);
     static BaseElement* replaceScene(const std::string& name);
+    static BaseElement* pushScene(const std::string& name, const std::vector<InitParam>& initParams);
+    static BaseElement* pushScene(const std::string& name);
+    static BaseElement* popToScene(const std::string& name, const std::vector<InitParam>& initParams);
+    static BaseElement* popToScene(const std::string& name);
+    static BaseElement* goToScene(const std::string& name, const std::vector<InitParam>& initParams);
+    static BaseElement* goToScene(const std::string& name);
+    static void popScene(const std::vector<InitParam>& initParams);
+    static void popScene();
+    // A copy of the top entry (an empty one when the stack is empty).
+    static SceneInfo getTopScene();
+    static bool isTopScene(const std::string& name);
+    static const std::vector<SceneInfo>& getSceneStack() { return s_scene_stack; }
+    // Empties the stack and leaves the director alone.
+    static void clearSceneStack();
+    // Told of every change of the stack (the desktop host prints it).
+    using SceneStackListener = std::function<void(const std::vector<SceneInfo>&)>;
+    static void setSceneStackListener(const SceneStackListener& listener);
 
     // ---- argument readers (BaseElementArgs.cpp) ----------------------------
     // Argument readers of the script commands. Arguments are numbered from
@@ -429,6 +482,8 @@ protected:
     void releaseContacts();
     // Calls the on-remove listeners still registered (from copies), then drops them all.
     void runRemoveListeners();
+    // The data's child elements, created in order with their init params.
+    void createChildElements(const ElementData* data);
 
     // ---- fields, in declaration order -----------------------------------
     ElementData* m_data = nullptr;   // counted reference
@@ -553,6 +608,8 @@ protected:
     bool m_amBatched = false;
     int m_restrainResult = 0;
     std::string m_tagString;
+
+    static std::vector<SceneInfo> s_scene_stack;
 
     // Not in the element's data: the private clock of data with its own time.
     engine::Scheduler* m_privateScheduler = nullptr;       // retained

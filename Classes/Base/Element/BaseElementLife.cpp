@@ -1,11 +1,15 @@
-// Death, removal and clearing: what the element's holdings need when it goes
-// (listeners told, owner and target let go, owned elements handed on).
+// Death, removal and clearing: listeners told, owner and target let go,
+// owned elements handed on, the element's own scene popped.
 #include <algorithm>
 
 #include "Base/Element/BaseElement.h"
+#include "Base/Element/ElementWorld.h"
 #include "Base/Element/WatcherInterface.h"
+#include "engine/2d/MotionStreak.h"
 #include "engine/actions/ActionInstant.h"
+#include "engine/armature/Armature.h"
 #include "engine/ui/LayoutAction.h"
+#include "engine/ui/Widget.h"
 
 namespace {
 
@@ -77,12 +81,18 @@ void BaseElement::RemoveSelfAsync() { runAction(engine::CallFunc::create([this](
 void BaseElement::RemoveSelf()
 {
     if (!getParent()) return;
+    const bool wasRunning = isRunning();
     retain();
     runRemoveListeners();
     if (m_removedListened) sendEvent(kRemoved);
-    // A listener may have taken the element out already.
+    // A listener may have taken the element out already. (A widget parent
+    // drops an element held as its extra render node through the same call.)
     if (getParent()) removeFromParentAndCleanup(true);
     autorelease();
+    // The screen on top of the scene stack removing itself closes its scene;
+    // one that goes with its scene (the scene's clean-up, after it stopped
+    // running) does not.
+    if (wasRunning && !m_cName.empty() && isTopScene(m_cName)) popScene();
 }
 
 void BaseElement::cleanup()
@@ -160,7 +170,18 @@ void BaseElement::clearElement(bool forTransform)
     }
     releaseAll(children);
     if (forTransform) removeAllChildrenWithCleanup(true);
+
+    // The visual goes: the armature leaves, the layout widget is let go.
+    if (m_armature && m_armature->getParent()) m_armature->removeFromParentAndCleanup(true);
+    m_sprite = nullptr;
+    m_particles = nullptr;
+    engine::safeRelease(m_widget);
+    m_sceneNode = nullptr;
     m_amQueue.clear();
+    if (m_motionStreak) {
+        if (m_motionStreak->getParent()) m_motionStreak->removeFromParentAndCleanup(true);
+        m_motionStreak = nullptr;
+    }
 
     if (!forTransform) {
         retain();

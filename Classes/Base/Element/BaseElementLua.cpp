@@ -41,7 +41,8 @@ void BaseElement::onEnter()
     LuaCaller::callLuaFunc<int>(this, kOnEnter);
     m_lastPosition = getPosition();
     // Registration with the world's touch and drag registries follows here
-    // (touch handling), then the data's init params (life cycle).
+    // (touch handling).
+    if (m_data && !m_data->initParams.empty()) applyInitParams(m_data->initParams);
 }
 
 void BaseElement::onExit()

@@ -4,6 +4,7 @@
 #include "Base/Element/ElementCommands.h"
 
 #include "Base/Element/Actions/ElementWaitActions.h"
+#include "Base/Element/Actions/MotionCommands.h"
 #include "Base/Element/Actions/SequenceActions.h"
 #include "Base/Element/BaseElement.h"
 #include "engine/actions/ActionInstant.h"
@@ -61,6 +62,20 @@ const ElementCommandTable& baseElementCommands()
         {"delay", 0, delay},
         {"waitEvent", 1, waitEvent},
         {"delayWaves", 0, delayWaves},
+        {"move", 0, motion_commands::move},
+        {"moveDist", 0, motion_commands::moveDist},
+        {"moveToTarget", 0, motion_commands::moveToTarget},
+        {"accelerateTo", 0, motion_commands::accelerateTo},
+        {"trackBy", 0, motion_commands::trackBy},
+        {"directionBy", 0, motion_commands::directionBy},
+        {"directionTo", 0, motion_commands::directionTo},
+        {"directionAsOwner", 0, motion_commands::directionAsOwner},
+        {"directionToTarget", 0, motion_commands::directionToTarget},
+        {"directionByTarget", 0, motion_commands::directionByTarget},
+        {"trackToTarget", 0, motion_commands::trackToTarget},
+        {"trackToOwner", 0, motion_commands::trackToOwner},
+        {"trackToTargetAndBack", 0, motion_commands::trackToTargetAndBack},
+        {"trackToTargetAndBackToOwner", 0, motion_commands::trackToTargetAndBackToOwner},
     };
     return table;
 }
@@ -71,6 +86,10 @@ const NodeCommandTable& nodeCommands()
         {"show", 0, show},
         {"hide", 0, hide},
         {"moveBy", 0, moveBy},
+        {"moveToX", 0, motion_commands::moveToX},
+        {"moveToY", 0, motion_commands::moveToY},
+        {"moveToRnd", 0, motion_commands::moveToRnd},
+        {"moveByRnd", 0, motion_commands::moveByRnd},
     };
     return table;
 }

@@ -16,6 +16,7 @@
 class BaseElement;
 class ElementData;
 class WatcherData;
+class World;
 
 class ElementFactory {
 public:
@@ -25,6 +26,16 @@ public:
     // (ButtonElementData for "ButtonElement" and "BuyButtonElement", ...,
     // ElementData for any other text).
     static ElementData* newElementData(const std::string& classType);
+
+    // The element for the data: the class its "class_type" names (a plain
+    // BaseElement when none is registered), given the world (may be none) and
+    // initialised from the data. None without data or when `init` fails (the
+    // element is destroyed then). The element is autoreleased: the caller adds
+    // it to a parent, which keeps it.
+    static BaseElement* create(const ElementData* data, World* world);
+    // create() with the data of that CName; none, and a log line naming the
+    // CName, when it is unknown.
+    static BaseElement* createByCName(const std::string& cname, World* world);
 
     // Fills the constructor slot of a class type of the registry; false (and
     // nothing stored) for a class type the registry does not hold.

@@ -322,11 +322,7 @@ void PlaneEquipModel::getBreakRequiedItems(std::vector<std::string>& list) const
 }
 
 void PlaneEquipModel::removeItemListeners() {
-    ItemsVarData* items = ItemsVarData::getInstance();
-    for (const std::string& item : m_requiredItems) {
-        auto it = items->itemCounts.find(item);
-        if (it != items->itemCounts.end()) it->second.removeListener(listenerKey(this));
-    }
+    for (const std::string& item : m_requiredItems) planemaths::removeItemListener(item, listenerKey(this));
     m_requiredItems.clear();
 }
 

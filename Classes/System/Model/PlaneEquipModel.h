@@ -29,6 +29,8 @@ public:
     // `owner` is the plane model that creates and outlives this model.
     PlaneEquipModel(int slot, const std::string& planeName, PlaneModel* owner);
     ~PlaneEquipModel() override;
+    PlaneEquipModel(const PlaneEquipModel&) = delete;
+    PlaneEquipModel& operator=(const PlaneEquipModel&) = delete;
 
     ModelValue<std::string> name;
     ModelValue<std::string> display_name;

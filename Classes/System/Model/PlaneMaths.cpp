@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Base/App/Util.h"
+#include "System/Model/ItemsVarData.h"
 #include "engine/platform/Log.h"
 
 namespace planemaths {
@@ -29,6 +30,12 @@ int percentOf(float value, float divisor, const char* what) {
         return 0;
     }
     return toInt(value * 100.0f / divisor);
+}
+
+void removeItemListener(const std::string& item, intptr_t key) {
+    ItemsVarData* items = ItemsVarData::getInstance();
+    auto it = items->itemCounts.find(item);
+    if (it != items->itemCounts.end()) it->second.removeListener(key);
 }
 
 std::string formatDescription(const std::string& format, float value, bool asInt) {

@@ -1,7 +1,9 @@
 #pragma once
 // Small helpers the plane models share: the level cost curve, description
-// formatting and guarded divisions. Single precision, as the plane maths is.
+// formatting, guarded divisions (single precision, as the plane maths is) and
+// the removal of item-count listeners.
 
+#include <cstdint>
 #include <string>
 
 namespace planemaths {
@@ -23,5 +25,9 @@ int percentOf(float value, float divisor, const char* what);
 
 // The value as an int, truncated toward zero and saturated (NaN gives 0).
 int toInt(float value);
+
+// Removes the listener of `key` from an item's count without creating the
+// count (after an item-cache reset it is gone with its listeners).
+void removeItemListener(const std::string& item, intptr_t key);
 
 }  // namespace planemaths

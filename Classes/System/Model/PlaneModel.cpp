@@ -151,18 +151,25 @@ void PlaneModel::bindMembers() {
     country_icon.setGetter([this] { return getCountryIcon(); });
 }
 
+// The planes the stage cache keeps for a sortie key (three empty names when
+// it keeps none), read without adding the key.
+std::vector<std::string> sortiePlanes(const std::string& key) {
+    const auto& used = StagesVarData::getInstance()->planesUsed;
+    auto it = used.find(key);
+    return it == used.end() ? PlanesUsedVarDaa().planes : it->second.planes;
+}
+
 // Flags from the sortie choices the stage cache keeps.
 void PlaneModel::readSelections() {
-    StagesVarData* stages = StagesVarData::getInstance();
     const auto contains = [this](const std::vector<std::string>& list) {
         for (const auto& entry : list)
             if (entry == m_name) return true;
         return false;
     };
-    m_endlessSelected = contains(stages->getPlanesUsed("endless").planes);
-    m_ghostSelected = contains(stages->getPlanesUsed("ghost").planes);
+    m_endlessSelected = contains(sortiePlanes("endless"));
+    m_ghostSelected = contains(sortiePlanes("ghost"));
     for (const char* key : kSortieKeys) {
-        const auto& list = stages->getPlanesUsed(key).planes;
+        const auto list = sortiePlanes(key);
         if (!list.empty() && list.front() == m_name) m_stageSelected[key] = true;
     }
 }
@@ -262,11 +269,7 @@ bool PlaneModel::recordAlive() const { return m_generation == PlanesVarData::get
 
 void PlaneModel::removeListeners() {
     const intptr_t key = listenerKey(this);
-    ItemsVarData* items = ItemsVarData::getInstance();
-    for (const std::string& item : {m_name, getDebrisItem()}) {
-        auto it = items->itemCounts.find(item);
-        if (it != items->itemCounts.end()) it->second.removeListener(key);
-    }
+    for (const std::string& item : {m_name, getDebrisItem()}) planemaths::removeItemListener(item, key);
     // After a cache reset the record and its listeners are gone already.
     if (!recordAlive()) return;
     PlaneVarData& r = *m_record;

@@ -27,6 +27,9 @@ struct PlaneVarData;
 
 // The sortie key of the current stage, "" without a current stage.
 std::string getCurrentPlanesTag();
+// The planes the stage cache keeps for a sortie key (three empty names when
+// it keeps none), read without adding the key.
+std::vector<std::string> sortiePlanes(const std::string& key);
 
 class PlaneModel : public BaseModel {
 public:
@@ -40,6 +43,9 @@ public:
 
     explicit PlaneModel(const PlaneData* row);
     ~PlaneModel() override;
+    // The sub-models and listeners belong to one model: no copies.
+    PlaneModel(const PlaneModel&) = delete;
+    PlaneModel& operator=(const PlaneModel&) = delete;
 
     ModelValue<std::string> name;
     ModelValue<std::string> wingman1name, wingman2name;

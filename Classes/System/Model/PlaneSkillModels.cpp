@@ -152,9 +152,7 @@ PlaneActiveSkillModel::PlaneActiveSkillModel(int index, const std::string& plane
 }
 
 PlaneActiveSkillModel::~PlaneActiveSkillModel() {
-    ItemsVarData* items = ItemsVarData::getInstance();
-    auto it = items->itemCounts.find(m_planeName);
-    if (it != items->itemCounts.end()) it->second.removeListener(key());
+    planemaths::removeItemListener(m_planeName, key());
 }
 
 void PlaneActiveSkillModel::notifyProficiency() {

@@ -27,6 +27,8 @@ public:
     std::string getDescription() const;
     int getLevel() const;
     const SkillData* getRow() const { return m_row; }
+    PlaneSkillModelBase(const PlaneSkillModelBase&) = delete;
+    PlaneSkillModelBase& operator=(const PlaneSkillModelBase&) = delete;
 
 protected:
     PlaneSkillModelBase(int index, const std::string& planeName, PlaneModel* owner, int skillSlot);

@@ -44,56 +44,71 @@ float PlaneModel::calcProp(float factor, float base, float perGrade, int points,
     return ((level * perGrade + base) + equipSum + static_cast<float>(points) * perPoint) * factor;
 }
 
+namespace {
+
+// One stat's columns of the plane row and its refine points in the record.
+struct StatColumns {
+    float PlaneData::*base;
+    float PlaneData::*perGrade;
+    VarData<int> PlaneVarData::*points;  // null: no refine points
+    float PlaneData::*perPoint;
+    float (PlaneEquipModel::*equip)() const;
+    PlanePassiveSkillModel::Prop prop;
+    bool grows;  // scaled by the growth rate
+};
+
+const StatColumns kAttack = {&PlaneData::attack, &PlaneData::attack_add, &PlaneVarData::refineAttack,
+                             &PlaneData::attack_refine, &PlaneEquipModel::getAttack, PlanePassiveSkillModel::ATTACK,
+                             true};
+const StatColumns kDefence = {&PlaneData::def, &PlaneData::def_add, &PlaneVarData::refineDefense,
+                              &PlaneData::def_refine, &PlaneEquipModel::getDefence, PlanePassiveSkillModel::DEFENCE,
+                              true};
+const StatColumns kHp = {&PlaneData::blood, &PlaneData::blood_add, &PlaneVarData::refineBlood,
+                         &PlaneData::blood_refine, &PlaneEquipModel::getHp, PlanePassiveSkillModel::HP, true};
+const StatColumns kCritical = {&PlaneData::cri, &PlaneData::cri_add, nullptr, nullptr,
+                               &PlaneEquipModel::getCritical, PlanePassiveSkillModel::CRITICAL, false};
+const StatColumns kDodge = {&PlaneData::dodge, &PlaneData::dodge_add, nullptr, nullptr, &PlaneEquipModel::getDodge,
+                            PlanePassiveSkillModel::DODGE, false};
+const StatColumns kHealing = {&PlaneData::cure, &PlaneData::cure_add, nullptr, nullptr,
+                              &PlaneEquipModel::getHealing, PlanePassiveSkillModel::HEALING, false};
+
+// calcProp with the stat's columns, then its passive effects.
+float statWithEffects(const PlaneModel& plane, const StatColumns& c) {
+    const PlaneData& row = *plane.getRow();
+    const float factor = c.grows ? static_cast<float>(plane.getGrowRate()) / 100.0f : 1.0f;
+    const int points = c.points ? (plane.record().*c.points).value : 0;
+    const float perPoint = c.perPoint ? row.*c.perPoint : 0.0f;
+    const auto equip = c.equip;
+    const float v = plane.calcProp(factor, row.*c.base, row.*c.perGrade, points, perPoint,
+                                   [equip](const PlaneEquipModel& e) { return (e.*equip)(); });
+    return plane.applyPropDataEffect(c.prop, v);
+}
+
+}  // namespace
+
 float PlaneModel::getAttack(bool /*withWingmen*/) const {
     if (!m_row) return 0.0f;
-    const float factor = static_cast<float>(getGrowRate()) / 100.0f;
-    float v = calcProp(factor, m_row->attack, m_row->attack_add, record().refineAttack.value, m_row->attack_refine,
-                       [](const PlaneEquipModel& e) { return e.getAttack(); });
-    v = applyPropDataEffect(PlanePassiveSkillModel::ATTACK, v);
-    return v * getAttackSourceAddRate();
+    return statWithEffects(*this, kAttack) * getAttackSourceAddRate();
 }
 
 float PlaneModel::getDefence(bool withWingmen) const {
     if (!m_row) return 0.0f;
-    const float factor = static_cast<float>(getGrowRate()) / 100.0f;
-    float v = calcProp(factor, m_row->def, m_row->def_add, record().refineDefense.value, m_row->def_refine,
-                       [](const PlaneEquipModel& e) { return e.getDefence(); });
-    v = applyPropDataEffect(PlanePassiveSkillModel::DEFENCE, v);
-    v = v + getWingmanDefence() * flagOf(withWingmen);
-    return v * getDefenceSourceAddRate();
+    return (statWithEffects(*this, kDefence) + getWingmanDefence() * flagOf(withWingmen)) * getDefenceSourceAddRate();
 }
 
 float PlaneModel::getHp(bool withWingmen) const {
     if (!m_row) return 0.0f;
-    const float factor = static_cast<float>(getGrowRate()) / 100.0f;
-    float v = calcProp(factor, m_row->blood, m_row->blood_add, record().refineBlood.value, m_row->blood_refine,
-                       [](const PlaneEquipModel& e) { return e.getHp(); });
-    v = applyPropDataEffect(PlanePassiveSkillModel::HP, v);
-    v = v + getWingmanHp() * flagOf(withWingmen);
-    return v * getHpSourceAddRate();
+    return (statWithEffects(*this, kHp) + getWingmanHp() * flagOf(withWingmen)) * getHpSourceAddRate();
 }
 
-float PlaneModel::getCritical(bool /*withWingmen*/) const {
-    if (!m_row) return 0.0f;
-    const float v = calcProp(1.0f, m_row->cri, m_row->cri_add, 0, 0.0f,
-                             [](const PlaneEquipModel& e) { return e.getCritical(); });
-    return applyPropDataEffect(PlanePassiveSkillModel::CRITICAL, v);
-}
+float PlaneModel::getCritical(bool /*withWingmen*/) const { return m_row ? statWithEffects(*this, kCritical) : 0.0f; }
 
 float PlaneModel::getDodge(bool withWingmen) const {
-    if (!m_row) return 0.0f;
-    float v = calcProp(1.0f, m_row->dodge, m_row->dodge_add, 0, 0.0f,
-                       [](const PlaneEquipModel& e) { return e.getDodge(); });
-    v = applyPropDataEffect(PlanePassiveSkillModel::DODGE, v);
-    return v + getWingmanDodge() * flagOf(withWingmen);
+    return m_row ? statWithEffects(*this, kDodge) + getWingmanDodge() * flagOf(withWingmen) : 0.0f;
 }
 
 float PlaneModel::getHealing(bool withWingmen) const {
-    if (!m_row) return 0.0f;
-    float v = calcProp(1.0f, m_row->cure, m_row->cure_add, 0, 0.0f,
-                       [](const PlaneEquipModel& e) { return e.getHealing(); });
-    v = applyPropDataEffect(PlanePassiveSkillModel::HEALING, v);
-    return v + getWingmanHealing() * flagOf(withWingmen);
+    return m_row ? statWithEffects(*this, kHealing) + getWingmanHealing() * flagOf(withWingmen) : 0.0f;
 }
 
 float PlaneModel::getScoreAddRate(bool withWingmen) const {

@@ -8,6 +8,7 @@
 #include "Base/App/Util.h"
 #include "System/Model/ItemsVarData.h"
 #include "System/Model/ModelMgr.h"
+#include "System/Model/PlaneMaths.h"
 #include "System/Model/PlaneModel.h"
 #include "System/Model/PlanesVarData.h"
 #include "System/Model/StagesModel.h"
@@ -82,11 +83,10 @@ void PlanesModel::init() {
         ItemsVarData::getInstance()->getItem(row.name).addListener([this](int) { updatePlanesOwnedFirst(); }, key);
     }
     updatePlanesOwnedFirst();
-    StagesVarData* stages = StagesVarData::getInstance();
-    m_endlessChoices = stages->getPlanesUsed("endless").planes;
-    m_ghostChoices = stages->getPlanesUsed("ghost").planes;
+    m_endlessChoices = sortiePlanes("endless");
+    m_ghostChoices = sortiePlanes("ghost");
     for (const char* key : kSingleKeys) {
-        const auto& list = stages->getPlanesUsed(key).planes;
+        const auto list = sortiePlanes(key);
         m_stageChoices[key] = list.empty() ? std::string() : list.front();
     }
     m_stageChoices["gild"].clear();
@@ -102,11 +102,7 @@ void PlanesModel::reset() {
 // Removes the collection's listeners, then destroys the plane models (each
 // removes its own listeners first).
 void PlanesModel::clearPlanes() {
-    ItemsVarData* items = ItemsVarData::getInstance();
-    for (const std::string& item : m_listenedItems) {
-        auto it = items->itemCounts.find(item);
-        if (it != items->itemCounts.end()) it->second.removeListener(listenerKey(this));
-    }
+    for (const std::string& item : m_listenedItems) planemaths::removeItemListener(item, listenerKey(this));
     m_listenedItems.clear();
     m_ownedFirst.clear();
     m_owned.clear();

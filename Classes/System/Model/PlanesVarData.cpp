@@ -31,6 +31,13 @@ void logSkippedSlot(const char* what, const std::string& plane, int index) {
                      plane.c_str());
 }
 
+// The slot of an index of the record's list, or null with a log line.
+template <class Slot>
+Slot* slotOrSkip(Slot* slot, const char* what, const std::string& plane, int index) {
+    if (!slot) logSkippedSlot(what, plane, index);
+    return slot;
+}
+
 userdata::PlaneCommonRequest commonRequest(const std::string& plane) {
     userdata::PlaneCommonRequest request;
     request.set_planeid(plane);
@@ -87,22 +94,15 @@ void PlanesVarData::updatePlaneData(const userdata::PlaneInfo* info) {
 
     resizeSlots(record.equips, info->equips_size());
     for (const auto& entry : info->equips()) {
-        PlaneEquipVarData* slot = record.equip(entry.index());
-        if (!slot) {
-            logSkippedSlot("equipment", info->name(), entry.index());
-            continue;
-        }
+        PlaneEquipVarData* slot = slotOrSkip(record.equip(entry.index()), "equipment", info->name(), entry.index());
+        if (!slot) continue;
         slot->level = entry.level();
         slot->name = entry.name();
     }
     resizeSlots(record.skills, info->skills_size());
     for (const auto& entry : info->skills()) {
-        PlaneSkillVarData* slot = record.skill(entry.index());
-        if (!slot) {
-            logSkippedSlot("skill", info->name(), entry.index());
-            continue;
-        }
-        slot->level = entry.level();
+        if (auto* slot = slotOrSkip(record.skill(entry.index()), "skill", info->name(), entry.index()))
+            slot->level = entry.level();
     }
     // Both slots are emptied first, so a wingman that stays is emptied and set again.
     record.wingmans[0] = std::string();
@@ -112,95 +112,91 @@ void PlanesVarData::updatePlaneData(const userdata::PlaneInfo* info) {
     }
 }
 
+namespace {
+
+// Sends one plane request; its reply is written into the record of `plane`
+// (found or created when the reply arrives), then `done` runs.
+template <class Req, class Resp, class Apply>
+void sendForPlane(PlanesVarData* cache, int command, const Req& request, const std::string& plane,
+                  VarDataBase::Done done, Apply apply) {
+    net()->postRequst<Req, Resp>(command, request, [cache, plane, done, apply](const Resp& reply) {
+        apply(cache->getPlane(plane), reply);
+        runDone(done);
+    });
+}
+
+void applyLevelAndExp(PlaneVarData& record, const userdata::PlaneExpResponse& reply) {
+    record.level = reply.level();
+    record.exp = reply.exp();
+}
+
+}  // namespace
+
 void PlanesVarData::upExpByItem(const std::string& plane, const std::string& item, Done done) {
     userdata::UpgradePlaneExpRequest request;
     request.set_planeid(plane);
     request.set_propid(item);
-    net()->postRequst<userdata::UpgradePlaneExpRequest, userdata::PlaneExpResponse>(
-        20001, request, [this, plane, done](const userdata::PlaneExpResponse& reply) {
-            PlaneVarData& record = getPlane(plane);
-            record.level = reply.level();
-            record.exp = reply.exp();
-            runDone(done);
-        });
+    sendForPlane<userdata::UpgradePlaneExpRequest, userdata::PlaneExpResponse>(this, 20001, request, plane, done,
+                                                                               applyLevelAndExp);
 }
 
 void PlanesVarData::upStars(const std::string& plane, Done done) {
-    net()->postRequst<userdata::PlaneCommonRequest, userdata::PlaneStarResponse>(
-        20002, commonRequest(plane), [this, plane, done](const userdata::PlaneStarResponse& reply) {
-            getPlane(plane).star = reply.starlevel();
-            runDone(done);
-        });
+    sendForPlane<userdata::PlaneCommonRequest, userdata::PlaneStarResponse>(
+        this, 20002, commonRequest(plane), plane, done,
+        [](PlaneVarData& record, const userdata::PlaneStarResponse& reply) { record.star = reply.starlevel(); });
 }
 
 void PlanesVarData::upBreaks(const std::string& plane, Done done) {
-    net()->postRequst<userdata::PlaneCommonRequest, userdata::PlaneBreakResponse>(
-        20003, commonRequest(plane), [this, plane, done](const userdata::PlaneBreakResponse& reply) {
-            getPlane(plane).break_ = reply.break_();
-            runDone(done);
-        });
+    sendForPlane<userdata::PlaneCommonRequest, userdata::PlaneBreakResponse>(
+        this, 20003, commonRequest(plane), plane, done,
+        [](PlaneVarData& record, const userdata::PlaneBreakResponse& reply) { record.break_ = reply.break_(); });
 }
 
 void PlanesVarData::refine(const std::string& plane, int times, Done done) {
     userdata::PlaneRefineRequest request;
     request.set_planeid(plane);
     request.set_times(times);
-    net()->postRequst<userdata::PlaneRefineRequest, userdata::PlaneRefineResponse>(
-        20004, request, [this, plane, done](const userdata::PlaneRefineResponse& reply) {
-            PlaneVarData& record = getPlane(plane);
+    sendForPlane<userdata::PlaneRefineRequest, userdata::PlaneRefineResponse>(
+        this, 20004, request, plane, done, [](PlaneVarData& record, const userdata::PlaneRefineResponse& reply) {
             record.refineAttack = reply.refineattack();
             record.refineBlood = reply.refineblood();
             record.refineDefense = reply.refinedefense();
-            runDone(done);
         });
 }
 
 void PlanesVarData::reloadExploreStatus(const std::string& plane, Done done) {
-    net()->postRequst<userdata::PlaneCommonRequest, userdata::PlaneExploreResponse>(
-        20005, commonRequest(plane), [this, plane, done](const userdata::PlaneExploreResponse& reply) {
-            PlaneVarData& record = getPlane(plane);
+    sendForPlane<userdata::PlaneCommonRequest, userdata::PlaneExploreResponse>(
+        this, 20005, commonRequest(plane), plane, done,
+        [](PlaneVarData& record, const userdata::PlaneExploreResponse& reply) {
             record.exploreTimes = reply.times();
             record.cdEndTime = reply.cdendtime();
-            runDone(done);
         });
 }
 
 void PlanesVarData::upEquipGrade(const std::string& plane, int index, Done done) {
-    net()->postRequst<userdata::UpgradePlaneEquipRequest, userdata::PlaneEquipResponse>(
-        20006, equipRequest(plane, index), [this, plane, index, done](const userdata::PlaneEquipResponse& reply) {
-            if (PlaneEquipVarData* slot = getPlane(plane).equip(index)) {
-                slot->level = reply.level();
-            } else {
-                logSkippedSlot("equipment", plane, index);
-            }
-            runDone(done);
+    sendForPlane<userdata::UpgradePlaneEquipRequest, userdata::PlaneEquipResponse>(
+        this, 20006, equipRequest(plane, index), plane, done,
+        [plane, index](PlaneVarData& record, const userdata::PlaneEquipResponse& reply) {
+            if (auto* slot = slotOrSkip(record.equip(index), "equipment", plane, index)) slot->level = reply.level();
         });
 }
 
 void PlanesVarData::breakEquip(const std::string& plane, int index, Done done) {
-    net()->postRequst<userdata::UpgradePlaneEquipRequest, userdata::PlaneEquipResponse>(
-        20007, equipRequest(plane, index), [this, plane, index, done](const userdata::PlaneEquipResponse& reply) {
-            if (PlaneEquipVarData* slot = getPlane(plane).equip(index)) {
-                slot->name = reply.equipid();
-            } else {
-                logSkippedSlot("equipment", plane, index);
-            }
-            runDone(done);
+    sendForPlane<userdata::UpgradePlaneEquipRequest, userdata::PlaneEquipResponse>(
+        this, 20007, equipRequest(plane, index), plane, done,
+        [plane, index](PlaneVarData& record, const userdata::PlaneEquipResponse& reply) {
+            if (auto* slot = slotOrSkip(record.equip(index), "equipment", plane, index)) slot->name = reply.equipid();
         });
 }
 
 void PlanesVarData::upAllEquipGrade(const std::string& plane, Done done) {
-    net()->postRequst<userdata::PlaneCommonRequest, userdata::PlaneAllEquipResponse>(
-        20008, commonRequest(plane), [this, plane, done](const userdata::PlaneAllEquipResponse& reply) {
-            PlaneVarData& record = getPlane(plane);
+    sendForPlane<userdata::PlaneCommonRequest, userdata::PlaneAllEquipResponse>(
+        this, 20008, commonRequest(plane), plane, done,
+        [plane](PlaneVarData& record, const userdata::PlaneAllEquipResponse& reply) {
             for (const auto& entry : reply.itemequipinfo()) {
-                if (PlaneEquipVarData* slot = record.equip(entry.index())) {
+                if (auto* slot = slotOrSkip(record.equip(entry.index()), "equipment", plane, entry.index()))
                     slot->level = entry.level();
-                } else {
-                    logSkippedSlot("equipment", plane, entry.index());
-                }
             }
-            runDone(done);
         });
 }
 
@@ -208,17 +204,12 @@ void PlanesVarData::upSkillGrade(const std::string& plane, int index, Done done)
     userdata::UpgradePlaneSkillRequest request;
     request.set_planeid(plane);
     request.set_index(index);
-    net()->postRequst<userdata::UpgradePlaneSkillRequest, userdata::PlaneSkillResponse>(
-        20009, request, [this, plane, index, done](const userdata::PlaneSkillResponse& reply) {
-            if (PlaneSkillVarData* slot = getPlane(plane).skill(index)) {
-                slot->level = reply.level();
-            } else {
-                logSkippedSlot("skill", plane, index);
-            }
+    sendForPlane<userdata::UpgradePlaneSkillRequest, userdata::PlaneSkillResponse>(
+        this, 20009, request, plane, done, [plane, index](PlaneVarData& record, const userdata::PlaneSkillResponse& reply) {
+            if (auto* slot = slotOrSkip(record.skill(index), "skill", plane, index)) slot->level = reply.level();
             PlayerVarData* player = PlayerVarData::getInstance();
             player->skillPoints = reply.skillpoints();
             player->skillCdTime = reply.cdendtime();
-            runDone(done);
         });
 }
 
@@ -234,13 +225,8 @@ void PlanesVarData::upGrade(const std::string& plane, int levelType, Done done) 
     userdata::UpgradePlaneRequest request;
     request.set_planeid(plane);
     request.set_leveltype(levelType);
-    net()->postRequst<userdata::UpgradePlaneRequest, userdata::PlaneExpResponse>(
-        20011, request, [this, plane, done](const userdata::PlaneExpResponse& reply) {
-            PlaneVarData& record = getPlane(plane);
-            record.level = reply.level();
-            record.exp = reply.exp();
-            runDone(done);
-        });
+    sendForPlane<userdata::UpgradePlaneRequest, userdata::PlaneExpResponse>(this, 20011, request, plane, done,
+                                                                            applyLevelAndExp);
 }
 
 void PlanesVarData::equipWingman(const std::string& plane, const std::string& wingman, int slot) {
