@@ -6,6 +6,7 @@
 #include "Base/App/AppDelegate.h"
 #include "Base/App/AppDelegateFactory.h"
 #include "Base/App/AppHooks.h"
+#include "Base/Element/Actions/TouchFollowActions.h"
 #include "Base/Element/ScriptSources.h"
 #include "Base/Network/NetSideLists.h"
 #include "System/Battle/World.h"
@@ -23,6 +24,7 @@
 #include "System/Operation/CDevInfo.h"
 #include "System/Operation/TVXOp_SDK.h"
 #include "System/Operation/TVXOp_Utils.h"
+#include "System/UI/GuideCenter.h"
 
 namespace {
 
@@ -116,7 +118,22 @@ void installSeams()
     installPlaneResultWriter();
     installAppHooks();
     World::installElementHooks();
+    installTouchGuide();
     // The screen layer adds its script type ("UIElement") here once it exists.
+}
+
+void installTouchGuide()
+{
+    using Phase = CCSyncPosWithTouch::TouchPhase;
+    CCSyncPosWithTouch::setGuideFilter([](Phase phase, const engine::Vec2& point) {
+        GuideCenter* guide = GuideCenter::getInstance();
+        switch (phase) {
+        case Phase::BEGAN: return guide->onTouchBegan(point);
+        case Phase::MOVED: return guide->onTouchMoved(point);
+        case Phase::ENDED: return guide->onTouchEnded(point);
+        }
+        return false;
+    });
 }
 
 void install()

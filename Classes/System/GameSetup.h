@@ -14,6 +14,10 @@ void install();
 // application shell's hooks and the screen layer's script type.
 void installSeams();
 
+// The finger follow's guide filter: every touch phase goes to the newbie
+// guide first (part of installSeams).
+void installTouchGuide();
+
 // Registers every element class that exists with the element factory, one
 // call per class (ElementClasses.cpp). A static library drops files nothing
 // references, so classes never register themselves.

@@ -78,6 +78,38 @@ void ScrollView::setInnerContainerSize(const Size& size)
 
 void ScrollView::setInnerPosition(const Vec2& pos) { m_inner->setPosition(pos); }
 
+// How far a child's touch may move before the view takes it over.
+static constexpr float kChildFocusCancelOffset = 7.0f;
+
+void ScrollView::checkChildInfo(int kind, Widget* sender, const Vec2& worldPoint)
+{
+    if (kind == 0) {
+        m_childTouchStart = worldPoint;
+        m_childTouchLast = worldPoint;
+        m_childDragging = false;
+    } else if (kind == 1) {
+        Vec2 delta = worldPoint - m_childTouchLast;
+        m_childTouchLast = worldPoint;
+        if (!m_childDragging && worldPoint.distance(m_childTouchStart) > kChildFocusCancelOffset) {
+            m_childDragging = true;
+            if (sender) sender->setFocused(false);
+        }
+        if (m_childDragging && m_direction != ScrollViewDirection::None) {
+            m_autoScrolling = false;
+            Vec2 pos = m_inner->getPosition();
+            if (m_direction == ScrollViewDirection::Vertical || m_direction == ScrollViewDirection::Both)
+                pos.y = std::min(0.0f, std::max(minInnerY(), pos.y + delta.y));
+            if (m_direction == ScrollViewDirection::Horizontal || m_direction == ScrollViewDirection::Both)
+                pos.x = std::max(minInnerX(), std::min(0.0f, pos.x + delta.x));
+            setInnerPosition(pos);
+            sendScrollEvent(ScrollViewEventType::Scrolling);
+        }
+    } else {
+        m_childDragging = false;
+    }
+    Widget::checkChildInfo(kind, sender, worldPoint);
+}
+
 void ScrollView::jumpToTop()
 {
     m_autoScrolling = false;

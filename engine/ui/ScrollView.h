@@ -9,6 +9,13 @@
 // ease-out when attenuated, and report Scrolling each step and the edge
 // event at the end.
 //
+// Dragging: a widget inside the view reports its touch up the widget tree
+// (checkChildInfo). Once the point has moved more than 7 points from where
+// the touch began, the view takes the touch over: the reporting widget loses
+// its focus (so its touch ends as a cancellation) and every further move
+// scrolls the inner container by the move along the view's direction, kept
+// within its limits, reporting Scrolling.
+//
 // A list view lays its items out one under the other (vertical) or side by
 // side (horizontal) from the top/left, separated by the item margin; the inner
 // container grows to fit. Layout is redone at once after every change.
@@ -63,6 +70,8 @@ public:
 
     void update(float dt) override;
     void onExit() override;
+    void checkChildInfo(int kind, Widget* sender, const Vec2& worldPoint) override;
+    bool isDraggedByChild() const { return m_childDragging; }
 
     // Called when a child leaves the inner container, by whatever road.
     virtual void onInnerChildRemoved(Node*) {}
@@ -90,6 +99,9 @@ protected:
     bool m_attenuated = false;
     ScrollViewEventType m_scrollEndEvent = ScrollViewEventType::ScrollToBottom;
     ScrollListener m_scrollListener;
+    Vec2 m_childTouchStart;
+    Vec2 m_childTouchLast;
+    bool m_childDragging = false;
 };
 
 enum class ListViewGravity { Left = 0, Right = 1, CenterHorizontal = 2, Top = 3, Bottom = 4, CenterVertical = 5 };

@@ -96,6 +96,9 @@ protected:
         ProbeElement* e = make<ProbeElement>(record, m_world);
         e->setIName(name);
         e->setPosition(engine::Vec2(x, y));
+        // `make` hands the element over autoreleased; reference counts read
+        // by the tests are those of a frame boundary.
+        drainPool();
         return e;
     }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -220,11 +221,15 @@ TEST_F(JavaBridgeTest, NativesFromOtherThreadsMeetNewCallbacks) {
             }
         });
     }
-    const int stores = 300;
-    for (int i = 0; i < stores; ++i) {
+    // At least 300 stores, and on until some answer came through: on a loaded
+    // machine the Java threads may not have run at all during the first ones.
+    int stores = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (stores < 300 || (answered.load() == 0 && std::chrono::steady_clock::now() < deadline)) {
         TVXOperation::showExitDialog([&](bool) { ++answered; });
         TVXOperation::pay("c", "p", 1, "o", "a", "n", "g", [&](int, const std::string&) { ++answered; });
         frame();
+        ++stores;
     }
     stop = true;
     for (auto& t : javaThreads) t.join();

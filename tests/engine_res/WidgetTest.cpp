@@ -357,3 +357,45 @@ TEST_F(Widgets, ChildrenReportTheirTouchesUpTheTree)
     std::vector<std::pair<int, Widget*>> expected = {{0, button}, {1, button}, {3, button}};
     EXPECT_EQ(rec->reports, expected);
 }
+
+TEST_F(Widgets, AScrollViewTakesOverAChildsTouchOnceItMovesFarEnough)
+{
+    Scene* scene = runScene();
+    UILayer* layer = UILayer::create();
+    scene->addChild(layer);
+    auto* view = ScrollView::create();
+    view->setSize(Size(100, 100));
+    view->setInnerContainerSize(Size(100, 300));   // top shown: inner y = -200
+    Button* button = Button::create();
+    button->setSize(Size(100, 50));
+    button->setAnchorPoint(Vec2(0, 0));
+    button->setPosition(Vec2(0, 250));   // at the top of the inner container
+    view->addChild(button, 0, -1);
+    layer->addWidget(view);
+    std::vector<TouchEventType> seen;
+    button->addTouchEventListener([&](Ref*, TouchEventType t) { seen.push_back(t); });
+    int scrolling = 0;
+    view->addEventListenerScrollView([&](Ref*, ScrollViewEventType t) { scrolling += t == ScrollViewEventType::Scrolling; });
+
+    // Up to 7 points of movement the button keeps its touch and nothing scrolls.
+    ASSERT_TRUE(layer->handleTouchBegan(Vec2(50, 70)));
+    layer->handleTouchMoved(Vec2(50, 77));
+    EXPECT_TRUE(button->isHighlighted());
+    EXPECT_FALSE(view->isDraggedByChild());
+    EXPECT_EQ(view->getInnerContainer()->getPositionY(), -200);
+    // Further, the view takes over: it scrolls by each move, within its limits.
+    layer->handleTouchMoved(Vec2(50, 90));
+    EXPECT_TRUE(view->isDraggedByChild());
+    EXPECT_FALSE(button->isHighlighted());
+    EXPECT_EQ(view->getInnerContainer()->getPositionY(), -187);
+    layer->handleTouchMoved(Vec2(50, 500));
+    EXPECT_EQ(view->getInnerContainer()->getPositionY(), 0);   // the bottom edge
+    layer->handleTouchMoved(Vec2(50, 480));
+    EXPECT_EQ(view->getInnerContainer()->getPositionY(), -20);
+    layer->handleTouchEnded(Vec2(50, 480));
+    EXPECT_FALSE(view->isDraggedByChild());
+    EXPECT_EQ(scrolling, 3);
+    // The button's touch ended as a cancellation.
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), TouchEventType::Canceled);
+}

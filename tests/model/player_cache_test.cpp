@@ -182,8 +182,10 @@ TEST_F(PlayerCacheTest, StaminaAndSkillPointRequests) {
     server.script(10005, Answer::error(3, "no diamonds"));
     p->powerBuytimes = 9;
     bool called = false;
+    // Counted before the request: the network thread may send it before the next line runs.
+    const size_t framesBefore = server.frameCount();
     p->buyTiliPoints([&] { called = true; });
-    ASSERT_TRUE(server.waitForFrames(server.frameCount() + 1, nettest::kDeadlineMs));
+    ASSERT_TRUE(server.waitForFrames(framesBefore + 1, nettest::kDeadlineMs));
     nettest::pumpFor(100);
     EXPECT_FALSE(called);
     EXPECT_EQ(9, p->powerBuytimes.value);

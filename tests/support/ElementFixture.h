@@ -15,6 +15,10 @@
 // until the frame ends); `make<T>` builds a test class the same way (world,
 // then `init`; held by its parent alone), since test classes have no registry
 // slot. Records are made by the factory's record registry.
+//
+// The stand-in world keeps the touch, drag-source and drag-target registries
+// as the world does (append; erase the first occurrence) and records the
+// elements offered to armature batching.
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -73,6 +77,21 @@ protected:
             ++targetRequests;
             if (chooseTarget) e->setTarget(chooseTarget(e, strategy));
         };
+        hooks.setRegistered = [this](World*, BaseElement* e, ElementWorldHooks::Registry registry, bool join) {
+            std::vector<BaseElement*>& list = registry == ElementWorldHooks::Registry::TOUCH         ? touchElements
+                                              : registry == ElementWorldHooks::Registry::DRAG_SOURCE ? dragSources
+                                                                                                     : dragTargets;
+            if (join) {
+                list.push_back(e);
+                return;
+            }
+            for (auto it = list.begin(); it != list.end(); ++it)
+                if (*it == e) {
+                    list.erase(it);
+                    return;
+                }
+        };
+        hooks.batchAm = [this](World*, BaseElement* e) { batchAmRequests.push_back(e); };
     }
 
     void TearDown() override
@@ -82,6 +101,10 @@ protected:
         uiLayer = nullptr;
         chooseTarget = nullptr;
         engine::Director::destroyInstance();
+        touchElements.clear();
+        dragSources.clear();
+        dragTargets.clear();
+        batchAmRequests.clear();
         engine::AutoreleasePool::getInstance()->clear();
         for (ElementData* d : m_data) d->release();
         m_data.clear();
@@ -160,6 +183,9 @@ protected:
     engine::Node* uiLayer = nullptr;
     std::function<BaseElement*(BaseElement* element, int strategy)> chooseTarget;
     int targetRequests = 0;
+    // The stand-in world's registries (not retained, as the world's are).
+    std::vector<BaseElement*> touchElements, dragSources, dragTargets;
+    std::vector<BaseElement*> batchAmRequests;
 
 private:
     unsigned long m_baseline = 0;

@@ -144,9 +144,8 @@ protected:
     // A touch-enabled probe with a circle, registered with the world.
     Probe* touchable(const std::string& name, const engine::Vec2& at)
     {
-        Probe* p = make<Probe>(name, at, R"({"touch_enable": true, "collision_shape": {"type": 1}})");
-        world->registerTouchElement(p);
-        return p;
+        // Touch-enabled, it joins the world's touch registry as it enters.
+        return make<Probe>(name, at, R"({"touch_enable": true, "collision_shape": {"type": 1}})");
     }
 
     static engine::TouchDispatcher* touches() { return director()->getTouchDispatcher(); }

@@ -4,6 +4,7 @@
 
 #include "Base/Element/ElementBatchNodes.h"
 #include "engine/base/Scheduler.h"
+#include "engine/ui/Layout.h"
 
 namespace {
 
@@ -13,6 +14,12 @@ public:
     bool answer = false;
     int asked = 0;
     bool onKeyBackClicked() override { return ++asked, answer; }
+    // An element is asked for its own answer only while it shows a layout.
+    void giveLayout()
+    {
+        m_widget = engine::ui::Layout::create();
+        m_widget->retain();
+    }
 };
 
 } // namespace
@@ -78,6 +85,7 @@ TEST_F(WorldTest, BackKeyGoesToTheWorldThenToTheDefaultHandler)
         SCOPED_TRACE(c.name);
         auto* w = new KeyWorld();
         ASSERT_TRUE(w->init(nullptr));
+        w->giveLayout();
         scene->addChild(w);
         w->release();
         w->answer = c.worldAnswer;

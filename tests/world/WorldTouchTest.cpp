@@ -298,3 +298,42 @@ TEST_F(WorldTest, AnElementLeavingTheWorldLeavesItsRegistries)
     EXPECT_TRUE(world->getDragTargetElements().empty());
     frames(1);
 }
+
+namespace {
+
+// An element with the element's own touch callbacks, touched inside a circle.
+class Disc : public BaseElement {
+public:
+    const CircleT& getCollisionCircle() override
+    {
+        m_circle.center = getPositionInWorld();
+        m_circle.r = 20.0f;
+        return m_circle;
+    }
+
+private:
+    CircleT m_circle;
+};
+
+} // namespace
+
+TEST_F(WorldTest, AnElementsTouchEventsComeThroughTheWorld)
+{
+    Disc* d = make<Disc>("disc", {100, 100}, R"({"touch_enable": true, "collision_shape": {"type": 1}})");
+    ASSERT_EQ(world->getTouchElements().size(), 1u);
+    EXPECT_EQ(world->getTouchElements()[0].get(), d);
+    Calls events;
+    for (const char* name : {"touch_began", "touch_moved", "touch_ended", "touch_canceled"})
+        d->setEventListener(
+            name, [&events](BaseElement*, const std::string& event) { events.push_back(event); }, 1);
+    tap({100, 100});
+    EXPECT_EQ(events, (Calls{"touch_began", "touch_ended"}));
+    // Sliding off: a cancellation, and the end reaches nobody.
+    events.clear();
+    touches()->touchBegan(0, {100, 100});
+    touches()->touchMoved(0, {105, 100});
+    touches()->touchMoved(0, {200, 100});
+    touches()->touchEnded(0, {200, 100});
+    EXPECT_EQ(events, (Calls{"touch_began", "touch_moved", "touch_canceled"}));
+    EXPECT_FALSE(d->isPressed());
+}

@@ -7,6 +7,9 @@
 #include "Base/Element/ElementWidgets.h"
 #include "Base/Element/ElementWorld.h"
 #include "Base/Element/WatcherInterface.h"
+#include "engine/2d/MotionStreak.h"
+#include "engine/2d/Scene.h"
+#include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
@@ -85,6 +88,7 @@ BaseElement::~BaseElement()
         engine::safeRelease(m_adapterWidget);
     }
     engine::safeRelease(m_widget);
+    engine::safeRelease(m_motionStreak);
 }
 
 BaseElement* BaseElement::getWorldElement() const
@@ -185,7 +189,7 @@ void BaseElement::initElement(const ElementData* data)
     m_contactTracking = data->enable_contact_with_cls_event || data->enable_contact_with_grp_event ||
                         data->enable_contact_with_tag_event;
 
-    // The visual of "am_file" comes here (element visuals).
+    initVisual(data);
     addDataWatchers(data);
 
     m_anchorInPoints = getAnchorPointInPoints();
@@ -203,6 +207,10 @@ void BaseElement::initElement(const ElementData* data)
     m_frames = -1;
     if (m_framesWatched) m_framesWatched = updateWatcherOfVal(&m_frames);
     m_frames = 0;
+
+    // The streak is made in the first action step, once the element is placed.
+    if (data->motion_streak.enable && !m_motionStreak)
+        runAction(engine::CallFunc::create([this]() { createMotionStreak(); }));
 }
 
 const std::string& BaseElement::getTagString()

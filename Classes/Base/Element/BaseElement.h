@@ -14,13 +14,15 @@
 //   BaseElementUpdate.cpp    per-frame update, direction, velocity, time scale, node setters
 //   BaseElementLife.cpp      death, removal and clearing
 //   BaseElementCreate.cpp    created elements, their places, init params, transform
+//   BaseElementInitVisual.cpp the visual built from the data's file
 //   BaseElementLua.cpp       Lua hooks
 //   BaseElementContact.cpp   contact callbacks (base behaviour)
 //   BaseElementShapes.cpp    collision shape accessors
 //   BaseElementScripts.cpp   actions and conditions built from scripts
 //   BaseElementWatch.cpp     watcher list
 //   BaseElementTouch.cpp     touch, drag, widget touch, back key
-//   BaseElementVisual.cpp    visual hooks of the update
+//   BaseElementVisuals.cpp   animation queue, move animations, flashes, colour, opacity
+//   BaseElementLook.cpp      clipping, shadow, motion streak, particles
 //   BaseElementArgs.cpp      argument readers of the script commands
 //
 // Holding rules: the owner, the target and the owned elements are retained;
@@ -49,6 +51,7 @@ namespace engine {
 class Action;
 class ActionManager;
 class Armature;
+enum class MovementEventType;
 class ClippingNode;
 class Director;
 class Scene;
@@ -59,6 +62,7 @@ class Scheduler;
 class SkeletonAnimation;
 class Sprite;
 namespace ui {
+enum class TouchEventType;
 class LayoutAction;
 class UILayer;
 class Widget;
@@ -175,7 +179,9 @@ public:
     virtual bool onDragInSource(BaseElement* source, const engine::Vec2& point);
     virtual void onDragOutSource(BaseElement* source, const engine::Vec2& point);
     virtual bool onDragInSourceEnded(BaseElement* source, const engine::Vec2& point);
-    virtual void onAmComplete(const std::string& movement, bool loop);
+    // flag: 1 at the end of a loop, 0 at a final completion; for layout
+    // actions the queued loop value.
+    virtual void onAmComplete(const std::string& movement, int flag);
     virtual bool handleKeyBackClicked();
 
     // ---- engine node operations the element overrides -------------------
@@ -404,10 +410,113 @@ public:
     static std::string luaModuleName(const std::string& luaFile);
     void initLua();
 
-    // ---- visuals used by the update (BaseElementVisual.cpp) --------------
-    void updateMoveAnimation();
-    void updateShadow();
+    // ==== visuals (BaseElementVisuals.cpp, BaseElementLook.cpp) ===========
+    // The animation queue of the armature, layout or skeleton: the first
+    // entry plays, later ones wait for its completion. A name the visual does
+    // not have is logged and skipped, so the queue goes on.
+    void playAm(const std::string& name, int loop);
+    void playAm(int index, int loop);
+    void playAm(const std::vector<int>& indices);
+    void playAm(const std::vector<std::string>& names);
+    // The name when it is not empty, else the index; loop -1.
+    void playAm(const std::pair<std::string, int>& nameOrIndex);
+    std::string amIdToMovement(int index) const;
+    // False while the name is anywhere in the queue.
+    bool isAmPlayingDone(const std::string& name) const;
+    void clearPendingAm();
+    void clearAms();
+    const std::vector<AmInfo>& getAmQueue() const { return m_amQueue; }
+    // Sends the armature's movement events to this element (which it names
+    // without holding).
+    void listenToArmature(engine::Armature* armature);
+    void onMovementEvent(engine::Armature* armature, engine::MovementEventType kind, const std::string& name);
     void onSpineAmDone();
+    void onUIActionDone();
+    // Works out the normal, left and right animations from "am_actions".
+    void initMoveAms();
+    bool hasMoveAm() const { return m_hasMoveAm; }
+    const std::string& getNormalMovement() const { return m_normalMovement; }
+    int getMoveState() const { return m_moveState; }
+    // The data's normal animation ("am_actions" "normal": by name, else by
+    // index) and the move animations, on the visual just built.
+    void playNormalAnimation();
+    void initMoveAnimations();
+    void updateMoveAnimation();
+    void updateMoveNormalAm(const std::string& name);
+    void blinkRed();
+    void stopBlinkRed(float elapsed);
+    void blinkWhite();
+    void stopBlinkWhite(float elapsed);
+    // Drops a pending end of the white flash (a transform).
+    void cancelBlinkWhite();
+    bool isBlinkingRed() const { return m_blinkingRed; }
+    bool isBlinkingWhite() const { return m_blinkingWhite; }
+    // The armature's shader: "blink_white" when on, the standard one when off.
+    void setBright(bool on);
+    // The colour is ignored while locked; a batched armature follows both.
+    void setColor(const engine::Color3B& color) override;
+    void setOpacity(uint8_t opacity) override;
+    bool isLockColor() const { return m_lockColor; }
+    // Shows the top `percent` of the visual (100 and above: all of it).
+    void setClipPercent(float percent);
+    engine::ClippingNode* getClipNode() const { return m_clipNode; }
+    engine::Node* getClipStencil() const { return m_clipStencil; }
+    void setShadowEnable(bool on);
+    bool isShadowEnable() const { return m_shadowEnable; }
+    engine::RenderTexture* getShadow() const { return m_shadow; }
+    void updateShadow();
+    void createMotionStreak();
+    void removeMotionStreak();
+    engine::MotionStreak* getMotionStreak() const { return m_motionStreak; }
+    void setAmParticlePosType(int type);
+    // The visual node and its kinds (none when the element has no such visual).
+    engine::Node* getAmNode() const { return m_amNode; }
+    engine::SkeletonAnimation* getSkeleton() const { return m_skeleton; }
+    engine::Sprite* getSprite() const { return m_sprite; }
+    engine::ParticleSystem* getParticles() const { return m_particles; }
+    engine::ui::Widget* getWidget() const { return m_widget; }
+    engine::ui::LayoutAction* getUIAction() const { return m_uiAction; }
+    bool isBatchable() const { return m_batchable; }
+    bool isAmBatched() const { return m_amBatched; }
+
+    // ==== touch, drag, widget touch, back key (BaseElementTouch.cpp) ======
+    bool isPressed() const { return m_pressed; }
+    // The wrapper widget turned disabled: the touch in progress ends as a cancellation.
+    void clearPressed() { m_pressed = false; }
+    ElementWrapperWidget* getWrapperWidget() const { return m_wrapperWidget; }
+    engine::ui::UILayer* getTouchGroup() const { return m_touchGroup; }
+    bool isWidgetTouchViaWorld() const { return m_widgetTouchViaWorld; }
+    // Makes the element the touch handler of the widget and of every widget
+    // below it that is touch-enabled.
+    void registerWidgetTouchEvent(engine::ui::Widget* widget);
+    void unRegisterWidgetTouchEvent(engine::ui::Widget* widget);
+    void onWidgetTouchEvent(engine::Ref* sender, engine::ui::TouchEventType kind);
+    // Pressing the widget lights the button of that name (and releasing it
+    // puts the button back).
+    void setWidgetSyncBtn(const std::string& widgetName, const std::string& buttonName);
+    void syncWidgetToBtn(const std::string& widgetName, bool pressed);
+    engine::ui::Widget* findWidgetByName(const std::string& name) const;
+
+protected:
+    // Joins (leaves) the world's registries the flags ask for; entering and
+    // leaving the running scene.
+    void registerWithWorld();
+    void unregisterFromWorld();
+    // Starts the queue's first entry; entries the visual does not have are
+    // logged and dropped.
+    void playFirstAm();
+    bool startAm(const AmInfo& am);
+    // Mirrors (y rotation 180) or unmirrors the armature.
+    void mirrorArmature(bool mirrored);
+    // Leaves the clipping node, putting the visual node back into the element.
+    void removeClipNode();
+    // Draws the node into a new texture of its bounding box (none for an empty box).
+    static engine::RenderTexture* renderBox(engine::Node* source, const engine::Rect& box);
+    // A skeleton entry whose completion has been handled (it stays complete).
+    bool m_spineDoneHandled = false;
+    // ==== end of visuals and touch ========================================
+
+public:
 
     // ---- contact (BaseElementContact.cpp) ----------------------------------
     // The end of a run of contacts, tested by the update while a run is open.
@@ -484,6 +593,12 @@ protected:
     void runRemoveListeners();
     // The data's child elements, created in order with their init params.
     void createChildElements(const ElementData* data);
+    // The visual of the data's "am_file" by its file kind (BaseElementInitVisual.cpp).
+    void initVisual(const ElementData* data);
+    void initLayoutVisual(const ElementData* data);
+    // Adds the visual node at the anchor point in points with the element's
+    // size and cascading on (rotated by "am_rotation"); it becomes m_amNode.
+    void placeVisual(engine::NodeRGBA* node, bool rotate);
 
     // ---- fields, in declaration order -----------------------------------
     ElementData* m_data = nullptr;   // counted reference
@@ -561,7 +676,7 @@ protected:
     engine::ui::LayoutAction* m_uiAction = nullptr;   // retained
     bool m_widgetTouchViaWorld = false;
     engine::Node* m_sceneNode = nullptr;
-    engine::MotionStreak* m_motionStreak = nullptr;
+    engine::MotionStreak* m_motionStreak = nullptr;   // retained
     std::unique_ptr<std::vector<PolygonT*>> m_collisionPolygons;
     engine::Rect m_collisionRect;
     engine::Rect m_initCollisionRect;
@@ -701,8 +816,6 @@ public:
     // The last stage of the command chain: builds nothing and logs the
     // element and the command, so a content author finds the typo.
     engine::Action* createSystemAction(const std::string& command, const std::vector<Param>& params);
-    // The widget of that name in the element's layout, or none.
-    engine::Node* findWidgetByName(const std::string& name) const;
 
     // The test of a whole statement; empty when nothing usable was built.
     // `element` is the element that tests with the path "element" ask.
@@ -728,4 +841,5 @@ public:
     // so setValue ignores its arguments and getValue answers 0.
     void setValue(const std::string& name, int value);
     int getValue(const std::string& name) const;
+
 };

@@ -274,7 +274,7 @@ void BaseElement::transformTo(const ElementData* data)
     initElement(data);
     setPosition(position);
     scheduleUpdate();
-    // The motion streak of the new data comes with the element's visuals.
+    if (data->motion_streak.enable) createMotionStreak();
     const ElementWorldHooks& hooks = elementWorldHooks();
     if (m_world && hooks.batchAm) hooks.batchAm(m_world, this);
 }

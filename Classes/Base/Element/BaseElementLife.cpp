@@ -126,7 +126,7 @@ void BaseElement::clearElement(bool forTransform)
         unscheduleAllCallbacks();
         stopAllActions();
     } else {
-        m_blinkingWhite = false;
+        cancelBlinkWhite();
     }
     if (m_uiAction) {
         m_uiAction->stop();
@@ -169,19 +169,23 @@ void BaseElement::clearElement(bool forTransform)
         child->RemoveSelf();
     }
     releaseAll(children);
-    if (forTransform) removeAllChildrenWithCleanup(true);
+    if (forTransform) {
+        // The clipping node and the shadow go with the children.
+        m_clipNode = nullptr;
+        m_clipStencil = nullptr;
+        m_shadow = nullptr;
+        removeAllChildrenWithCleanup(true);
+    }
 
     // The visual goes: the armature leaves, the layout widget is let go.
     if (m_armature && m_armature->getParent()) m_armature->removeFromParentAndCleanup(true);
     m_sprite = nullptr;
     m_particles = nullptr;
+    if (m_widget) unRegisterWidgetTouchEvent(m_widget);
     engine::safeRelease(m_widget);
     m_sceneNode = nullptr;
     m_amQueue.clear();
-    if (m_motionStreak) {
-        if (m_motionStreak->getParent()) m_motionStreak->removeFromParentAndCleanup(true);
-        m_motionStreak = nullptr;
-    }
+    removeMotionStreak();
 
     if (!forTransform) {
         retain();

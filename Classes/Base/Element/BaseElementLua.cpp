@@ -40,14 +40,13 @@ void BaseElement::onEnter()
     NodeRGBA::onEnter();
     LuaCaller::callLuaFunc<int>(this, kOnEnter);
     m_lastPosition = getPosition();
-    // Registration with the world's touch and drag registries follows here
-    // (touch handling).
+    registerWithWorld();
     if (m_data && !m_data->initParams.empty()) applyInitParams(m_data->initParams);
 }
 
 void BaseElement::onExit()
 {
     LuaCaller::callLuaFunc<int>(this, kOnExit);
-    // Unregistration from the world's touch and drag registries (touch handling).
+    unregisterFromWorld();
     NodeRGBA::onExit();
 }

@@ -5,6 +5,7 @@
 
 #include "Base/Element/Actions/ElementWaitActions.h"
 #include "Base/Element/Actions/SequenceActions.h"
+#include "Base/Element/Actions/SpawnActions.h"
 #include "Base/Element/ElementCommands.h"
 #include "Base/Element/ElementData.h"
 #include "Base/Element/WatcherInterface.h"
@@ -94,11 +95,7 @@ engine::Action* BaseElement::createCreateAction(const Exp& call)
 {
     for (const CName& ref : call.cnames)
         if (ref.hasResolver()) const_cast<CName&>(ref).resolve(this);
-    // The spawn patterns ("divergent", "multilineV", "grid", "offsetGroup",
-    // "ratioGroup", and the plain one) come with the spawn actions.
-    engine::logDebug("element %s: spawn call %s(%s) builds nothing yet", m_cName.c_str(), call.cmdName.c_str(),
-                     call.patternName.c_str());
-    return nullptr;
+    return CCCreateIn::createFromCall(call, this);
 }
 
 engine::Action* BaseElement::createAction(const std::string& command, const std::vector<Param>& params,
@@ -122,24 +119,28 @@ engine::Action* BaseElement::createNodeAction(engine::Node* node, const std::str
 engine::Action* BaseElement::createWidgetAction(engine::Node* widget, const std::string& command,
                                                 const std::vector<Param>& params)
 {
-    // The widget-only commands come with the widget commands.
-    return createNodeAction(widget, command, params);
-}
-
-engine::Action* BaseElement::createActionEase(const Exp& /*call*/, engine::Action* /*action*/)
-{
-    // The ease curves come with the engine and widget commands.
-    return nullptr;
+    if (!widget) return nullptr;
+    if (engine::Action* action = createNodeAction(widget, command, params)) return action;
+    engine::Action* action = nullptr;
+    widgetCommands().build(command, *widget, params, std::vector<InitParam>(), action);
+    return action;
 }
 
 engine::Action* BaseElement::createSystemAction(const std::string& command, const std::vector<Param>& params)
 {
-    engine::logError("element %s: command %s with %zu argument(s) builds nothing (unknown name or missing argument)",
-                     m_cName.empty() ? m_classType.c_str() : m_cName.c_str(), command.c_str(), params.size());
+    const char* who = m_cName.empty() ? m_classType.c_str() : m_cName.c_str();
+    // The minimum of the base row of that name, when there is one.
+    const auto* row = baseElementCommands().find(command);
+    const auto* nodeRow = row ? nullptr : nodeCommands().find(command);
+    const size_t needs = row ? row->minArgs : (nodeRow ? nodeRow->minArgs : 0);
+    if (!row && !nodeRow)
+        engine::logError("element %s: unknown command %s (%zu argument(s)); builds nothing", who, command.c_str(),
+                         params.size());
+    else if (params.size() < needs)
+        engine::logError("element %s: command %s needs %zu argument(s), got %zu; builds nothing", who,
+                         command.c_str(), needs, params.size());
+    else
+        engine::logError("element %s: command %s with %zu argument(s) builds nothing here", who, command.c_str(),
+                         params.size());
     return nullptr;
-}
-
-engine::Node* BaseElement::findWidgetByName(const std::string& name) const
-{
-    return m_widget ? engine::ui::Widget::seekWidgetByName(m_widget, name) : nullptr;
 }

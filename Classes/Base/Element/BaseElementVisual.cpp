@@ -1,8 +1,16 @@
-// Visual hooks of the element's update and life. Base behaviour only so far.
+// The visual steps of initialisation: the data's normal animation and the
+// move animations, on the visual just built (the queue and the move
+// animations themselves are in BaseElementVisuals.cpp).
 #include "Base/Element/BaseElement.h"
+#include "Base/Element/ElementData.h"
 
-void BaseElement::updateChildPosOffset() {}
-void BaseElement::updateMoveAnimation() {}
-void BaseElement::updateShadow() {}
-void BaseElement::onSpineAmDone() {}
-void BaseElement::onAmComplete(const std::string& /*movement*/, bool /*loop*/) {}
+#include <utility>
+
+void BaseElement::playNormalAnimation()
+{
+    if (!m_data) return;
+    const ElementData::AmSlot& normal = m_data->am_actions.normal;
+    playAm(std::make_pair(normal.name, normal.idx));
+}
+
+void BaseElement::initMoveAnimations() { initMoveAms(); }

@@ -20,9 +20,21 @@ protected:
     engine::WeakRef<BaseElement> m_element;
 };
 
+// Made on the element's first touch; it takes the touch start point. When
+// its pressed state turns disabled (not bright, losing focus: a scroll view
+// took the touch over), the element's press is cleared, so the touch ends as
+// a cancellation.
 class ElementWrapperWidget : public ElementWidget {
 public:
     static ElementWrapperWidget* create(BaseElement* element);
+    void setTouchStartPos(const engine::Vec2& point)
+    {
+        m_touchStart = point;
+        m_touchMove = point;
+    }
+
+protected:
+    void onPressStateChanged() override;
 };
 
 class AdapterWidget : public ElementWidget {

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Base/Element/Param.h"
@@ -25,7 +26,9 @@ public:
         Builder build;
     };
 
-    ScriptTable(std::initializer_list<Row> rows) : m_rows(rows)
+    ScriptTable(std::initializer_list<Row> rows) : ScriptTable(std::vector<Row>(rows)) {}
+    // A table assembled from row lists kept in several files.
+    explicit ScriptTable(std::vector<Row> rows) : m_rows(std::move(rows))
     {
         for (size_t i = 0; i < m_rows.size(); ++i) m_index.emplace(m_rows[i].name, i); // keeps the first
     }

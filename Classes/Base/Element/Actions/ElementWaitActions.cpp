@@ -5,6 +5,7 @@
 #include "Base/Element/Actions/SequenceActions.h"
 #include "Base/Element/Script.h"
 #include "engine/2d/Node.h"
+#include "engine/ui/Widget.h"
 
 using engine::FiniteTimeAction;
 using engine::Node;
