@@ -11,7 +11,7 @@
 
 namespace {
 
-using modeltest::replyOf;
+using modeltest::reply;
 using modeltest::StageModelsFixture;
 
 class StageModelsTest : public StageModelsFixture {};
@@ -302,7 +302,7 @@ TEST_F(StageModelsTest, ClaimingTheFirstBoxNotifiesItsFlagOnly) {
     int* box1 = watch(first->rewarded_box1);
     int* box2 = watch(first->rewarded_box2);
     int* box3 = watch(first->rewarded_box3);
-    server.script(20103, replyOf<userdata::SectionRewardResponse>("status: true"));
+    server.script(20103, reply<userdata::SectionRewardResponse>("status: true"));
     run([&](auto done) { cache->getBoxReward(1, 1, 0, done); });
     EXPECT_EQ(1, *box1);
     EXPECT_EQ(0, *box2);
@@ -333,7 +333,7 @@ TEST_F(StageModelsTest, SweepListsFromTheReply) {
     cache->getStage("n1_1").challengeTimes = 3;
     int* results = watch(stages_model.sweep_results);
     int* extras = watch(stages_model.sweep_extra_items);
-    server.script(20104, replyOf<userdata::StageSweepResponse>(
+    server.script(20104, reply<userdata::StageSweepResponse>(
                              "challengeTimes: 0 roleExp: 0 roleLevel: 5 cdEndTime: 0 "
                              "sweepDropOut { itemDropOut { propid: \"iron\" count: 2 } } "
                              "sweepDropOut { itemDropOut { propid: \"iron\" count: 0 } "
@@ -370,6 +370,9 @@ TEST_F(StageModelsTest, SweepListsFromTheReply) {
     stages_model.getSweepResult();
     EXPECT_EQ(1u, old->getReferenceCount());
     old->release();
+    // The collection outlives the test: its counters go with it.
+    stages_model.sweep_results.removeListener(reinterpret_cast<intptr_t>(results));
+    stages_model.sweep_extra_items.removeListener(reinterpret_cast<intptr_t>(extras));
 }
 
 TEST_F(StageModelsTest, ResetDropsTheModelsAndTheirListeners) {

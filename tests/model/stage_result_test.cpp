@@ -14,7 +14,7 @@
 
 namespace {
 
-using modeltest::replyOf;
+using modeltest::reply;
 using modeltest::StageModelsFixture;
 
 class StageResultTest : public StageModelsFixture {
@@ -212,10 +212,10 @@ class StageReportTest : public StageResultTest {
 protected:
     void SetUp() override {
         StageResultTest::SetUp();
-        server.setSticky(20102, replyOf<userdata::StageAfterResponse>(
+        server.setSticky(20102, reply<userdata::StageAfterResponse>(
             "starNum: 3 challengeTimes: 1 skillExp: 0 planeLevel: 1 planeExp: 0 roleExp: 0 roleLevel: 5 cdEndTime: 0"));
-        server.setSticky(20108, replyOf<userdata::EndlessAfterResponse>("roleLevel: 5 roleExp: 1 rank: 3"));
-        server.setSticky(30025, replyOf<userdata::BossStageItem>("stageId: \"gild_1\" surplusBlood: 10 "
+        server.setSticky(20108, reply<userdata::EndlessAfterResponse>("roleLevel: 5 roleExp: 1 rank: 3"));
+        server.setSticky(30025, reply<userdata::BossStageItem>("stageId: \"gild_1\" surplusBlood: 10 "
                                                                  "totalBlood: 5000"));
     }
     // Settles a battle and reports it; the completion's runs are counted.
