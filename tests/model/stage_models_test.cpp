@@ -404,7 +404,11 @@ TEST_F(StageModelsTest, ResetDropsTheModelsAndTheirListeners) {
     cache->reset();
     cache->getStage("n1_1").stars = 2;
     EXPECT_TRUE(stage("n1_1")->starsThan2.get());
+    // Models dropped after a static-data reload never read their freed rows
+    // (clean under AddressSanitizer).
+    GameData::getInstance()->reset();
     stages_model.reset();
+    EXPECT_EQ(0u, cache->getStage("n1_1").challengeTimes.listenerCount());
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ int staminaCount() { return ItemsModel::getCount("tili"); }
 
 }  // namespace
 
-StageModel::StageModel(const StageData* row) : stageData(row ? row : emptyRow()) {
+StageModel::StageModel(const StageData* row) : stageData(row ? row : emptyRow()), m_name(stageData->name) {
     name.setGetter([this] { return getName(); });
     display_name.setGetter([this] { return getDisplayName(); });
     display_number.setGetter([this] { return getDisplayNumber(); });
@@ -75,16 +75,17 @@ StageModel::StageModel(const StageData* row) : stageData(row ? row : emptyRow())
 
 StageModel::~StageModel() {
     // Looked up without creating: after a cache reset the record is gone,
-    // and its listeners with it.
+    // and its listeners with it. The row may be gone too (a static-data
+    // reload before the next model reset): only the copied name is used.
     auto& records = StagesVarData::getInstance()->stages;
-    auto it = records.find(stageData->name);
+    auto it = records.find(m_name);
     if (it != records.end()) it->second.challengeTimes.removeListener(listenerKey(this));
     ModelList::releaseAll(dropShowItems);
     ModelList::releaseAll(preferedPlanes);
     enemiesShow.clear();
 }
 
-StageVarData& StageModel::stageVarData() const { return StagesVarData::getInstance()->getStage(stageData->name); }
+StageVarData& StageModel::stageVarData() const { return StagesVarData::getInstance()->getStage(m_name); }
 
 // ---- table values ---------------------------------------------------------
 

@@ -139,4 +139,6 @@ public:
 private:
     // The "precondition" stage exists and has no star.
     bool preconditionUnmet() const;
+
+    std::string m_name;  // the row's "name", kept for the cache look-ups
 };
