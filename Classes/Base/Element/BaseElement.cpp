@@ -199,6 +199,7 @@ void BaseElement::initElement(const ElementData* data)
     setRotationY(static_cast<float>(data->rotate_y));
     setScaleX(data->scale_x);
     setScaleY(data->scale_y);
+    setClipPercent(data->clip_percent);
     m_batchable = !(data->elements.size() > 0 || data->clip_percent < 100.0f || !m_armature);
     createChildElements(data);
     runInitScripts(data);

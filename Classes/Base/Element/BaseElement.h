@@ -14,7 +14,6 @@
 //   BaseElementUpdate.cpp    per-frame update, direction, velocity, time scale, node setters
 //   BaseElementLife.cpp      death, removal and clearing
 //   BaseElementCreate.cpp    created elements, their places, init params, transform
-//   BaseElementInitVisual.cpp the visual built from the data's file
 //   BaseElementLua.cpp       Lua hooks
 //   BaseElementContact.cpp   contact callbacks (base behaviour)
 //   BaseElementShapes.cpp    collision shape accessors
@@ -23,6 +22,7 @@
 //   BaseElementTouch.cpp     touch, drag, widget touch, back key
 //   BaseElementVisuals.cpp   animation queue, move animations, flashes, colour, opacity
 //   BaseElementLook.cpp      clipping, shadow, motion streak, particles
+//   BaseElementAmFile.cpp    the visual made from "am_file"
 //   BaseElementArgs.cpp      argument readers of the script commands
 //
 // Holding rules: the owner, the target and the owned elements are retained;
@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "Base/Element/CollisionShape.h"
+#include "Base/Element/ElementListener.h"
 #include "Base/Element/Param.h"
 #include "Base/Element/Script.h"
 #include "engine/2d/Node.h"
@@ -97,26 +98,8 @@ public:
     using RemoveCallback = std::function<void(BaseElement* removed)>;
     using ConditionFunc = std::function<bool()>;
 
-    // Callbacks of a native owner (a native screen). Each may be empty.
-    struct Listener {
-        std::function<void(BaseElement*, const std::string&, engine::ui::Widget*)> widgetTouchBegan;
-        std::function<void(BaseElement*, const std::string&, engine::ui::Widget*)> widgetTouchMoved;
-        std::function<void(BaseElement*, const std::string&, engine::ui::Widget*)> widgetTouchEnded;
-        std::function<void(BaseElement*, const std::string&, engine::ui::Widget*)> widgetTouchCanceled;
-        std::function<void(BaseElement*, const engine::Vec2&)> touchBegan;
-        std::function<void(BaseElement*, const engine::Vec2&)> touchMoved;
-        std::function<void(BaseElement*, const engine::Vec2&)> touchEnded;
-        std::function<void(BaseElement*, const engine::Vec2&)> touchCanceled;
-        std::function<bool(BaseElement*, const engine::Vec2&)> dragBegan;
-        std::function<void(BaseElement*, const engine::Vec2&)> dragCanceled;
-        std::function<void(BaseElement*, BaseElement* target, const engine::Vec2&, bool)> dragToTarget;
-        std::function<void(BaseElement*, BaseElement* target, const engine::Vec2&)> dragOutTarget;
-        std::function<void(BaseElement*, BaseElement* target, const engine::Vec2&, bool)> dragToTargetEnded;
-        std::function<bool(BaseElement*, BaseElement* source, const engine::Vec2&)> dragInSource;
-        std::function<void(BaseElement*, BaseElement* source, const engine::Vec2&)> dragOutSource;
-        std::function<bool(BaseElement*, BaseElement* source, const engine::Vec2&)> dragInSourceEnded;
-        std::function<void(BaseElement* creator, BaseElement* created)> elementCreated;
-    };
+    // Callbacks of a native owner (ElementListener.h).
+    using Listener = ElementListener;
 
     static BaseElement* create();
     BaseElement();
@@ -214,6 +197,9 @@ public:
     int getFrames() const { return m_frames; }
     // The skeletal armature the element shows, or none.
     engine::Armature* getArmature() const { return m_armature; }
+    // The visual node (armature, layout layer, skeleton, scene, sprite or
+    // particles), or none.
+    engine::Node* getAmNode() const { return m_amNode; }
     // The node tag in decimal, computed on first use and kept.
     const std::string& getTagString();
 
@@ -437,10 +423,6 @@ public:
     bool hasMoveAm() const { return m_hasMoveAm; }
     const std::string& getNormalMovement() const { return m_normalMovement; }
     int getMoveState() const { return m_moveState; }
-    // The data's normal animation ("am_actions" "normal": by name, else by
-    // index) and the move animations, on the visual just built.
-    void playNormalAnimation();
-    void initMoveAnimations();
     void updateMoveAnimation();
     void updateMoveNormalAm(const std::string& name);
     void blinkRed();
@@ -456,28 +438,22 @@ public:
     // The colour is ignored while locked; a batched armature follows both.
     void setColor(const engine::Color3B& color) override;
     void setOpacity(uint8_t opacity) override;
-    bool isLockColor() const { return m_lockColor; }
     // Shows the top `percent` of the visual (100 and above: all of it).
     void setClipPercent(float percent);
     engine::ClippingNode* getClipNode() const { return m_clipNode; }
     engine::Node* getClipStencil() const { return m_clipStencil; }
     void setShadowEnable(bool on);
-    bool isShadowEnable() const { return m_shadowEnable; }
     engine::RenderTexture* getShadow() const { return m_shadow; }
     void updateShadow();
     void createMotionStreak();
     void removeMotionStreak();
     engine::MotionStreak* getMotionStreak() const { return m_motionStreak; }
     void setAmParticlePosType(int type);
-    // The visual node and its kinds (none when the element has no such visual).
-    engine::Node* getAmNode() const { return m_amNode; }
-    engine::SkeletonAnimation* getSkeleton() const { return m_skeleton; }
+    // The visual's kinds (none when the element has no such visual).
     engine::Sprite* getSprite() const { return m_sprite; }
-    engine::ParticleSystem* getParticles() const { return m_particles; }
+    engine::SkeletonAnimation* getSkeleton() const { return m_skeleton; }
     engine::ui::Widget* getWidget() const { return m_widget; }
     engine::ui::LayoutAction* getUIAction() const { return m_uiAction; }
-    bool isBatchable() const { return m_batchable; }
-    bool isAmBatched() const { return m_amBatched; }
 
     // ==== touch, drag, widget touch, back key (BaseElementTouch.cpp) ======
     bool isPressed() const { return m_pressed; }
@@ -498,6 +474,14 @@ public:
     engine::ui::Widget* findWidgetByName(const std::string& name) const;
 
 protected:
+    // The visual of the data's "am_file" (BaseElementAmFile.cpp).
+    void initVisual(const ElementData* data);
+    void initArmatureVisual(const ElementData* data, engine::Armature* armature);
+    void initLayoutVisual(const ElementData* data);
+    // The layout widget (retained) of the touch layer, reporting to the element.
+    void adoptLayout(const ElementData* data, engine::ui::Widget* widget, engine::ui::UILayer* layer);
+    // Adds the visual at the anchor point, cascading, turned by "am_rotation".
+    void placeVisual(engine::Node* visual);
     // Joins (leaves) the world's registries the flags ask for; entering and
     // leaving the running scene.
     void registerWithWorld();
@@ -593,12 +577,6 @@ protected:
     void runRemoveListeners();
     // The data's child elements, created in order with their init params.
     void createChildElements(const ElementData* data);
-    // The visual of the data's "am_file" by its file kind (BaseElementInitVisual.cpp).
-    void initVisual(const ElementData* data);
-    void initLayoutVisual(const ElementData* data);
-    // Adds the visual node at the anchor point in points with the element's
-    // size and cascading on (rotated by "am_rotation"); it becomes m_amNode.
-    void placeVisual(engine::NodeRGBA* node, bool rotate);
 
     // ---- fields, in declaration order -----------------------------------
     ElementData* m_data = nullptr;   // counted reference

@@ -6,6 +6,8 @@
 // leaving). Widgets of the element's layout report to the element through
 // its widget-touch handler. Each callback sends its event and calls the
 // native listener's matching callback, if any.
+#include <utility>
+
 #include "Base/App/SoundMgr.h"
 #include "Base/Element/BaseElement.h"
 #include "Base/Element/ElementWidgets.h"
@@ -34,12 +36,35 @@ std::string dragName(const BaseElement* other)
     return other->getClsType().empty() ? other->getCName() : "cls_" + other->getClsType();
 }
 
+// Calls the native listener's callback in that slot, if any, from a copy (the
+// callback may replace the listener); without one the answer is `fallback`.
+template <typename R, typename Fn, typename... Args>
+R askListener(BaseElement::Listener* listener, Fn BaseElement::Listener::*slot, R fallback, Args&&... args)
+{
+    if (!listener || !(listener->*slot)) return fallback;
+    Fn cb = listener->*slot;
+    return static_cast<R>(cb(std::forward<Args>(args)...));
+}
+
+template <typename Fn, typename... Args>
+void tellListener(BaseElement::Listener* listener, Fn BaseElement::Listener::*slot, Args&&... args)
+{
+    if (!listener || !(listener->*slot)) return;
+    Fn cb = listener->*slot;
+    cb(std::forward<Args>(args)...);
+}
+
 } // namespace
 
 void ElementWrapperWidget::onPressStateChanged()
 {
     if (!isBright())
         if (BaseElement* e = getElement()) e->clearPressed();
+}
+
+void AdapterWidget::checkChildInfo(int kind, engine::ui::Widget* sender, const engine::Vec2& point)
+{
+    if (BaseElement* e = getElement()) e->checkParentInfo(kind, sender, point);
 }
 
 // ---- flags and the world's registries ------------------------------------------
@@ -109,10 +134,7 @@ bool BaseElement::onTouchBegan(const engine::Vec2& point)
     retain();   // a listener may remove the element
     checkParentInfo(0, m_wrapperWidget, point);
     sendEvent("touch_began");
-    if (m_listener && m_listener->touchBegan) {
-        auto cb = m_listener->touchBegan;
-        cb(this, point);
-    }
+    tellListener(m_listener.get(), &Listener::touchBegan, this, point);
     release();
     return true;
 }
@@ -122,10 +144,7 @@ void BaseElement::onTouchMoved(const engine::Vec2& point)
     retain();
     checkParentInfo(1, m_wrapperWidget, point);
     sendEvent("touch_moved");
-    if (m_listener && m_listener->touchMoved) {
-        auto cb = m_listener->touchMoved;
-        cb(this, point);
-    }
+    tellListener(m_listener.get(), &Listener::touchMoved, this, point);
     release();
 }
 
@@ -137,10 +156,7 @@ void BaseElement::onTouchEnded(const engine::Vec2& point)
         onTouchCanceled(point);
     } else {
         sendEvent("touch_ended");
-        if (m_listener && m_listener->touchEnded) {
-            auto cb = m_listener->touchEnded;
-            cb(this, point);
-        }
+        tellListener(m_listener.get(), &Listener::touchEnded, this, point);
         SoundMgr::playFmodEffect(kTouchSound);
         m_pressed = false;
     }
@@ -151,10 +167,7 @@ void BaseElement::onTouchCanceled(const engine::Vec2& point)
 {
     retain();
     sendEvent("touch_canceled");
-    if (m_listener && m_listener->touchCanceled) {
-        auto cb = m_listener->touchCanceled;
-        cb(this, point);
-    }
+    tellListener(m_listener.get(), &Listener::touchCanceled, this, point);
     m_pressed = false;
     release();
 }
@@ -173,72 +186,45 @@ void BaseElement::checkParentInfo(int kind, engine::ui::Widget* widget, const en
 bool BaseElement::onDragBegan(const engine::Vec2& point)
 {
     sendEvent("drag_began");
-    if (m_listener && m_listener->dragBegan) {
-        auto cb = m_listener->dragBegan;
-        return cb(this, point);
-    }
-    return true;
+    return askListener(m_listener.get(), &Listener::dragBegan, true, this, point);
 }
 
 void BaseElement::onDragToTarget(BaseElement* target, const engine::Vec2& point, bool flag)
 {
     sendEvent("drag_to_" + dragName(target));
-    if (m_listener && m_listener->dragToTarget) {
-        auto cb = m_listener->dragToTarget;
-        cb(this, target, point, flag);
-    }
+    tellListener(m_listener.get(), &Listener::dragToTarget, this, target, point, flag);
 }
 
 void BaseElement::onDragOutTarget(BaseElement* target, const engine::Vec2& point)
 {
     sendEvent("drag_out_target_" + dragName(target));
-    if (m_listener && m_listener->dragOutTarget) {
-        auto cb = m_listener->dragOutTarget;
-        cb(this, target, point);
-    }
+    tellListener(m_listener.get(), &Listener::dragOutTarget, this, target, point);
 }
 
 void BaseElement::onDragToTargetEnded(BaseElement* target, const engine::Vec2& point, bool flag)
 {
     sendEvent("drag_ended_to_" + dragName(target));
-    if (m_listener && m_listener->dragToTargetEnded) {
-        auto cb = m_listener->dragToTargetEnded;
-        cb(this, target, point, flag);
-    }
+    tellListener(m_listener.get(), &Listener::dragToTargetEnded, this, target, point, flag);
 }
 
 void BaseElement::onDragCanceled(const engine::Vec2& point)
 {
-    if (m_listener && m_listener->dragCanceled) {
-        auto cb = m_listener->dragCanceled;
-        cb(this, point);
-    }
+    tellListener(m_listener.get(), &Listener::dragCanceled, this, point);
 }
 
 bool BaseElement::onDragInSource(BaseElement* source, const engine::Vec2& point)
 {
-    if (m_listener && m_listener->dragInSource) {
-        auto cb = m_listener->dragInSource;
-        return cb(this, source, point);
-    }
-    return true;
+    return askListener(m_listener.get(), &Listener::dragInSource, true, this, source, point);
 }
 
 void BaseElement::onDragOutSource(BaseElement* source, const engine::Vec2& point)
 {
-    if (m_listener && m_listener->dragOutSource) {
-        auto cb = m_listener->dragOutSource;
-        cb(this, source, point);
-    }
+    tellListener(m_listener.get(), &Listener::dragOutSource, this, source, point);
 }
 
 bool BaseElement::onDragInSourceEnded(BaseElement* source, const engine::Vec2& point)
 {
-    if (m_listener && m_listener->dragInSourceEnded) {
-        auto cb = m_listener->dragInSourceEnded;
-        return cb(this, source, point);
-    }
-    return true;
+    return askListener(m_listener.get(), &Listener::dragInSourceEnded, true, this, source, point);
 }
 
 // ---- widget touches -------------------------------------------------------------
@@ -289,37 +275,25 @@ void BaseElement::onWidgetTouchEvent(engine::Ref* sender, engine::ui::TouchEvent
 
 void BaseElement::onWidgetTouchBegan(const std::string& name, engine::ui::Widget* widget)
 {
-    if (m_listener && m_listener->widgetTouchBegan) {
-        auto cb = m_listener->widgetTouchBegan;
-        cb(this, name, widget);
-    }
+    tellListener(m_listener.get(), &Listener::widgetTouchBegan, this, name, widget);
     syncWidgetToBtn(name, true);
 }
 
 void BaseElement::onWidgetTouchMoved(const std::string& name, engine::ui::Widget* widget)
 {
-    if (m_listener && m_listener->widgetTouchMoved) {
-        auto cb = m_listener->widgetTouchMoved;
-        cb(this, name, widget);
-    }
+    tellListener(m_listener.get(), &Listener::widgetTouchMoved, this, name, widget);
 }
 
 bool BaseElement::onWidgetTouchEnded(const std::string& name, engine::ui::Widget* widget)
 {
-    if (m_listener && m_listener->widgetTouchEnded) {
-        auto cb = m_listener->widgetTouchEnded;
-        cb(this, name, widget);
-    }
+    tellListener(m_listener.get(), &Listener::widgetTouchEnded, this, name, widget);
     syncWidgetToBtn(name, false);
     return false;
 }
 
 void BaseElement::onWidgetTouchCanceled(const std::string& name, engine::ui::Widget* widget)
 {
-    if (m_listener && m_listener->widgetTouchCanceled) {
-        auto cb = m_listener->widgetTouchCanceled;
-        cb(this, name, widget);
-    }
+    tellListener(m_listener.get(), &Listener::widgetTouchCanceled, this, name, widget);
     syncWidgetToBtn(name, false);
 }
 

@@ -37,7 +37,11 @@ protected:
     void onPressStateChanged() override;
 };
 
+// Holds the element's layout widget in its touch layer; touches reported up
+// the layout's widget tree go on to the element (and from it to whatever
+// encloses it, a scroll view for one).
 class AdapterWidget : public ElementWidget {
 public:
     static AdapterWidget* create(BaseElement* element);
+    void checkChildInfo(int kind, engine::ui::Widget* sender, const engine::Vec2& point) override;
 };
