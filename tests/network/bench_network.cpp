@@ -1,10 +1,21 @@
 // One request round trip on loopback against the local game server, with
 // framing, scrambling and parsing: over the bare socket, and through the
-// manager (network thread, hand-back tasks and completion).
+// manager (network thread, hand-back tasks and completion). Each is reported
+// beside a baseline measured in the same run (scripts/bench.sh pairs them):
+// BM_BarePingPong moves the same request and reply bytes over a loopback
+// connection with the same socket options and nothing else, and
+// BM_BareProtobufParse parses the same reply already unscrambled.
 
 #include <benchmark/benchmark.h>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "Base/Network/GameFrame.h"
 #include "GameServer.h"
@@ -125,6 +136,97 @@ void BM_ManagerRoundTrip(benchmark::State& state) {
     NetTips::reset();
 }
 BENCHMARK(BM_ManagerRoundTrip)->UseRealTime();
+
+// The exact bytes of one BM_SocketRoundTrip exchange: the request frame
+// sendMessage writes and the reply frame the server answers.
+struct ExchangeBytes {
+    std::string request, reply;
+};
+
+ExchangeBytes exchangeBytes() {
+    framework::ProtocolMessage request;
+    request.set_commandid(10000);
+    request.set_uid(1);
+    request.set_seqid(0);
+    std::string body;
+    request.SerializePartialToString(&body);
+    return {GameFrame::encode(body), peers::encodeReply(request, peers::Answer::success(loginBytes(), someSides()))};
+}
+
+void setNoDelay(int fd) {
+    int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+}
+
+// Baseline of the round trips: an echo peer on its own thread reads the whole
+// request and writes the whole reply; the client writes the request and reads
+// the reply. No framing, scrambling, parsing or hand-back.
+void BM_BarePingPong(benchmark::State& state) {
+    const ExchangeBytes bytes = exchangeBytes();
+    int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(addr);
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
+        ::listen(listener, 1) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        state.SkipWithError("no loopback listener");
+        if (listener >= 0) ::close(listener);
+        return;
+    }
+    std::thread peer([&] {
+        int fd = ::accept(listener, nullptr, nullptr);
+        if (fd < 0) return;
+        setNoDelay(fd);
+        std::string in(bytes.request.size(), '\0');
+        while (GameFrame::recvAll(fd, in.data(), in.size()) &&
+               GameFrame::sendAll(fd, bytes.reply.data(), bytes.reply.size())) {
+        }
+        ::close(fd);
+    });
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+        state.SkipWithError("no connection");
+    } else {
+        setNoDelay(fd);
+        std::string in(bytes.reply.size(), '\0');
+        for (auto _ : state) {
+            if (!GameFrame::sendAll(fd, bytes.request.data(), bytes.request.size()) ||
+                !GameFrame::recvAll(fd, in.data(), in.size())) {
+                state.SkipWithError("exchange failed");
+                break;
+            }
+            benchmark::DoNotOptimize(in.data());
+        }
+    }
+    if (fd >= 0) ::close(fd);
+    ::shutdown(listener, SHUT_RDWR);
+    ::close(listener);
+    peer.join();
+}
+BENCHMARK(BM_BarePingPong)->UseRealTime();
+
+// Baseline of BM_FrameDecode: the same three messages parsed from bytes that
+// are already unscrambled and cut out (no copy, no unscrambling).
+void BM_BareProtobufParse(benchmark::State& state) {
+    const ExchangeBytes bytes = exchangeBytes();
+    std::string body = bytes.reply.substr(GameFrame::kLengthBytes);
+    GameFrame::scramble(&body[0], body.size());
+    framework::ProtocolMessage envelope;
+    framework::ResultMessage result;
+    envelope.ParseFromString(body);
+    result.ParseFromString(envelope.messagedata());
+    const std::string messageData = envelope.messagedata();
+    const std::string resultData = result.resultdata();
+    for (auto _ : state) {
+        framework::ProtocolMessage e;
+        framework::ResultMessage r;
+        userdata::LoginResponse resp;
+        bool ok = e.ParseFromString(body) && r.ParseFromString(messageData) && resp.ParseFromString(resultData);
+        benchmark::DoNotOptimize(ok);
+    }
+}
+BENCHMARK(BM_BareProtobufParse);
 
 }  // namespace
 
