@@ -23,8 +23,7 @@ bool parseInt(const std::string& text, long& out)
     return true;
 }
 
-bool parseInputScript(std::istream& in, const std::string& name, std::vector<InputEvent>& events,
-                      std::string* error)
+bool parseInputScript(std::istream& in, const std::string& name, std::vector<InputEvent>& events, std::string* error)
 {
     std::string line;
     int lineNo = 0;

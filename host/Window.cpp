@@ -11,7 +11,8 @@ struct HostWindow::Impl {
     SDL_Texture* texture = nullptr;
     Uint64 frameStart = 0;
     bool down = false;
-    ~Impl() {
+    ~Impl()
+    {
         if (texture) SDL_DestroyTexture(texture);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
@@ -19,7 +20,8 @@ struct HostWindow::Impl {
     }
 };
 
-std::unique_ptr<HostWindow> HostWindow::open(int width, int height, std::string& error) {
+std::unique_ptr<HostWindow> HostWindow::open(int width, int height, std::string& error)
+{
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -41,7 +43,8 @@ std::unique_ptr<HostWindow> HostWindow::open(int width, int height, std::string&
 
 HostWindow::~HostWindow() = default;
 
-bool HostWindow::pollInput() {
+bool HostWindow::pollInput()
+{
     engine::Director* d = engine::Director::getInstance();
     engine::GLView* view = d->getOpenGLView();
     SDL_Event e;
@@ -57,8 +60,9 @@ bool HostWindow::pollInput() {
             if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) break;
             int x = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
             int y = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
-            engine::Vec2 p = view ? view->convertFramePointToDesign(engine::Vec2(static_cast<float>(x), static_cast<float>(y)))
-                                  : engine::Vec2(static_cast<float>(x), static_cast<float>(y));
+            engine::Vec2 p =
+                view ? view->convertFramePointToDesign(engine::Vec2(static_cast<float>(x), static_cast<float>(y)))
+                     : engine::Vec2(static_cast<float>(x), static_cast<float>(y));
             if (e.type == SDL_MOUSEBUTTONDOWN) {
                 m_impl->down = true;
                 d->getTouchDispatcher()->touchBegan(0, p);
@@ -76,7 +80,8 @@ bool HostWindow::pollInput() {
     return true;
 }
 
-void HostWindow::present(const engine::view::Canvas& canvas) {
+void HostWindow::present(const engine::view::Canvas& canvas)
+{
     std::vector<uint8_t> px = canvas.straightPixels();
     SDL_UpdateTexture(m_impl->texture, nullptr, px.data(), canvas.width() * 4);
     SDL_RenderClear(m_impl->renderer);
@@ -84,7 +89,8 @@ void HostWindow::present(const engine::view::Canvas& canvas) {
     SDL_RenderPresent(m_impl->renderer);
 }
 
-void HostWindow::pace() {
+void HostWindow::pace()
+{
     const Uint64 frameMs = 1000 / 60;
     Uint64 now = SDL_GetTicks64();
     if (now - m_impl->frameStart < frameMs) SDL_Delay(static_cast<Uint32>(frameMs - (now - m_impl->frameStart)));

@@ -9,7 +9,7 @@
 namespace engine {
 namespace view {
 class Canvas;
-}
+} // namespace view
 } // namespace engine
 
 class HostWindow {

@@ -46,21 +46,22 @@ using host::parseInt;
 struct Options {
     int width = 480;
     int height = 800;
-    long frames = -1;   // -1: until the director ends
+    long frames = -1; // -1: until the director ends
     std::string assets = "assets/";
     std::string writable;
     std::string input;
-    std::vector<std::pair<unsigned long, std::string>> screenshots;   // frame, file
+    std::vector<std::pair<unsigned long, std::string>> screenshots; // frame, file
     bool window = false;
 };
 
-void usage() {
-    std::fprintf(stderr,
-                 "usage: vireth [--size WxH] [--frames N] [--assets DIR] [--writable DIR] [--input FILE]\n"
-                 "              [--screenshot FRAME:FILE]... [--window]\n");
+void usage()
+{
+    std::fprintf(stderr, "usage: vireth [--size WxH] [--frames N] [--assets DIR] [--writable DIR] [--input FILE]\n"
+                         "              [--screenshot FRAME:FILE]... [--window]\n");
 }
 
-bool parseSize(const std::string& text, int& w, int& h) {
+bool parseSize(const std::string& text, int& w, int& h)
+{
     size_t x = text.find('x');
     if (x == std::string::npos) return false;
     long lw = 0, lh = 0;
@@ -71,7 +72,8 @@ bool parseSize(const std::string& text, int& w, int& h) {
     return true;
 }
 
-std::string defaultWritablePath() {
+std::string defaultWritablePath()
+{
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg) return std::string(xdg) + "/vireth/";
     const char* home = std::getenv("HOME");
@@ -79,7 +81,8 @@ std::string defaultWritablePath() {
     return "vireth-data/";
 }
 
-bool parseOptions(int argc, char** argv, Options& o) {
+bool parseOptions(int argc, char** argv, Options& o)
+{
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -132,7 +135,8 @@ bool parseOptions(int argc, char** argv, Options& o) {
     return true;
 }
 
-void deliver(const InputEvent& e) {
+void deliver(const InputEvent& e)
+{
     engine::Director* d = engine::Director::getInstance();
     engine::Vec2 p(e.x, e.y);
     if (e.kind == "back")
@@ -149,7 +153,8 @@ void deliver(const InputEvent& e) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     std::setlocale(LC_NUMERIC, "C");
     Options opt;
     if (!parseOptions(argc, argv, opt)) {
@@ -256,7 +261,8 @@ int main(int argc, char** argv) {
         }
     }
     if (nextEvent < events.size())
-        std::fprintf(stderr, "vireth: %zu input event(s) from frame %lu on were not delivered (the run stopped first)\n",
+        std::fprintf(stderr,
+                     "vireth: %zu input event(s) from frame %lu on were not delivered (the run stopped first)\n",
                      events.size() - nextEvent, events[nextEvent].frame);
     for (const auto& s : opt.screenshots) {
         if (opt.frames >= 0 && s.first > static_cast<unsigned long>(opt.frames))

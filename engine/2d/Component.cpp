@@ -4,7 +4,8 @@
 
 namespace engine {
 
-Component* Component::create(const std::string& name) {
+Component* Component::create(const std::string& name)
+{
     auto* c = autoreleased(new Component());
     c->m_name = name;
     return c;

@@ -24,7 +24,7 @@ public:
 protected:
     Component() = default;
     std::string m_name;
-    Node* m_owner = nullptr;   // not retained: the owner retains the component
+    Node* m_owner = nullptr; // not retained: the owner retains the component
 };
 
 } // namespace engine

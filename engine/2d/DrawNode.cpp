@@ -35,7 +35,10 @@ void DrawNode::drawRect(const Vec2& origin, const Vec2& destination, const Color
 {
     Shape s{Kind::RectOutline,
             {origin, Vec2(destination.x, origin.y), destination, Vec2(origin.x, destination.y)},
-            0, Color4F(), 1, color};
+            0,
+            Color4F(),
+            1,
+            color};
     m_shapes.push_back(s);
 }
 

@@ -14,8 +14,8 @@ public:
     enum class Kind { Dot, Polygon, Segment, RectOutline };
     struct Shape {
         Kind kind;
-        std::vector<Vec2> vertices;   // a dot's centre; a polygon's corners; a segment's ends
-        float radius = 0;             // dot radius, segment width
+        std::vector<Vec2> vertices; // a dot's centre; a polygon's corners; a segment's ends
+        float radius = 0;           // dot radius, segment width
         Color4F fill;
         float borderWidth = 0;
         Color4F border;

@@ -74,10 +74,13 @@ LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fnt
     return l;
 }
 
-LabelAtlas::LabelAtlas() { setAnchorPoint(Vec2(0, 0)); }
+LabelAtlas::LabelAtlas()
+{
+    setAnchorPoint(Vec2(0, 0));
+}
 
-LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth,
-                               int itemHeight, int startChar)
+LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
+                               int startChar)
 {
     LabelAtlas* l = autoreleased(new LabelAtlas());
     l->m_charMap = charMapFile;
@@ -91,8 +94,8 @@ LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charM
 void LabelAtlas::setString(const std::string& text)
 {
     m_text = text;
-    setContentSize(Size(static_cast<float>(utf8Length(text)) * static_cast<float>(m_itemWidth),
-                        static_cast<float>(m_itemHeight)));
+    setContentSize(
+        Size(static_cast<float>(utf8Length(text)) * static_cast<float>(m_itemWidth), static_cast<float>(m_itemHeight)));
 }
 
 } // namespace engine

@@ -18,7 +18,8 @@ unsigned long long g_arrival = 0;
 // Calls fn on a retained snapshot of the children, so a child that removes
 // itself or a sibling during the walk is safe.
 template <typename Fn>
-void forEachChild(const std::vector<Node*>& children, Fn fn) {
+void forEachChild(const std::vector<Node*>& children, Fn fn)
+{
     if (children.empty()) return;
     std::vector<Node*> snapshot(children);
     for (Node* c : snapshot) c->retain();
@@ -27,11 +28,13 @@ void forEachChild(const std::vector<Node*>& children, Fn fn) {
 }
 } // namespace
 
-Node* Node::create() {
+Node* Node::create()
+{
     return autoreleasedIf(new Node(), [](Node* n) { return n->init(); });
 }
 
-Node::Node() {
+Node::Node()
+{
     Director* d = Director::getInstance();
     m_scheduler = d->getScheduler();
     m_scheduler->retain();
@@ -39,9 +42,13 @@ Node::Node() {
     m_actionManager->retain();
 }
 
-bool Node::init() { return true; }
+bool Node::init()
+{
+    return true;
+}
 
-Node::~Node() {
+Node::~Node()
+{
     for (Node* c : m_children) {
         c->m_parent = nullptr;
         c->release();
@@ -60,16 +67,21 @@ Node::~Node() {
     }
 }
 
-std::string Node::getDescription() const {
+std::string Node::getDescription() const
+{
     if (!m_name.empty()) return m_name;
     return "Node tag " + std::to_string(static_cast<long long>(m_tag));
 }
 
-void Node::setUserObject(Ref* object) { assignRetained(m_userObject, object); }
+void Node::setUserObject(Ref* object)
+{
+    assignRetained(m_userObject, object);
+}
 
 // ---- tree ----
 
-void Node::insertChild(Node* child, int z) {
+void Node::insertChild(Node* child, int z)
+{
     child->m_localZOrder = z;
     child->m_orderOfArrival = ++g_arrival;
     auto pos = std::upper_bound(m_children.begin(), m_children.end(), z,
@@ -77,7 +89,8 @@ void Node::insertChild(Node* child, int z) {
     m_children.insert(pos, child);
 }
 
-void Node::addChild(Node* child, int localZOrder, intptr_t tag) {
+void Node::addChild(Node* child, int localZOrder, intptr_t tag)
+{
     if (!child || child == this || child->m_parent) return;
     child->retain();
     child->m_tag = tag;
@@ -90,21 +103,25 @@ void Node::addChild(Node* child, int localZOrder, intptr_t tag) {
     }
 }
 
-void Node::addChild(Node* child) {
+void Node::addChild(Node* child)
+{
     if (child) addChild(child, child->m_localZOrder, child->m_tag);
 }
 
-void Node::addChild(Node* child, int localZOrder) {
+void Node::addChild(Node* child, int localZOrder)
+{
     if (child) addChild(child, localZOrder, child->m_tag);
 }
 
-void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+void Node::addChild(Node* child, int localZOrder, const std::string& name)
+{
     if (!child) return;
     child->setName(name);
     addChild(child, localZOrder, child->m_tag);
 }
 
-void Node::removeChild(Node* child, bool cleanup) {
+void Node::removeChild(Node* child, bool cleanup)
+{
     if (!child) return;
     auto it = std::find(m_children.begin(), m_children.end(), child);
     if (it == m_children.end()) return;
@@ -124,55 +141,64 @@ void Node::removeChild(Node* child, bool cleanup) {
     child->release();
 }
 
-void Node::removeChildByTag(intptr_t tag, bool cleanup) {
+void Node::removeChildByTag(intptr_t tag, bool cleanup)
+{
     Node* c = getChildByTag(tag);
     if (c) removeChild(c, cleanup);
 }
 
-void Node::removeChildByName(const std::string& name, bool cleanup) {
+void Node::removeChildByName(const std::string& name, bool cleanup)
+{
     Node* c = getChildByName(name);
     if (c) removeChild(c, cleanup);
 }
 
-void Node::removeAllChildrenWithCleanup(bool cleanup) {
+void Node::removeAllChildrenWithCleanup(bool cleanup)
+{
     while (!m_children.empty()) {
         size_t before = m_children.size();
         removeChild(m_children.back(), cleanup);
-        if (m_children.size() >= before) break;   // an override refused; avoid spinning
+        if (m_children.size() >= before) break; // an override refused; avoid spinning
     }
 }
 
-void Node::removeFromParentAndCleanup(bool cleanup) {
+void Node::removeFromParentAndCleanup(bool cleanup)
+{
     if (m_parent) m_parent->removeChild(this, cleanup);
 }
 
-void Node::reorderChild(Node* child, int localZOrder) {
+void Node::reorderChild(Node* child, int localZOrder)
+{
     auto it = std::find(m_children.begin(), m_children.end(), child);
     if (it == m_children.end()) return;
     m_children.erase(it);
     insertChild(child, localZOrder);
 }
 
-void Node::sortAllChildren() {
+void Node::sortAllChildren()
+{
     std::stable_sort(m_children.begin(), m_children.end(), [](const Node* a, const Node* b) {
         if (a->m_localZOrder != b->m_localZOrder) return a->m_localZOrder < b->m_localZOrder;
         return a->m_orderOfArrival < b->m_orderOfArrival;
     });
 }
 
-Node* Node::getChildByTag(intptr_t tag) const {
+Node* Node::getChildByTag(intptr_t tag) const
+{
     for (Node* c : m_children)
         if (c->m_tag == tag) return c;
     return nullptr;
 }
 
-Node* Node::getChildByName(const std::string& name) const {
+Node* Node::getChildByName(const std::string& name) const
+{
     for (Node* c : m_children)
         if (c->m_name == name) return c;
     return nullptr;
 }
 
-void Node::setLocalZOrder(int z) {
+void Node::setLocalZOrder(int z)
+{
     if (m_parent)
         m_parent->reorderChild(this, z);
     else
@@ -181,19 +207,25 @@ void Node::setLocalZOrder(int z) {
 
 // ---- geometry ----
 
-void Node::setPosition(const Vec2& position) { m_position = position; }
+void Node::setPosition(const Vec2& position)
+{
+    m_position = position;
+}
 
-void Node::setAnchorPoint(const Vec2& anchor) {
+void Node::setAnchorPoint(const Vec2& anchor)
+{
     m_anchorPoint = anchor;
     m_anchorPointInPoints = Vec2(m_contentSize.width * anchor.x, m_contentSize.height * anchor.y);
 }
 
-void Node::setContentSize(const Size& size) {
+void Node::setContentSize(const Size& size)
+{
     m_contentSize = size;
     m_anchorPointInPoints = Vec2(size.width * m_anchorPoint.x, size.height * m_anchorPoint.y);
 }
 
-AffineTransform Node::getNodeToParentTransform() const {
+AffineTransform Node::getNodeToParentTransform() const
+{
     float rx = -degreesToRadians(m_rotationX);
     float ry = -degreesToRadians(m_rotationY);
     float cx = 1.0f, sx = 0.0f, cy = 1.0f, sy = 0.0f;
@@ -222,69 +254,93 @@ AffineTransform Node::getNodeToParentTransform() const {
     return m;
 }
 
-AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
+AffineTransform Node::getParentToNodeTransform() const
+{
+    return getNodeToParentTransform().inverse();
+}
 
-AffineTransform Node::getNodeToWorldTransform() const {
+AffineTransform Node::getNodeToWorldTransform() const
+{
     AffineTransform t = getNodeToParentTransform();
     for (const Node* p = m_parent; p; p = p->m_parent) t = AffineTransform::concat(t, p->getNodeToParentTransform());
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+AffineTransform Node::getWorldToNodeTransform() const
+{
+    return getNodeToWorldTransform().inverse();
+}
 
-Rect Node::getBoundingBox() const {
+Rect Node::getBoundingBox() const
+{
     return getNodeToParentTransform().applyToRect(Rect(0.0f, 0.0f, m_contentSize.width, m_contentSize.height));
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const
+{
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const
+{
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
-Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const
+{
     return convertToNodeSpace(worldPoint) - m_anchorPointInPoints;
 }
 
-Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const
+{
     return convertToWorldSpace(nodePoint + m_anchorPointInPoints);
 }
 
-Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const
+{
     return touch ? convertToNodeSpace(touch->getLocation()) : Vec2::ZERO;
 }
 
-Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
+Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const
+{
     return touch ? convertToNodeSpaceAR(touch->getLocation()) : Vec2::ZERO;
 }
 
 // ---- life cycle ----
 
-void Node::onEnter() {
+void Node::onEnter()
+{
     forEachChild(m_children, [](Node* c) { c->onEnter(); });
     resume();
     m_running = true;
 }
 
-void Node::onEnterTransitionDidFinish() {
+void Node::onEnterTransitionDidFinish()
+{
     forEachChild(m_children, [](Node* c) { c->onEnterTransitionDidFinish(); });
 }
 
-void Node::onExitTransitionDidStart() {
+void Node::onExitTransitionDidStart()
+{
     forEachChild(m_children, [](Node* c) { c->onExitTransitionDidStart(); });
 }
 
-void Node::onExit() {
+void Node::onExit()
+{
     pause();
     m_running = false;
     forEachChild(m_children, [](Node* c) { c->onExit(); });
 }
 
-void Node::cleanup() {
+void Node::cleanup()
+{
     stopAllActions();
     unscheduleAllCallbacks();
     forEachChild(m_children, [](Node* c) { c->cleanup(); });
 }
 
-void Node::visit() {
+void Node::visit()
+{
     if (!m_visible) return;
     size_t i = 0;
     for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i) m_children[i]->visit();
@@ -294,79 +350,103 @@ void Node::visit() {
 
 // ---- scheduler ----
 
-void Node::setScheduler(Scheduler* scheduler) {
+void Node::setScheduler(Scheduler* scheduler)
+{
     if (scheduler == m_scheduler) return;
     Ref* self = this;
     if (m_scheduler) m_scheduler->unscheduleAllForTarget(self);
     assignRetained(m_scheduler, scheduler);
 }
 
-void Node::scheduleUpdateWithPriority(int priority) {
+void Node::scheduleUpdateWithPriority(int priority)
+{
     if (m_scheduler) m_scheduler->scheduleUpdate(this, priority, !m_running);
 }
 
-void Node::unscheduleUpdate() {
+void Node::unscheduleUpdate()
+{
     if (m_scheduler) m_scheduler->unscheduleUpdate(this);
 }
 
-void Node::schedule(const SchedulerFunc& callback, const std::string& key) { schedule(callback, 0.0f, key); }
+void Node::schedule(const SchedulerFunc& callback, const std::string& key)
+{
+    schedule(callback, 0.0f, key);
+}
 
-void Node::schedule(const SchedulerFunc& callback, float interval, const std::string& key) {
+void Node::schedule(const SchedulerFunc& callback, float interval, const std::string& key)
+{
     schedule(callback, interval, Scheduler::REPEAT_FOREVER, 0.0f, key);
 }
 
 void Node::schedule(const SchedulerFunc& callback, float interval, unsigned int repeat, float delay,
-                    const std::string& key) {
+                    const std::string& key)
+{
     Ref* self = this;
     if (m_scheduler) m_scheduler->schedule(callback, self, interval, repeat, delay, !m_running, key);
 }
 
-void Node::scheduleOnce(const SchedulerFunc& callback, float delay, const std::string& key) {
+void Node::scheduleOnce(const SchedulerFunc& callback, float delay, const std::string& key)
+{
     schedule(callback, 0.0f, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) {
+void Node::unschedule(const std::string& key)
+{
     Ref* self = this;
     if (m_scheduler) m_scheduler->unschedule(key, self);
 }
 
-bool Node::isScheduled(const std::string& key) const {
+bool Node::isScheduled(const std::string& key) const
+{
     const Ref* self = this;
     return m_scheduler && m_scheduler->isScheduled(key, const_cast<Ref*>(self));
 }
 
-void Node::schedule(RefMemberFuncFloat selector) { schedule(selector, 0.0f); }
+void Node::schedule(RefMemberFuncFloat selector)
+{
+    schedule(selector, 0.0f);
+}
 
-void Node::schedule(RefMemberFuncFloat selector, float interval) {
+void Node::schedule(RefMemberFuncFloat selector, float interval)
+{
     schedule(selector, interval, Scheduler::REPEAT_FOREVER, 0.0f);
 }
 
-void Node::schedule(RefMemberFuncFloat selector, float interval, unsigned int repeat, float delay) {
+void Node::schedule(RefMemberFuncFloat selector, float interval, unsigned int repeat, float delay)
+{
     if (m_scheduler) m_scheduler->schedule(selector, this, interval, repeat, delay, !m_running);
 }
 
-void Node::scheduleOnce(RefMemberFuncFloat selector, float delay) { schedule(selector, 0.0f, 0, delay); }
+void Node::scheduleOnce(RefMemberFuncFloat selector, float delay)
+{
+    schedule(selector, 0.0f, 0, delay);
+}
 
-void Node::unschedule(RefMemberFuncFloat selector) {
+void Node::unschedule(RefMemberFuncFloat selector)
+{
     if (m_scheduler) m_scheduler->unschedule(selector, this);
 }
 
-bool Node::isScheduled(RefMemberFuncFloat selector) const {
+bool Node::isScheduled(RefMemberFuncFloat selector) const
+{
     return m_scheduler && m_scheduler->isScheduled(selector, const_cast<Node*>(this));
 }
 
-void Node::unscheduleAllCallbacks() {
+void Node::unscheduleAllCallbacks()
+{
     Ref* self = this;
     if (m_scheduler) m_scheduler->unscheduleAllForTarget(self);
 }
 
-void Node::pause() {
+void Node::pause()
+{
     Ref* self = this;
     if (m_scheduler) m_scheduler->pauseTarget(self);
     if (m_actionManager) m_actionManager->pauseTarget(this);
 }
 
-void Node::resume() {
+void Node::resume()
+{
     Ref* self = this;
     if (m_scheduler) m_scheduler->resumeTarget(self);
     if (m_actionManager) m_actionManager->resumeTarget(this);
@@ -374,45 +454,54 @@ void Node::resume() {
 
 // ---- actions ----
 
-void Node::setActionManager(ActionManager* manager) {
+void Node::setActionManager(ActionManager* manager)
+{
     if (manager == m_actionManager) return;
     if (m_actionManager) m_actionManager->removeAllActionsFromTarget(this);
     assignRetained(m_actionManager, manager);
 }
 
-Action* Node::runAction(Action* action) {
+Action* Node::runAction(Action* action)
+{
     if (!action || !m_actionManager) return action;
     m_actionManager->addAction(action, this, !m_running);
     return action;
 }
 
-void Node::stopAllActions() {
+void Node::stopAllActions()
+{
     if (m_actionManager) m_actionManager->removeAllActionsFromTarget(this);
 }
 
-void Node::stopAction(Action* action) {
+void Node::stopAction(Action* action)
+{
     if (m_actionManager) m_actionManager->removeAction(action);
 }
 
-void Node::stopActionByTag(intptr_t tag) {
+void Node::stopActionByTag(intptr_t tag)
+{
     if (m_actionManager) m_actionManager->removeActionByTag(tag, this);
 }
 
-void Node::stopAllActionsByTag(intptr_t tag) {
+void Node::stopAllActionsByTag(intptr_t tag)
+{
     if (m_actionManager) m_actionManager->removeAllActionsByTag(tag, this);
 }
 
-Action* Node::getActionByTag(intptr_t tag) const {
+Action* Node::getActionByTag(intptr_t tag) const
+{
     return m_actionManager ? m_actionManager->getActionByTag(tag, this) : nullptr;
 }
 
-size_t Node::getNumberOfRunningActions() const {
+size_t Node::getNumberOfRunningActions() const
+{
     return m_actionManager ? m_actionManager->getNumberOfRunningActionsInTarget(this) : 0;
 }
 
 // ---- components ----
 
-bool Node::addComponent(Component* component) {
+bool Node::addComponent(Component* component)
+{
     if (!component || component->getName().empty() || component->getOwner()) return false;
     if (getComponent(component->getName())) return false;
     component->retain();
@@ -421,13 +510,15 @@ bool Node::addComponent(Component* component) {
     return true;
 }
 
-Component* Node::getComponent(const std::string& name) const {
+Component* Node::getComponent(const std::string& name) const
+{
     for (Component* c : m_components)
         if (c->getName() == name) return c;
     return nullptr;
 }
 
-bool Node::removeComponent(const std::string& name) {
+bool Node::removeComponent(const std::string& name)
+{
     for (auto it = m_components.begin(); it != m_components.end(); ++it) {
         if ((*it)->getName() != name) continue;
         Component* c = *it;
@@ -439,7 +530,8 @@ bool Node::removeComponent(const std::string& name) {
     return false;
 }
 
-void Node::removeAllComponents() {
+void Node::removeAllComponents()
+{
     auto components = std::move(m_components);
     m_components.clear();
     for (Component* c : components) {
@@ -450,31 +542,37 @@ void Node::removeAllComponents() {
 
 // ---- colour and opacity ----
 
-NodeRGBA* NodeRGBA::create() {
+NodeRGBA* NodeRGBA::create()
+{
     return autoreleasedIf(new NodeRGBA(), [](NodeRGBA* n) { return n->init(); });
 }
 
-Color3B NodeRGBA::parentDisplayedColor() const {
+Color3B NodeRGBA::parentDisplayedColor() const
+{
     auto* p = dynamic_cast<NodeRGBA*>(m_parent);
     return (p && p->m_cascadeColor) ? p->m_displayedColor : Color3B::WHITE;
 }
 
-uint8_t NodeRGBA::parentDisplayedOpacity() const {
+uint8_t NodeRGBA::parentDisplayedOpacity() const
+{
     auto* p = dynamic_cast<NodeRGBA*>(m_parent);
     return (p && p->m_cascadeOpacity) ? p->m_displayedOpacity : 255;
 }
 
-void NodeRGBA::setColor(const Color3B& color) {
+void NodeRGBA::setColor(const Color3B& color)
+{
     m_realColor = color;
     updateDisplayedColor(parentDisplayedColor());
 }
 
-void NodeRGBA::setOpacity(uint8_t opacity) {
+void NodeRGBA::setOpacity(uint8_t opacity)
+{
     m_realOpacity = opacity;
     updateDisplayedOpacity(parentDisplayedOpacity());
 }
 
-void NodeRGBA::updateDisplayedColor(const Color3B& parent) {
+void NodeRGBA::updateDisplayedColor(const Color3B& parent)
+{
     m_displayedColor.r = static_cast<uint8_t>(m_realColor.r * parent.r / 255);
     m_displayedColor.g = static_cast<uint8_t>(m_realColor.g * parent.g / 255);
     m_displayedColor.b = static_cast<uint8_t>(m_realColor.b * parent.b / 255);
@@ -483,28 +581,32 @@ void NodeRGBA::updateDisplayedColor(const Color3B& parent) {
         if (auto* rgba = dynamic_cast<NodeRGBA*>(c)) rgba->updateDisplayedColor(m_displayedColor);
 }
 
-void NodeRGBA::updateDisplayedOpacity(uint8_t parent) {
+void NodeRGBA::updateDisplayedOpacity(uint8_t parent)
+{
     m_displayedOpacity = static_cast<uint8_t>(m_realOpacity * parent / 255);
     if (!m_cascadeOpacity) return;
     for (Node* c : m_children)
         if (auto* rgba = dynamic_cast<NodeRGBA*>(c)) rgba->updateDisplayedOpacity(m_displayedOpacity);
 }
 
-void NodeRGBA::setCascadeColorEnabled(bool enabled) {
+void NodeRGBA::setCascadeColorEnabled(bool enabled)
+{
     m_cascadeColor = enabled;
     Color3B base = enabled ? m_displayedColor : Color3B::WHITE;
     for (Node* c : m_children)
         if (auto* rgba = dynamic_cast<NodeRGBA*>(c)) rgba->updateDisplayedColor(base);
 }
 
-void NodeRGBA::setCascadeOpacityEnabled(bool enabled) {
+void NodeRGBA::setCascadeOpacityEnabled(bool enabled)
+{
     m_cascadeOpacity = enabled;
     uint8_t base = enabled ? m_displayedOpacity : 255;
     for (Node* c : m_children)
         if (auto* rgba = dynamic_cast<NodeRGBA*>(c)) rgba->updateDisplayedOpacity(base);
 }
 
-void NodeRGBA::childAttached(Node* child) {
+void NodeRGBA::childAttached(Node* child)
+{
     auto* rgba = dynamic_cast<NodeRGBA*>(child);
     if (!rgba) return;
     if (m_cascadeColor) rgba->updateDisplayedColor(m_displayedColor);

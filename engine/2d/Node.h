@@ -76,7 +76,7 @@ public:
     intptr_t getUserValue() const { return m_userValue; }
     void setUserValue(intptr_t value) { m_userValue = value; }
     Ref* getUserObject() const { return m_userObject; }
-    void setUserObject(Ref* object);   // retained
+    void setUserObject(Ref* object); // retained
 
     // ---- geometry ----
     virtual void setPosition(const Vec2& position);
@@ -99,8 +99,12 @@ public:
     virtual void setScale(float scale) { m_scaleX = m_scaleY = scale; }
     virtual void setScaleX(float sx) { m_scaleX = sx; }
     virtual void setScaleY(float sy) { m_scaleY = sy; }
-    void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
-    float getScale() const { return m_scaleX; }   // meaningful when x and y agree
+    void setScale(float sx, float sy)
+    {
+        setScaleX(sx);
+        setScaleY(sy);
+    }
+    float getScale() const { return m_scaleX; } // meaningful when x and y agree
     float getScaleX() const { return m_scaleX; }
     float getScaleY() const { return m_scaleY; }
 
@@ -130,7 +134,7 @@ public:
     AffineTransform getParentToNodeTransform() const;
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const;
-    Rect getBoundingBox() const;   // in the parent's space
+    Rect getBoundingBox() const; // in the parent's space
 
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
@@ -158,7 +162,7 @@ public:
     void scheduleUpdate() { scheduleUpdateWithPriority(0); }
     void scheduleUpdateWithPriority(int priority);
     void unscheduleUpdate();
-    void schedule(const SchedulerFunc& callback, const std::string& key);   // every frame
+    void schedule(const SchedulerFunc& callback, const std::string& key); // every frame
     void schedule(const SchedulerFunc& callback, float interval, const std::string& key);
     void schedule(const SchedulerFunc& callback, float interval, unsigned int repeat, float delay,
                   const std::string& key);
@@ -212,7 +216,7 @@ protected:
     void* m_userData = nullptr;
     intptr_t m_userValue = 0;
     Ref* m_userObject = nullptr;
-    std::vector<Component*> m_components;   // retained, in the order added
+    std::vector<Component*> m_components; // retained, in the order added
 
     Vec2 m_position;
     Vec2 m_anchorPoint;

@@ -14,7 +14,10 @@ static ParticleSystem::DictionaryProvider& provider()
     return p;
 }
 
-void ParticleSystem::setDictionaryProvider(DictionaryProvider p) { provider() = std::move(p); }
+void ParticleSystem::setDictionaryProvider(DictionaryProvider p)
+{
+    provider() = std::move(p);
+}
 
 DataDictionary* ParticleSystem::loadDictionary(const std::string& file)
 {
@@ -42,8 +45,8 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile)
 ParticleSystem* ParticleSystem::createWithDictionary(DataDictionary* dict, const std::string& textureDir)
 {
     if (!dict) return nullptr;
-    return autoreleasedIf(new ParticleSystem(), 
-        [&](ParticleSystem* p) { return p->initWithDictionary(dict, textureDir); });
+    return autoreleasedIf(new ParticleSystem(),
+                          [&](ParticleSystem* p) { return p->initWithDictionary(dict, textureDir); });
 }
 
 ParticleSystem::~ParticleSystem()
@@ -75,7 +78,10 @@ bool ParticleSystem::initWithDictionary(DataDictionary* dict, const std::string&
     return true;
 }
 
-void ParticleSystem::stopSystem() { m_active = false; }
+void ParticleSystem::stopSystem()
+{
+    m_active = false;
+}
 
 void ParticleSystem::resetSystem()
 {

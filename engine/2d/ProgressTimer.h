@@ -11,7 +11,7 @@ class ProgressTimer : public NodeRGBA, public ShaderHolder {
 public:
     enum class Type { Radial = 0, Bar = 1 };
 
-    static ProgressTimer* create(Sprite* sprite);   // none without a sprite
+    static ProgressTimer* create(Sprite* sprite); // none without a sprite
     ~ProgressTimer() override;
 
     Sprite* getSprite() const { return m_sprite; }

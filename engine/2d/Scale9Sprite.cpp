@@ -22,7 +22,10 @@ Scale9Sprite::~Scale9Sprite()
     if (m_source) m_source->release();
 }
 
-Scale9Sprite* Scale9Sprite::create() { return wrap(Sprite::create(), Rect()); }
+Scale9Sprite* Scale9Sprite::create()
+{
+    return wrap(Sprite::create(), Rect());
+}
 
 Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& capInsets)
 {

@@ -9,7 +9,7 @@ namespace engine {
 
 class Scale9Sprite : public NodeRGBA, public ShaderHolder {
 public:
-    static Scale9Sprite* create();   // empty: no image, size 0 until one is set
+    static Scale9Sprite* create(); // empty: no image, size 0 until one is set
     static Scale9Sprite* create(const std::string& file, const Rect& capInsets = Rect());
     static Scale9Sprite* createWithSpriteFrameName(const std::string& name, const Rect& capInsets = Rect());
     static Scale9Sprite* createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets = Rect());

@@ -51,8 +51,8 @@ public:
     void visit() override;
 
 protected:
-    Scene* m_inScene = nullptr;    // retained
-    Scene* m_outScene = nullptr;   // retained
+    Scene* m_inScene = nullptr;  // retained
+    Scene* m_outScene = nullptr; // retained
     float m_duration = 0.0f;
     bool m_inSceneOnTop = true;
     bool m_finished = false;

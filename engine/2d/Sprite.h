@@ -17,15 +17,15 @@ namespace engine {
 
 class Sprite : public NodeRGBA, public ShaderHolder {
 public:
-    static Sprite* create();                                   // empty, no texture
-    static Sprite* create(const std::string& file);            // none when the image is missing
-    static Sprite* createWithSpriteFrameName(const std::string& name);   // none when unknown
+    static Sprite* create();                                           // empty, no texture
+    static Sprite* create(const std::string& file);                    // none when the image is missing
+    static Sprite* createWithSpriteFrameName(const std::string& name); // none when unknown
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
     static Sprite* createWithTexture(Texture2D* texture);
     ~Sprite() override;
 
     void setSpriteFrame(SpriteFrame* frame);
-    bool setSpriteFrame(const std::string& frameName);         // false (unchanged) when unknown
+    bool setSpriteFrame(const std::string& frameName); // false (unchanged) when unknown
     SpriteFrame* getSpriteFrame() const { return m_frame; }
     void setTexture(Texture2D* texture);
     Texture2D* getTexture() const { return m_texture; }

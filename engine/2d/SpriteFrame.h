@@ -12,9 +12,8 @@ namespace engine {
 class SpriteFrame : public Ref {
 public:
     // `texture` may be null (a frame known only by its size); it is retained.
-    static SpriteFrame* create(const std::string& name, Texture2D* texture, const Rect& rect,
-                               bool rotated = false, const Vec2& offset = Vec2(0, 0),
-                               const Size& originalSize = Size(0, 0));
+    static SpriteFrame* create(const std::string& name, Texture2D* texture, const Rect& rect, bool rotated = false,
+                               const Vec2& offset = Vec2(0, 0), const Size& originalSize = Size(0, 0));
     ~SpriteFrame() override;
 
     const std::string& getName() const { return m_name; }

@@ -15,9 +15,15 @@ TextFieldLabel* TextFieldLabel::create(const std::string& placeholder, const std
     return t;
 }
 
-TextFieldLabel::~TextFieldLabel() { Keyboard::getInstance()->detach(this); }
+TextFieldLabel::~TextFieldLabel()
+{
+    Keyboard::getInstance()->detach(this);
+}
 
-void TextFieldLabel::refresh() { Label::setString(m_input.empty() ? m_placeholder : m_input); }
+void TextFieldLabel::refresh()
+{
+    Label::setString(m_input.empty() ? m_placeholder : m_input);
+}
 
 void TextFieldLabel::setString(const std::string& text)
 {

@@ -44,7 +44,7 @@ public:
     void setColorSpaceHolder(const Color3B& c) { m_placeholderColor = c; }
     const Color3B& getColorSpaceHolder() const { return m_placeholderColor; }
 
-    void setDelegate(TextFieldLabelDelegate* d) { m_delegate = d; }   // not retained
+    void setDelegate(TextFieldLabelDelegate* d) { m_delegate = d; } // not retained
     TextFieldLabelDelegate* getDelegate() const { return m_delegate; }
 
     // false when the delegate refused or the label is already attached / detached.

@@ -6,33 +6,43 @@ namespace engine {
 
 Action::~Action() = default;
 
-void Action::startWithTarget(Node* target) {
+void Action::startWithTarget(Node* target)
+{
     m_target = target;
     m_originalTarget = target;
 }
 
-void Action::stop() { m_target = nullptr; }
+void Action::stop()
+{
+    m_target = nullptr;
+}
 
 void Action::step(float) {}
 
 void Action::update(float) {}
 
-bool Action::isDone() const { return true; }
+bool Action::isDone() const
+{
+    return true;
+}
 
-bool ActionInterval::initWithDuration(float d) {
+bool ActionInterval::initWithDuration(float d)
+{
     m_duration = d;
     m_elapsed = 0.0f;
     m_firstTick = true;
     return true;
 }
 
-void ActionInterval::startWithTarget(Node* target) {
+void ActionInterval::startWithTarget(Node* target)
+{
     FiniteTimeAction::startWithTarget(target);
     m_elapsed = 0.0f;
     m_firstTick = true;
 }
 
-void ActionInterval::advanceElapsed(float dt) {
+void ActionInterval::advanceElapsed(float dt)
+{
     if (m_firstTick) {
         m_firstTick = false;
         m_elapsed = 0.0f;
@@ -41,7 +51,8 @@ void ActionInterval::advanceElapsed(float dt) {
     }
 }
 
-void ActionInterval::step(float dt) {
+void ActionInterval::step(float dt)
+{
     advanceElapsed(dt);
     // A zero-length action does its whole work in its one step.
     if (m_duration <= FLT_EPSILON) {
@@ -51,10 +62,19 @@ void ActionInterval::step(float dt) {
     update(clampUnit(m_elapsed / std::max(m_duration, FLT_EPSILON)));
 }
 
-bool ActionInterval::isDone() const { return m_elapsed >= m_duration; }
+bool ActionInterval::isDone() const
+{
+    return m_elapsed >= m_duration;
+}
 
-void ActionInstant::step(float) { update(1.0f); }
+void ActionInstant::step(float)
+{
+    update(1.0f);
+}
 
-bool ActionInstant::isDone() const { return true; }
+bool ActionInstant::isDone() const
+{
+    return true;
+}
 
 } // namespace engine

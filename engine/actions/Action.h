@@ -47,7 +47,7 @@ public:
 protected:
     Action() = default;
 
-    Node* m_target = nullptr;          // not retained; the action manager retains running targets
+    Node* m_target = nullptr; // not retained; the action manager retains running targets
     Node* m_originalTarget = nullptr;
     intptr_t m_tag = INVALID_TAG;
 };
@@ -92,6 +92,9 @@ protected:
 };
 
 // Clamps to [0, 1].
-inline float clampUnit(float t) { return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t); }
+inline float clampUnit(float t)
+{
+    return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+}
 
 } // namespace engine

@@ -17,7 +17,7 @@ public:
     ActionInterval* getInnerAction() const { return m_inner; }
 
 protected:
-    ActionInterval* m_inner = nullptr;   // retained
+    ActionInterval* m_inner = nullptr; // retained
     bool m_innerRunning = false;
 };
 

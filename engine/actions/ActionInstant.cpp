@@ -5,25 +5,35 @@
 
 namespace engine {
 
-Show* Show::create() { return autoreleased(new Show()); }
+Show* Show::create()
+{
+    return autoreleased(new Show());
+}
 
-void Show::update(float) {
+void Show::update(float)
+{
     if (m_target) m_target->setVisible(true);
 }
 
-Hide* Hide::create() { return autoreleased(new Hide()); }
+Hide* Hide::create()
+{
+    return autoreleased(new Hide());
+}
 
-void Hide::update(float) {
+void Hide::update(float)
+{
     if (m_target) m_target->setVisible(false);
 }
 
-RemoveSelf* RemoveSelf::create(bool cleanup) {
+RemoveSelf* RemoveSelf::create(bool cleanup)
+{
     RemoveSelf* a = autoreleased(new RemoveSelf());
     a->m_cleanup = cleanup;
     return a;
 }
 
-void RemoveSelf::update(float) {
+void RemoveSelf::update(float)
+{
     Node* target = m_target;
     if (!target) return;
     target->retain();
@@ -31,24 +41,33 @@ void RemoveSelf::update(float) {
     target->removeFromParentAndCleanup(m_cleanup);
 }
 
-CallFunc* CallFunc::create(const std::function<void()>& func) {
+CallFunc* CallFunc::create(const std::function<void()>& func)
+{
     CallFunc* a = autoreleased(new CallFunc());
     a->m_function = func;
     return a;
 }
 
-CallFunc* CallFunc::create(Ref* target, RefMemberFunc selector) {
+CallFunc* CallFunc::create(Ref* target, RefMemberFunc selector)
+{
     CallFunc* a = autoreleased(new CallFunc());
     assignRetained(a->m_selectorTarget, target);
     a->m_selector = selector;
     return a;
 }
 
-CallFunc::~CallFunc() { safeRelease(m_selectorTarget); }
+CallFunc::~CallFunc()
+{
+    safeRelease(m_selectorTarget);
+}
 
-void CallFunc::update(float) { execute(); }
+void CallFunc::update(float)
+{
+    execute();
+}
 
-void CallFunc::execute() {
+void CallFunc::execute()
+{
     if (m_function) {
         auto f = m_function;
         f();
@@ -57,20 +76,23 @@ void CallFunc::execute() {
     }
 }
 
-CallFuncN* CallFuncN::create(const std::function<void(Node*)>& func) {
+CallFuncN* CallFuncN::create(const std::function<void(Node*)>& func)
+{
     CallFuncN* a = autoreleased(new CallFuncN());
     a->m_functionN = func;
     return a;
 }
 
-CallFuncN* CallFuncN::create(Ref* target, RefMemberFuncNode selector) {
+CallFuncN* CallFuncN::create(Ref* target, RefMemberFuncNode selector)
+{
     CallFuncN* a = autoreleased(new CallFuncN());
     assignRetained(a->m_selectorTarget, target);
     a->m_selectorN = selector;
     return a;
 }
 
-void CallFuncN::execute() {
+void CallFuncN::execute()
+{
     if (m_functionN) {
         auto f = m_functionN;
         f(m_target);

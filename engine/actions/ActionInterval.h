@@ -23,7 +23,8 @@ class Sequence : public ActionInterval {
 public:
     // create(a, b, c) or create(a, b, c, nullptr); a null ends the list.
     template <typename... Rest>
-    static Sequence* create(FiniteTimeAction* first, Rest... rest) {
+    static Sequence* create(FiniteTimeAction* first, Rest... rest)
+    {
         std::vector<FiniteTimeAction*> list{first, static_cast<FiniteTimeAction*>(rest)...};
         return create(list);
     }
@@ -39,7 +40,7 @@ public:
     int getCurrentIndex() const { return m_current; }
 
 private:
-    std::vector<FiniteTimeAction*> m_actions;   // retained
+    std::vector<FiniteTimeAction*> m_actions; // retained
     std::vector<float> m_starts;
     int m_current = -1;
     bool m_currentRunning = false;
@@ -50,7 +51,8 @@ private:
 class Spawn : public ActionInterval {
 public:
     template <typename... Rest>
-    static Spawn* create(FiniteTimeAction* first, Rest... rest) {
+    static Spawn* create(FiniteTimeAction* first, Rest... rest)
+    {
         std::vector<FiniteTimeAction*> list{first, static_cast<FiniteTimeAction*>(rest)...};
         return create(list);
     }
@@ -64,7 +66,7 @@ public:
     void update(float t) override;
 
 private:
-    std::vector<FiniteTimeAction*> m_actions;   // retained
+    std::vector<FiniteTimeAction*> m_actions; // retained
     std::vector<bool> m_running;
 };
 
@@ -87,7 +89,7 @@ public:
     unsigned int getCompletedRuns() const { return m_total; }
 
 protected:
-    FiniteTimeAction* m_inner = nullptr;   // retained
+    FiniteTimeAction* m_inner = nullptr; // retained
     unsigned int m_times = 0;
     unsigned int m_total = 0;
     bool m_innerRunning = false;
@@ -110,7 +112,7 @@ public:
     ActionInterval* getInnerAction() const { return m_inner; }
 
 protected:
-    ActionInterval* m_inner = nullptr;   // retained
+    ActionInterval* m_inner = nullptr; // retained
 };
 
 class DelayTime : public ActionInterval {
@@ -136,8 +138,8 @@ public:
     void setForcedTarget(Node* target);
 
 private:
-    Node* m_forcedTarget = nullptr;        // retained
-    FiniteTimeAction* m_action = nullptr;  // retained
+    Node* m_forcedTarget = nullptr;       // retained
+    FiniteTimeAction* m_action = nullptr; // retained
     bool m_actionRunning = false;
 };
 

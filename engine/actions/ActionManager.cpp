@@ -9,23 +9,28 @@ namespace engine {
 
 ActionManager::ActionManager() = default;
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager()
+{
+    removeAllActions();
+}
 
-void ActionManager::releaseLater(Ref* ref) {
+void ActionManager::releaseLater(Ref* ref)
+{
     if (m_inPass)
         m_deferredReleases.push_back(ref);
     else
         ref->release();
 }
 
-void ActionManager::addAction(Action* action, Node* target, bool paused) {
+void ActionManager::addAction(Action* action, Node* target, bool paused)
+{
     if (!action || !target) return;
     TargetEntry* entry = nullptr;
     auto it = m_byTarget.find(target);
     if (it != m_byTarget.end()) {
         entry = it->second;
         for (const Slot& s : entry->actions)
-            if (s.action == action) return;   // already running here
+            if (s.action == action) return; // already running here
     } else {
         auto e = std::make_unique<TargetEntry>();
         e->target = target;
@@ -41,7 +46,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->startWithTarget(target);
 }
 
-void ActionManager::removeSlot(TargetEntry* entry, size_t index) {
+void ActionManager::removeSlot(TargetEntry* entry, size_t index)
+{
     Action* a = entry->actions[index].action;
     if (!a) return;
     entry->actions[index].action = nullptr;
@@ -50,14 +56,16 @@ void ActionManager::removeSlot(TargetEntry* entry, size_t index) {
     if (!m_inPass) compactEntry(entry);
 }
 
-void ActionManager::dropEntry(TargetEntry* entry) {
+void ActionManager::dropEntry(TargetEntry* entry)
+{
     if (entry->removed) return;
     entry->removed = true;
     m_byTarget.erase(entry->target);
     releaseLater(entry->target);
 }
 
-void ActionManager::removeAllActionsFromTarget(Node* target) {
+void ActionManager::removeAllActionsFromTarget(Node* target)
+{
     auto it = m_byTarget.find(target);
     if (it == m_byTarget.end()) return;
     TargetEntry* entry = it->second;
@@ -76,14 +84,16 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     }
 }
 
-void ActionManager::removeAllActions() {
+void ActionManager::removeAllActions()
+{
     std::vector<Node*> targets;
     for (auto& e : m_entries)
         if (!e->removed) targets.push_back(e->target);
     for (Node* t : targets) removeAllActionsFromTarget(t);
 }
 
-void ActionManager::removeAction(Action* action) {
+void ActionManager::removeAction(Action* action)
+{
     if (!action) return;
     for (auto& e : m_entries) {
         if (e->removed) continue;
@@ -95,7 +105,8 @@ void ActionManager::removeAction(Action* action) {
     }
 }
 
-void ActionManager::removeActionByTag(intptr_t tag, Node* target) {
+void ActionManager::removeActionByTag(intptr_t tag, Node* target)
+{
     auto it = m_byTarget.find(target);
     if (it == m_byTarget.end()) return;
     TargetEntry* entry = it->second;
@@ -108,7 +119,8 @@ void ActionManager::removeActionByTag(intptr_t tag, Node* target) {
     }
 }
 
-void ActionManager::removeAllActionsByTag(intptr_t tag, Node* target) {
+void ActionManager::removeAllActionsByTag(intptr_t tag, Node* target)
+{
     auto it = m_byTarget.find(target);
     if (it == m_byTarget.end()) return;
     TargetEntry* entry = it->second;
@@ -116,7 +128,7 @@ void ActionManager::removeAllActionsByTag(intptr_t tag, Node* target) {
         Action* a = entry->actions[i].action;
         if (a && a->getTag() == tag) {
             bool inPass = m_inPass;
-            m_inPass = true;   // keep the slots in place while walking them
+            m_inPass = true; // keep the slots in place while walking them
             removeSlot(entry, i);
             m_inPass = inPass;
         }
@@ -130,7 +142,8 @@ void ActionManager::removeAllActionsByTag(intptr_t tag, Node* target) {
     }
 }
 
-Action* ActionManager::getActionByTag(intptr_t tag, const Node* target) const {
+Action* ActionManager::getActionByTag(intptr_t tag, const Node* target) const
+{
     auto it = m_byTarget.find(target);
     if (it == m_byTarget.end()) return nullptr;
     for (const Slot& s : it->second->actions)
@@ -138,7 +151,8 @@ Action* ActionManager::getActionByTag(intptr_t tag, const Node* target) const {
     return nullptr;
 }
 
-size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const
+{
     auto it = m_byTarget.find(target);
     if (it == m_byTarget.end()) return 0;
     size_t n = 0;
@@ -147,22 +161,26 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
     return n;
 }
 
-void ActionManager::pauseTarget(Node* target) {
+void ActionManager::pauseTarget(Node* target)
+{
     auto it = m_byTarget.find(target);
     if (it != m_byTarget.end()) it->second->paused = true;
 }
 
-void ActionManager::resumeTarget(Node* target) {
+void ActionManager::resumeTarget(Node* target)
+{
     auto it = m_byTarget.find(target);
     if (it != m_byTarget.end()) it->second->paused = false;
 }
 
-bool ActionManager::isTargetPaused(const Node* target) const {
+bool ActionManager::isTargetPaused(const Node* target) const
+{
     auto it = m_byTarget.find(target);
     return it != m_byTarget.end() && it->second->paused;
 }
 
-void ActionManager::update(float dt) {
+void ActionManager::update(float dt)
+{
     if (m_inPass) return;
     m_inPass = true;
     ++m_passId;
@@ -193,7 +211,8 @@ void ActionManager::update(float dt) {
     for (Ref* r : pending) r->release();
 }
 
-void ActionManager::compactEntry(TargetEntry* entry) {
+void ActionManager::compactEntry(TargetEntry* entry)
+{
     if (m_inPass) return;
     if (!entry->removed) {
         entry->actions.erase(std::remove_if(entry->actions.begin(), entry->actions.end(),
@@ -209,14 +228,15 @@ void ActionManager::compactEntry(TargetEntry* entry) {
     if (2 * (m_entries.size() - m_byTarget.size()) > m_entries.size()) compact();
 }
 
-void ActionManager::compact() {
+void ActionManager::compact()
+{
     if (m_inPass) return;
     std::vector<Ref*> releases;
     for (auto& e : m_entries) {
         if (e->removed) continue;
-        e->actions.erase(std::remove_if(e->actions.begin(), e->actions.end(),
-                                        [](const Slot& s) { return s.action == nullptr; }),
-                         e->actions.end());
+        e->actions.erase(
+            std::remove_if(e->actions.begin(), e->actions.end(), [](const Slot& s) { return s.action == nullptr; }),
+            e->actions.end());
         if (e->actions.empty()) {
             e->removed = true;
             m_byTarget.erase(e->target);

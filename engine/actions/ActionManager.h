@@ -32,7 +32,7 @@ public:
     void removeAllActions();
     void removeAllActionsFromTarget(Node* target);
     void removeAction(Action* action);
-    void removeActionByTag(intptr_t tag, Node* target);       // the first with the tag
+    void removeActionByTag(intptr_t tag, Node* target); // the first with the tag
     void removeAllActionsByTag(intptr_t tag, Node* target);
     Action* getActionByTag(intptr_t tag, const Node* target) const;
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;

@@ -70,9 +70,7 @@ Node* Bone::makeDisplay(size_t index)
     case DisplayType::Armature:
         if (m_depth < kMaxNesting) node = Armature::create(d.name, m_depth + 1);
         break;
-    case DisplayType::Particle:
-        node = ParticleSystem::create(d.plist);
-        break;
+    case DisplayType::Particle: node = ParticleSystem::create(d.plist); break;
     }
     if (!node) node = Node::create();
     node->retain();
@@ -119,7 +117,10 @@ void Bone::changeDisplayByIndex(int index, bool force)
     addChild(m_currentNode, 0, -1);
 }
 
-Armature* Bone::getChildArmature() const { return dynamic_cast<Armature*>(m_currentNode); }
+Armature* Bone::getChildArmature() const
+{
+    return dynamic_cast<Armature*>(m_currentNode);
+}
 
 const std::vector<ContourData>& Bone::getColliderContours() const
 {
@@ -144,7 +145,10 @@ void Bone::setShaderProgram(GLProgram* program)
 
 // ---- Armature
 
-Armature* Armature::create(const std::string& name) { return create(name, 0); }
+Armature* Armature::create(const std::string& name)
+{
+    return create(name, 0);
+}
 
 Armature* Armature::create(const std::string& name, int depth)
 {
@@ -272,18 +276,26 @@ Rect Armature::getBoundingBox() const
             AffineTransform::concat(d->getNodeToParentTransform(), b->getNodeToParentTransform()), toParent);
         Rect r = t.applyToRect(Rect(0, 0, s.width, s.height));
         if (!any) {
-            minX = r.getMinX(); minY = r.getMinY(); maxX = r.getMaxX(); maxY = r.getMaxY();
+            minX = r.getMinX();
+            minY = r.getMinY();
+            maxX = r.getMaxX();
+            maxY = r.getMaxY();
             any = true;
         } else {
-            minX = std::min(minX, r.getMinX()); minY = std::min(minY, r.getMinY());
-            maxX = std::max(maxX, r.getMaxX()); maxY = std::max(maxY, r.getMaxY());
+            minX = std::min(minX, r.getMinX());
+            minY = std::min(minY, r.getMinY());
+            maxX = std::max(maxX, r.getMaxX());
+            maxY = std::max(maxY, r.getMaxY());
         }
     }
     if (!any) return Rect(getPosition(), Size(0, 0));
     return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
-void Armature::setTextureAtlas(TextureAtlas* atlas) { assignRetained(m_atlas, atlas); }
+void Armature::setTextureAtlas(TextureAtlas* atlas)
+{
+    assignRetained(m_atlas, atlas);
+}
 
 void Armature::setTextureAtlasForSkin(const std::string& skin, TextureAtlas* atlas)
 {
@@ -332,7 +344,7 @@ void Armature::applyMovementDisplays(const std::string& movement)
 
 void Armature::update(float dt)
 {
-    retain();   // a movement callback may remove the armature
+    retain(); // a movement callback may remove the armature
     m_animation->update(dt);
     release();
 }

@@ -68,10 +68,10 @@ protected:
     Node* makeDisplay(size_t index);
 
     BoneData m_data;
-    Armature* m_armature = nullptr;   // owner, not retained
+    Armature* m_armature = nullptr; // owner, not retained
     int m_depth = 0;
     std::vector<DisplayData> m_displayData;
-    std::vector<Node*> m_displayNodes;   // retained, made on first show
+    std::vector<Node*> m_displayNodes; // retained, made on first show
     int m_current = -1;
     Node* m_currentNode = nullptr;
     BlendFunc m_blend;
@@ -101,14 +101,18 @@ public:
     TextureAtlas* getTextureAtlas() const { return m_atlas; }
     void setTextureAtlasForSkin(const std::string& skin, TextureAtlas* atlas);
     TextureAtlas* getTextureAtlasForSkin(const std::string& skin) const;
-    void setBatchNode(ArmatureBatchNode* batch) { m_batchNode = batch; }   // not retained
+    void setBatchNode(ArmatureBatchNode* batch) { m_batchNode = batch; } // not retained
     ArmatureBatchNode* getBatchNode() const { return m_batchNode; }
     // The atlas a skin of that texture draws into: the batch node's while the
     // armature is in one, else the armature's own (capacity 4, made on demand).
     virtual TextureAtlas* getTexureAtlasWithTexture(Texture2D* texture);
     // Every skin the bones made so far, in bone order.
     std::vector<Skin*> getSkins() const;
-    void setAdditionalTransform(const AffineTransform& t) { m_additional = t; m_hasAdditional = true; }
+    void setAdditionalTransform(const AffineTransform& t)
+    {
+        m_additional = t;
+        m_hasAdditional = true;
+    }
     const AffineTransform& getAdditionalTransform() const { return m_additional; }
     bool hasAdditionalTransform() const { return m_hasAdditional; }
     void setBlendFunc(const BlendFunc& f);
@@ -133,12 +137,12 @@ private:
     std::string m_armatureName;
     ArmatureDataPtr m_data;
     ArmatureAnimation* m_animation = nullptr;
-    std::vector<Bone*> m_bones;   // children; not retained twice
+    std::vector<Bone*> m_bones; // children; not retained twice
     TextureAtlas* m_atlas = nullptr;
     std::map<std::string, TextureAtlas*> m_skinAtlases;
     void flushAtlas();
     ArmatureBatchNode* m_batchNode = nullptr;
-    std::map<Texture2D*, TextureAtlas*> m_textureAtlases;   // retained
+    std::map<Texture2D*, TextureAtlas*> m_textureAtlases; // retained
     AffineTransform m_additional;
     bool m_hasAdditional = false;
     BlendFunc m_blend;

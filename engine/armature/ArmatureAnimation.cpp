@@ -45,8 +45,14 @@ void ArmatureAnimation::stop()
     m_pendingStart = false;
 }
 
-void ArmatureAnimation::pause() { m_paused = true; }
-void ArmatureAnimation::resume() { m_paused = false; }
+void ArmatureAnimation::pause()
+{
+    m_paused = true;
+}
+void ArmatureAnimation::resume()
+{
+    m_paused = false;
+}
 
 void ArmatureAnimation::gotoAndPlay(int frameIndex)
 {
@@ -64,19 +70,25 @@ void ArmatureAnimation::gotoAndPause(int frameIndex)
     m_paused = true;
 }
 
-int ArmatureAnimation::getMovementCount() const { return m_data ? m_data->getMovementCount() : 0; }
+int ArmatureAnimation::getMovementCount() const
+{
+    return m_data ? m_data->getMovementCount() : 0;
+}
 
 std::vector<std::string> ArmatureAnimation::getMovementNames() const
 {
     return m_data ? m_data->getMovementNames() : std::vector<std::string>{};
 }
 
-int ArmatureAnimation::getCurrentFrameIndex() const { return static_cast<int>(m_position + kFrameEpsilon); }
+int ArmatureAnimation::getCurrentFrameIndex() const
+{
+    return static_cast<int>(m_position + kFrameEpsilon);
+}
 
 void ArmatureAnimation::emit(MovementEventType type, const std::string& name)
 {
     if (!m_callback) return;
-    MovementEventCallback cb = m_callback;   // the callback may replace itself
+    MovementEventCallback cb = m_callback; // the callback may replace itself
     cb(m_armature, type, name);
 }
 
@@ -85,7 +97,7 @@ void ArmatureAnimation::update(float dt)
     if (!m_playing || m_paused || !m_movement) return;
     unsigned gen = m_generation;
     std::string name = m_currentName;
-    retain();   // a callback may remove the armature
+    retain(); // a callback may remove the armature
     if (m_pendingStart) {
         m_pendingStart = false;
         emit(MovementEventType::Start, name);

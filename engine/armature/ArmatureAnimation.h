@@ -34,8 +34,7 @@ public:
     // durations and the easing are accepted and not modelled.
     void play(const std::string& name, int durationTo = -1, int durationTween = -1, int loop = -1,
               int tweenEasing = 10000);
-    void playByIndex(int index, int durationTo = -1, int durationTween = -1, int loop = -1,
-                     int tweenEasing = 10000);
+    void playByIndex(int index, int durationTo = -1, int durationTween = -1, int loop = -1, int tweenEasing = 10000);
     void playWithIndex(int index, int durationTo = -1, int loop = -1) { playByIndex(index, durationTo, -1, loop); }
     void stop();
     void pause();
@@ -68,7 +67,7 @@ protected:
 private:
     void emit(MovementEventType type, const std::string& name);
 
-    Armature* m_armature = nullptr;   // owner, not retained
+    Armature* m_armature = nullptr; // owner, not retained
     AnimationDataPtr m_data;
     const MovementData* m_movement = nullptr;
     std::string m_currentName;
@@ -79,7 +78,7 @@ private:
     bool m_paused = false;
     bool m_complete = false;
     bool m_pendingStart = false;
-    unsigned m_generation = 0;       // changes with every play()/stop()
+    unsigned m_generation = 0; // changes with every play()/stop()
     MovementEventCallback m_callback;
 };
 

@@ -8,7 +8,10 @@
 
 namespace engine {
 
-ArmatureBatchNode* ArmatureBatchNode::create() { return autoreleasedIf(new ArmatureBatchNode(), [](ArmatureBatchNode* b) { return b->init(); }); }
+ArmatureBatchNode* ArmatureBatchNode::create()
+{
+    return autoreleasedIf(new ArmatureBatchNode(), [](ArmatureBatchNode* b) { return b->init(); });
+}
 
 bool ArmatureBatchNode::init()
 {
@@ -52,7 +55,7 @@ void ArmatureBatchNode::removeChild(Node* child, bool cleanup)
     if (auto* armature = dynamic_cast<Armature*>(child)) {
         armature->setBatchNode(nullptr);
         armature->setTextureAtlas(nullptr);
-        attachSkins(armature);   // back to the armature's own atlases
+        attachSkins(armature); // back to the armature's own atlases
     }
     Node::removeChild(child, cleanup);
 }

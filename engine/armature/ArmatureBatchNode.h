@@ -39,8 +39,8 @@ protected:
     // Gives every skin of the armature the atlas of its texture.
     void attachSkins(Armature* armature);
 
-    std::map<Texture2D*, TextureAtlas*> m_atlases;   // retained
-    TextureAtlas* m_currentAtlas = nullptr;          // during drawing only
+    std::map<Texture2D*, TextureAtlas*> m_atlases; // retained
+    TextureAtlas* m_currentAtlas = nullptr;        // during drawing only
 };
 
 } // namespace engine

@@ -42,7 +42,10 @@ ArmatureDataManager* ArmatureDataManager::getInstance()
     return instance;
 }
 
-void ArmatureDataManager::destroyInstance() { getInstance()->purge(); }
+void ArmatureDataManager::destroyInstance()
+{
+    getInstance()->purge();
+}
 
 namespace {
 
@@ -215,10 +218,22 @@ std::vector<std::string> ArmatureDataManager::getTextures(const std::string& fil
     return it == m_fileTextures.end() ? std::vector<std::string>{} : it->second;
 }
 
-void ArmatureDataManager::addArmatureData(const std::string& name, ArmatureDataPtr data) { m_armatures[name] = std::move(data); }
-void ArmatureDataManager::addAnimationData(const std::string& name, AnimationDataPtr data) { m_animations[name] = std::move(data); }
-void ArmatureDataManager::removeArmatureData(const std::string& name) { m_armatures.erase(name); }
-void ArmatureDataManager::removeAnimationData(const std::string& name) { m_animations.erase(name); }
+void ArmatureDataManager::addArmatureData(const std::string& name, ArmatureDataPtr data)
+{
+    m_armatures[name] = std::move(data);
+}
+void ArmatureDataManager::addAnimationData(const std::string& name, AnimationDataPtr data)
+{
+    m_animations[name] = std::move(data);
+}
+void ArmatureDataManager::removeArmatureData(const std::string& name)
+{
+    m_armatures.erase(name);
+}
+void ArmatureDataManager::removeAnimationData(const std::string& name)
+{
+    m_animations.erase(name);
+}
 
 void ArmatureDataManager::purge()
 {

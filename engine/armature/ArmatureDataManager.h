@@ -18,7 +18,7 @@ namespace engine {
 class ArmatureDataManager {
 public:
     static ArmatureDataManager* getInstance();
-    static void destroyInstance();   // same as purge() on the one instance
+    static void destroyInstance(); // same as purge() on the one instance
 
     // Reads an armature file; true when the file is (now) loaded.
     bool addArmatureFileInfo(const std::string& file);

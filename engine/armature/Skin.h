@@ -18,10 +18,10 @@ public:
     ~Skin() override;
 
     const std::string& getDisplayName() const { return m_displayName; }
-    void setBone(Bone* bone) { m_bone = bone; }   // not retained
+    void setBone(Bone* bone) { m_bone = bone; } // not retained
     Bone* getBone() const { return m_bone; }
 
-    void setTextureAtlas(TextureAtlas* atlas);   // retained
+    void setTextureAtlas(TextureAtlas* atlas); // retained
     TextureAtlas* getTextureAtlas() const { return m_atlas; }
     // Recomputes the skin's place in its armature (counted headless).
     void updateArmatureTransform() { ++m_transformUpdates; }

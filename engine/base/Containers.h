@@ -26,8 +26,8 @@ public:
     long indexOfObject(const Ref* object) const;
 
     void addObject(Ref* object);
-    void insertObject(Ref* object, size_t index);   // an index past the end appends
-    void removeObject(Ref* object);                 // the first occurrence
+    void insertObject(Ref* object, size_t index); // an index past the end appends
+    void removeObject(Ref* object);               // the first occurrence
     void removeObjectAtIndex(size_t index);
     void removeLastObject();
     void removeAllObjects();
@@ -49,7 +49,7 @@ public:
 
     size_t count() const { return m_data.size(); }
     Ref* objectForKey(const std::string& key) const;
-    void setObject(Ref* object, const std::string& key);   // replaces (retain new, release old)
+    void setObject(Ref* object, const std::string& key); // replaces (retain new, release old)
     void removeObjectForKey(const std::string& key);
     void removeAllObjects();
     std::vector<std::string> allKeys() const;

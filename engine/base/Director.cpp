@@ -13,14 +13,16 @@ namespace engine {
 
 namespace {
 Director* g_director = nullptr;
-}
+} // namespace
 
-Director* Director::getInstance() {
+Director* Director::getInstance()
+{
     if (!g_director) g_director = new Director();
     return g_director;
 }
 
-void Director::destroyInstance() {
+void Director::destroyInstance()
+{
     if (!g_director) return;
     Director* d = g_director;
     d->purge();
@@ -30,7 +32,8 @@ void Director::destroyInstance() {
     AutoreleasePool::getInstance()->clear();
 }
 
-Director::Director() {
+Director::Director()
+{
     m_scheduler = new Scheduler();
     m_actionManager = new ActionManager();
     m_scheduler->scheduleUpdate(m_actionManager, Scheduler::PRIORITY_SYSTEM, false);
@@ -38,7 +41,8 @@ Director::Director() {
     m_keypadDispatcher = new KeypadDispatcher();
 }
 
-Director::~Director() {
+Director::~Director()
+{
     safeRelease(m_glView);
     delete m_touchDispatcher;
     delete m_keypadDispatcher;
@@ -47,24 +51,50 @@ Director::~Director() {
     safeRelease(m_scheduler);
 }
 
-Scheduler* Director::getScheduler() { return m_scheduler; }
-ActionManager* Director::getActionManager() { return m_actionManager; }
-TouchDispatcher* Director::getTouchDispatcher() { return m_touchDispatcher; }
-KeypadDispatcher* Director::getKeypadDispatcher() { return m_keypadDispatcher; }
-GLView* Director::getOpenGLView() { return m_glView; }
-void Director::setOpenGLView(GLView* view) { assignRetained(m_glView, view); }
+Scheduler* Director::getScheduler()
+{
+    return m_scheduler;
+}
+ActionManager* Director::getActionManager()
+{
+    return m_actionManager;
+}
+TouchDispatcher* Director::getTouchDispatcher()
+{
+    return m_touchDispatcher;
+}
+KeypadDispatcher* Director::getKeypadDispatcher()
+{
+    return m_keypadDispatcher;
+}
+GLView* Director::getOpenGLView()
+{
+    return m_glView;
+}
+void Director::setOpenGLView(GLView* view)
+{
+    assignRetained(m_glView, view);
+}
 
-Size Director::getWinSize() const {
+Size Director::getWinSize() const
+{
     return m_glView ? m_glView->getDesignResolutionSize() : Size::ZERO;
 }
 
-Size Director::getVisibleSize() const { return m_glView ? m_glView->getVisibleSize() : Size::ZERO; }
+Size Director::getVisibleSize() const
+{
+    return m_glView ? m_glView->getVisibleSize() : Size::ZERO;
+}
 
-Vec2 Director::getVisibleOrigin() const { return m_glView ? m_glView->getVisibleOrigin() : Vec2::ZERO; }
+Vec2 Director::getVisibleOrigin() const
+{
+    return m_glView ? m_glView->getVisibleOrigin() : Vec2::ZERO;
+}
 
 // ---- frame ----
 
-void Director::stepFrame(float dt) {
+void Director::stepFrame(float dt)
+{
     if (!m_animating || m_ended || m_inFrame) return;
     m_inFrame = true;
     m_deltaTime = dt;
@@ -82,13 +112,15 @@ void Director::stepFrame(float dt) {
 
 // ---- scenes ----
 
-void Director::runWithScene(Scene* scene) {
+void Director::runWithScene(Scene* scene)
+{
     if (!scene || m_runningScene || !m_sceneStack.empty()) return;
     pushScene(scene);
     startAnimation();
 }
 
-void Director::pushScene(Scene* scene) {
+void Director::pushScene(Scene* scene)
+{
     if (!scene) return;
     m_sendCleanupToScene = false;
     scene->retain();
@@ -96,7 +128,8 @@ void Director::pushScene(Scene* scene) {
     m_nextScene = scene;
 }
 
-void Director::replaceScene(Scene* scene) {
+void Director::replaceScene(Scene* scene)
+{
     if (!scene) return;
     if (m_sceneStack.empty()) {
         runWithScene(scene);
@@ -112,7 +145,8 @@ void Director::replaceScene(Scene* scene) {
     dropUnrun(old);
 }
 
-void Director::dropUnrun(Scene* scene) {
+void Director::dropUnrun(Scene* scene)
+{
     // A scene that never ran is cleaned up as it goes, as a running one would
     // be: what its nodes hold of each other (an owner and what it owns) is
     // let go, and nothing of it stays alive.
@@ -121,7 +155,8 @@ void Director::dropUnrun(Scene* scene) {
     scene->release();
 }
 
-void Director::popScene() {
+void Director::popScene()
+{
     if (m_sceneStack.empty()) return;
     if (m_sceneStack.size() == 1) {
         end();
@@ -134,9 +169,13 @@ void Director::popScene() {
     dropUnrun(top);
 }
 
-void Director::end() { m_endRequested = true; }
+void Director::end()
+{
+    m_endRequested = true;
+}
 
-void Director::finishTransition(TransitionScene* transition) {
+void Director::finishTransition(TransitionScene* transition)
+{
     if (!transition || !transition->getInScene()) return;
     Scene* in = transition->getInScene();
     // The transition takes the incoming scene's place in the stack.
@@ -150,7 +189,8 @@ void Director::finishTransition(TransitionScene* transition) {
     m_sendCleanupToScene = cleanup;
 }
 
-void Director::setNextScene() {
+void Director::setNextScene()
+{
     Scene* next = m_nextScene;
     m_nextScene = nullptr;
     if (next == m_runningScene) return;
@@ -178,7 +218,8 @@ void Director::setNextScene() {
     if (prev) prev->release();
 }
 
-void Director::purge() {
+void Director::purge()
+{
     m_endRequested = false;
     m_nextScene = nullptr;
     if (m_runningScene) {

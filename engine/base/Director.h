@@ -40,9 +40,9 @@ public:
     GLView* getOpenGLView();
     void setOpenGLView(GLView*);
 
-    void stepFrame(float dt = 1.0f / 60.0f);  // one deterministic frame
+    void stepFrame(float dt = 1.0f / 60.0f); // one deterministic frame
     unsigned int getTotalFrames() const { return m_totalFrames; }
-    float getDeltaTime() const { return m_deltaTime; }   // the last frame's dt, unscaled
+    float getDeltaTime() const { return m_deltaTime; } // the last frame's dt, unscaled
     void setAnimationInterval(double seconds) { m_animationInterval = seconds; }
     double getAnimationInterval() const { return m_animationInterval; }
     void stopAnimation() { m_animating = false; }
@@ -52,8 +52,8 @@ public:
     void runWithScene(Scene*);
     void replaceScene(Scene*);
     void pushScene(Scene*);
-    void popScene();           // popping the only scene ends the run
-    void end();                // takes effect in the scene-change step of the frame
+    void popScene(); // popping the only scene ends the run
+    void end();      // takes effect in the scene-change step of the frame
     bool hasEnded() const { return m_ended; }
     Scene* getRunningScene() { return m_runningScene; }
     Scene* getNextScene() { return m_nextScene; }
@@ -90,9 +90,9 @@ private:
     KeypadDispatcher* m_keypadDispatcher = nullptr;
     GLView* m_glView = nullptr;
 
-    std::vector<Scene*> m_sceneStack;   // retained
-    Scene* m_runningScene = nullptr;    // retained
-    Scene* m_nextScene = nullptr;       // held by the stack
+    std::vector<Scene*> m_sceneStack; // retained
+    Scene* m_runningScene = nullptr;  // retained
+    Scene* m_nextScene = nullptr;     // held by the stack
     bool m_sendCleanupToScene = false;
 
     unsigned int m_totalFrames = 0;

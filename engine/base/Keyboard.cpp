@@ -2,11 +2,14 @@
 
 namespace engine {
 
-KeyboardReceiver::~KeyboardReceiver() { Keyboard::getInstance()->detach(this); }
+KeyboardReceiver::~KeyboardReceiver()
+{
+    Keyboard::getInstance()->detach(this);
+}
 
 Keyboard* Keyboard::getInstance()
 {
-    static Keyboard* keyboard = new Keyboard();   // lives for the process
+    static Keyboard* keyboard = new Keyboard(); // lives for the process
     return keyboard;
 }
 
@@ -15,7 +18,7 @@ void Keyboard::attach(KeyboardReceiver* receiver)
     if (!receiver || receiver == m_receiver) return;
     if (KeyboardReceiver* previous = m_receiver) {
         previous->keyboardTaken();
-        if (m_receiver == previous) detach(previous);   // a receiver that did not detach itself
+        if (m_receiver == previous) detach(previous); // a receiver that did not detach itself
     }
     m_receiver = receiver;
     ++m_opens;

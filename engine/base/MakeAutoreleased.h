@@ -8,7 +8,8 @@ namespace engine {
 
 // `obj` (just made with new), autoreleased.
 template <typename T>
-T* autoreleased(T* obj) {
+T* autoreleased(T* obj)
+{
     obj->autorelease();
     return obj;
 }
@@ -16,7 +17,8 @@ T* autoreleased(T* obj) {
 // `obj` (just made with new) after `init(obj)` ran: autoreleased when it
 // returned true, deleted (and nullptr returned) when it returned false.
 template <typename T, typename Init>
-T* autoreleasedIf(T* obj, Init&& init) {
+T* autoreleasedIf(T* obj, Init&& init)
+{
     if (init(obj)) {
         obj->autorelease();
         return obj;

@@ -15,7 +15,7 @@ namespace engine {
 class NotificationCenter {
 public:
     static NotificationCenter* getInstance();
-    static void destroyInstance();   // tests: forget every observer
+    static void destroyInstance(); // tests: forget every observer
 
     void addObserver(void* observer, const std::string& name, std::function<void(Ref*)> cb);
     void addObserver(Ref* observer, RefMemberFuncRef selector, const std::string& name);

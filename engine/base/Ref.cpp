@@ -10,28 +10,38 @@ namespace engine {
 namespace {
 unsigned int g_nextId = 1;
 unsigned long g_liveCount = 0;
-Ref::DestructionHook& destructionHook() {
+Ref::DestructionHook& destructionHook()
+{
     static Ref::DestructionHook hook;
     return hook;
 }
-Ref::DestructionHook& scriptReleaseHook() {
+Ref::DestructionHook& scriptReleaseHook()
+{
     static Ref::DestructionHook hook;
     return hook;
 }
 } // namespace
 
-Ref::Ref() : m_id(g_nextId++) { ++g_liveCount; }
+Ref::Ref() : m_id(g_nextId++)
+{
+    ++g_liveCount;
+}
 
-Ref::~Ref() {
+Ref::~Ref()
+{
     expireWeakHandles();
     --g_liveCount;
     if (destructionHook()) destructionHook()(this);
     if (m_scriptBound && scriptReleaseHook()) scriptReleaseHook()(this);
 }
 
-unsigned long Ref::getLiveCount() { return g_liveCount; }
+unsigned long Ref::getLiveCount()
+{
+    return g_liveCount;
+}
 
-detail::WeakBlock* Ref::weakBlock() const {
+detail::WeakBlock* Ref::weakBlock() const
+{
     if (!m_weakBlock) {
         m_weakBlock = new detail::WeakBlock();
         // A handle made while the object is being destroyed reads null at once.
@@ -40,7 +50,8 @@ detail::WeakBlock* Ref::weakBlock() const {
     return m_weakBlock;
 }
 
-void Ref::expireWeakHandles() {
+void Ref::expireWeakHandles()
+{
     detail::WeakBlock* block = m_weakBlock;
     if (!block) return;
     m_weakBlock = nullptr;
@@ -48,12 +59,14 @@ void Ref::expireWeakHandles() {
     if (--block->holders == 0) delete block;
 }
 
-void Ref::retain() {
+void Ref::retain()
+{
     assert(m_referenceCount > 0);
     ++m_referenceCount;
 }
 
-void Ref::release() {
+void Ref::release()
+{
     assert(m_referenceCount > 0);
     if (--m_referenceCount == 0) {
         expireWeakHandles();
@@ -61,25 +74,37 @@ void Ref::release() {
     }
 }
 
-Ref* Ref::autorelease() {
+Ref* Ref::autorelease()
+{
     AutoreleasePool::getInstance()->addObject(this);
     return this;
 }
 
 void Ref::update(float) {}
 
-void Ref::setDestructionHook(DestructionHook hook) { destructionHook() = std::move(hook); }
+void Ref::setDestructionHook(DestructionHook hook)
+{
+    destructionHook() = std::move(hook);
+}
 
-void Ref::setScriptReleaseHook(std::function<void(Ref*)> hook) { scriptReleaseHook() = std::move(hook); }
+void Ref::setScriptReleaseHook(std::function<void(Ref*)> hook)
+{
+    scriptReleaseHook() = std::move(hook);
+}
 
-AutoreleasePool* AutoreleasePool::getInstance() {
+AutoreleasePool* AutoreleasePool::getInstance()
+{
     static AutoreleasePool pool;
     return &pool;
 }
 
-void AutoreleasePool::addObject(Ref* object) { m_objects.push_back(object); }
+void AutoreleasePool::addObject(Ref* object)
+{
+    m_objects.push_back(object);
+}
 
-void AutoreleasePool::clear() {
+void AutoreleasePool::clear()
+{
     m_clearing = true;
     // Releasing may autorelease more objects; they are drained here too.
     size_t i = 0;
@@ -92,7 +117,8 @@ void AutoreleasePool::clear() {
     m_clearing = false;
 }
 
-bool AutoreleasePool::contains(const Ref* object) const {
+bool AutoreleasePool::contains(const Ref* object) const
+{
     for (Ref* o : m_objects)
         if (o == object) return true;
     return false;

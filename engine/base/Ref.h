@@ -15,13 +15,13 @@ namespace engine {
 
 namespace detail {
 struct WeakBlock;
-}
+} // namespace detail
 
 class Ref {
 public:
     void retain();
-    void release();               // deletes at 0
-    Ref* autorelease();           // adds to the per-frame pool (drained at the end of stepFrame)
+    void release();     // deletes at 0
+    Ref* autorelease(); // adds to the per-frame pool (drained at the end of stepFrame)
     unsigned int getReferenceCount() const { return m_referenceCount; }
 
     // Process-unique id, increasing in creation order.
@@ -74,7 +74,8 @@ using RefMemberFuncRef = void (Ref::*)(Ref*);
 
 // Release `p` when not null and clear it.
 template <typename T>
-inline void safeRelease(T*& p) {
+inline void safeRelease(T*& p)
+{
     if (p) {
         T* q = p;
         p = nullptr;
@@ -84,7 +85,8 @@ inline void safeRelease(T*& p) {
 
 // Store `value` in `slot`, retaining the new value before releasing the old.
 template <typename T>
-inline void assignRetained(T*& slot, T* value) {
+inline void assignRetained(T*& slot, T* value)
+{
     if (slot == value) return;
     if (value) value->retain();
     T* old = slot;

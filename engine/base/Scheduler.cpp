@@ -9,7 +9,8 @@ Scheduler::Scheduler() = default;
 
 Scheduler::~Scheduler() = default;
 
-void Scheduler::addTargetEntry(void* target, bool paused) {
+void Scheduler::addTargetEntry(void* target, bool paused)
+{
     auto it = m_targets.find(target);
     if (it == m_targets.end()) {
         TargetState st;
@@ -21,27 +22,31 @@ void Scheduler::addTargetEntry(void* target, bool paused) {
     }
 }
 
-void Scheduler::dropTargetEntry(void* target) {
+void Scheduler::dropTargetEntry(void* target)
+{
     auto it = m_targets.find(target);
     if (it == m_targets.end()) return;
     if (--it->second.entries <= 0) m_targets.erase(it);
 }
 
-bool Scheduler::targetPaused(void* target) const {
+bool Scheduler::targetPaused(void* target) const
+{
     auto it = m_targets.find(target);
     return it != m_targets.end() && it->second.paused;
 }
 
 // ---- per-frame updates ----
 
-void Scheduler::insertUpdate(std::unique_ptr<UpdateEntry> entry) {
+void Scheduler::insertUpdate(std::unique_ptr<UpdateEntry> entry)
+{
     int prio = entry->priority;
     auto pos = std::upper_bound(m_updates.begin(), m_updates.end(), prio,
                                 [](int p, const std::unique_ptr<UpdateEntry>& e) { return p < e->priority; });
     m_updates.insert(pos, std::move(entry));
 }
 
-void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused) {
+void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused)
+{
     if (!target) return;
     auto it = m_updateByTarget.find(target);
     if (it != m_updateByTarget.end()) {
@@ -57,26 +62,32 @@ void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused) {
         insertUpdate(std::move(entry));
 }
 
-void Scheduler::removeUpdateEntry(UpdateEntry* entry) {
+void Scheduler::removeUpdateEntry(UpdateEntry* entry)
+{
     if (entry->removed) return;
     entry->removed = true;
     m_updateByTarget.erase(entry->target);
     dropTargetEntry(entry->target);
 }
 
-void Scheduler::unscheduleUpdate(Ref* target) {
+void Scheduler::unscheduleUpdate(Ref* target)
+{
     auto it = m_updateByTarget.find(target);
     if (it == m_updateByTarget.end()) return;
     removeUpdateEntry(it->second);
     if (!m_inPass) compactIfSparse();
 }
 
-bool Scheduler::isUpdateScheduled(Ref* target) const { return m_updateByTarget.count(target) != 0; }
+bool Scheduler::isUpdateScheduled(Ref* target) const
+{
+    return m_updateByTarget.count(target) != 0;
+}
 
 // ---- timers ----
 
-void Scheduler::schedule(const SchedulerFunc& cb, void* target, float interval, unsigned int repeat,
-                         float delay, bool paused, const std::string& key) {
+void Scheduler::schedule(const SchedulerFunc& cb, void* target, float interval, unsigned int repeat, float delay,
+                         bool paused, const std::string& key)
+{
     if (!target || key.empty()) return;
     auto it = m_timerByKey.find(std::make_pair(target, key));
     if (it != m_timerByKey.end()) {
@@ -102,34 +113,39 @@ void Scheduler::schedule(const SchedulerFunc& cb, void* target, float interval, 
         m_timers.push_back(std::move(t));
 }
 
-void Scheduler::schedule(const SchedulerFunc& cb, void* target, float interval, bool paused,
-                         const std::string& key) {
+void Scheduler::schedule(const SchedulerFunc& cb, void* target, float interval, bool paused, const std::string& key)
+{
     schedule(cb, target, interval, REPEAT_FOREVER, 0.0f, paused, key);
 }
 
-void Scheduler::scheduleOnce(const SchedulerFunc& cb, void* target, float delay, const std::string& key) {
+void Scheduler::scheduleOnce(const SchedulerFunc& cb, void* target, float delay, const std::string& key)
+{
     schedule(cb, target, 0.0f, 0, delay, false, key);
 }
 
-void Scheduler::removeTimer(Timer* t) {
+void Scheduler::removeTimer(Timer* t)
+{
     if (t->removed) return;
     t->removed = true;
     m_timerByKey.erase(std::make_pair(t->target, t->key));
     dropTargetEntry(t->target);
 }
 
-void Scheduler::unschedule(const std::string& key, void* target) {
+void Scheduler::unschedule(const std::string& key, void* target)
+{
     auto it = m_timerByKey.find(std::make_pair(target, key));
     if (it == m_timerByKey.end()) return;
     removeTimer(it->second);
     if (!m_inPass) compactIfSparse();
 }
 
-bool Scheduler::isScheduled(const std::string& key, void* target) const {
+bool Scheduler::isScheduled(const std::string& key, void* target) const
+{
     return m_timerByKey.count(std::make_pair(target, key)) != 0;
 }
 
-std::string Scheduler::keyForSelector(RefMemberFuncFloat selector) {
+std::string Scheduler::keyForSelector(RefMemberFuncFloat selector)
+{
     static const char* hex = "0123456789abcdef";
     unsigned char bytes[sizeof(selector)];
     std::memcpy(bytes, &selector, sizeof(selector));
@@ -141,26 +157,31 @@ std::string Scheduler::keyForSelector(RefMemberFuncFloat selector) {
     return key;
 }
 
-void Scheduler::schedule(RefMemberFuncFloat selector, Ref* target, float interval, unsigned int repeat,
-                         float delay, bool paused) {
+void Scheduler::schedule(RefMemberFuncFloat selector, Ref* target, float interval, unsigned int repeat, float delay,
+                         bool paused)
+{
     if (!target || !selector) return;
-    schedule([target, selector](float dt) { (target->*selector)(dt); }, target, interval, repeat, delay,
-             paused, keyForSelector(selector));
+    schedule([target, selector](float dt) { (target->*selector)(dt); }, target, interval, repeat, delay, paused,
+             keyForSelector(selector));
 }
 
-void Scheduler::schedule(RefMemberFuncFloat selector, Ref* target, float interval, bool paused) {
+void Scheduler::schedule(RefMemberFuncFloat selector, Ref* target, float interval, bool paused)
+{
     schedule(selector, target, interval, REPEAT_FOREVER, 0.0f, paused);
 }
 
-void Scheduler::unschedule(RefMemberFuncFloat selector, Ref* target) {
+void Scheduler::unschedule(RefMemberFuncFloat selector, Ref* target)
+{
     unschedule(keyForSelector(selector), target);
 }
 
-bool Scheduler::isScheduled(RefMemberFuncFloat selector, Ref* target) const {
+bool Scheduler::isScheduled(RefMemberFuncFloat selector, Ref* target) const
+{
     return isScheduled(keyForSelector(selector), target);
 }
 
-void Scheduler::unscheduleAllForTarget(void* target) {
+void Scheduler::unscheduleAllForTarget(void* target)
+{
     if (!target) return;
     // The target's timers are one run of the key map, which is ordered by target.
     std::vector<Timer*> timers;
@@ -173,7 +194,8 @@ void Scheduler::unscheduleAllForTarget(void* target) {
     if (!m_inPass) compactIfSparse();
 }
 
-void Scheduler::unscheduleAll() {
+void Scheduler::unscheduleAll()
+{
     for (auto* list : {&m_timers, &m_pendingTimers})
         for (auto& t : *list) removeTimer(t.get());
     for (auto* list : {&m_updates, &m_pendingUpdates})
@@ -181,21 +203,27 @@ void Scheduler::unscheduleAll() {
     if (!m_inPass) compact();
 }
 
-void Scheduler::pauseTarget(void* target) {
+void Scheduler::pauseTarget(void* target)
+{
     auto it = m_targets.find(target);
     if (it != m_targets.end()) it->second.paused = true;
 }
 
-void Scheduler::resumeTarget(void* target) {
+void Scheduler::resumeTarget(void* target)
+{
     auto it = m_targets.find(target);
     if (it != m_targets.end()) it->second.paused = false;
 }
 
-bool Scheduler::isTargetPaused(void* target) const { return targetPaused(target); }
+bool Scheduler::isTargetPaused(void* target) const
+{
+    return targetPaused(target);
+}
 
 // ---- the pass ----
 
-void Scheduler::tickTimer(Timer* t, float dt) {
+void Scheduler::tickTimer(Timer* t, float dt)
+{
     t->elapsed += dt;
     float threshold = t->useDelay ? t->delay : t->interval;
     if (t->elapsed < threshold) return;
@@ -217,8 +245,9 @@ void Scheduler::tickTimer(Timer* t, float dt) {
     if (cb) cb(passed);
 }
 
-void Scheduler::update(float dt) {
-    if (m_inPass) return;   // a scheduler pass never nests in itself
+void Scheduler::update(float dt)
+{
+    if (m_inPass) return; // a scheduler pass never nests in itself
     m_inPass = true;
     dt *= m_timeScale;
 
@@ -240,7 +269,8 @@ void Scheduler::update(float dt) {
     compact();
 }
 
-void Scheduler::compactIfSparse() {
+void Scheduler::compactIfSparse()
+{
     // Outside a pass the pending lists are empty, so the maps count the live
     // entries. Removed ones stay until they are the larger part (or the next
     // pass ends), so unscheduling n targets one by one costs O(n), not O(n^2).
@@ -250,13 +280,14 @@ void Scheduler::compactIfSparse() {
     if (2 * deadUpdates > m_updates.size() || 2 * deadTimers > m_timers.size()) compact();
 }
 
-void Scheduler::compact() {
+void Scheduler::compact()
+{
     m_updates.erase(std::remove_if(m_updates.begin(), m_updates.end(),
                                    [](const std::unique_ptr<UpdateEntry>& e) { return e->removed; }),
                     m_updates.end());
-    m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(),
-                                  [](const std::unique_ptr<Timer>& t) { return t->removed; }),
-                   m_timers.end());
+    m_timers.erase(
+        std::remove_if(m_timers.begin(), m_timers.end(), [](const std::unique_ptr<Timer>& t) { return t->removed; }),
+        m_timers.end());
     if (m_inPass) return;
     auto pendingUpdates = std::move(m_pendingUpdates);
     m_pendingUpdates.clear();

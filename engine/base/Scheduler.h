@@ -47,17 +47,17 @@ public:
     // repeat: number of extra firings after the first (REPEAT_FOREVER = forever).
     // A key that is already scheduled for the target keeps its timer and only
     // takes the new interval.
-    void schedule(const SchedulerFunc& cb, void* target, float interval, unsigned int repeat,
-                  float delay, bool paused, const std::string& key);
+    void schedule(const SchedulerFunc& cb, void* target, float interval, unsigned int repeat, float delay, bool paused,
+                  const std::string& key);
     void schedule(const SchedulerFunc& cb, void* target, float interval, bool paused,
-                  const std::string& key);                           // forever, no delay
+                  const std::string& key); // forever, no delay
     void scheduleOnce(const SchedulerFunc& cb, void* target, float delay, const std::string& key);
     void unschedule(const std::string& key, void* target);
     bool isScheduled(const std::string& key, void* target) const;
 
     // Member-function forms; the key is derived from the member pointer.
-    void schedule(RefMemberFuncFloat selector, Ref* target, float interval, unsigned int repeat,
-                  float delay, bool paused);
+    void schedule(RefMemberFuncFloat selector, Ref* target, float interval, unsigned int repeat, float delay,
+                  bool paused);
     void schedule(RefMemberFuncFloat selector, Ref* target, float interval, bool paused);
     void unschedule(RefMemberFuncFloat selector, Ref* target);
     bool isScheduled(RefMemberFuncFloat selector, Ref* target) const;
@@ -114,10 +114,10 @@ private:
     // compact() once removed entries outnumber live ones (outside a pass).
     void compactIfSparse();
 
-    std::vector<std::unique_ptr<UpdateEntry>> m_updates;         // sorted by priority, then age
-    std::vector<std::unique_ptr<UpdateEntry>> m_pendingUpdates;  // added during a pass
+    std::vector<std::unique_ptr<UpdateEntry>> m_updates;        // sorted by priority, then age
+    std::vector<std::unique_ptr<UpdateEntry>> m_pendingUpdates; // added during a pass
     std::unordered_map<Ref*, UpdateEntry*> m_updateByTarget;
-    std::vector<std::unique_ptr<Timer>> m_timers;                 // in creation order
+    std::vector<std::unique_ptr<Timer>> m_timers; // in creation order
     std::vector<std::unique_ptr<Timer>> m_pendingTimers;
     std::map<std::pair<void*, std::string>, Timer*> m_timerByKey;
     std::unordered_map<void*, TargetState> m_targets;

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-void Touch::setTouchInfo(int id, const Vec2& location) {
+void Touch::setTouchInfo(int id, const Vec2& location)
+{
     m_id = id;
     m_previous = m_started ? m_location : location;
     m_location = location;
@@ -14,11 +15,13 @@ void Touch::setTouchInfo(int id, const Vec2& location) {
     }
 }
 
-TouchDispatcher::~TouchDispatcher() {
+TouchDispatcher::~TouchDispatcher()
+{
     for (auto& kv : m_touches) kv.second->release();
 }
 
-void TouchDispatcher::applyAdd(TouchDelegate* delegate, int priority, bool swallows) {
+void TouchDispatcher::applyAdd(TouchDelegate* delegate, int priority, bool swallows)
+{
     for (const Handler& h : m_handlers)
         if (h.delegate == delegate && !h.removed) return;
     Handler h{delegate, priority, swallows, ++m_order, {}, false};
@@ -27,13 +30,15 @@ void TouchDispatcher::applyAdd(TouchDelegate* delegate, int priority, bool swall
     m_handlers.insert(pos, h);
 }
 
-void TouchDispatcher::applyRemove(TouchDelegate* delegate) {
+void TouchDispatcher::applyRemove(TouchDelegate* delegate)
+{
     m_handlers.erase(std::remove_if(m_handlers.begin(), m_handlers.end(),
                                     [delegate](const Handler& h) { return h.delegate == delegate; }),
                      m_handlers.end());
 }
 
-void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches) {
+void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches)
+{
     if (!delegate) return;
     if (m_dispatching)
         m_pending.push_back(Change{true, delegate, priority, swallowsTouches});
@@ -41,7 +46,8 @@ void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority,
         applyAdd(delegate, priority, swallowsTouches);
 }
 
-void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
+void TouchDispatcher::removeDelegate(TouchDelegate* delegate)
+{
     if (!delegate) return;
     if (m_dispatching) {
         // Applied at the end of the dispatch; from now on it is not called.
@@ -53,7 +59,8 @@ void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
     }
 }
 
-void TouchDispatcher::removeAllDelegates() {
+void TouchDispatcher::removeAllDelegates()
+{
     if (m_dispatching) {
         for (Handler& h : m_handlers) {
             h.removed = true;
@@ -64,7 +71,8 @@ void TouchDispatcher::removeAllDelegates() {
     }
 }
 
-bool TouchDispatcher::hasDelegate(const TouchDelegate* delegate) const {
+bool TouchDispatcher::hasDelegate(const TouchDelegate* delegate) const
+{
     bool present = false;
     for (const Handler& h : m_handlers)
         if (h.delegate == delegate && !h.removed) present = true;
@@ -73,7 +81,8 @@ bool TouchDispatcher::hasDelegate(const TouchDelegate* delegate) const {
     return present;
 }
 
-void TouchDispatcher::applyPending() {
+void TouchDispatcher::applyPending()
+{
     auto pending = std::move(m_pending);
     m_pending.clear();
     for (const Change& c : pending) {
@@ -84,7 +93,8 @@ void TouchDispatcher::applyPending() {
     }
 }
 
-Touch* TouchDispatcher::touchFor(int id, const Vec2& location, bool create) {
+Touch* TouchDispatcher::touchFor(int id, const Vec2& location, bool create)
+{
     auto it = m_touches.find(id);
     if (it == m_touches.end()) {
         if (!create) return nullptr;
@@ -97,18 +107,21 @@ Touch* TouchDispatcher::touchFor(int id, const Vec2& location, bool create) {
     return it->second;
 }
 
-void TouchDispatcher::finishTouch(int id) {
+void TouchDispatcher::finishTouch(int id)
+{
     auto it = m_touches.find(id);
     if (it == m_touches.end()) return;
     it->second->release();
     m_touches.erase(it);
 }
 
-void TouchDispatcher::touchBegan(int id, const Vec2& location) {
+void TouchDispatcher::touchBegan(int id, const Vec2& location)
+{
     if (!m_dispatchEvents) return;
     // A began for an id still down restarts it.
     if (m_touches.count(id)) {
-        for (Handler& h : m_handlers) h.claimed.erase(std::remove(h.claimed.begin(), h.claimed.end(), id), h.claimed.end());
+        for (Handler& h : m_handlers)
+            h.claimed.erase(std::remove(h.claimed.begin(), h.claimed.end(), id), h.claimed.end());
         finishTouch(id);
     }
     Touch* touch = touchFor(id, location, true);
@@ -129,7 +142,8 @@ void TouchDispatcher::touchBegan(int id, const Vec2& location) {
     touch->release();
 }
 
-void TouchDispatcher::dispatchFollowUp(int id, const Vec2& location, Phase phase) {
+void TouchDispatcher::dispatchFollowUp(int id, const Vec2& location, Phase phase)
+{
     if (!m_dispatchEvents) return;
     Touch* touch = touchFor(id, location, false);
     if (!touch) return;
@@ -152,22 +166,31 @@ void TouchDispatcher::dispatchFollowUp(int id, const Vec2& location, Phase phase
     }
     m_dispatching = false;
     if (phase != Phase::Moved) {
-        for (Handler& h : m_handlers) h.claimed.erase(std::remove(h.claimed.begin(), h.claimed.end(), id), h.claimed.end());
+        for (Handler& h : m_handlers)
+            h.claimed.erase(std::remove(h.claimed.begin(), h.claimed.end(), id), h.claimed.end());
         finishTouch(id);
     }
     applyPending();
     touch->release();
 }
 
-void TouchDispatcher::touchMoved(int id, const Vec2& location) { dispatchFollowUp(id, location, Phase::Moved); }
-void TouchDispatcher::touchEnded(int id, const Vec2& location) { dispatchFollowUp(id, location, Phase::Ended); }
-void TouchDispatcher::touchCancelled(int id, const Vec2& location) {
+void TouchDispatcher::touchMoved(int id, const Vec2& location)
+{
+    dispatchFollowUp(id, location, Phase::Moved);
+}
+void TouchDispatcher::touchEnded(int id, const Vec2& location)
+{
+    dispatchFollowUp(id, location, Phase::Ended);
+}
+void TouchDispatcher::touchCancelled(int id, const Vec2& location)
+{
     dispatchFollowUp(id, location, Phase::Cancelled);
 }
 
 // ---- keypad ----
 
-void KeypadDispatcher::apply(const Change& c) {
+void KeypadDispatcher::apply(const Change& c)
+{
     auto it = std::find(m_delegates.begin(), m_delegates.end(), c.delegate);
     if (c.add) {
         if (it == m_delegates.end()) m_delegates.push_back(c.delegate);
@@ -176,7 +199,8 @@ void KeypadDispatcher::apply(const Change& c) {
     }
 }
 
-void KeypadDispatcher::addDelegate(KeypadDelegate* delegate) {
+void KeypadDispatcher::addDelegate(KeypadDelegate* delegate)
+{
     if (!delegate) return;
     Change c{true, delegate};
     if (m_dispatching)
@@ -185,7 +209,8 @@ void KeypadDispatcher::addDelegate(KeypadDelegate* delegate) {
         apply(c);
 }
 
-void KeypadDispatcher::removeDelegate(KeypadDelegate* delegate) {
+void KeypadDispatcher::removeDelegate(KeypadDelegate* delegate)
+{
     if (!delegate) return;
     Change c{false, delegate};
     if (m_dispatching) {
@@ -196,7 +221,8 @@ void KeypadDispatcher::removeDelegate(KeypadDelegate* delegate) {
     }
 }
 
-bool KeypadDispatcher::hasDelegate(const KeypadDelegate* delegate) const {
+bool KeypadDispatcher::hasDelegate(const KeypadDelegate* delegate) const
+{
     bool present = std::find(m_delegates.begin(), m_delegates.end(), delegate) != m_delegates.end();
     for (const Change& c : m_pending)
         if (c.delegate == delegate) present = c.add;
@@ -204,7 +230,8 @@ bool KeypadDispatcher::hasDelegate(const KeypadDelegate* delegate) const {
 }
 
 template <typename Fn>
-void KeypadDispatcher::dispatch(Fn fn) {
+void KeypadDispatcher::dispatch(Fn fn)
+{
     if (m_dispatching) return;
     m_dispatching = true;
     std::vector<KeypadDelegate*> snapshot(m_delegates);
@@ -222,11 +249,13 @@ void KeypadDispatcher::dispatch(Fn fn) {
     for (const Change& c : pending) apply(c);
 }
 
-void KeypadDispatcher::dispatchBackClicked() {
+void KeypadDispatcher::dispatchBackClicked()
+{
     dispatch([](KeypadDelegate* d) { d->keyBackClicked(); });
 }
 
-void KeypadDispatcher::dispatchMenuClicked() {
+void KeypadDispatcher::dispatchMenuClicked()
+{
     dispatch([](KeypadDelegate* d) { d->keyMenuClicked(); });
 }
 

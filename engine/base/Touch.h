@@ -31,7 +31,7 @@ public:
     const Vec2& getStartLocation() const { return m_start; }
     Vec2 getDelta() const { return m_location - m_previous; }
 
-    void setTouchInfo(int id, const Vec2& location);   // first call also sets the start
+    void setTouchInfo(int id, const Vec2& location); // first call also sets the start
 
 private:
     int m_id = 0;
@@ -58,7 +58,7 @@ public:
     void addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches);
     void removeDelegate(TouchDelegate* delegate);
     void removeAllDelegates();
-    bool hasDelegate(const TouchDelegate* delegate) const;   // as the registration stands now
+    bool hasDelegate(const TouchDelegate* delegate) const; // as the registration stands now
     void setDispatchEvents(bool dispatch) { m_dispatchEvents = dispatch; }
     bool isDispatchEvents() const { return m_dispatchEvents; }
 
@@ -77,7 +77,7 @@ private:
         int priority;
         bool swallows;
         unsigned long long order;
-        std::vector<int> claimed;   // touch ids
+        std::vector<int> claimed; // touch ids
         bool removed;
     };
     struct Change {
@@ -96,7 +96,7 @@ private:
 
     std::vector<Handler> m_handlers;
     std::vector<Change> m_pending;
-    std::map<int, Touch*> m_touches;   // retained
+    std::map<int, Touch*> m_touches; // retained
     unsigned long long m_order = 0;
     bool m_dispatching = false;
     bool m_dispatchEvents = true;

@@ -52,7 +52,7 @@ private:
     void put(const std::string& key, rapidjson::Value&& value);
 
     std::string m_filePath;
-    rapidjson::Document m_doc;       // holds the allocator of the values
+    rapidjson::Document m_doc; // holds the allocator of the values
     std::map<std::string, rapidjson::Value> m_values;
     bool m_dirty = false;
 };

@@ -7,7 +7,10 @@
 
 namespace engine {
 
-inline bool isUtf8Lead(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+inline bool isUtf8Lead(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
 
 // Number of UTF-8 characters in a text.
 inline size_t utf8Length(const std::string& text)

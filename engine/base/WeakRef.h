@@ -23,7 +23,7 @@ namespace detail {
 // goes; the block is freed when neither the object nor a handle holds it.
 struct WeakBlock {
     bool alive = true;
-    unsigned int holders = 1;   // the object itself, plus one per handle
+    unsigned int holders = 1; // the object itself, plus one per handle
 };
 } // namespace detail
 
@@ -34,24 +34,28 @@ public:
     WeakRef(std::nullptr_t) {}
     WeakRef(T* object) { attach(object); }
     WeakRef(const WeakRef& o) : m_block(o.m_block), m_object(o.m_object) { hold(); }
-    WeakRef(WeakRef&& o) noexcept : m_block(o.m_block), m_object(o.m_object) {
+    WeakRef(WeakRef&& o) noexcept : m_block(o.m_block), m_object(o.m_object)
+    {
         o.m_block = nullptr;
         o.m_object = nullptr;
     }
     template <typename U, typename = std::enable_if_t<std::is_convertible<U*, T*>::value>>
-    WeakRef(const WeakRef<U>& o) {
+    WeakRef(const WeakRef<U>& o)
+    {
         attach(o.get());
     }
     ~WeakRef() { drop(); }
 
-    WeakRef& operator=(const WeakRef& o) {
+    WeakRef& operator=(const WeakRef& o)
+    {
         if (this != &o) {
             WeakRef copy(o);
             swap(copy);
         }
         return *this;
     }
-    WeakRef& operator=(WeakRef&& o) noexcept {
+    WeakRef& operator=(WeakRef&& o) noexcept
+    {
         if (this != &o) {
             drop();
             m_block = o.m_block;
@@ -61,12 +65,14 @@ public:
         }
         return *this;
     }
-    WeakRef& operator=(T* object) {
+    WeakRef& operator=(T* object)
+    {
         WeakRef other(object);
         swap(other);
         return *this;
     }
-    WeakRef& operator=(std::nullptr_t) {
+    WeakRef& operator=(std::nullptr_t)
+    {
         reset();
         return *this;
     }
@@ -78,12 +84,14 @@ public:
 
     // True when the handle named an object that is gone now.
     bool expired() const { return m_block && !m_block->alive; }
-    void reset() {
+    void reset()
+    {
         drop();
         m_block = nullptr;
         m_object = nullptr;
     }
-    void swap(WeakRef& o) noexcept {
+    void swap(WeakRef& o) noexcept
+    {
         std::swap(m_block, o.m_block);
         std::swap(m_object, o.m_object);
     }
@@ -96,7 +104,8 @@ public:
     friend bool operator!=(const WeakRef& a, const T* b) { return a.get() != b; }
 
 private:
-    void attach(T* object) {
+    void attach(T* object)
+    {
         // Checked here, not on the class, so a class may hold handles to itself.
         static_assert(std::is_base_of<Ref, T>::value, "WeakRef needs a Ref");
         if (!object) return;
@@ -104,10 +113,12 @@ private:
         m_block = static_cast<const Ref*>(object)->weakBlock();
         hold();
     }
-    void hold() {
+    void hold()
+    {
         if (m_block) ++m_block->holders;
     }
-    void drop() {
+    void drop()
+    {
         if (m_block && --m_block->holders == 0) delete m_block;
     }
 

@@ -23,12 +23,8 @@ struct EngineType {
     const char* base;
 };
 const EngineType kEngineTypes[] = {
-    {"Ref", ""},
-    {"Node", "Ref"},
-    {"NodeRGBA", "Node"},
-    {"Armature", "NodeRGBA"},
-    {"Widget", "Node"},
-    {"ListView", "Widget"},
+    {"Ref", ""},        {"Node", "Ref"},        {"NodeRGBA", "Node"}, {"Armature", "NodeRGBA"},
+    {"Widget", "Node"}, {"ListView", "Widget"},
 };
 
 int atPanic(lua_State* L)
@@ -72,7 +68,7 @@ int fileUtilsLoader(lua_State* L)
             failed = true;
         }
     }
-    if (failed) return lua_error(L);  // no C++ object lives past this point
+    if (failed) return lua_error(L); // no C++ object lives past this point
     return 1;
 }
 
@@ -169,7 +165,7 @@ static int runLoadedChunk(LuaStack* stack, lua_State* L, const std::string& cont
 {
     int chunk = lua_gettop(L);
     stack->pushErrorHandler();
-    lua_insert(L, chunk);  // handler below the chunk
+    lua_insert(L, chunk); // handler below the chunk
     int err = lua_pcall(L, 0, 0, chunk);
     if (err != 0) {
         stack->reportError(context.c_str());
@@ -216,16 +212,34 @@ int LuaStack::executeGlobalFunction(const std::string& name)
     return executeFunction(0);
 }
 
-void LuaStack::clean() { lua_settop(m_state, 0); }
-void LuaStack::pushInt(int value) { lua_pushinteger(m_state, value); }
-void LuaStack::pushFloat(float value) { lua_pushnumber(m_state, value); }
-void LuaStack::pushBoolean(bool value) { lua_pushboolean(m_state, value ? 1 : 0); }
-void LuaStack::pushString(const char* text) { lua_pushstring(m_state, text ? text : ""); }
+void LuaStack::clean()
+{
+    lua_settop(m_state, 0);
+}
+void LuaStack::pushInt(int value)
+{
+    lua_pushinteger(m_state, value);
+}
+void LuaStack::pushFloat(float value)
+{
+    lua_pushnumber(m_state, value);
+}
+void LuaStack::pushBoolean(bool value)
+{
+    lua_pushboolean(m_state, value ? 1 : 0);
+}
+void LuaStack::pushString(const char* text)
+{
+    lua_pushstring(m_state, text ? text : "");
+}
 void LuaStack::pushString(const char* bytes, int length)
 {
     lua_pushlstring(m_state, bytes ? bytes : "", (bytes && length > 0) ? static_cast<size_t>(length) : 0);
 }
-void LuaStack::pushNil() { lua_pushnil(m_state); }
+void LuaStack::pushNil()
+{
+    lua_pushnil(m_state);
+}
 
 bool LuaStack::isTypeRegistered(const char* typeName)
 {
@@ -257,15 +271,14 @@ int LuaStack::executeFunction(int numArgs)
         logError("[LUA ERROR] executeFunction: stack holds fewer than %d values", numArgs + 1);
         return 0;
     }
-    int base = lua_gettop(L) - numArgs;  // the function's slot
+    int base = lua_gettop(L) - numArgs; // the function's slot
     if (!lua_isfunction(L, base)) {
-        logError("[LUA ERROR] executeFunction: value at the call slot is a %s, not a function",
-                 luaL_typename(L, base));
+        logError("[LUA ERROR] executeFunction: value at the call slot is a %s, not a function", luaL_typename(L, base));
         lua_settop(L, base - 1);
         return 0;
     }
     pushErrorHandler();
-    lua_insert(L, base);  // handler at base, function at base + 1
+    lua_insert(L, base); // handler at base, function at base + 1
     int err = lua_pcall(L, numArgs, 1, base);
     if (err != 0) {
         reportError("call");

@@ -46,12 +46,12 @@ public:
     // Calls the global function of that name without arguments (see executeFunction).
     int executeGlobalFunction(const std::string& name);
 
-    void clean();                                     // empties the stack
+    void clean(); // empties the stack
     void pushInt(int value);
     void pushFloat(float value);
     void pushBoolean(bool value);
-    void pushString(const char* text);                // up to the first zero byte
-    void pushString(const char* bytes, int length);   // exact bytes, zeros allowed
+    void pushString(const char* text);              // up to the first zero byte
+    void pushString(const char* bytes, int length); // exact bytes, zeros allowed
     void pushNil();
     // Pushes a native object as a tolua++ user type; null pushes nil. The same
     // object always gives the same script value while it is alive. Every

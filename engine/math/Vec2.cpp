@@ -9,7 +9,8 @@ const Size Size::ZERO(0.0f, 0.0f);
 const Rect Rect::ZERO(0.0f, 0.0f, 0.0f, 0.0f);
 const AffineTransform AffineTransform::IDENTITY{};
 
-AffineTransform AffineTransform::concat(const AffineTransform& t1, const AffineTransform& t2) {
+AffineTransform AffineTransform::concat(const AffineTransform& t1, const AffineTransform& t2)
+{
     AffineTransform r;
     r.a = t1.a * t2.a + t1.b * t2.c;
     r.b = t1.a * t2.b + t1.b * t2.d;
@@ -20,7 +21,8 @@ AffineTransform AffineTransform::concat(const AffineTransform& t1, const AffineT
     return r;
 }
 
-AffineTransform AffineTransform::inverse() const {
+AffineTransform AffineTransform::inverse() const
+{
     float det = a * d - b * c;
     if (det == 0.0f) return IDENTITY;
     float inv = 1.0f / det;
@@ -34,7 +36,8 @@ AffineTransform AffineTransform::inverse() const {
     return r;
 }
 
-Rect AffineTransform::applyToRect(const Rect& rect) const {
+Rect AffineTransform::applyToRect(const Rect& rect) const
+{
     Vec2 p[4] = {apply(Vec2(rect.getMinX(), rect.getMinY())), apply(Vec2(rect.getMaxX(), rect.getMinY())),
                  apply(Vec2(rect.getMinX(), rect.getMaxY())), apply(Vec2(rect.getMaxX(), rect.getMaxY()))};
     float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;

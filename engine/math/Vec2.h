@@ -17,9 +17,24 @@ struct Vec2 {
     Vec2 operator-() const { return Vec2(-x, -y); }
     Vec2 operator*(float s) const { return Vec2(x * s, y * s); }
     Vec2 operator/(float s) const { return Vec2(x / s, y / s); }
-    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vec2& operator+=(const Vec2& o)
+    {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& o)
+    {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s)
+    {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
     bool operator!=(const Vec2& o) const { return !(*this == o); }
 
@@ -28,7 +43,8 @@ struct Vec2 {
     float lengthSquared() const { return x * x + y * y; }
     float distance(const Vec2& o) const { return (*this - o).length(); }
     float dot(const Vec2& o) const { return x * o.x + y * o.y; }
-    Vec2 getNormalized() const {
+    Vec2 getNormalized() const
+    {
         float l = length();
         return l > 0.0f ? Vec2(x / l, y / l) : *this;
     }
@@ -68,12 +84,14 @@ struct Rect {
     float getMidY() const { return origin.y + size.height / 2.0f; }
     float getMaxY() const { return origin.y + size.height; }
     // Edges included.
-    bool containsPoint(const Vec2& p) const {
+    bool containsPoint(const Vec2& p) const
+    {
         return p.x >= getMinX() && p.x <= getMaxX() && p.y >= getMinY() && p.y <= getMaxY();
     }
-    bool intersectsRect(const Rect& r) const {
-        return !(getMaxX() < r.getMinX() || r.getMaxX() < getMinX() ||
-                 getMaxY() < r.getMinY() || r.getMaxY() < getMinY());
+    bool intersectsRect(const Rect& r) const
+    {
+        return !(getMaxX() < r.getMinX() || r.getMaxX() < getMinX() || getMaxY() < r.getMinY() ||
+                 r.getMaxY() < getMinY());
     }
     bool operator==(const Rect& o) const { return origin == o.origin && size == o.size; }
 
@@ -89,12 +107,18 @@ struct AffineTransform {
     // The transform that applies `first`, then `then`.
     static AffineTransform concat(const AffineTransform& first, const AffineTransform& then);
     AffineTransform inverse() const;
-    Rect applyToRect(const Rect& r) const;   // bounding box of the transformed rectangle
+    Rect applyToRect(const Rect& r) const; // bounding box of the transformed rectangle
 
     static const AffineTransform IDENTITY;
 };
 
-inline float degreesToRadians(float deg) { return deg * 0.01745329252f; }
-inline float radiansToDegrees(float rad) { return rad * 57.29577951f; }
+inline float degreesToRadians(float deg)
+{
+    return deg * 0.01745329252f;
+}
+inline float radiansToDegrees(float rad)
+{
+    return rad * 57.29577951f;
+}
 
 } // namespace engine

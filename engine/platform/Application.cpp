@@ -11,26 +11,41 @@ namespace engine {
 
 namespace {
 Application* g_application = nullptr;
-ApplicationFactory& factory() {
+ApplicationFactory& factory()
+{
     static ApplicationFactory f;
     return f;
 }
 unsigned int g_recreated = 0;
 } // namespace
 
-Application::Application() { g_application = this; }
+Application::Application()
+{
+    g_application = this;
+}
 
-Application::~Application() {
+Application::~Application()
+{
     if (g_application == this) g_application = nullptr;
 }
 
-Application* Application::getInstance() { return g_application; }
+Application* Application::getInstance()
+{
+    return g_application;
+}
 
-int Application::run() { return applicationDidFinishLaunching() ? 0 : 1; }
+int Application::run()
+{
+    return applicationDidFinishLaunching() ? 0 : 1;
+}
 
-void setApplicationFactory(ApplicationFactory f) { factory() = std::move(f); }
+void setApplicationFactory(ApplicationFactory f)
+{
+    factory() = std::move(f);
+}
 
-bool appStart(int width, int height) {
+bool appStart(int width, int height)
+{
     Director* director = Director::getInstance();
     if (!director->getOpenGLView()) {
         GLView* view = GLView::create("vireth");
@@ -53,6 +68,9 @@ bool appStart(int width, int height) {
     return true;
 }
 
-unsigned int getGLContextRecreateCount() { return g_recreated; }
+unsigned int getGLContextRecreateCount()
+{
+    return g_recreated;
+}
 
 } // namespace engine

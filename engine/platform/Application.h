@@ -10,7 +10,7 @@ class Application {
 public:
     Application();
     virtual ~Application();
-    static Application* getInstance();   // the one live application, or null
+    static Application* getInstance(); // the one live application, or null
 
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;

@@ -46,8 +46,8 @@ public:
     // Empty containers for values of another kind.
     const DataVector& asList() const;
     const DataMap& asMap() const;
-    DataVector& list();   // turns the value into a list when it is not one
-    DataMap& map();       // turns the value into a map when it is not one
+    DataVector& list(); // turns the value into a list when it is not one
+    DataMap& map();     // turns the value into a map when it is not one
 
     // Map member, or a none value.
     const DataValue& operator[](const std::string& key) const;

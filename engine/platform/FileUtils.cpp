@@ -161,9 +161,8 @@ std::string FileUtils::fullPathForFilename(const std::string& filename)
     roots.push_back(assetRoot);
     for (const auto& root : roots) {
         // A relative search path is taken below the asset root.
-        std::string base = (root.empty() || isAbsolutePath(root) || root == assetRoot)
-                               ? root
-                               : joinPath(assetRoot, root);
+        std::string base =
+            (root.empty() || isAbsolutePath(root) || root == assetRoot) ? root : joinPath(assetRoot, root);
         std::string candidate = joinPath(base, filename);
         std::string disk = diskPath(candidate, hook);
         if (!folderExists(disk)) continue;

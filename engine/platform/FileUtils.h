@@ -67,7 +67,7 @@ private:
     std::vector<std::string> m_searchPaths;
     std::string m_writablePath;
     std::unordered_map<std::string, std::string> m_fullPathCache;
-    std::unordered_map<std::string, bool> m_folderExists;   // candidate folders, until the next purge
+    std::unordered_map<std::string, bool> m_folderExists; // candidate folders, until the next purge
     LookupHook m_lookupHook;
     std::mutex m_mutex;
 };

@@ -6,7 +6,6 @@
 #include <rapidjson/document.h>
 #include "engine/platform/JsonText.h"
 
-
 namespace engine {
 
 static DataValue convert(const rapidjson::Value& v)

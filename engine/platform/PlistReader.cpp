@@ -49,7 +49,8 @@ private:
 
     void skipSpace()
     {
-        while (m_pos < m_s.size() && (m_s[m_pos] == ' ' || m_s[m_pos] == '\t' || m_s[m_pos] == '\n' || m_s[m_pos] == '\r'))
+        while (m_pos < m_s.size() &&
+               (m_s[m_pos] == ' ' || m_s[m_pos] == '\t' || m_s[m_pos] == '\n' || m_s[m_pos] == '\r'))
             ++m_pos;
     }
 
@@ -117,12 +118,18 @@ private:
             size_t semi = raw.find(';', i);
             if (semi == std::string::npos) return fail("bad entity");
             std::string ent = raw.substr(i + 1, semi - i - 1);
-            if (ent == "lt") out.push_back('<');
-            else if (ent == "gt") out.push_back('>');
-            else if (ent == "amp") out.push_back('&');
-            else if (ent == "quot") out.push_back('"');
-            else if (ent == "apos") out.push_back('\'');
-            else return fail("unknown entity &" + ent + ";");
+            if (ent == "lt")
+                out.push_back('<');
+            else if (ent == "gt")
+                out.push_back('>');
+            else if (ent == "amp")
+                out.push_back('&');
+            else if (ent == "quot")
+                out.push_back('"');
+            else if (ent == "apos")
+                out.push_back('\'');
+            else
+                return fail("unknown entity &" + ent + ";");
             i = semi;
         }
         if (!startsWith(("</" + tag).c_str())) return fail("unexpected tag inside <" + tag + ">");

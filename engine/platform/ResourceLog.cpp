@@ -12,7 +12,7 @@ std::mutex g_mutex;
 std::deque<std::string> g_lines;
 bool g_echo = true;
 constexpr size_t kKeep = 64;
-}
+} // namespace
 
 void ResourceLog::error(const std::string& line)
 {

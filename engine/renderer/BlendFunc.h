@@ -6,9 +6,9 @@ namespace engine {
 struct BlendFunc {
     static constexpr unsigned ZERO = 0;
     static constexpr unsigned ONE = 1;
-    static constexpr unsigned SRC_ALPHA = 0x0302;             // 770
-    static constexpr unsigned ONE_MINUS_SRC_ALPHA = 0x0303;   // 771
-    static constexpr unsigned DST_ALPHA = 0x0304;             // 772
+    static constexpr unsigned SRC_ALPHA = 0x0302;           // 770
+    static constexpr unsigned ONE_MINUS_SRC_ALPHA = 0x0303; // 771
+    static constexpr unsigned DST_ALPHA = 0x0304;           // 772
 
     unsigned src = ONE;
     unsigned dst = ONE_MINUS_SRC_ALPHA;

@@ -36,7 +36,11 @@ public:
     void updateUniforms() { ++m_uniformUpdates; }
     void use() { ++m_uses; }
     // After a lost GL context: sources are compiled again.
-    void reset() { m_linked = false; ++m_resets; }
+    void reset()
+    {
+        m_linked = false;
+        ++m_resets;
+    }
 
     const std::string& getVertexSource() const { return m_vertex; }
     const std::string& getFragmentSource() const { return m_fragment; }

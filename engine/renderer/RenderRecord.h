@@ -15,7 +15,7 @@ class TextureAtlas;
 class RenderRecord {
 public:
     struct DrawCall {
-        const TextureAtlas* atlas;   // identity only
+        const TextureAtlas* atlas; // identity only
         const Texture2D* texture;
         int quads;
         BlendFunc blend;
@@ -24,7 +24,10 @@ public:
     static void setBlendFunc(const BlendFunc& f) { state().blend = f; }
     static const BlendFunc& getBlendFunc() { return state().blend; }
     static void pushMatrix() { ++state().depth; }
-    static void popMatrix() { if (state().depth > 0) --state().depth; }
+    static void popMatrix()
+    {
+        if (state().depth > 0) --state().depth;
+    }
     static int getMatrixDepth() { return state().depth; }
     static void recordDraw(const TextureAtlas* atlas, const Texture2D* texture, int quads)
     {
@@ -42,7 +45,7 @@ private:
     };
     static State& state()
     {
-        static State* s = new State();   // lives for the process
+        static State* s = new State(); // lives for the process
         return *s;
     }
 };

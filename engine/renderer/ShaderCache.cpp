@@ -10,14 +10,17 @@ ShaderCache* ShaderCache::getInstance()
     return instance;
 }
 
-ShaderCache::ShaderCache() { loadDefaultShaders(); }
+ShaderCache::ShaderCache()
+{
+    loadDefaultShaders();
+}
 
 void ShaderCache::loadDefaultShaders()
 {
     if (!getProgram(SHADER_POSITION_TEXTURE_COLOR))
-        addProgram(GLProgram::createLinked(GLProgram::positionTextureColorVert(),
-                                           GLProgram::positionTextureColorFrag()),
-                   SHADER_POSITION_TEXTURE_COLOR);
+        addProgram(
+            GLProgram::createLinked(GLProgram::positionTextureColorVert(), GLProgram::positionTextureColorFrag()),
+            SHADER_POSITION_TEXTURE_COLOR);
     if (!getProgram(SHADER_POSITION_COLOR))
         addProgram(GLProgram::createLinked(GLProgram::positionColorVert(), GLProgram::positionColorFrag()),
                    SHADER_POSITION_COLOR);

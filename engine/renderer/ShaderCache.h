@@ -20,7 +20,7 @@ public:
     static ShaderCache* getInstance();
 
     void addProgram(GLProgram* program, const std::string& key);
-    GLProgram* getProgram(const std::string& key) const;   // none for an unknown key
+    GLProgram* getProgram(const std::string& key) const; // none for an unknown key
     void removeProgram(const std::string& key);
 
     void loadDefaultShaders();

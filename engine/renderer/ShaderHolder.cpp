@@ -18,7 +18,10 @@ void ShaderHolder::setShaderProgram(GLProgram* program)
     m_program = program;
 }
 
-std::string ShaderHolder::getShaderKey() const { return m_program ? m_program->getKey() : std::string(); }
+std::string ShaderHolder::getShaderKey() const
+{
+    return m_program ? m_program->getKey() : std::string();
+}
 
 void setNodeShader(Node* node, GLProgram* program)
 {

@@ -41,7 +41,10 @@ bool Texture2D::readImageSize(const unsigned char* d, size_t n, int& width, int&
         while (i + 4 <= n) {
             if (d[i] != 0xFF) return false;
             unsigned char marker = d[i + 1];
-            if (marker == 0xFF) { ++i; continue; }
+            if (marker == 0xFF) {
+                ++i;
+                continue;
+            }
             size_t len = (size_t(d[i + 2]) << 8) | d[i + 3];
             bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
             if (sof) {

@@ -18,9 +18,12 @@ SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeleton
     DataValue root;
     if (!JsonData::readFile(skeletonFile, root, "skeleton")) return nullptr;
     std::string err;
-    if (!root.isMap()) err = "top level is not an object";
-    else if (root.has("classname")) err = "a scene file, not a skeleton";
-    else if (!root["animations"].isList()) err = "missing \"animations\" list";
+    if (!root.isMap())
+        err = "top level is not an object";
+    else if (root.has("classname"))
+        err = "a scene file, not a skeleton";
+    else if (!root["animations"].isList())
+        err = "missing \"animations\" list";
     std::vector<std::pair<std::string, float>> anims;
     for (const auto& a : root["animations"].asList()) {
         if (!err.empty()) break;
@@ -40,7 +43,8 @@ SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeleton
         if (skin.isText()) s->m_skins.push_back(skin.asString());
     if (!s->m_skins.empty()) s->m_skin = s->m_skins.front();
     s->setAnchorPoint(Vec2(0.5f, 0.5f));
-    s->setContentSize(Size(root["skeleton"]["width"].asFloat(0) * scale, root["skeleton"]["height"].asFloat(0) * scale));
+    s->setContentSize(
+        Size(root["skeleton"]["width"].asFloat(0) * scale, root["skeleton"]["height"].asFloat(0) * scale));
     s->setShaderProgram(ShaderCache::getInstance()->getProgram(ShaderCache::SHADER_POSITION_TEXTURE_COLOR));
     return s;
 }
@@ -139,7 +143,8 @@ void SkeletonAnimation::update(float dt)
 {
     for (auto& kv : m_tracks) {
         TrackEntry& e = kv.second;
-        if (e.loop) e.complete = false;
+        if (e.loop)
+            e.complete = false;
         else if (e.complete) {
             auto q = m_queued.find(kv.first);
             if (q != m_queued.end() && !q->second.empty()) {

@@ -51,12 +51,12 @@ public:
     float getTimeScale() const { return m_timeScale; }
     void setMix(const std::string& from, const std::string& to, float duration);
     float getMix(const std::string& from, const std::string& to) const;
-    bool setSkin(const std::string& name);   // false for an unknown skin
+    bool setSkin(const std::string& name); // false for an unknown skin
     const std::string& getSkin() const { return m_skin; }
 
     int getAnimationCount() const { return static_cast<int>(m_animations.size()); }
-    std::string getAnimationName(int index) const;   // "" out of range
-    float getAnimationDuration(const std::string& name) const;   // -1 when unknown
+    std::string getAnimationName(int index) const;             // "" out of range
+    float getAnimationDuration(const std::string& name) const; // -1 when unknown
     const std::string& getSkeletonFile() const { return m_file; }
 
     void onEnter() override;

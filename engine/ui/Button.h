@@ -13,8 +13,8 @@ namespace ui {
 class Button : public Widget {
 public:
     static Button* create();
-    static Button* create(const std::string& normal, const std::string& pressed = "",
-                          const std::string& disabled = "", TextureResType type = TextureResType::Local);
+    static Button* create(const std::string& normal, const std::string& pressed = "", const std::string& disabled = "",
+                          TextureResType type = TextureResType::Local);
     ~Button() override;
     std::string getDescription() const override { return "Button"; }
 

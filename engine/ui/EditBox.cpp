@@ -35,7 +35,10 @@ void EditBox::setSize(const Size& size)
     if (m_background) m_background->setPreferredSize(size);
 }
 
-void EditBox::refresh() { m_label->setString(m_text.empty() ? m_placeholder : m_text); }
+void EditBox::refresh()
+{
+    m_label->setString(m_text.empty() ? m_placeholder : m_text);
+}
 
 void EditBox::setText(const std::string& text)
 {

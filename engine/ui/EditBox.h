@@ -23,8 +23,15 @@ namespace ui {
 class EditBox;
 
 enum class KeyboardReturnType { Default = 0, Done = 1, Send = 2, Search = 3, Go = 4 };
-enum class EditBoxInputMode { Any = 0, EmailAddress = 1, Numeric = 2, PhoneNumber = 3, Url = 4, Decimal = 5,
-                              SingleLine = 6 };
+enum class EditBoxInputMode {
+    Any = 0,
+    EmailAddress = 1,
+    Numeric = 2,
+    PhoneNumber = 3,
+    Url = 4,
+    Decimal = 5,
+    SingleLine = 6
+};
 
 class EditBoxDelegate {
 public:
@@ -42,7 +49,7 @@ public:
     ~EditBox() override;
     std::string getDescription() const override { return "EditBox"; }
 
-    void setText(const std::string& text);   // cut to the maximum length; no delegate call
+    void setText(const std::string& text); // cut to the maximum length; no delegate call
     const std::string& getText() const { return m_text; }
     void setPlaceHolder(const std::string& text);
     const std::string& getPlaceHolder() const { return m_placeholder; }
@@ -56,11 +63,11 @@ public:
     KeyboardReturnType getReturnType() const { return m_returnType; }
     void setInputMode(EditBoxInputMode m) { m_inputMode = m; }
     EditBoxInputMode getInputMode() const { return m_inputMode; }
-    void setDelegate(EditBoxDelegate* d) { m_delegate = d; }   // not retained
+    void setDelegate(EditBoxDelegate* d) { m_delegate = d; } // not retained
     EditBoxDelegate* getDelegate() const { return m_delegate; }
 
     Scale9Sprite* getBackground() const { return m_background; }
-    Label* getLabel() const { return m_label; }   // shows the text or the placeholder
+    Label* getLabel() const { return m_label; } // shows the text or the placeholder
     Node* getVirtualRenderer() override { return m_label; }
 
     // Opens the keyboard on this box (sender and event are not used).
@@ -84,8 +91,8 @@ protected:
     void refresh();
     void changed();
 
-    Label* m_label = nullptr;                // held, not a child
-    Scale9Sprite* m_background = nullptr;    // retained
+    Label* m_label = nullptr;             // held, not a child
+    Scale9Sprite* m_background = nullptr; // retained
     EditBoxDelegate* m_delegate = nullptr;
     std::string m_text;
     std::string m_placeholder;

@@ -32,7 +32,10 @@ Widget* LayoutReader::widgetFromJsonFile(const std::string& file)
     return widgetFromJsonText(fu->getStringFromFile(path), file);
 }
 
-static uint8_t clampByte(int i) { return static_cast<uint8_t>(i < 0 ? 0 : (i > 255 ? 255 : i)); }
+static uint8_t clampByte(int i)
+{
+    return static_cast<uint8_t>(i < 0 ? 0 : (i > 255 ? 255 : i));
+}
 
 static Color3B readColor(const DataValue& v, const Color3B& def)
 {
@@ -84,7 +87,7 @@ Widget* LayoutReader::build(const DataValue& v, std::string& error, int depth)
     std::string name = text(v, "name");
     Size size(num(v, "width", 0), num(v, "height", 0));
     Widget* w = nullptr;
-    bool container = false;   // anchor (0, 0) by default
+    bool container = false; // anchor (0, 0) by default
     if (type == "Widget") {
         w = Widget::create();
         container = true;
@@ -145,8 +148,10 @@ Widget* LayoutReader::build(const DataValue& v, std::string& error, int depth)
         sv->setBackGroundColor(readColor(v["bgColor"], Color3B(255, 255, 255)));
         sv->setBackGroundColorOpacity(clampByte(integer(v, "bgOpacity", 0)));
         sv->setSize(size);
-        if (auto* lv = dynamic_cast<ListView*>(sv)) lv->setItemsMargin(num(v, "itemMargin", 0));
-        else sv->setInnerContainerSize(Size(num(v, "innerWidth", 0), num(v, "innerHeight", 0)));
+        if (auto* lv = dynamic_cast<ListView*>(sv))
+            lv->setItemsMargin(num(v, "itemMargin", 0));
+        else
+            sv->setInnerContainerSize(Size(num(v, "innerWidth", 0), num(v, "innerHeight", 0)));
         w = sv;
         container = true;
     } else {
@@ -176,7 +181,7 @@ Widget* LayoutReader::build(const DataValue& v, std::string& error, int depth)
     const DataValue& children = v["children"];
     if (!children.isNone() && !children.isList()) {
         error = "\"children\" of \"" + name + "\" is not a list";
-        return nullptr;   // w is auto-released
+        return nullptr; // w is auto-released
     }
     auto* list = dynamic_cast<ListView*>(w);
     for (const auto& cv : children.asList()) {
@@ -194,10 +199,13 @@ Widget* LayoutReader::widgetFromJsonText(const std::string& json, const std::str
 {
     DataValue root;
     std::string err;
-    if (json.empty()) err = "empty file";
-    else if (!JsonData::parse(json, root, &err)) {}
-    else if (!root.isMap()) err = "top level is not an object";
-    else if (!root["widgetTree"].isMap()) err = "missing \"widgetTree\" object";
+    if (json.empty())
+        err = "empty file";
+    else if (!JsonData::parse(json, root, &err)) {
+    } else if (!root.isMap())
+        err = "top level is not an object";
+    else if (!root["widgetTree"].isMap())
+        err = "missing \"widgetTree\" object";
     if (!err.empty()) {
         ResourceLog::error("layout: \"" + file + "\": " + err);
         return nullptr;
@@ -208,7 +216,8 @@ Widget* LayoutReader::widgetFromJsonText(const std::string& json, const std::str
             ResourceLog::error("layout: \"" + file + "\": an animation needs a \"name\" and a \"duration\" >= 0");
             return nullptr;
         }
-        actions.push_back(LayoutAction::create(av["name"].asString(), av["duration"].asFloat(), flag(av, "loop", false)));
+        actions.push_back(
+            LayoutAction::create(av["name"].asString(), av["duration"].asFloat(), flag(av, "loop", false)));
     }
     Widget* w = build(root["widgetTree"], err, 0);
     if (!w) {

@@ -37,7 +37,10 @@ RichElementCustomNode* RichElementCustomNode::create(intptr_t tag, const Color3B
     return e;
 }
 
-RichElementCustomNode::~RichElementCustomNode() { safeRelease(m_node); }
+RichElementCustomNode::~RichElementCustomNode()
+{
+    safeRelease(m_node);
+}
 
 RichText::RichText()
 {
@@ -143,7 +146,7 @@ void RichText::formatText()
     const bool wrap = !m_ignoreSize && getContentSize().width > 0;
     const float width = getContentSize().width;
     std::vector<std::vector<Piece>> lines(1);
-    float x = 0;   // used width of the current line
+    float x = 0; // used width of the current line
 
     auto newLine = [&]() {
         lines.emplace_back();

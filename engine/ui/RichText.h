@@ -85,10 +85,10 @@ class RichText : public Widget {
 public:
     // Where a layout put one piece (renderer positions are in widget space).
     struct Placement {
-        RichElement* element;   // the element the piece belongs to
-        Node* renderer;         // a Label for text, the custom node itself
-        int line;               // 0 is the top line
-        std::string text;       // the piece of a text run ("" for a custom node)
+        RichElement* element; // the element the piece belongs to
+        Node* renderer;       // a Label for text, the custom node itself
+        int line;             // 0 is the top line
+        std::string text;     // the piece of a text run ("" for a custom node)
     };
 
     static RichText* create();
@@ -104,7 +104,7 @@ public:
 
     // Elements are retained while they are in the list.
     void pushBackElement(RichElement* element);
-    void insertElement(RichElement* element, int index);   // an index past the end appends
+    void insertElement(RichElement* element, int index); // an index past the end appends
     void removeElement(int index);
     void removeElement(RichElement* element);
     const std::vector<RichElement*>& getElements() const { return m_elements; }
@@ -126,9 +126,9 @@ protected:
 private:
     void clearRenderers();
 
-    std::vector<RichElement*> m_elements;   // retained
+    std::vector<RichElement*> m_elements; // retained
     std::vector<Placement> m_placements;
-    NodeRGBA* m_container = nullptr;        // a child; holds the renderers
+    NodeRGBA* m_container = nullptr; // a child; holds the renderers
     bool m_ignoreSize = true;
     float m_verticalSpace = 0;
     bool m_dirty = true;

@@ -111,9 +111,11 @@ Node* SceneReader::createNodeWithSceneText(const std::string& text, const std::s
 {
     DataValue root;
     std::string err;
-    if (text.empty()) err = "empty file";
-    else if (!JsonData::parse(text, root, &err)) {}
-    else if (!root.isMap() || !root["classname"].isText()) err = "top level needs a \"classname\"";
+    if (text.empty())
+        err = "empty file";
+    else if (!JsonData::parse(text, root, &err)) {
+    } else if (!root.isMap() || !root["classname"].isText())
+        err = "top level needs a \"classname\"";
     Node* node = err.empty() ? build(root, err, 0) : nullptr;
     if (!node) ResourceLog::error("scene: \"" + file + "\": " + err);
     return node;

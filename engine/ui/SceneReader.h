@@ -27,8 +27,8 @@ public:
 
 private:
     GUIComponent() = default;
-    UILayer* m_layer = nullptr;   // retained
-    Widget* m_widget = nullptr;   // retained
+    UILayer* m_layer = nullptr; // retained
+    Widget* m_widget = nullptr; // retained
     std::string m_file;
 };
 

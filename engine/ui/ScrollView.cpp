@@ -31,7 +31,7 @@ public:
 ScrollView::ScrollView()
 {
     m_clipping = true;
-    m_inner = new InnerContainer(this);   // owned; released in the destructor
+    m_inner = new InnerContainer(this); // owned; released in the destructor
     Layout::addChild(m_inner, 0, -1);
 }
 
@@ -55,10 +55,19 @@ void ScrollView::addChild(Node* child, int localZOrder, intptr_t tag)
     m_inner->addChild(child, localZOrder, tag);
 }
 
-void ScrollView::removeAllChildrenWithCleanup(bool cleanup) { m_inner->removeAllChildrenWithCleanup(cleanup); }
+void ScrollView::removeAllChildrenWithCleanup(bool cleanup)
+{
+    m_inner->removeAllChildrenWithCleanup(cleanup);
+}
 
-float ScrollView::minInnerY() const { return getContentSize().height - m_inner->getContentSize().height; }
-float ScrollView::minInnerX() const { return getContentSize().width - m_inner->getContentSize().width; }
+float ScrollView::minInnerY() const
+{
+    return getContentSize().height - m_inner->getContentSize().height;
+}
+float ScrollView::minInnerX() const
+{
+    return getContentSize().width - m_inner->getContentSize().width;
+}
 
 void ScrollView::onSizeChanged()
 {
@@ -76,7 +85,10 @@ void ScrollView::setInnerContainerSize(const Size& size)
     jumpToTop();
 }
 
-void ScrollView::setInnerPosition(const Vec2& pos) { m_inner->setPosition(pos); }
+void ScrollView::setInnerPosition(const Vec2& pos)
+{
+    m_inner->setPosition(pos);
+}
 
 // How far a child's touch may move before the view takes it over.
 static constexpr float kChildFocusCancelOffset = 7.0f;
@@ -270,7 +282,10 @@ void ListView::insertDefaultItem(int index)
     if (m_model) insertCustomItem(m_model->clone(), index);
 }
 
-void ListView::pushBackCustomItem(Widget* item) { insertCustomItem(item, getItemCount()); }
+void ListView::pushBackCustomItem(Widget* item)
+{
+    insertCustomItem(item, getItemCount());
+}
 
 void ListView::insertCustomItem(Widget* item, int index)
 {
@@ -285,7 +300,7 @@ void ListView::insertCustomItem(Widget* item, int index)
 void ListView::removeItem(int index)
 {
     Widget* item = getItem(index);
-    if (item) m_inner->removeChild(item, true);   // onInnerChildRemoved drops it from the items
+    if (item) m_inner->removeChild(item, true); // onInnerChildRemoved drops it from the items
 }
 
 void ListView::onInnerChildRemoved(Node* child)
@@ -296,7 +311,10 @@ void ListView::onInnerChildRemoved(Node* child)
     refreshView();
 }
 
-void ListView::removeLastItem() { removeItem(getItemCount() - 1); }
+void ListView::removeLastItem()
+{
+    removeItem(getItemCount() - 1);
+}
 
 void ListView::removeAllItems()
 {
@@ -315,7 +333,10 @@ void ListView::removeChild(Node* child, bool cleanup)
     ScrollView::removeChild(child, cleanup);
 }
 
-void ListView::removeAllChildrenWithCleanup(bool) { removeAllItems(); }
+void ListView::removeAllChildrenWithCleanup(bool)
+{
+    removeAllItems();
+}
 
 Widget* ListView::getItem(int index) const
 {
@@ -351,8 +372,8 @@ void ListView::refreshView()
         total += (horizontal ? s.width * m_items[i]->getScaleX() : s.height * m_items[i]->getScaleY());
         if (i + 1 < m_items.size()) total += m_margin;
     }
-    Size inner = horizontal ? Size(std::max(total, view.width), view.height)
-                            : Size(view.width, std::max(total, view.height));
+    Size inner =
+        horizontal ? Size(std::max(total, view.width), view.height) : Size(view.width, std::max(total, view.height));
     // Keep the inner container's top edge where it was (a fresh list shows its top).
     float oldTop = m_inner->getPositionY() + m_inner->getContentSize().height;
     m_inner->setContentSize(inner);
@@ -364,16 +385,22 @@ void ListView::refreshView()
         const Vec2& a = item->getAnchorPoint();
         if (horizontal) {
             float y = inner.height * 0.5f;
-            if (m_gravity == ListViewGravity::Top) y = inner.height - s.height * (1 - a.y);
-            else if (m_gravity == ListViewGravity::Bottom) y = s.height * a.y;
-            else y = inner.height * 0.5f - s.height * (0.5f - a.y);
+            if (m_gravity == ListViewGravity::Top)
+                y = inner.height - s.height * (1 - a.y);
+            else if (m_gravity == ListViewGravity::Bottom)
+                y = s.height * a.y;
+            else
+                y = inner.height * 0.5f - s.height * (0.5f - a.y);
             item->setPosition(Vec2(cursor + s.width * a.x, y));
             cursor += s.width + m_margin;
         } else {
             float x;
-            if (m_gravity == ListViewGravity::Left) x = s.width * a.x;
-            else if (m_gravity == ListViewGravity::Right) x = inner.width - s.width * (1 - a.x);
-            else x = inner.width * 0.5f - s.width * (0.5f - a.x);
+            if (m_gravity == ListViewGravity::Left)
+                x = s.width * a.x;
+            else if (m_gravity == ListViewGravity::Right)
+                x = inner.width - s.width * (1 - a.x);
+            else
+                x = inner.width * 0.5f - s.width * (0.5f - a.x);
             item->setPosition(Vec2(x, cursor - s.height * (1 - a.y)));
             cursor -= s.height + m_margin;
         }

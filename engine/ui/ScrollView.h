@@ -29,8 +29,15 @@ namespace ui {
 
 enum class ScrollViewDirection { None = 0, Vertical = 1, Horizontal = 2, Both = 3 };
 enum class ScrollViewEventType {
-    ScrollToTop = 0, ScrollToBottom = 1, ScrollToLeft = 2, ScrollToRight = 3, Scrolling = 4,
-    BounceTop = 5, BounceBottom = 6, BounceLeft = 7, BounceRight = 8
+    ScrollToTop = 0,
+    ScrollToBottom = 1,
+    ScrollToLeft = 2,
+    ScrollToRight = 3,
+    Scrolling = 4,
+    BounceTop = 5,
+    BounceBottom = 6,
+    BounceLeft = 7,
+    BounceRight = 8
 };
 
 class ScrollView : public Layout {
@@ -122,10 +129,10 @@ public:
     void removeItem(int index);
     void removeLastItem();
     void removeAllItems();
-    Widget* getItem(int index) const;   // none out of range
+    Widget* getItem(int index) const; // none out of range
     const std::vector<Widget*>& getItems() const { return m_items; }
     int getItemCount() const { return static_cast<int>(m_items.size()); }
-    int getIndex(Widget* item) const;   // -1 when not an item
+    int getIndex(Widget* item) const; // -1 when not an item
 
     void setItemsMargin(float margin);
     float getItemsMargin() const { return m_margin; }
@@ -144,7 +151,7 @@ protected:
     void onSizeChanged() override { refreshView(); }
 
     Widget* m_model = nullptr;
-    std::vector<Widget*> m_items;   // children of the inner container, not retained twice
+    std::vector<Widget*> m_items; // children of the inner container, not retained twice
     float m_margin = 0;
     ListViewGravity m_gravity = ListViewGravity::CenterHorizontal;
 };

@@ -39,10 +39,19 @@ void UILayer::removeWidget(Widget* widget)
     if (widget && widget->getParent() == m_root) m_root->removeChild(widget, true);
 }
 
-void UILayer::clear() { m_root->removeAllChildrenWithCleanup(true); }
+void UILayer::clear()
+{
+    m_root->removeAllChildrenWithCleanup(true);
+}
 
-Widget* UILayer::getWidgetByName(const std::string& name) const { return Widget::seekWidgetByName(m_root, name); }
-Widget* UILayer::getWidgetByTag(intptr_t tag) const { return Widget::seekWidgetByTag(m_root, tag); }
+Widget* UILayer::getWidgetByName(const std::string& name) const
+{
+    return Widget::seekWidgetByName(m_root, name);
+}
+Widget* UILayer::getWidgetByTag(intptr_t tag) const
+{
+    return Widget::seekWidgetByTag(m_root, tag);
+}
 
 Widget* UILayer::hitWidget(Widget* widget, const Vec2& worldPoint)
 {
@@ -110,10 +119,22 @@ void UILayer::handleTouchCancelled(const Vec2& worldPoint)
     w->release();
 }
 
-bool UILayer::onTouchBegan(Touch* touch) { return touch && handleTouchBegan(touch->getLocation()); }
-void UILayer::onTouchMoved(Touch* touch) { if (touch) handleTouchMoved(touch->getLocation()); }
-void UILayer::onTouchEnded(Touch* touch) { if (touch) handleTouchEnded(touch->getLocation()); }
-void UILayer::onTouchCancelled(Touch* touch) { if (touch) handleTouchCancelled(touch->getLocation()); }
+bool UILayer::onTouchBegan(Touch* touch)
+{
+    return touch && handleTouchBegan(touch->getLocation());
+}
+void UILayer::onTouchMoved(Touch* touch)
+{
+    if (touch) handleTouchMoved(touch->getLocation());
+}
+void UILayer::onTouchEnded(Touch* touch)
+{
+    if (touch) handleTouchEnded(touch->getLocation());
+}
+void UILayer::onTouchCancelled(Touch* touch)
+{
+    if (touch) handleTouchCancelled(touch->getLocation());
+}
 
 void UILayer::registerTouch(int priority)
 {

@@ -59,7 +59,7 @@ protected:
     void dropTouched();
 
     Layout* m_root = nullptr;
-    Widget* m_touched = nullptr;   // retained during a touch
+    Widget* m_touched = nullptr; // retained during a touch
     bool m_uiTouchEnabled = true;
     bool m_registered = false;
 };

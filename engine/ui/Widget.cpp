@@ -45,9 +45,15 @@ Widget* Widget::seekWidgetByTag(Widget* root, intptr_t tag)
     return nullptr;
 }
 
-Widget* Widget::findWidgetByName(const std::string& name) { return seekWidgetByName(this, name); }
+Widget* Widget::findWidgetByName(const std::string& name)
+{
+    return seekWidgetByName(this, name);
+}
 
-Widget* Widget::getWidgetParent() const { return asWidget(getParent()); }
+Widget* Widget::getWidgetParent() const
+{
+    return asWidget(getParent());
+}
 
 std::vector<Widget*> Widget::getWidgetChildren() const
 {
@@ -121,7 +127,7 @@ bool Widget::isActiveInTree() const
 void Widget::sendTouchEvent(TouchEventType type)
 {
     if (!m_touchListener) return;
-    TouchListener cb = m_touchListener;   // the listener may replace itself
+    TouchListener cb = m_touchListener; // the listener may replace itself
     retain();
     cb(this, type);
     release();
@@ -191,7 +197,10 @@ void Widget::removeNode(Node* node)
     if (isExtraNode(node)) removeChild(node, true);
 }
 
-void Widget::removeNodeByTag(intptr_t tag) { removeNode(getNodeByTag(tag)); }
+void Widget::removeNodeByTag(intptr_t tag)
+{
+    removeNode(getNodeByTag(tag));
+}
 
 void Widget::removeAllNodes()
 {

@@ -137,7 +137,10 @@ protected:
 };
 
 // The widget when the node is one, else none.
-inline Widget* asWidget(Node* node) { return dynamic_cast<Widget*>(node); }
+inline Widget* asWidget(Node* node)
+{
+    return dynamic_cast<Widget*>(node);
+}
 
 } // namespace ui
 } // namespace engine

@@ -127,7 +127,10 @@ void Button::onPressStateChanged()
         showImage(m_normal);
 }
 
-void Button::setTitleText(const std::string& text) { m_title->setString(text); }
+void Button::setTitleText(const std::string& text)
+{
+    m_title->setString(text);
+}
 
 void Button::copySpecialProperties(Widget* model)
 {
@@ -141,8 +144,14 @@ void Button::copySpecialProperties(Widget* model)
 
 // ---- Text
 
-Text::Text() { m_label = retained(Label::create()); }
-Text::~Text() { m_label->release(); }
+Text::Text()
+{
+    m_label = retained(Label::create());
+}
+Text::~Text()
+{
+    m_label->release();
+}
 
 Text* Text::create(const std::string& text, const std::string& fontName, float fontSize)
 {
@@ -183,8 +192,14 @@ void Text::copySpecialProperties(Widget* model)
     }
 }
 
-TextBMFont::TextBMFont() { m_label = retained(LabelBMFont::create()); }
-TextBMFont::~TextBMFont() { m_label->release(); }
+TextBMFont::TextBMFont()
+{
+    m_label = retained(LabelBMFont::create());
+}
+TextBMFont::~TextBMFont()
+{
+    m_label->release();
+}
 
 TextBMFont* TextBMFont::create(const std::string& text, const std::string& fntFile)
 {
@@ -208,8 +223,14 @@ void TextBMFont::copySpecialProperties(Widget* model)
     }
 }
 
-TextAtlas::TextAtlas() { m_label = retained(LabelAtlas::create("", "", 0, 0, '0')); }
-TextAtlas::~TextAtlas() { m_label->release(); }
+TextAtlas::TextAtlas()
+{
+    m_label = retained(LabelAtlas::create("", "", 0, 0, '0'));
+}
+TextAtlas::~TextAtlas()
+{
+    m_label->release();
+}
 
 TextAtlas* TextAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
                              const std::string& startChar)
@@ -250,8 +271,14 @@ void TextAtlas::copySpecialProperties(Widget* model)
 
 // ---- ImageView
 
-ImageView::ImageView() { m_renderer = retained(Sprite::create()); }
-ImageView::~ImageView() { m_renderer->release(); }
+ImageView::ImageView()
+{
+    m_renderer = retained(Sprite::create());
+}
+ImageView::~ImageView()
+{
+    m_renderer->release();
+}
 
 ImageView* ImageView::create()
 {
@@ -279,11 +306,14 @@ void ImageView::loadTexture(const std::string& name, TextureResType type)
     if (m_loaded && !m_scale9) setContentSize(s->getContentSize());
 }
 
-void ImageView::setScale9Enabled(bool on) { m_scale9 = on; }
+void ImageView::setScale9Enabled(bool on)
+{
+    m_scale9 = on;
+}
 
 void ImageView::setSize(const Size& size)
 {
-    if (!m_scale9 && m_loaded) return;   // a plain image keeps its own size
+    if (!m_scale9 && m_loaded) return; // a plain image keeps its own size
     Widget::setSize(size);
 }
 
@@ -300,8 +330,14 @@ void ImageView::copySpecialProperties(Widget* model)
 
 // ---- LoadingBar
 
-LoadingBar::LoadingBar() { m_renderer = retained(Sprite::create()); }
-LoadingBar::~LoadingBar() { m_renderer->release(); }
+LoadingBar::LoadingBar()
+{
+    m_renderer = retained(Sprite::create());
+}
+LoadingBar::~LoadingBar()
+{
+    m_renderer->release();
+}
 
 LoadingBar* LoadingBar::create(const std::string& texture, int percent)
 {
@@ -319,7 +355,10 @@ void LoadingBar::loadTexture(const std::string& name, TextureResType type)
         setContentSize(m_renderer->getContentSize());
 }
 
-void LoadingBar::setPercent(int percent) { m_percent = percent < 0 ? 0 : (percent > 100 ? 100 : percent); }
+void LoadingBar::setPercent(int percent)
+{
+    m_percent = percent < 0 ? 0 : (percent > 100 ? 100 : percent);
+}
 
 void LoadingBar::copySpecialProperties(Widget* model)
 {
@@ -340,7 +379,10 @@ CheckBox::CheckBox()
     m_renderer = retained(Sprite::create());
 }
 
-CheckBox::~CheckBox() { m_renderer->release(); }
+CheckBox::~CheckBox()
+{
+    m_renderer->release();
+}
 
 CheckBox* CheckBox::create()
 {
@@ -393,7 +435,10 @@ TextField::TextField()
     m_label = retained(Label::create());
 }
 
-TextField::~TextField() { m_label->release(); }
+TextField::~TextField()
+{
+    m_label->release();
+}
 
 TextField* TextField::create(const std::string& placeholder, const std::string& fontName, float fontSize)
 {

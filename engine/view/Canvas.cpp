@@ -19,7 +19,8 @@ struct Px {
 };
 
 // One GL blend factor for one channel (`s`/`d` the channel's source and destination).
-float factor(unsigned f, float s, float d, float sa, float da) {
+float factor(unsigned f, float s, float d, float sa, float da)
+{
     switch (f) {
     case BlendFunc::ZERO: return 0.0f;
     case BlendFunc::ONE: return 1.0f;
@@ -35,12 +36,14 @@ float factor(unsigned f, float s, float d, float sa, float da) {
     }
 }
 
-uint8_t toByte(float v) {
+uint8_t toByte(float v)
+{
     v = std::min(1.0f, std::max(0.0f, v));
     return static_cast<uint8_t>(v * 255.0f + 0.5f);
 }
 
-int floorClamp(float v, int lo, int hi) {
+int floorClamp(float v, int lo, int hi)
+{
     if (!(v == v)) return lo;
     float f = std::floor(v);
     if (f < static_cast<float>(lo)) return lo;
@@ -49,7 +52,8 @@ int floorClamp(float v, int lo, int hi) {
 }
 
 // Distance from p to the segment a-b, squared.
-float segmentDistance2(const Vec2& p, const Vec2& a, const Vec2& b) {
+float segmentDistance2(const Vec2& p, const Vec2& a, const Vec2& b)
+{
     float dx = b.x - a.x, dy = b.y - a.y;
     float len2 = dx * dx + dy * dy;
     float t = len2 > 0.0f ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0f;
@@ -58,7 +62,8 @@ float segmentDistance2(const Vec2& p, const Vec2& a, const Vec2& b) {
     return qx * qx + qy * qy;
 }
 
-bool insideEvenOdd(const std::vector<Vec2>& pts, float x, float y) {
+bool insideEvenOdd(const std::vector<Vec2>& pts, float x, float y)
+{
     bool in = false;
     for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
         const Vec2& a = pts[i];
@@ -70,7 +75,8 @@ bool insideEvenOdd(const std::vector<Vec2>& pts, float x, float y) {
 
 } // namespace
 
-Paint Paint::of(uint8_t cr, uint8_t cg, uint8_t cb, uint8_t opacity, const BlendFunc& blend) {
+Paint Paint::of(uint8_t cr, uint8_t cg, uint8_t cb, uint8_t opacity, const BlendFunc& blend)
+{
     Paint p;
     p.a = opacity / 255.0f;
     p.r = cr / 255.0f * p.a;
@@ -82,9 +88,11 @@ Paint Paint::of(uint8_t cr, uint8_t cg, uint8_t cb, uint8_t opacity, const Blend
 
 Canvas::Canvas(int width, int height)
     : m_width(std::max(0, width)), m_height(std::max(0, height)),
-      m_pixels(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4, 0) {}
+      m_pixels(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4, 0)
+{}
 
-void Canvas::clear(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+void Canvas::clear(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+{
     for (size_t i = 0; i < m_pixels.size(); i += 4) {
         m_pixels[i] = static_cast<uint8_t>(r * a / 255);
         m_pixels[i + 1] = static_cast<uint8_t>(g * a / 255);
@@ -93,20 +101,23 @@ void Canvas::clear(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     }
 }
 
-void Canvas::straightPixel(int x, int y, uint8_t out[4]) const {
+void Canvas::straightPixel(int x, int y, uint8_t out[4]) const
+{
     const uint8_t* p = &m_pixels[(static_cast<size_t>(y) * m_width + x) * 4];
     out[3] = p[3];
     for (int c = 0; c < 3; ++c) out[c] = p[3] ? static_cast<uint8_t>(std::min(255, (p[c] * 255 + p[3] / 2) / p[3])) : 0;
 }
 
-std::vector<uint8_t> Canvas::straightPixels() const {
+std::vector<uint8_t> Canvas::straightPixels() const
+{
     std::vector<uint8_t> out(m_pixels.size());
     for (int y = 0; y < m_height; ++y)
         for (int x = 0; x < m_width; ++x) straightPixel(x, y, &out[(static_cast<size_t>(y) * m_width + x) * 4]);
     return out;
 }
 
-void Canvas::blendPixel(size_t index, float sr, float sg, float sb, float sa, const Paint& paint) {
+void Canvas::blendPixel(size_t index, float sr, float sg, float sb, float sa, const Paint& paint)
+{
     switch (paint.math) {
     case ColorMath::None: break;
     case ColorMath::Grey:
@@ -142,7 +153,8 @@ void Canvas::blendPixel(size_t index, float sr, float sg, float sb, float sa, co
 }
 
 template <class Shader>
-void Canvas::fillSpan(int minX, int minY, int maxX, int maxY, const Paint& paint, Shader shade) {
+void Canvas::fillSpan(int minX, int minY, int maxX, int maxY, const Paint& paint, Shader shade)
+{
     for (int y = minY; y <= maxY; ++y) {
         for (int x = minX; x <= maxX; ++x) {
             Px c;
@@ -155,7 +167,8 @@ void Canvas::fillSpan(int minX, int minY, int maxX, int maxY, const Paint& paint
 namespace {
 
 // Frame-pixel bounds of a transformed local rectangle, clamped to the canvas.
-bool quadBounds(const Size& quad, const AffineTransform& t, int w, int h, int& x0, int& y0, int& x1, int& y1) {
+bool quadBounds(const Size& quad, const AffineTransform& t, int w, int h, int& x0, int& y0, int& x1, int& y1)
+{
     if (w <= 0 || h <= 0 || !(quad.width > 0.0f) || !(quad.height > 0.0f)) return false;
     Rect r = t.applyToRect(Rect(0, 0, quad.width, quad.height));
     x0 = floorClamp(r.origin.x, 0, w - 1);
@@ -168,7 +181,8 @@ bool quadBounds(const Size& quad, const AffineTransform& t, int w, int h, int& x
 // The pixel columns [x0, x1] of row `y` whose centres map (through `inv`) into
 // the local rectangle [0, qw) x [0, qh); false when none do. Local coordinates
 // change linearly along a row, so each bound is one division.
-bool rowRange(const AffineTransform& inv, float qw, float qh, int y, int minX, int maxX, int& x0, int& x1) {
+bool rowRange(const AffineTransform& inv, float qw, float qh, int y, int minX, int maxX, int& x0, int& x1)
+{
     float fy = y + 0.5f;
     // l(x) = inv(x + 0.5, fy) = base + x * step
     float bx = inv.a * 0.5f + inv.c * fy + inv.tx, by = inv.b * 0.5f + inv.d * fy + inv.ty;
@@ -192,7 +206,8 @@ bool rowRange(const AffineTransform& inv, float qw, float qh, int y, int minX, i
     return true;
 }
 
-bool invertible(const AffineTransform& t) {
+bool invertible(const AffineTransform& t)
+{
     float det = t.a * t.d - t.b * t.c;
     return std::isfinite(det) && std::fabs(det) > 1e-12f;
 }
@@ -200,7 +215,8 @@ bool invertible(const AffineTransform& t) {
 } // namespace
 
 void Canvas::drawImage(const Image& image, const Rect& src, const Size& quad, const AffineTransform& toFrame,
-                       const Paint& paint, bool flipX, bool flipY) {
+                       const Paint& paint, bool flipX, bool flipY)
+{
     int x0, y0, x1, y1;
     if (image.empty() || !invertible(toFrame) || !quadBounds(quad, toFrame, m_width, m_height, x0, y0, x1, y1)) return;
     AffineTransform inv = toFrame.inverse();
@@ -210,26 +226,27 @@ void Canvas::drawImage(const Image& image, const Rect& src, const Size& quad, co
         int rx0, rx1;
         if (!rowRange(inv, qw, qh, y, x0, x1, rx0, rx1)) continue;
         fillSpan(rx0, y, rx1, y, paint, [&](float fx, float fy, Px& out) {
-        Vec2 l = inv.apply(Vec2(fx, fy));
-        if (l.x < 0.0f || l.y < 0.0f || l.x >= qw || l.y >= qh) return false;
-        float u = l.x / qw, v = 1.0f - l.y / qh;   // v from the top
-        if (flipX) u = 1.0f - u;
-        if (flipY) v = 1.0f - v;
-        int tx = static_cast<int>(std::floor(sx + u * sw));
-        int ty = static_cast<int>(std::floor(sy + v * sh));
-        tx = std::min(image.width - 1, std::max(0, tx));
-        ty = std::min(image.height - 1, std::max(0, ty));
-        const uint8_t* t = &image.rgba[(static_cast<size_t>(ty) * image.width + tx) * 4];
-        out.r = t[0] / 255.0f * paint.r;
-        out.g = t[1] / 255.0f * paint.g;
-        out.b = t[2] / 255.0f * paint.b;
-        out.a = t[3] / 255.0f * paint.a;
-        return true;
+            Vec2 l = inv.apply(Vec2(fx, fy));
+            if (l.x < 0.0f || l.y < 0.0f || l.x >= qw || l.y >= qh) return false;
+            float u = l.x / qw, v = 1.0f - l.y / qh; // v from the top
+            if (flipX) u = 1.0f - u;
+            if (flipY) v = 1.0f - v;
+            int tx = static_cast<int>(std::floor(sx + u * sw));
+            int ty = static_cast<int>(std::floor(sy + v * sh));
+            tx = std::min(image.width - 1, std::max(0, tx));
+            ty = std::min(image.height - 1, std::max(0, ty));
+            const uint8_t* t = &image.rgba[(static_cast<size_t>(ty) * image.width + tx) * 4];
+            out.r = t[0] / 255.0f * paint.r;
+            out.g = t[1] / 255.0f * paint.g;
+            out.b = t[2] / 255.0f * paint.b;
+            out.a = t[3] / 255.0f * paint.a;
+            return true;
         });
     }
 }
 
-void Canvas::fillQuad(const Size& quad, const AffineTransform& toFrame, const Paint& paint) {
+void Canvas::fillQuad(const Size& quad, const AffineTransform& toFrame, const Paint& paint)
+{
     int x0, y0, x1, y1;
     if (!invertible(toFrame) || !quadBounds(quad, toFrame, m_width, m_height, x0, y0, x1, y1)) return;
     AffineTransform inv = toFrame.inverse();
@@ -245,7 +262,8 @@ void Canvas::fillQuad(const Size& quad, const AffineTransform& toFrame, const Pa
     }
 }
 
-void Canvas::fillPolygon(const std::vector<Vec2>& pts, const Paint& paint) {
+void Canvas::fillPolygon(const std::vector<Vec2>& pts, const Paint& paint)
+{
     if (pts.size() < 3 || m_width <= 0 || m_height <= 0) return;
     float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
     for (const Vec2& p : pts) {
@@ -261,11 +279,13 @@ void Canvas::fillPolygon(const std::vector<Vec2>& pts, const Paint& paint) {
              });
 }
 
-void Canvas::fillCircle(const Vec2& c, float radius, const Paint& paint) {
+void Canvas::fillCircle(const Vec2& c, float radius, const Paint& paint)
+{
     strokeSegment(c, c, radius, paint);
 }
 
-void Canvas::strokeSegment(const Vec2& a, const Vec2& b, float halfWidth, const Paint& paint) {
+void Canvas::strokeSegment(const Vec2& a, const Vec2& b, float halfWidth, const Paint& paint)
+{
     if (!(halfWidth > 0.0f) || m_width <= 0 || m_height <= 0) return;
     float minX = std::min(a.x, b.x) - halfWidth, maxX = std::max(a.x, b.x) + halfWidth;
     float minY = std::min(a.y, b.y) - halfWidth, maxY = std::max(a.y, b.y) + halfWidth;
@@ -279,7 +299,8 @@ void Canvas::strokeSegment(const Vec2& a, const Vec2& b, float halfWidth, const 
              });
 }
 
-void Canvas::strokePolygon(const std::vector<Vec2>& pts, float width, const Paint& paint) {
+void Canvas::strokePolygon(const std::vector<Vec2>& pts, float width, const Paint& paint)
+{
     if (pts.size() < 2 || !(width > 0.0f)) return;
     // One pass over the union of the edges, so overlapping corners blend once.
     float half = width / 2.0f;
@@ -303,18 +324,21 @@ void Canvas::strokePolygon(const std::vector<Vec2>& pts, float width, const Pain
              });
 }
 
-void Canvas::beginMaskCapture(float alphaThreshold) {
+void Canvas::beginMaskCapture(float alphaThreshold)
+{
     m_captures.push_back(Capture{std::vector<uint8_t>(static_cast<size_t>(m_width) * m_height, 0), alphaThreshold});
 }
 
-std::vector<uint8_t> Canvas::endMaskCapture() {
+std::vector<uint8_t> Canvas::endMaskCapture()
+{
     if (m_captures.empty()) return std::vector<uint8_t>(static_cast<size_t>(m_width) * m_height, 0);
     std::vector<uint8_t> out = std::move(m_captures.back().coverage);
     m_captures.pop_back();
     return out;
 }
 
-void Canvas::pushMask(const std::vector<uint8_t>& coverage, bool inverted) {
+void Canvas::pushMask(const std::vector<uint8_t>& coverage, bool inverted)
+{
     std::vector<uint8_t> m(static_cast<size_t>(m_width) * m_height, 0);
     for (size_t i = 0; i < m.size() && i < coverage.size(); ++i) {
         bool on = (coverage[i] != 0) != inverted;
@@ -324,7 +348,8 @@ void Canvas::pushMask(const std::vector<uint8_t>& coverage, bool inverted) {
     m_mask.push_back(std::move(m));
 }
 
-void Canvas::popMask() {
+void Canvas::popMask()
+{
     if (!m_mask.empty()) m_mask.pop_back();
 }
 

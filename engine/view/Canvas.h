@@ -86,7 +86,7 @@ private:
     int m_width;
     int m_height;
     std::vector<uint8_t> m_pixels;
-    std::vector<std::vector<uint8_t>> m_mask;   // combined masks, innermost last
+    std::vector<std::vector<uint8_t>> m_mask; // combined masks, innermost last
     struct Capture {
         std::vector<uint8_t> coverage;
         float threshold;

@@ -9,7 +9,8 @@
 namespace engine {
 namespace view {
 
-bool ImageStore::decode(const unsigned char* data, size_t size, Image& out) {
+bool ImageStore::decode(const unsigned char* data, size_t size, Image& out)
+{
     out = Image();
     if (!data || size == 0 || size > static_cast<size_t>(INT_MAX)) return false;
     int w = 0, h = 0, n = 0;
@@ -26,7 +27,8 @@ bool ImageStore::decode(const unsigned char* data, size_t size, Image& out) {
     return true;
 }
 
-const Image& ImageStore::get(const std::string& file) {
+const Image& ImageStore::get(const std::string& file)
+{
     auto it = m_images.find(file);
     if (it != m_images.end()) return it->second;
     Image img;

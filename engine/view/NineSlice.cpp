@@ -8,7 +8,8 @@ namespace view {
 namespace {
 
 // Cuts [0, total] of the source at a and b, and [0, target] at the matching places.
-void cuts(float total, float inStart, float inLen, float target, float src[4], float dst[4]) {
+void cuts(float total, float inStart, float inLen, float target, float src[4], float dst[4])
+{
     if (inLen <= 0.0f || inStart < 0.0f || inStart + inLen > total) {
         inStart = total / 3.0f;
         inLen = total / 3.0f;
@@ -23,7 +24,8 @@ void cuts(float total, float inStart, float inLen, float target, float src[4], f
 } // namespace
 
 void drawNineSlice(Canvas& canvas, const Image& image, const Rect& src, const Rect& capInsets, const Size& size,
-                   const AffineTransform& toFrame, const Paint& paint) {
+                   const AffineTransform& toFrame, const Paint& paint)
+{
     float sx[4], dx[4], sy[4], dy[4];
     cuts(src.size.width, capInsets.origin.x, capInsets.size.width, size.width, sx, dx);
     cuts(src.size.height, capInsets.origin.y, capInsets.size.height, size.height, sy, dy);

@@ -6,13 +6,15 @@
 namespace engine {
 namespace view {
 
-bool writePng(const Canvas& canvas, const std::string& path) {
+bool writePng(const Canvas& canvas, const std::string& path)
+{
     if (canvas.width() <= 0 || canvas.height() <= 0) return false;
     std::vector<uint8_t> px = canvas.straightPixels();
     return stbi_write_png(path.c_str(), canvas.width(), canvas.height(), 4, px.data(), canvas.width() * 4) != 0;
 }
 
-bool readPng(const std::string& path, Image& out) {
+bool readPng(const std::string& path, Image& out)
+{
     out = Image();
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);

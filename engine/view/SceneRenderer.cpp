@@ -34,14 +34,16 @@ namespace view {
 
 namespace {
 
-AffineTransform translate(const AffineTransform& t, float x, float y) {
+AffineTransform translate(const AffineTransform& t, float x, float y)
+{
     AffineTransform m;
     m.tx = x;
     m.ty = y;
     return AffineTransform::concat(m, t);
 }
 
-AffineTransform scaled(const AffineTransform& t, float sx, float sy) {
+AffineTransform scaled(const AffineTransform& t, float sx, float sy)
+{
     AffineTransform m;
     m.a = sx;
     m.d = sy;
@@ -49,12 +51,14 @@ AffineTransform scaled(const AffineTransform& t, float sx, float sy) {
 }
 
 // Pixels per local point along the transform (for text resolution).
-float pixelScale(const AffineTransform& t) {
+float pixelScale(const AffineTransform& t)
+{
     float det = std::fabs(t.a * t.d - t.b * t.c);
     return det > 0.0f && std::isfinite(det) ? std::sqrt(det) : 1.0f;
 }
 
-ColorMath mathOf(const Node* node) {
+ColorMath mathOf(const Node* node)
+{
     std::string key = getNodeShaderKey(node);
     if (key == "grey_scale") return ColorMath::Grey;
     if (key == "grey_scale_dim") return ColorMath::GreyDim;
@@ -62,7 +66,8 @@ ColorMath mathOf(const Node* node) {
     return ColorMath::None;
 }
 
-Paint paintOf(const Node* node, const BlendFunc& blend) {
+Paint paintOf(const Node* node, const BlendFunc& blend)
+{
     Paint p;
     if (auto rgba = dynamic_cast<const NodeRGBA*>(node)) {
         const Color3B& c = rgba->getDisplayedColor();
@@ -74,7 +79,8 @@ Paint paintOf(const Node* node, const BlendFunc& blend) {
     return p;
 }
 
-Paint paintOf(const Color4F& c, const BlendFunc& blend) {
+Paint paintOf(const Color4F& c, const BlendFunc& blend)
+{
     auto clamp01 = [](float v) { return std::min(1.0f, std::max(0.0f, v)); };
     Paint p;
     p.a = clamp01(c.a);
@@ -85,7 +91,8 @@ Paint paintOf(const Color4F& c, const BlendFunc& blend) {
     return p;
 }
 
-std::vector<Vec2> toFramePoints(const std::vector<Vec2>& pts, const AffineTransform& t) {
+std::vector<Vec2> toFramePoints(const std::vector<Vec2>& pts, const AffineTransform& t)
+{
     std::vector<Vec2> out;
     out.reserve(pts.size());
     for (const Vec2& p : pts) out.push_back(t.apply(p));
@@ -93,7 +100,8 @@ std::vector<Vec2> toFramePoints(const std::vector<Vec2>& pts, const AffineTransf
 }
 
 // The region of a progress timer's sprite that shows, as a polygon in the sprite's local space.
-std::vector<Vec2> progressRegion(const ProgressTimer* pt, const Size& size) {
+std::vector<Vec2> progressRegion(const ProgressTimer* pt, const Size& size)
+{
     float p = pt->getPercentage() / 100.0f;
     const Vec2& m = pt->getMidpoint();
     if (pt->getType() == ProgressTimer::Type::Bar) {
@@ -122,7 +130,8 @@ std::vector<Vec2> progressRegion(const ProgressTimer* pt, const Size& size) {
 
 } // namespace
 
-AffineTransform SceneRenderer::worldToFrame(const GLView* glview) {
+AffineTransform SceneRenderer::worldToFrame(const GLView* glview)
+{
     AffineTransform t;
     if (!glview) return t;
     float s = glview->getScaleX();
@@ -134,14 +143,16 @@ AffineTransform SceneRenderer::worldToFrame(const GLView* glview) {
     return t;
 }
 
-void SceneRenderer::renderRunningScene(Canvas& canvas) {
+void SceneRenderer::renderRunningScene(Canvas& canvas)
+{
     canvas.clear(0, 0, 0, 255);
     Director* d = Director::getInstance();
     Scene* scene = d->getRunningScene();
     if (scene) render(scene, canvas, worldToFrame(d->getOpenGLView()));
 }
 
-void SceneRenderer::render(Node* root, Canvas& canvas, const AffineTransform& w2f) {
+void SceneRenderer::render(Node* root, Canvas& canvas, const AffineTransform& w2f)
+{
     m_canvas = &canvas;
     m_fallbacks.clear();
     if (root) {
@@ -154,7 +165,8 @@ void SceneRenderer::render(Node* root, Canvas& canvas, const AffineTransform& w2
     m_canvas = nullptr;
 }
 
-void SceneRenderer::visitChildren(Node* node, const AffineTransform& toFrame, bool below) {
+void SceneRenderer::visitChildren(Node* node, const AffineTransform& toFrame, bool below)
+{
     // Copy: nothing here changes the tree, but the list must not be iterated while it could.
     std::vector<Node*> children = node->getChildren();
     for (Node* child : children) {
@@ -162,7 +174,8 @@ void SceneRenderer::visitChildren(Node* node, const AffineTransform& toFrame, bo
     }
 }
 
-void SceneRenderer::visit(Node* node, const AffineTransform& parentToFrame) {
+void SceneRenderer::visit(Node* node, const AffineTransform& parentToFrame)
+{
     if (!node->isVisible()) return;
     if (auto w = dynamic_cast<ui::Widget*>(node)) {
         if (!w->isEnabled()) return;
@@ -205,12 +218,13 @@ namespace {
 
 struct SpriteArt {
     const Image* image = nullptr;
-    Rect rect;        // source pixels
-    Vec2 offset;      // of the drawn rectangle inside the content box
-    Size drawn;       // local size of the drawn rectangle
+    Rect rect;   // source pixels
+    Vec2 offset; // of the drawn rectangle inside the content box
+    Size drawn;  // local size of the drawn rectangle
 };
 
-bool spriteArt(ImageStore& images, Sprite* s, SpriteArt& art) {
+bool spriteArt(ImageStore& images, Sprite* s, SpriteArt& art)
+{
     Texture2D* tex = s->getTexture();
     if (!tex) return false;
     art.image = &images.get(tex->getKey());
@@ -229,7 +243,8 @@ bool spriteArt(ImageStore& images, Sprite* s, SpriteArt& art) {
 
 } // namespace
 
-void SceneRenderer::draw(Node* node, const AffineTransform& toFrame) {
+void SceneRenderer::draw(Node* node, const AffineTransform& toFrame)
+{
     Canvas& cv = *m_canvas;
 
     if (auto pt = dynamic_cast<ProgressTimer*>(node)) {
@@ -361,7 +376,8 @@ void SceneRenderer::draw(Node* node, const AffineTransform& toFrame) {
                              toFrame, paintOf(panel, BlendFunc()));
             } else if (panel->getBackGroundColorOpacity() > 0) {
                 const Color3B& c = panel->getBackGroundColor();
-                uint8_t op = static_cast<uint8_t>(panel->getBackGroundColorOpacity() * panel->getDisplayedOpacity() / 255);
+                uint8_t op =
+                    static_cast<uint8_t>(panel->getBackGroundColorOpacity() * panel->getDisplayedOpacity() / 255);
                 cv.fillQuad(box, toFrame, Paint::of(c.r, c.g, c.b, op));
             }
             return;
@@ -398,8 +414,8 @@ void SceneRenderer::draw(Node* node, const AffineTransform& toFrame) {
             if (cb->getSelectedState() && !cb->getCrossTextureName().empty()) {
                 const Image& img = m_images.get(cb->getCrossTextureName());
                 if (!img.empty())
-                    cv.drawImage(img, Rect(0, 0, static_cast<float>(img.width), static_cast<float>(img.height)),
-                                 target, toFrame, paintOf(cb, BlendFunc()));
+                    cv.drawImage(img, Rect(0, 0, static_cast<float>(img.width), static_cast<float>(img.height)), target,
+                                 toFrame, paintOf(cb, BlendFunc()));
             }
         }
         if (auto button = dynamic_cast<ui::Button*>(w)) {
@@ -418,7 +434,8 @@ void SceneRenderer::draw(Node* node, const AffineTransform& toFrame) {
     }
 }
 
-void SceneRenderer::drawFallback(Node* node, const AffineTransform& toFrame) {
+void SceneRenderer::drawFallback(Node* node, const AffineTransform& toFrame)
+{
     m_fallbacks.push_back(node->getDescription());
     Size box = node->getContentSize();
     AffineTransform t = toFrame;
@@ -426,7 +443,8 @@ void SceneRenderer::drawFallback(Node* node, const AffineTransform& toFrame) {
         box = Size(40, 40);
         t = translate(toFrame, -20, -20);
     }
-    std::vector<Vec2> pts = toFramePoints({Vec2(0, 0), Vec2(box.width, 0), Vec2(box.width, box.height), Vec2(0, box.height)}, t);
+    std::vector<Vec2> pts =
+        toFramePoints({Vec2(0, 0), Vec2(box.width, 0), Vec2(box.width, box.height), Vec2(0, box.height)}, t);
     Paint magenta = Paint::of(255, 0, 255, 255);
     m_canvas->strokePolygon(pts, 1.0f, magenta);
     if (m_text.hasFont()) {

@@ -13,7 +13,8 @@ namespace view {
 struct TextRaster::Face {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
-    ~Face() {
+    ~Face()
+    {
         if (face) FT_Done_Face(face);
         if (library) FT_Done_FreeType(library);
     }
@@ -22,7 +23,8 @@ struct TextRaster::Face {
 namespace {
 
 // Decodes one UTF-8 character at `i`, advancing it; malformed bytes give U+FFFD.
-uint32_t nextCodePoint(const std::string& s, size_t& i) {
+uint32_t nextCodePoint(const std::string& s, size_t& i)
+{
     unsigned char c = static_cast<unsigned char>(s[i++]);
     int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
     if (c >= 0x80 && extra == 0) return 0xFFFD;
@@ -34,7 +36,8 @@ uint32_t nextCodePoint(const std::string& s, size_t& i) {
     return cp;
 }
 
-std::vector<std::string> splitLines(const std::string& text) {
+std::vector<std::string> splitLines(const std::string& text)
+{
     std::vector<std::string> lines(1);
     for (char c : text) {
         if (c == '\n')
@@ -47,7 +50,8 @@ std::vector<std::string> splitLines(const std::string& text) {
 
 } // namespace
 
-TextRaster::TextRaster() : m_face(new Face()) {
+TextRaster::TextRaster() : m_face(new Face())
+{
     if (FT_Init_FreeType(&m_face->library) != 0) {
         m_face->library = nullptr;
         return;
@@ -68,9 +72,13 @@ TextRaster::TextRaster() : m_face(new Face()) {
 
 TextRaster::~TextRaster() = default;
 
-bool TextRaster::hasFont() const { return m_face && m_face->face; }
+bool TextRaster::hasFont() const
+{
+    return m_face && m_face->face;
+}
 
-const TextImage& TextRaster::render(const std::string& text, float pixelSize) {
+const TextImage& TextRaster::render(const std::string& text, float pixelSize)
+{
     int size = std::max(1, std::min(512, static_cast<int>(std::lround(pixelSize))));
     auto key = std::make_pair(text, size);
     auto it = m_cache.find(key);

@@ -15,9 +15,9 @@ namespace engine {
 namespace view {
 
 struct TextImage {
-    Image image;                 // white glyphs, premultiplied alpha
-    std::vector<float> lineWidths;   // pixels, one per line
-    float lineHeight = 0.0f;     // pixels
+    Image image;                   // white glyphs, premultiplied alpha
+    std::vector<float> lineWidths; // pixels, one per line
+    float lineHeight = 0.0f;       // pixels
 };
 
 class TextRaster {

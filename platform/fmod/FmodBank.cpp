@@ -85,8 +85,7 @@ bool parseBank(const std::string& text, BankData* out, std::string* error)
             if (p.name.empty()) return fail("param needs a name");
             if (!extra.empty()) return fail("too many fields for param");
             if (!minText.empty()) {
-                if (!parseNumber(minText, &p.minValue) || !parseNumber(maxText, &p.maxValue) ||
-                    p.minValue > p.maxValue)
+                if (!parseNumber(minText, &p.minValue) || !parseNumber(maxText, &p.maxValue) || p.minValue > p.maxValue)
                     return fail("param range must be two numbers, min <= max");
             }
             if (current) current->params.push_back(p);

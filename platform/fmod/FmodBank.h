@@ -11,8 +11,8 @@
 //
 // Fields are separated by spaces or tabs; an event path runs to the end of the line
 // (trailing blanks dropped), so paths may hold spaces. A path declared twice keeps
-// the first declaration; the parameters under the repeat are dropped. Anything else makes the whole bank invalid: the reader
-// reports the line and the bank loads no event.
+// the first declaration; the parameters under the repeat are dropped. Anything else makes the whole bank invalid: the
+// reader reports the line and the bank loads no event.
 //
 // Example ("media/Master Bank.bank"):
 //     vireth-bank 1

@@ -20,7 +20,7 @@
 namespace fmodstub {
 
 namespace {
-constexpr size_t kMaxLogged = 20000;  // the host runs for long; keep the newest
+constexpr size_t kMaxLogged = 20000; // the host runs for long; keep the newest
 
 std::string number(float v)
 {
@@ -43,7 +43,10 @@ Log& log()
     return instance;
 }
 
-void resetLog() { log() = Log(); }
+void resetLog()
+{
+    log() = Log();
+}
 
 std::vector<std::shared_ptr<InstanceRecord>> Log::instancesOf(const std::string& path) const
 {
@@ -63,8 +66,8 @@ class Runtime {
 public:
     FMOD::System lowLevel;
     bool initialized = false;
-    std::map<std::string, std::unique_ptr<FMOD::Studio::Bank>> banks;   // by resolved file
-    std::map<std::string, BankData> bankData;                            // by resolved file
+    std::map<std::string, std::unique_ptr<FMOD::Studio::Bank>> banks; // by resolved file
+    std::map<std::string, BankData> bankData;                         // by resolved file
     std::map<std::string, std::unique_ptr<FMOD::Studio::EventDescription>> descriptions;
     std::vector<std::unique_ptr<FMOD::Studio::EventInstance>> instances;
 
@@ -99,7 +102,8 @@ public:
             inst->m_values[i] = std::min(std::max(0.0f, p.minValue), p.maxValue);
         }
         Log& l = log();
-        if (l.instances.size() >= kMaxLogged) l.instances.erase(l.instances.begin(), l.instances.begin() + kMaxLogged / 2);
+        if (l.instances.size() >= kMaxLogged)
+            l.instances.erase(l.instances.begin(), l.instances.begin() + kMaxLogged / 2);
         l.instances.push_back(inst->m_record);
         instances.push_back(std::move(inst));
         return instances.back().get();
@@ -116,11 +120,10 @@ public:
     // the next update and goes away.
     void collect()
     {
-        instances.erase(std::remove_if(instances.begin(), instances.end(),
-                                       [](const std::unique_ptr<FMOD::Studio::EventInstance>& i) {
-                                           return i->m_record->released;
-                                       }),
-                        instances.end());
+        instances.erase(
+            std::remove_if(instances.begin(), instances.end(),
+                           [](const std::unique_ptr<FMOD::Studio::EventInstance>& i) { return i->m_record->released; }),
+            instances.end());
     }
 };
 

@@ -40,7 +40,7 @@ namespace fmodstub {
 struct EventDef;
 struct InstanceRecord;
 class Runtime;
-}
+} // namespace fmodstub
 
 namespace FMOD {
 
@@ -155,17 +155,17 @@ namespace fmodstub {
 // What happened to one event instance.
 struct InstanceRecord {
     std::string path;
-    std::vector<std::pair<std::string, float>> params;  // every accepted set, in order
+    std::vector<std::pair<std::string, float>> params; // every accepted set, in order
     int starts = 0;
     bool stopped = false;
-    bool fadeOut = false;  // the last stop allowed fade-out
+    bool fadeOut = false; // the last stop allowed fade-out
     bool released = false;
 };
 
 struct Log {
-    std::vector<std::string> calls;  // one line per call, in order (see FmodStudio.cpp)
+    std::vector<std::string> calls; // one line per call, in order (see FmodStudio.cpp)
     std::vector<std::shared_ptr<InstanceRecord>> instances;
-    std::vector<std::string> loadedBanks;  // resolved file paths
+    std::vector<std::string> loadedBanks; // resolved file paths
     int systemsCreated = 0;
     int maxChannels = 0;
     unsigned int studioFlags = 0;

@@ -32,9 +32,9 @@ struct Entry {
 
 struct State {
     std::mutex mutex;
-    std::map<std::string, Entry> methods;  // key: class \n name \n signature
+    std::map<std::string, Entry> methods; // key: class \n name \n signature
     std::map<std::string, std::unique_ptr<_jobject>> classes;
-    std::map<std::string, Value> answers;  // key: class \n name
+    std::map<std::string, Value> answers; // key: class \n name
     std::vector<Call> calls;
     std::string packageName = "com.tvx.vireth2";
     std::atomic<bool> exceptionPending{false};
@@ -88,13 +88,13 @@ const DefaultMethod kDefaults[] = {
     {kOpSdk, "isLoginValid", "(Ljava/lang/String;)I"},
     {kOpSdk, "showFloatButton", "()V"},
     {kOpSdk, "bShowExitDialog", "()I"},
-    {kOpSdk, "uploadGameRole",
-     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;ILjava/lang/String;)V"},
+    {kOpSdk, "uploadGameRole", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;ILjava/lang/String;)V"},
     {kOpSdk, "loginBy3RD", "(Ljava/lang/String;)V"},
     {kOpSdk, "loginFast", "(Ljava/lang/String;)V"},
     {kOpSdk, "showExitDialog", "()V"},
     {kOpSdk, "payBy3RD",
-     "(Ljava/lang/String;Ljava/lang/String;ILjava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"},
+     "(Ljava/lang/String;Ljava/lang/String;ILjava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/"
+     "String;)V"},
 };
 
 void setDefaultAnswers(State& s)
@@ -137,7 +137,11 @@ std::vector<Value> readArgs(const std::string& sig, va_list args)
         Value v;
         char t = sig[i];
         switch (t) {
-        case 'I': case 'Z': case 'B': case 'C': case 'S':
+        case 'I':
+        case 'Z':
+        case 'B':
+        case 'C':
+        case 'S':
             v.type = (t == 'Z') ? 'Z' : 'I';
             v.i = va_arg(args, int);
             break;
@@ -145,11 +149,13 @@ std::vector<Value> readArgs(const std::string& sig, va_list args)
             v.type = 'J';
             v.i = va_arg(args, long long);
             break;
-        case 'F': case 'D':
+        case 'F':
+        case 'D':
             v.type = t;
             v.d = va_arg(args, double);
             break;
-        case 'L': case '[': {
+        case 'L':
+        case '[': {
             size_t start = i;
             while (i < sig.size() && sig[i] == '[') ++i;
             if (i < sig.size() && sig[i] == 'L') {
@@ -163,8 +169,7 @@ std::vector<Value> readArgs(const std::string& sig, va_list args)
             if (o && o->kind == _jobject::String) v.s = o->text;
             break;
         }
-        default:
-            return out;  // malformed signature: stop reading
+        default: return out; // malformed signature: stop reading
         }
         out.push_back(v);
     }
@@ -224,8 +229,14 @@ State::State()
 
 } // namespace
 
-JavaVM* vm() { return &gVm; }
-JNIEnv* env() { return &gEnv; }
+JavaVM* vm()
+{
+    return &gVm;
+}
+JNIEnv* env()
+{
+    return &gEnv;
+}
 
 jint loadNativeLibrary()
 {
@@ -244,8 +255,10 @@ void reset()
     installDefaults(s);
     for (auto& m : old) {
         auto it = s.methods.find(m.first);
-        if (it == s.methods.end()) s.methods[m.first] = std::move(m.second);
-        else it->second.id = std::move(m.second.id);  // the same id for the same method
+        if (it == s.methods.end())
+            s.methods[m.first] = std::move(m.second);
+        else
+            it->second.id = std::move(m.second.id); // the same id for the same method
     }
     setDefaultAnswers(s);
     s.calls.clear();
@@ -324,7 +337,10 @@ void clearCalls()
     s.calls.clear();
 }
 
-int liveLocalRefs() { return state().liveRefs.load(); }
+int liveLocalRefs()
+{
+    return state().liveRefs.load();
+}
 
 } // namespace javaside
 
@@ -421,7 +437,7 @@ jsize JNIEnv::GetStringUTFLength(jstring str)
 
 void JNIEnv::DeleteLocalRef(jobject ref)
 {
-    if (!ref || ref->kind == _jobject::Class) return;  // classes stay interned
+    if (!ref || ref->kind == _jobject::Class) return; // classes stay interned
     --state().liveRefs;
     delete ref;
 }
@@ -464,4 +480,7 @@ jint JavaVM::AttachCurrentThread(JNIEnv** env, void*)
     return JNI_OK;
 }
 
-jint JavaVM::DetachCurrentThread() { return JNI_OK; }
+jint JavaVM::DetachCurrentThread()
+{
+    return JNI_OK;
+}

@@ -18,16 +18,34 @@ namespace javaside {
 
 // One argument or result as the Java side sees it.
 struct Value {
-    char type = 'V';  // JNI type letter: V I Z J F D, 'S' for a String, 'L' for another object
-    long long i = 0;  // I, Z, J
-    double d = 0;     // F, D
-    std::string s;    // S
+    char type = 'V'; // JNI type letter: V I Z J F D, 'S' for a String, 'L' for another object
+    long long i = 0; // I, Z, J
+    double d = 0;    // F, D
+    std::string s;   // S
     bool isNull = false;
 
     static Value none() { return Value(); }
-    static Value ofInt(long long v) { Value x; x.type = 'I'; x.i = v; return x; }
-    static Value ofBool(bool v) { Value x; x.type = 'Z'; x.i = v ? 1 : 0; return x; }
-    static Value ofString(const std::string& v) { Value x; x.type = 'S'; x.s = v; return x; }
+    static Value ofInt(long long v)
+    {
+        Value x;
+        x.type = 'I';
+        x.i = v;
+        return x;
+    }
+    static Value ofBool(bool v)
+    {
+        Value x;
+        x.type = 'Z';
+        x.i = v ? 1 : 0;
+        return x;
+    }
+    static Value ofString(const std::string& v)
+    {
+        Value x;
+        x.type = 'S';
+        x.s = v;
+        return x;
+    }
 };
 
 using Handler = std::function<Value(const std::vector<Value>& args)>;

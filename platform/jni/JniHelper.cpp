@@ -6,11 +6,17 @@
 
 namespace {
 std::atomic<JavaVM*> gJavaVM{nullptr};
+} // namespace
+
+void JniHelper::setJavaVM(JavaVM* vm)
+{
+    gJavaVM = vm;
 }
 
-void JniHelper::setJavaVM(JavaVM* vm) { gJavaVM = vm; }
-
-JavaVM* JniHelper::getJavaVM() { return gJavaVM; }
+JavaVM* JniHelper::getJavaVM()
+{
+    return gJavaVM;
+}
 
 JNIEnv* JniHelper::getEnv()
 {
@@ -56,4 +62,7 @@ std::string JniHelper::jstring2string(jstring str)
     return out;
 }
 
-std::string JniHelper::getPackageName() { return javaside::packageName(); }
+std::string JniHelper::getPackageName()
+{
+    return javaside::packageName();
+}

@@ -21,7 +21,7 @@ using google::protobuf::Reflection;
 
 namespace {
 
-constexpr int kMaxDepth = 64;  // nesting limit for tables and messages
+constexpr int kMaxDepth = 64; // nesting limit for tables and messages
 
 const Descriptor* findMessage(const std::string& name)
 {
@@ -34,7 +34,10 @@ std::unique_ptr<Message> newMessage(const Descriptor* d)
     return std::unique_ptr<Message>(proto ? proto->New() : nullptr);
 }
 
-bool integral(lua_Number n) { return std::isfinite(n) && std::floor(n) == n; }
+bool integral(lua_Number n)
+{
+    return std::isfinite(n) && std::floor(n) == n;
+}
 
 // ---- table -> message ----
 
@@ -104,8 +107,7 @@ bool setScalar(lua_State* L, int index, Message* msg, const FieldDescriptor* f, 
         if (t == LUA_TNUMBER && integral(lua_tonumber(L, index))) {
             // Enum numbers are 32-bit; a number beyond that range names no value.
             lua_Number n = lua_tonumber(L, index);
-            if (n >= -2147483648.0 && n <= 2147483647.0)
-                v = f->enum_type()->FindValueByNumber(static_cast<int>(n));
+            if (n >= -2147483648.0 && n <= 2147483647.0) v = f->enum_type()->FindValueByNumber(static_cast<int>(n));
         } else if (t == LUA_TSTRING)
             v = f->enum_type()->FindValueByName(lua_tostring(L, index));
         else
@@ -137,7 +139,7 @@ bool fillMessage(lua_State* L, int index, Message* msg, int depth, std::string* 
     for (int i = 0; i < d->field_count(); ++i) {
         const FieldDescriptor* f = d->field(i);
         lua_pushstring(L, f->name().c_str());
-        lua_rawget(L, index);  // raw: no metamethod may raise past our objects
+        lua_rawget(L, index); // raw: no metamethod may raise past our objects
         int value = lua_gettop(L);
         bool ok = true;
         if (lua_isnil(L, value)) {

@@ -24,4 +24,4 @@ int luaopen_protobuf_c(lua_State* L);
 namespace platform {
 // Makes require("protobuf.c") open the module (package.preload entry).
 void registerProtobufModule(lua_State* L);
-}
+} // namespace platform

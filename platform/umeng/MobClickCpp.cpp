@@ -22,8 +22,14 @@ State& state()
     return s;
 }
 
-std::string text(const char* s) { return s ? std::string(s) : std::string("(null)"); }
-std::string num(int v) { return std::to_string(v); }
+std::string text(const char* s)
+{
+    return s ? std::string(s) : std::string("(null)");
+}
+std::string num(int v)
+{
+    return std::to_string(v);
+}
 std::string num(double v)
 {
     char buf[40];
@@ -63,11 +69,23 @@ void MobClickCpp::mainloop(float dt)
     state().lastDt = dt;
 }
 
-void MobClickCpp::applicationWillEnterForeground() { record("applicationWillEnterForeground", {}); }
-void MobClickCpp::applicationDidEnterBackground() { record("applicationDidEnterBackground", {}); }
-void MobClickCpp::end() { record("end", {}); }
+void MobClickCpp::applicationWillEnterForeground()
+{
+    record("applicationWillEnterForeground", {});
+}
+void MobClickCpp::applicationDidEnterBackground()
+{
+    record("applicationDidEnterBackground", {});
+}
+void MobClickCpp::end()
+{
+    record("end", {});
+}
 
-void MobClickCpp::event(const char* eventId, const char* label) { record("event", {text(eventId), text(label)}); }
+void MobClickCpp::event(const char* eventId, const char* label)
+{
+    record("event", {text(eventId), text(label)});
+}
 
 void MobClickCpp::event(const char* eventId, eventDict* attributes, int counter)
 {
@@ -83,24 +101,51 @@ void MobClickCpp::event(const char* eventId, eventDict* attributes, int counter)
     record("event", {text(eventId), joined, num(counter)});
 }
 
-void MobClickCpp::beginLogPageView(const char* pageName) { record("beginLogPageView", {text(pageName)}); }
-void MobClickCpp::endLogPageView(const char* pageName) { record("endLogPageView", {text(pageName)}); }
+void MobClickCpp::beginLogPageView(const char* pageName)
+{
+    record("beginLogPageView", {text(pageName)});
+}
+void MobClickCpp::endLogPageView(const char* pageName)
+{
+    record("endLogPageView", {text(pageName)});
+}
 
-void MobClickCpp::pay(double cash, int source, double coin) { record("pay", {num(cash), num(source), num(coin)}); }
+void MobClickCpp::pay(double cash, int source, double coin)
+{
+    record("pay", {num(cash), num(source), num(coin)});
+}
 
 void MobClickCpp::pay(double cash, int source, const char* item, int amount, double price)
 {
     record("pay", {num(cash), num(source), text(item), num(amount), num(price)});
 }
 
-void MobClickCpp::buy(const char* item, int amount, double price) { record("buy", {text(item), num(amount), num(price)}); }
-void MobClickCpp::use(const char* item, int amount, double price) { record("use", {text(item), num(amount), num(price)}); }
+void MobClickCpp::buy(const char* item, int amount, double price)
+{
+    record("buy", {text(item), num(amount), num(price)});
+}
+void MobClickCpp::use(const char* item, int amount, double price)
+{
+    record("use", {text(item), num(amount), num(price)});
+}
 
-void MobClickCpp::startLevel(const char* level) { record("startLevel", {text(level)}); }
-void MobClickCpp::finishLevel(const char* level) { record("finishLevel", {text(level)}); }
-void MobClickCpp::failLevel(const char* level) { record("failLevel", {text(level)}); }
+void MobClickCpp::startLevel(const char* level)
+{
+    record("startLevel", {text(level)});
+}
+void MobClickCpp::finishLevel(const char* level)
+{
+    record("finishLevel", {text(level)});
+}
+void MobClickCpp::failLevel(const char* level)
+{
+    record("failLevel", {text(level)});
+}
 
-void MobClickCpp::bonus(double coin, int source) { record("bonus", {num(coin), num(source)}); }
+void MobClickCpp::bonus(double coin, int source)
+{
+    record("bonus", {num(coin), num(source)});
+}
 
 void MobClickCpp::bonus(const char* item, int amount, double price, int source)
 {

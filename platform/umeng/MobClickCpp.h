@@ -47,9 +47,9 @@ public:
 namespace stub {
 
 struct Call {
-    std::string name;               // the entry point's name, e.g. "pay"
-    std::vector<std::string> args;  // texts as given ("(null)" for null), ints as %d, doubles as %.17g,
-                                    // attribute maps as "k=v" pairs joined by "," in key order
+    std::string name;              // the entry point's name, e.g. "pay"
+    std::vector<std::string> args; // texts as given ("(null)" for null), ints as %d, doubles as %.17g,
+                                   // attribute maps as "k=v" pairs joined by "," in key order
 };
 
 std::vector<Call> calls();

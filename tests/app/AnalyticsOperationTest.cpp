@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         javaside::reset();
-        GameSetup::installSeams();  // the channel comes from the device info
+        GameSetup::installSeams(); // the channel comes from the device info
         JniHelper::setJavaVM(javaside::vm());
         umeng::stub::reset();
         AnalyticsMine::purge();
@@ -71,7 +71,7 @@ TEST_F(AnalyticsOperationTest, ForwardsCarryTheirArguments)
 {
     javaside::removeMethod("com/tvx/vireth2/DevInfo", "getChannel");
     AnalyticsMine* a = AnalyticsMine::sharedAnalytics();
-    EXPECT_EQ(umeng::stub::callsOf("startWithAppkey")[0].args[1], "");  // no Java method: empty channel
+    EXPECT_EQ(umeng::stub::callsOf("startWithAppkey")[0].args[1], ""); // no Java method: empty channel
     a->startSession();
     a->stopSession(false);
     a->stopSession(true);
@@ -131,7 +131,7 @@ TEST_F(AnalyticsOperationTest, PushNoticesFollowTheSetting)
     EXPECT_EQ(pushes[0].args[2].s, "text");
     EXPECT_EQ(pushes[0].args[3].i, 1700000000);
     EXPECT_EQ(TVXOp_SDK::pushId(""), 0);
-    EXPECT_EQ(TVXOp_SDK::pushId("\xE4\xBD\xA0"), 0xE4 + 0xBD + 0xA0);  // bytes count as unsigned
+    EXPECT_EQ(TVXOp_SDK::pushId("\xE4\xBD\xA0"), 0xE4 + 0xBD + 0xA0); // bytes count as unsigned
 
     CCUserDefaultEx::sharedUserDefault()->setBoolForKey("setting_push", false);
     TVXOp_SDK::showPush("ab", "title", "text", 1700000000);
@@ -158,7 +158,7 @@ TEST_F(AnalyticsOperationTest, PaymentAnswerRunsLaterOnTheGameThread)
     jstring paid = env->NewStringUTF("provider-77");
     std::thread([&] {
         Java_com_tvx_operation_OpSDK_nativePayCallback(env, nullptr, 1000, paid);
-        Java_com_tvx_operation_OpSDK_nativePayCallback(env, nullptr, 1001, nullptr);  // no order waits
+        Java_com_tvx_operation_OpSDK_nativePayCallback(env, nullptr, 1001, nullptr); // no order waits
     }).join();
     env->DeleteLocalRef(paid);
     EXPECT_TRUE(answers.empty());

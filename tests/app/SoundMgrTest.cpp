@@ -70,7 +70,7 @@ TEST_F(SoundMgrTest, RepeatedMusicKeepsOneInstanceUntilStopped)
     EXPECT_EQ(count("event:/BMG/BGM_menu"), 1u);
     EXPECT_EQ(SoundMgr::sCurrMusicFile, "event:/BMG/BGM_menu");
 
-    SoundMgr::playFmodMusic("BMG/BGM_game_01");  // replaces the menu music
+    SoundMgr::playFmodMusic("BMG/BGM_game_01"); // replaces the menu music
     auto menu = fmodstub::log().instancesOf("event:/BMG/BGM_menu");
     EXPECT_TRUE(menu[0]->stopped && menu[0]->fadeOut && menu[0]->released);
 
@@ -114,7 +114,7 @@ TEST_F(SoundMgrTest, MuteSwitchesStopTheirMusicAndPersist)
     EXPECT_TRUE(SoundMgr::sCurrMusicFile.empty());
     SoundMgr::playFmodMusic("BMG/BGM_menu");
     EXPECT_EQ(count("event:/BMG/BGM_menu"), 1u);
-    SoundMgr::setMusicMute(false);  // un-muting starts nothing
+    SoundMgr::setMusicMute(false); // un-muting starts nothing
     EXPECT_EQ(count("event:/BMG/BGM_menu"), 1u);
 
     engine::UserDefault::destroyInstance();
@@ -171,7 +171,7 @@ TEST_F(SoundMgrTest, EffectFilesPlayTheirBaseNameBelowSfx)
         ASSERT_EQ(count(c.event), before + 1);
         auto rec = fmodstub::log().instancesOf(c.event).back();
         EXPECT_EQ(rec->starts, 1);
-        EXPECT_TRUE(rec->released);  // one-shot
+        EXPECT_TRUE(rec->released); // one-shot
     }
 }
 
@@ -187,7 +187,7 @@ TEST_F(SoundMgrTest, UnknownEventsAndOldCallsPlayNothing)
     SoundMgr::playMusicFile("music/x.mp3");
     FMODAudioEngine::setBackgroundMusicParam("boss", 1.0f);
     EXPECT_TRUE(fmodstub::log().instances.empty());
-    EXPECT_EQ(SoundMgr::sCurrMusicFile, "event:/BMG/none");  // remembered, though nothing plays
+    EXPECT_EQ(SoundMgr::sCurrMusicFile, "event:/BMG/none"); // remembered, though nothing plays
     SoundMgr::stopFmodMusic();
     SoundMgr::stopFmodForegroundMusic();
 }

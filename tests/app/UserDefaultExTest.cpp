@@ -58,7 +58,7 @@ TEST_F(UserDefaultExTest, FreshInstallAnswersDefaultsAndPushSettingPersists)
     std::string expected = "false";
     Util::xorEncDec(expected, SharedConstants::settingsStoreKey());
     EXPECT_EQ(hex, Util::bufToStr(expected.data(), expected.size()));
-    EXPECT_NE(testsupport::readFile(path).find("\n    \""), std::string::npos);  // indent of 4
+    EXPECT_NE(testsupport::readFile(path).find("\n    \""), std::string::npos); // indent of 4
 
     EXPECT_FALSE(reopen()->getBoolForKey("setting_push", true));
 }
@@ -76,12 +76,12 @@ TEST_F(UserDefaultExTest, EveryTypeRoundTrips)
     ud = reopen();
     EXPECT_EQ(ud->getIntegerForKey("i"), 42);
     EXPECT_EQ(ud->getIntegerForKey("neg"), -2147483647 - 1);
-    EXPECT_EQ(ud->getFloatForKey("f"), static_cast<float>(0.1));  // "0.100000" read back
+    EXPECT_EQ(ud->getFloatForKey("f"), static_cast<float>(0.1)); // "0.100000" read back
     EXPECT_EQ(ud->getDoubleForKey("d"), 2.5);
     EXPECT_EQ(ud->getStringForKey("s"), "\xE6\x8E\xA8\xE9\x80\x81 text");
     EXPECT_EQ(ud->getStringForKey("empty", "dflt"), "");
     EXPECT_TRUE(ud->getBoolForKey("t"));
-    EXPECT_EQ(ud->getIntegerForKey("t", 5), 0);  // "true" has no leading digits
+    EXPECT_EQ(ud->getIntegerForKey("t", 5), 0); // "true" has no leading digits
     // Numbers outside the int range saturate.
     ud->setStringForKey("big", "99999999999");
     ud->setStringForKey("small", "-99999999999");
@@ -90,13 +90,18 @@ TEST_F(UserDefaultExTest, EveryTypeRoundTrips)
     EXPECT_EQ(ud->getStringForKey("absent", "dflt"), "dflt");
     EXPECT_EQ(ud->getDoubleForKey("absent", 1.25), 1.25);
     EXPECT_EQ(ud->getStringForKey(nullptr, "dflt"), "dflt");
-    ud->setStringForKey(nullptr, "x");  // does nothing
+    ud->setStringForKey(nullptr, "x"); // does nothing
 }
 
 TEST_F(UserDefaultExTest, MissingDamagedOrWrongShapedFileStartsEmpty)
 {
-    const std::string contents[] = {"",       std::string("\0{}", 3),        "{ broken",
-                                    "[1, 2]", "42", testsupport::deepJsonObject(), testsupport::deepJsonArray()};
+    const std::string contents[] = {"",
+                                    std::string("\0{}", 3),
+                                    "{ broken",
+                                    "[1, 2]",
+                                    "42",
+                                    testsupport::deepJsonObject(),
+                                    testsupport::deepJsonArray()};
     for (const std::string& content : contents) {
         SCOPED_TRACE(content.substr(0, 40));
         testsupport::writeFile(path, content);

@@ -67,11 +67,10 @@ TEST_F(ThreadMgrTest, TagRule)
         std::string ran;
     };
     const Case cases[] = {
-        {{7, -1, 7}, "01"},          // the second 7 is dropped; -1 does not break the run
-        {{7, 8, 7}, "012"},          // only equal neighbours among non-negative tags
-        {{7, 7, 7, 8, 8}, "03"},
-        {{-1, -1, -1}, "012"},
-        {{0, 0, -5, 1}, "023"},      // 0 is a tag like any other; any negative tag always queues
+        {{7, -1, 7}, "01"}, // the second 7 is dropped; -1 does not break the run
+        {{7, 8, 7}, "012"}, // only equal neighbours among non-negative tags
+        {{7, 7, 7, 8, 8}, "03"}, {{-1, -1, -1}, "012"},
+        {{0, 0, -5, 1}, "023"}, // 0 is a tag like any other; any negative tag always queues
     };
     for (const Case& c : cases) {
         std::string ran;

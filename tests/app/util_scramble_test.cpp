@@ -23,8 +23,8 @@ TEST(UtilHex, BufToStrAndBack)
     const Case cases[] = {
         {"000aff", std::string("\x00\x0a\xff", 3)},
         {"000AFF", std::string("\x00\x0a\xff", 3)},
-        {"7f1", "\x7f"},                             // odd length: last character dropped
-        {"0g41", std::string("\x00\x41", 2)},       // a pair that is not hexadecimal reads 0
+        {"7f1", "\x7f"},                      // odd length: last character dropped
+        {"0g41", std::string("\x00\x41", 2)}, // a pair that is not hexadecimal reads 0
         {" 141", std::string("\x00\x41", 2)},
         {"", ""},
     };

@@ -108,8 +108,12 @@ TEST(UtilStringReplace, Cases)
 TEST(UtilFileBaseName, Cases)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"a/b/hero.ExportJson", "hero"}, {"hero.tar.gz", "hero.tar"}, {"sfx.d/boom", "boom"},
-        {"boom", "boom"},                {"dir/", ""},                {"", ""},
+        {"a/b/hero.ExportJson", "hero"},
+        {"hero.tar.gz", "hero.tar"},
+        {"sfx.d/boom", "boom"},
+        {"boom", "boom"},
+        {"dir/", ""},
+        {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(Util::getFileBaseName(c.first), c.second) << c.first;
 }

@@ -65,9 +65,17 @@ TEST_F(UtilTime, GameClockIsDeviceClockPlusOffset)
 TEST_F(UtilTime, RemainTimeTexts)
 {
     const std::pair<int, const char*> remain[] = {
-        {-5, "0秒"},          {0, "0秒"},           {1, "00分01秒"},     {59, "00分59秒"},
-        {3599, "59分59秒"},   {3600, "01小时00分"}, {3661, "01小时01分"}, {86399, "23小时59分"},
-        {86400, "1天00小时"}, {90061, "1天01小时"}, {12 * 86400 + 23 * 3600, "12天23小时"},
+        {-5, "0秒"},
+        {0, "0秒"},
+        {1, "00分01秒"},
+        {59, "00分59秒"},
+        {3599, "59分59秒"},
+        {3600, "01小时00分"},
+        {3661, "01小时01分"},
+        {86399, "23小时59分"},
+        {86400, "1天00小时"},
+        {90061, "1天01小时"},
+        {12 * 86400 + 23 * 3600, "12天23小时"},
     };
     for (const auto& r : remain) EXPECT_EQ(Util::getRemainTime(kNoonShanghai + r.first), r.second) << r.first;
 
@@ -135,7 +143,7 @@ TEST_F(UtilTime, TimeFromStrReadsLocalStandardTime)
         {"2024-03-15/12", kNoonShanghai},
         {"1970-01-01/08:00:00", 0},
         {"", 0},
-        {"garbage", 0}, // year 0 lies outside the 32-bit range
+        {"garbage", 0},                           // year 0 lies outside the 32-bit range
         {" 2024-03-15/ 12:00:00", kNoonShanghai}, // blanks before a number, as sscanf
         {"2024-03-15/12:00:+59", kNoonShanghai + 59},
         // A digit run past the int range gives 0, whichever field it is in.

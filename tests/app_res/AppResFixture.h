@@ -15,10 +15,7 @@
 
 class AppResTest : public ::testing::Test {
 protected:
-    static std::string enginePack()
-    {
-        return std::string(VIRETH_SOURCE_DIR) + "/tests/engine_res/fixtures/pack";
-    }
+    static std::string enginePack() { return std::string(VIRETH_SOURCE_DIR) + "/tests/engine_res/fixtures/pack"; }
     static std::string appFixtures() { return std::string(VIRETH_TEST_DATA_DIR) + "/fixtures"; }
 
     void SetUp() override

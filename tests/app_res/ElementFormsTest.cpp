@@ -29,11 +29,11 @@ TEST(ElementForms, EachFormIsListedOnceAndTheWalkEnds)
     EXPECT_EQ(forms, (std::vector<std::string>{"forms/a", "forms/c", "forms/b"}));
 
     forms.clear();
-    Util::getElementForms("forms/d", forms);   // the shared watcher is missing: the walk stops
+    Util::getElementForms("forms/d", forms); // the shared watcher is missing: the walk stops
     EXPECT_EQ(forms, std::vector<std::string>{"forms/d"});
 
     forms.clear();
-    Util::getElementForms("forms/e", forms);   // an unknown form is skipped
+    Util::getElementForms("forms/e", forms); // an unknown form is skipped
     EXPECT_EQ(forms, (std::vector<std::string>{"forms/e", "forms/c"}));
 
     forms.clear();

@@ -59,7 +59,7 @@ TEST_F(FileCaches, APooledArmatureIsReusedOnlyWhenNothingElseHoldsIt)
     Util::setGray(a, true);
     a->getAnimation()->play("fly");
     step(2);
-    EXPECT_NE(FileCache::createArmature("hero"), a);   // both in use: a third is made
+    EXPECT_NE(FileCache::createArmature("hero"), a); // both in use: a third is made
     EXPECT_EQ(FileCache::getArmaturePoolSize("hero"), 3u);
     step();
 
@@ -77,10 +77,10 @@ TEST_F(FileCaches, APooledArmatureIsReusedOnlyWhenNothingElseHoldsIt)
     EXPECT_EQ(a->getTextureAtlas(), nullptr);
     EXPECT_EQ(a->getShaderKey(), "ShaderPositionTextureColor");
     EXPECT_FALSE(a->getAnimation()->isPlaying());
-    EXPECT_EQ(a->getAnimation()->getCurrentMovementID(), "fly");   // movement 0, stopped
+    EXPECT_EQ(a->getAnimation()->getCurrentMovementID(), "fly"); // movement 0, stopped
     // `again` is still free (count 1): the pool hands out the same node again.
     EXPECT_EQ(FileCache::createArmature("hero"), a);
-    a->retain();   // now in use
+    a->retain(); // now in use
     EXPECT_EQ(FileCache::createArmature("hero"), b);
     a->release();
     EXPECT_EQ(FileCache::getArmaturePoolSize("hero"), 3u);
@@ -91,7 +91,7 @@ TEST_F(FileCaches, DictionariesArePooledAndFeedTheParticleLoader)
     DataDictionary* d = FileCache::createDictionary("fx/boom.plist");
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->getReferenceCount(), 1u);
-    EXPECT_EQ(FileCache::createDictionary("fx/boom.plist"), d);   // free: handed out again
+    EXPECT_EQ(FileCache::createDictionary("fx/boom.plist"), d); // free: handed out again
     d->retain();
     DataDictionary* e = FileCache::createDictionary("fx/boom.plist");
     EXPECT_NE(e, d);
@@ -114,9 +114,9 @@ TEST_F(FileCaches, CacheFileChoosesTheKindAndLoadsOnce)
     EXPECT_NE(dm->getArmatureData("hero"), nullptr);
     EXPECT_EQ(FileCache::getAmPngFile("hero"), "am/hero0.png");
     EXPECT_TRUE(FileCache::getAmHasParticle("hero"));
-    EXPECT_EQ(FileCache::getDictionaryPoolSize("fx/boom.plist"), 1u);   // the particle display, preloaded
+    EXPECT_EQ(FileCache::getDictionaryPoolSize("fx/boom.plist"), 1u); // the particle display, preloaded
     dm->purge();
-    FileCache::cacheFile("am/hero.ExportJson", -1);   // already cached: nothing happens
+    FileCache::cacheFile("am/hero.ExportJson", -1); // already cached: nothing happens
     EXPECT_EQ(dm->getArmatureData("hero"), nullptr);
 
     FileCache::cacheFile("am/plain.ExportJson", 1);
@@ -124,9 +124,9 @@ TEST_F(FileCaches, CacheFileChoosesTheKindAndLoadsOnce)
     EXPECT_EQ(FileCache::getAmPngFile("never"), "");
     EXPECT_FALSE(FileCache::getAmHasParticle("never"));
 
-    FileCache::cacheFile("fx/boom.plist", 3);   // only remembered
+    FileCache::cacheFile("fx/boom.plist", 3); // only remembered
     EXPECT_TRUE(FileCache::isFileCache("fx/boom.plist"));
-    FileCache::cacheFile("ui/row_layout.ExportJson", 1);   // a layout with the armature extension
+    FileCache::cacheFile("ui/row_layout.ExportJson", 1); // a layout with the armature extension
     ASSERT_NE(FileCache::cacheWidget("ui/row_layout.ExportJson"), nullptr);
     FileCache::cacheFile("ui/plain/sword.png", -1);
     EXPECT_EQ(FileCache::getCachedFiles().size(), 5u);
@@ -134,7 +134,7 @@ TEST_F(FileCaches, CacheFileChoosesTheKindAndLoadsOnce)
     FileCache::clear();
     EXPECT_FALSE(FileCache::isFileCache("am/hero.ExportJson"));
     EXPECT_EQ(FileCache::getAmPngFile("hero"), "");
-    FileCache::cacheFile("am/hero.ExportJson", -1);   // loads again after a clean-up
+    FileCache::cacheFile("am/hero.ExportJson", -1); // loads again after a clean-up
     EXPECT_NE(dm->getArmatureData("hero"), nullptr);
 }
 

@@ -66,18 +66,20 @@ TEST_F(UtilNodes, CleanUpDropsUnusedTexturesOneFrameLater)
 {
     Sprite* kept = Util::createSprite("ui/plain/sword.png");
     kept->retain();
-    Util::createSprite("ui/icons/sword.png");   // frame sprite, dropped at the frame's end
+    Util::createSprite("ui/icons/sword.png"); // frame sprite, dropped at the frame's end
     step();
     auto* tc = TextureCache::getInstance();
     ASSERT_NE(tc->getTextureForKey("ui/icons.png"), nullptr);
     Util::clearCacheResources();
-    EXPECT_NE(tc->getTextureForKey("ui/icons.png"), nullptr);   // nothing happens at once
-    EXPECT_TRUE(Director::getInstance()->getScheduler()->isScheduled("Util::removeUnusedTextures", Util::getInstance()));
+    EXPECT_NE(tc->getTextureForKey("ui/icons.png"), nullptr); // nothing happens at once
+    EXPECT_TRUE(
+        Director::getInstance()->getScheduler()->isScheduled("Util::removeUnusedTextures", Util::getInstance()));
     step();
     EXPECT_EQ(tc->getTextureForKey("ui/icons.png"), nullptr);
     EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameByName("sword.png"), nullptr);
-    EXPECT_NE(tc->getTextureForKey("ui/plain/sword.png"), nullptr);   // still in use
-    EXPECT_FALSE(Director::getInstance()->getScheduler()->isScheduled("Util::removeUnusedTextures", Util::getInstance()));
+    EXPECT_NE(tc->getTextureForKey("ui/plain/sword.png"), nullptr); // still in use
+    EXPECT_FALSE(
+        Director::getInstance()->getScheduler()->isScheduled("Util::removeUnusedTextures", Util::getInstance()));
     kept->release();
 }
 
@@ -86,7 +88,7 @@ TEST_F(UtilNodes, ReadJsonFromFilesAndTexts)
     struct Case {
         const char* path;
         bool ok;
-        const char* reason;  // start of the error text on failure
+        const char* reason; // start of the error text on failure
     } cases[] = {
         {"json/good.json", true, ""},
         {"json/bad.json", false, "json/bad.json is not valid JSON: "},
@@ -134,16 +136,16 @@ TEST_F(UtilNodes, SearchPathsLetDownloadsShadowPackagedFiles)
     const std::string d = appFixtures() + "/dl";
     EXPECT_EQ(fu->getSearchPaths(),
               (std::vector<std::string>{d + "/", d + "/lua/", d + "/lua_support/", "lua/", "lua_support/"}));
-    EXPECT_EQ(fu->getStringFromFile("s.lua"), "return \"dl s\"\n");  // D/lua_support
+    EXPECT_EQ(fu->getStringFromFile("s.lua"), "return \"dl s\"\n"); // D/lua_support
     EXPECT_EQ(fu->getStringFromFile("a.txt"), "download a\n");
-    EXPECT_EQ(fu->getStringFromFile("m.lua"), "return \"dl m\"\n");      // D/lua
-    EXPECT_EQ(fu->getStringFromFile("n.lua"), "return \"pack n\"\n");    // packaged lua
-    EXPECT_EQ(fu->getStringFromFile("b.txt"), "pack-only\n");            // packaged root
+    EXPECT_EQ(fu->getStringFromFile("m.lua"), "return \"dl m\"\n");   // D/lua
+    EXPECT_EQ(fu->getStringFromFile("n.lua"), "return \"pack n\"\n"); // packaged lua
+    EXPECT_EQ(fu->getStringFromFile("b.txt"), "pack-only\n");         // packaged root
 }
 
 TEST_F(UtilNodes, CascadesReachChildrenAndWidgetNodes)
 {
-    FileCache::cacheShader();   // the test pack has only blink_white and grey_scale
+    FileCache::cacheShader(); // the test pack has only blink_white and grey_scale
     auto* sc = ShaderCache::getInstance();
     ASSERT_NE(sc->getProgram("grey_scale"), nullptr);
 
@@ -164,10 +166,10 @@ TEST_F(UtilNodes, CascadesReachChildrenAndWidgetNodes)
     Util::setGray(panel, false);
     EXPECT_EQ(deep->getShaderKey(), "ShaderPositionTextureColor");
     sc->removeProgram("grey_scale_dim");
-    Util::setGrayScaleCascade(panel, true);   // no program under the key: nothing changes
+    Util::setGrayScaleCascade(panel, true); // no program under the key: nothing changes
     EXPECT_EQ(deep->getShaderKey(), "ShaderPositionTextureColor");
 
-    Util::setOpacityCascade(panel, 0x180, false);   // not the panel itself
+    Util::setOpacityCascade(panel, 0x180, false); // not the panel itself
     EXPECT_EQ(panel->getOpacity(), 255);
     EXPECT_EQ(image->getOpacity(), 0x80);
     EXPECT_EQ(static_cast<NodeRGBA*>(image->getVirtualRenderer())->getDisplayedOpacity(), 0x80);
@@ -191,7 +193,7 @@ TEST_F(UtilNodes, InputIsDisabledThroughLayersOnly)
     Layer* top = Layer::create();
     Layer* inner = Layer::create();
     Node* plain = Node::create();
-    Layer* hidden = Layer::create();   // below a plain node: not reached
+    Layer* hidden = Layer::create(); // below a plain node: not reached
     top->addChild(inner);
     top->addChild(plain);
     plain->addChild(hidden);
@@ -220,19 +222,19 @@ TEST_F(UtilNodes, ComponentsAreFoundOnTheNodeThenDepthFirst)
     Component* shallow = Component::create("GUIComponent");
     ASSERT_TRUE(a1->addComponent(deep));
     ASSERT_TRUE(b->addComponent(shallow));
-    EXPECT_FALSE(b->addComponent(Component::create("GUIComponent")));   // one per name
+    EXPECT_FALSE(b->addComponent(Component::create("GUIComponent"))); // one per name
 
-    EXPECT_EQ(Util::getNodeComponent(root, "GUIComponent"), deep);   // depth first, child order
+    EXPECT_EQ(Util::getNodeComponent(root, "GUIComponent"), deep); // depth first, child order
     EXPECT_EQ(Util::getNodeComponent(b, "GUIComponent"), shallow);
     EXPECT_EQ(Util::getNodeComponent(root, "Other"), nullptr);
-    EXPECT_EQ(Util::getNodeComponent(a1, "Other"), nullptr);   // a leaf without it
+    EXPECT_EQ(Util::getNodeComponent(a1, "Other"), nullptr); // a leaf without it
     EXPECT_EQ(Util::getNodeComponent(nullptr, "GUIComponent"), nullptr);
     Component* own = Component::create("GUIComponent");
     root->addComponent(own);
-    EXPECT_EQ(Util::getNodeComponent(root, "GUIComponent"), own);   // the node's own first
+    EXPECT_EQ(Util::getNodeComponent(root, "GUIComponent"), own); // the node's own first
     EXPECT_EQ(own->getOwner(), root);
     step();
-    EXPECT_EQ(own->getReferenceCount(), 1u);   // held by its node alone
+    EXPECT_EQ(own->getReferenceCount(), 1u); // held by its node alone
     EXPECT_TRUE(root->removeComponent("GUIComponent"));
     EXPECT_EQ(Util::getNodeComponent(root, "GUIComponent"), deep);
 }
@@ -282,8 +284,8 @@ TEST_F(UtilNodes, ToastReusesOneNoticeNode)
     EXPECT_EQ(label->getString(), "second text");
     EXPECT_EQ(bg->getPosition(), at);
     step(2);
-    EXPECT_LT(static_cast<NodeRGBA*>(notice)->getOpacity(), 255);   // fading in again
-    step(18 + 30 + 18 + 2);   // 0.3 s in, 0.5 s shown, 0.3 s out
+    EXPECT_LT(static_cast<NodeRGBA*>(notice)->getOpacity(), 255); // fading in again
+    step(18 + 30 + 18 + 2);                                       // 0.3 s in, 0.5 s shown, 0.3 s out
     EXPECT_EQ(notice->getParent(), nullptr);
 }
 

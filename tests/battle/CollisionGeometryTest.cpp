@@ -30,10 +30,10 @@ TEST(CollisionGeometry, CirclesTouchingCountAndAStrictGapSeparates)
         bool hit;
     };
     const Case cases[] = {
-        {circle(0, 0, 3), circle(5, 0, 2), true},          // distance equals the summed radii
-        {circle(0, 0, 3), circle(3, 4, 2), true},          // 3-4-5, touching
+        {circle(0, 0, 3), circle(5, 0, 2), true}, // distance equals the summed radii
+        {circle(0, 0, 3), circle(3, 4, 2), true}, // 3-4-5, touching
         {circle(0, 0, 3), circle(5.001f, 0, 2), false},
-        {circle(0, 0, 3), circle(1, 1, 0), true},          // a point circle inside
+        {circle(0, 0, 3), circle(1, 1, 0), true}, // a point circle inside
         {circle(-10, -10, 1), circle(10, 10, 1), false},
     };
     for (const Case& c : cases) {
@@ -91,7 +91,7 @@ TEST(CollisionGeometry, PolygonAgainstCircleUsesEdgeAndVertexAxes)
         // Within reach on both edge axes, but farther than the radius from
         // the corner: only the vertex axis separates.
         {"beyond a corner", circle(4.25f, 5.25f, 5), false},
-        {"touching a corner", circle(4, 5, 5), true},   // 3-4-5 from the corner (1, 1)
+        {"touching a corner", circle(4, 5, 5), true}, // 3-4-5 from the corner (1, 1)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,9 +112,8 @@ TEST(CollisionGeometry, PointInPolygonCountsTheLowerEndOfAnEdgeAndNotTheUpper)
         bool hit;
     };
     const Case cases[] = {
-        {{1, 1}, true},   {{1, 0}, true},   {{1, 2}, false}, {{0, 1}, true},  {{2, 1}, false},
-        {{0, 0}, true},   {{2, 0}, false},  {{0, 2}, false}, {{3, 1}, false}, {{-1, 1}, false},
-        {{1, -0.001f}, false},
+        {{1, 1}, true},  {{1, 0}, true},  {{1, 2}, false}, {{0, 1}, true},   {{2, 1}, false},       {{0, 0}, true},
+        {{2, 0}, false}, {{0, 2}, false}, {{3, 1}, false}, {{-1, 1}, false}, {{1, -0.001f}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
@@ -130,7 +129,7 @@ TEST(CollisionGeometry, PointInPolygonCountsTheLowerEndOfAnEdgeAndNotTheUpper)
 
 TEST(CollisionGeometry, RectangleAgainstCircleUsesStrictBoundsAndTheCorners)
 {
-    const RectangleT r{0, 10, 10, 0};   // left, right, top, bottom
+    const RectangleT r{0, 10, 10, 0}; // left, right, top, bottom
     struct Case {
         const char* what;
         CircleT shape;

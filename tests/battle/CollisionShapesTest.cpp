@@ -59,7 +59,8 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(PolygonPool::freeCount(), PolygonPool::kCapacity);
-        m_previousSink = engine::setLogSink([this](engine::LogLevel, const std::string& line) { m_log.push_back(line); });
+        m_previousSink =
+            engine::setLogSink([this](engine::LogLevel, const std::string& line) { m_log.push_back(line); });
     }
     void TearDown() override
     {
@@ -96,7 +97,7 @@ TEST_F(PolygonPoolTest, The513thRequestIsRefusedAndLoggedOnceUntilAPolygonComesB
     m_taken.push_back(again);
 
     EXPECT_EQ(PolygonPool::take(4), nullptr);
-    EXPECT_EQ(m_log.size(), 2u);   // a new exhaustion is logged again
+    EXPECT_EQ(m_log.size(), 2u); // a new exhaustion is logged again
 }
 
 TEST_F(PolygonPoolTest, TakesAFreePolygonOfTheSameCountBeforeResizingAnother)

@@ -54,7 +54,7 @@ TEST_F(ContactDamageTest, DamageTableOfDefenceHurtRateAndRestrainRates)
         d->onContactWith(a, nullptr, nullptr);
         EXPECT_FLOAT_EQ(d->getHp(), 1000 - c.damage);
         EXPECT_EQ(d->getRestrainResult(), c.restrain);
-        EXPECT_FLOAT_EQ(a->getHp(), a->getMaxHp());   // one side only
+        EXPECT_FLOAT_EQ(a->getHp(), a->getMaxHp()); // one side only
     }
     // A missing key reads 0 and is added to the table; masks 0/0 read 1.
     BaseElement::setPropMaskAttackRateMap({});
@@ -71,7 +71,7 @@ TEST_F(ContactDamageTest, ImmuneDefendersLoseNothingButKeepTheirContactBookkeepi
         ProbeElement* a = attacker(100);
         ProbeElement* d = add("defender", 0, 0, [](ElementData& data) {
             data.hp = 100;
-            data.enable_contact_with_cls_event = true;   // tracking on
+            data.enable_contact_with_cls_event = true; // tracking on
             data.class_type = "Plane";
         });
         if (immunity == 0)
@@ -80,14 +80,15 @@ TEST_F(ContactDamageTest, ImmuneDefendersLoseNothingButKeepTheirContactBookkeepi
             d->setMaxHp(-1);
         float before = d->getHp();
         int events = 0;
-        d->setEventListener("contact_with_cls_", [&](BaseElement*, const std::string&) { ++events; }, 1);
+        d->setEventListener(
+            "contact_with_cls_", [&](BaseElement*, const std::string&) { ++events; }, 1);
         d->onContactWith(a, nullptr, nullptr);
         EXPECT_EQ(d->getHp(), before);
         EXPECT_FALSE(d->isDead());
         EXPECT_EQ(d->getContactTarget(), a);
         EXPECT_TRUE(d->isInContacts(a));
         EXPECT_EQ(d->calls, std::vector<std::string>{"begin attacker"});
-        EXPECT_EQ(events, 1);   // the class of a plain element is empty
+        EXPECT_EQ(events, 1); // the class of a plain element is empty
     }
 }
 
@@ -120,7 +121,7 @@ TEST_F(ContactDamageTest, DodgeHundredAvoidsEveryHitAndCriticalZeroNeverMultipli
     g_rolls = 0;
     for (int i = 0; i < 100; ++i) d->onContactWith(a, nullptr, nullptr);
     EXPECT_EQ(d->getHp(), 1e6f);
-    EXPECT_EQ(g_rolls, 100);   // one roll per hit
+    EXPECT_EQ(g_rolls, 100); // one roll per hit
 
     d->setDodgePercent(0);
     a->setCriticalPercent(0);
@@ -128,7 +129,7 @@ TEST_F(ContactDamageTest, DodgeHundredAvoidsEveryHitAndCriticalZeroNeverMultipli
     g_rolls = 0;
     for (int i = 0; i < 100; ++i) d->onContactWith(a, nullptr, nullptr);
     EXPECT_EQ(d->getHp(), 1e6f - 100 * 100);
-    EXPECT_EQ(g_rolls, 0);   // no chance, no roll
+    EXPECT_EQ(g_rolls, 0); // no chance, no roll
 
     // A critical chance of 30 multiplies exactly the rolls below 30.
     a->setCriticalPercent(30);

@@ -49,7 +49,7 @@ public:
         BaseElement::onContactEnd(seconds);
     }
 
-    std::vector<BaseElement*> touched;   // partners, in call order
+    std::vector<BaseElement*> touched; // partners, in call order
     std::vector<std::string> calls;
     std::vector<float> runSeconds;
     std::function<void(ProbeElement*, BaseElement*)> afterContact;

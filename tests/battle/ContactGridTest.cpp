@@ -8,14 +8,17 @@
 
 namespace {
 
-float uniform(float lo, float hi) { return lo + static_cast<float>(drand48()) * (hi - lo); }
+float uniform(float lo, float hi)
+{
+    return lo + static_cast<float>(drand48()) * (hi - lo);
+}
 
 // A collision rectangle of about the size, placed a little off the position
 // as an anchor would.
 engine::Rect around(const engine::Vec2& p, const engine::Size& size)
 {
-    return engine::Rect(p.x - size.width * uniform(0.2f, 0.8f), p.y - size.height * uniform(0.2f, 0.8f),
-                        size.width, size.height);
+    return engine::Rect(p.x - size.width * uniform(0.2f, 0.8f), p.y - size.height * uniform(0.2f, 0.8f), size.width,
+                        size.height);
 }
 
 // The grid answers exactly the members the plain broad test keeps, in
@@ -60,7 +63,7 @@ TEST(ContactGrid, NonFiniteValuesNeverHideAMember)
     ContactGrid grid;
     grid.configure(engine::Rect(0, 0, 480, 800), 64);
     const engine::Size one(1, 1);
-    const engine::Rect box(nan, nan, 1, 1);   // meets every rectangle, as NaN compares
+    const engine::Rect box(nan, nan, 1, 1); // meets every rectangle, as NaN compares
     grid.reset(3);
     grid.insert(0, engine::Vec2(nan, 100), one, box);
     grid.insert(1, engine::Vec2(inf, 100), one, box);
@@ -91,7 +94,9 @@ TEST(ContactGrid, SizedOnceThenFillingAndQueryingDoNotGrow)
     int growths = grid.growthCount();
     for (int frame = 0; frame < 10; ++frame) {
         grid.reset(150 + frame * 5);
-        for (int i = 0; i < 150; ++i) grid.insert(i, engine::Vec2(i * 3.0f, i * 5.0f), engine::Size(8, 8), engine::Rect(i * 3.0f, i * 5.0f, 8, 8));
+        for (int i = 0; i < 150; ++i)
+            grid.insert(i, engine::Vec2(i * 3.0f, i * 5.0f), engine::Size(8, 8),
+                        engine::Rect(i * 3.0f, i * 5.0f, 8, 8));
     }
     EXPECT_EQ(grid.growthCount(), growths);
 

@@ -62,9 +62,9 @@ TEST_F(ContactPassTest, RecordsMeetOnlyWhenBothMasksAcceptTheOtherGroup)
         bool meet;
     };
     const Case cases[] = {
-        {5, kBit2, 2, kBit5, true},   {5, kBit2, 2, kBit3, false}, {5, kBit3, 2, kBit5, false},
-        {2, kBit2, 2, kBit2, false},  // one group never meets itself
-        {33, ~0u, 2, ~0u, false},     {0, ~0u, 1, ~0u, false},     {32, kBit1, 1, 1u << 31, true},
+        {5, kBit2, 2, kBit5, true},  {5, kBit2, 2, kBit3, false}, {5, kBit3, 2, kBit5, false},
+        {2, kBit2, 2, kBit2, false}, // one group never meets itself
+        {33, ~0u, 2, ~0u, false},    {0, ~0u, 1, ~0u, false},     {32, kBit1, 1, 1u << 31, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.groupA << "/" << c.maskA << " " << c.groupB << "/" << c.maskB);
@@ -75,7 +75,7 @@ TEST_F(ContactPassTest, RecordsMeetOnlyWhenBothMasksAcceptTheOtherGroup)
     member("bullet", 100, 100, 5, kBit2, 10);
     member("deaf", 100, 100, 2, kBit3, 10);
     member("enemy", 100, 100, 2, kBit5, 10);
-    ASSERT_EQ(groups.records().size(), 3u);   // two records of group 2
+    ASSERT_EQ(groups.records().size(), 3u); // two records of group 2
     runPass();
     EXPECT_EQ(log, (std::vector<std::string>{"bullet>enemy", "enemy>bullet"}));
 }
@@ -83,7 +83,7 @@ TEST_F(ContactPassTest, RecordsMeetOnlyWhenBothMasksAcceptTheOtherGroup)
 TEST_F(ContactPassTest, TouchingShapesCountAndAGapDoesNot)
 {
     member("a", 100, 100, 5, kBit2, 10);
-    member("touching", 125, 100, 2, kBit5, 15);   // distance 25 = 10 + 15
+    member("touching", 125, 100, 2, kBit5, 15); // distance 25 = 10 + 15
     member("apart", 100, 125.01f, 2, kBit5, 15);
     runPass();
     EXPECT_EQ(log, (std::vector<std::string>{"a>touching", "touching>a"}));
@@ -125,8 +125,8 @@ TEST_F(ContactPassTest, ABulletThatDiesOnItsFirstHitHitsOneMemberALaserHitsThemA
     member("e4", 300, 100, 2, kBit5, 10, enemy);
     runPass();
     // s's reaction first, then p's; a dead s tries no further members.
-    EXPECT_EQ(log, (std::vector<std::string>{"bullet>e1", "e1>bullet", "laser>e3", "e3>laser", "laser>e4",
-                                             "e4>laser"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"bullet>e1", "e1>bullet", "laser>e3", "e3>laser", "laser>e4", "e4>laser"}));
     EXPECT_EQ(died, std::vector<std::string>{"bullet"});
 }
 
@@ -137,7 +137,7 @@ TEST_F(ContactPassTest, ParentlessMembersOfTheOuterRecordAreDroppedAndReleased)
     member("enemy", 100, 100, 2, kBit5, 10);
     gone->RemoveSelf();
     drainPool();
-    ASSERT_EQ(gone->getReferenceCount(), 1u);   // the record's reference
+    ASSERT_EQ(gone->getReferenceCount(), 1u); // the record's reference
     engine::WeakRef<BaseElement> watch(gone);
     runPass();
     EXPECT_EQ(dropped, std::vector<std::string>{"gone"});
@@ -218,9 +218,9 @@ protected:
         for (int i = 0; i < spec.playerBullets; ++i) {
             int type = static_cast<int>(lrand48() % 6 == 0 ? 1 + lrand48() % 2 : 0);
             bool circle = lrand48() % 3 != 0;
-            float hp = lrand48() % 4 == 0 ? 1e9f : 1.0f;   // lasers survive their hits
-            ProbeElement* b = member("b" + std::to_string(i), coord(-20, 500), coord(-20, 820), 5, kBit2,
-                                     coord(2, 12), shaped(circle, coord(2, 12), hp, 10, type));
+            float hp = lrand48() % 4 == 0 ? 1e9f : 1.0f; // lasers survive their hits
+            ProbeElement* b = member("b" + std::to_string(i), coord(-20, 500), coord(-20, 820), 5, kBit2, coord(2, 12),
+                                     shaped(circle, coord(2, 12), hp, 10, type));
             if (type == 1 && !enemies.empty()) b->setTarget(enemies[lrand48() % enemies.size()]);
             if (type == 2 && !enemies.empty()) b->setOwner(enemies[lrand48() % enemies.size()]);
             if (lrand48() % 50 == 0) b->dieAsync();
@@ -274,7 +274,7 @@ TEST_F(ContactPassLayouts, TheGridFindsExactlyThePairsOfTheEveryPairPassInTheSam
         ASSERT_EQ(grid, plain);
         contacts += plain.size();
     }
-    EXPECT_GT(contacts, 500u);   // the layouts do touch
+    EXPECT_GT(contacts, 500u); // the layouts do touch
 }
 
 TEST_F(ContactPassLayouts, SteadyPassesDoNotGrowTheBroadPhase)

@@ -53,7 +53,7 @@ TEST_F(ContactRunTest, ARunEndsInTheUpdateTwoWorldFramesAfterTheLastTouchingPass
     EXPECT_EQ(plane->getContactTarget(), nullptr);
     EXPECT_TRUE(plane->getContactList().empty());
     EXPECT_FALSE(plane->isInContacts(a));
-    EXPECT_EQ(a->getReferenceCount(), 1u);   // only the world holds it again
+    EXPECT_EQ(a->getReferenceCount(), 1u); // only the world holds it again
     EXPECT_FALSE(a->hasOnRemoveListener(plane->contactKey()));
 }
 
@@ -65,15 +65,15 @@ TEST_F(ContactRunTest, PartnersBeginAndEndOnTheirOwnWhileTheRunGoesOn)
     pass(11, plane, {a});
     pass(13, plane, {a, b});
     EXPECT_EQ(plane->getContactList().size(), 2u);
-    pass(15, plane, {b});   // a left
+    pass(15, plane, {b}); // a left
     EXPECT_EQ(plane->calls, (std::vector<std::string>{"begin a", "begin b", "end a"}));
     ASSERT_EQ(plane->getContactList().size(), 1u);
     EXPECT_EQ(plane->getContactList()[0].get(), b);
     EXPECT_FALSE(a->hasOnRemoveListener(plane->contactKey()));
     EXPECT_TRUE(b->hasOnRemoveListener(plane->contactKey()));
     EXPECT_EQ(a->getReferenceCount(), 1u);
-    EXPECT_EQ(b->getReferenceCount(), 2u);   // the world and the current pass's set
-    pass(17, plane, {a});   // a is back: a new begin
+    EXPECT_EQ(b->getReferenceCount(), 2u); // the world and the current pass's set
+    pass(17, plane, {a});                  // a is back: a new begin
     EXPECT_EQ(plane->calls.back(), "end b");
     EXPECT_EQ(plane->calls[plane->calls.size() - 2], "begin a");
     EXPECT_TRUE(plane->runSeconds.empty());
@@ -103,7 +103,8 @@ TEST_F(ContactRunTest, ContactEventsOfClassGroupAndTag)
          {"contact_with_cls_Bullet", "contact_with_grp_PlayerBullet", "contact_with_tag_7",
           "contact_begin_with_cls_Bullet", "contact_begin_with_grp_PlayerBullet", "contact_begin_with_tag_7",
           "contact_end_with_cls_Bullet", "contact_end_with_grp_PlayerBullet", "contact_end_with_tag_7", "contact_end"})
-        plane->setEventListener(name, [&](BaseElement*, const std::string& e) { events.push_back(e); }, 1);
+        plane->setEventListener(
+            name, [&](BaseElement*, const std::string& e) { events.push_back(e); }, 1);
     pass(1, plane, {bullet});
     pass(3, plane, {bullet});
     quietFrame(5);
@@ -137,7 +138,7 @@ TEST_F(ContactRunTest, APartnerRemovedWhileInContactLeavesTheListAtOnce)
     ProbeElement* a = add("a", 0, 0, nullptr);
     ProbeElement* b = add("b", 0, 0, nullptr);
     pass(11, plane, {a, b});
-    a->retain();   // as the world's member list would
+    a->retain(); // as the world's member list would
     a->RemoveSelf();
     drainPool();
     ASSERT_EQ(plane->getContactList().size(), 1u);
@@ -182,7 +183,7 @@ TEST_F(ContactRunTest, AListenerLeftOnAPartnerNeverReachesADestroyedElement)
     plane->RemoveSelf();
     drainPool();
     EXPECT_FALSE(b->hasOnRemoveListener(key));
-    a->RemoveSelf();   // runs the stale listener: it finds the plane gone
+    a->RemoveSelf(); // runs the stale listener: it finds the plane gone
     drainPool();
 }
 

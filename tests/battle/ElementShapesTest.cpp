@@ -81,8 +81,7 @@ TEST_F(ElementShapesTest, DefaultSquareOrContentBoxTransformedToTheWorldOncePerF
     ProbeElement* e = add("plain", 100, 200, nullptr);
     const std::vector<PolygonT*>* polygons = e->getCollisionPolygons();
     ASSERT_EQ(polygons->size(), 1u);
-    EXPECT_EQ(verticesOf((*polygons)[0]),
-              (std::vector<engine::Vec2>{{92, 192}, {92, 208}, {108, 208}, {108, 192}}));
+    EXPECT_EQ(verticesOf((*polygons)[0]), (std::vector<engine::Vec2>{{92, 192}, {92, 208}, {108, 208}, {108, 192}}));
     EXPECT_EQ(e->getCollisionRect(), engine::Rect(92, 192, 16, 16));
 
     // Moved within the same frame: the stamps keep this frame's shapes.
@@ -101,7 +100,7 @@ TEST_F(ElementShapesTest, DefaultSquareOrContentBoxTransformedToTheWorldOncePerF
     std::vector<engine::Vec2> v = verticesOf((*t->getCollisionPolygons())[0]);
     ASSERT_EQ(v.size(), 4u);
     EXPECT_NEAR(v[1].x, 100, 1e-4);
-    EXPECT_NEAR(v[1].y, 80, 1e-4);   // (20, 0) turned clockwise
+    EXPECT_NEAR(v[1].y, 80, 1e-4); // (20, 0) turned clockwise
     EXPECT_EQ(t->getCollisionPolygonsRectAR(), engine::Rect(-8, -8, 16, 16));
 }
 
@@ -115,7 +114,8 @@ TEST_F(ElementShapesTest, ArmatureContoursGiveOnePolygonEachInTheWorld)
         { "name": "gun", "parent": "hull", "displays": [
           { "name": "gun.png", "contours": [ [[0, 20], [2, 20], [1, 30]], [] ] } ] } ] } ],
       "animations": [ { "name": "ship", "movements": [ { "name": "fly", "frames": 2 } ] } ]
-    })", "ship.ExportJson"));
+    })",
+                                                                                "ship.ExportJson"));
     auto* record = new ElementData();
     ShapeProbe* e = make<ShapeProbe>(record, m_world);
     record->release();
@@ -124,7 +124,7 @@ TEST_F(ElementShapesTest, ArmatureContoursGiveOnePolygonEachInTheWorld)
     ASSERT_TRUE(e->hasAmCollision());
 
     const std::vector<PolygonT*>& polygons = *e->getCollisionPolygons();
-    ASSERT_EQ(polygons.size(), 3u);   // the empty contour gives none
+    ASSERT_EQ(polygons.size(), 3u); // the empty contour gives none
     EXPECT_EQ(verticesOf(polygons[0]), (std::vector<engine::Vec2>{{90, 190}, {110, 190}, {100, 212}}));
     EXPECT_EQ(polygons[1]->vertexCount, 4);
     EXPECT_EQ(verticesOf(polygons[2]), (std::vector<engine::Vec2>{{100, 220}, {102, 220}, {101, 230}}));
@@ -146,7 +146,7 @@ TEST_F(ElementShapesTest, AnEmptyPoolLeavesAnElementWithoutPolygonsUntilAnotherG
     EXPECT_TRUE(second->getCollisionPolygons()->empty());
     EXPECT_EQ(lines.size(), 1u);
 
-    first->RemoveSelf();   // cleared: its polygon goes back
+    first->RemoveSelf(); // cleared: its polygon goes back
     drainPool();
     setFrame(1);
     EXPECT_EQ(second->getCollisionPolygons()->size(), 1u);
@@ -160,7 +160,7 @@ TEST_F(ElementShapesTest, AnEmptyPoolLeavesAnElementWithoutPolygonsUntilAnotherG
 
 TEST_F(ElementShapesTest, TransformToWorldStopsAtTheWorld)
 {
-    m_world->setPosition(engine::Vec2(1000, 1000));   // not part of world coordinates
+    m_world->setPosition(engine::Vec2(1000, 1000)); // not part of world coordinates
     auto* holder = engine::Node::create();
     holder->setPosition(engine::Vec2(10, 20));
     holder->setScale(2);

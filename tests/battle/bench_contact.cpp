@@ -62,13 +62,14 @@ public:
 
         srand48(2026);
         auto coord = [](float lo, float hi) { return lo + static_cast<float>(drand48()) * (hi - lo); };
-        add(240, 120, 3, 1 | 2, [](ElementData& d) {   // the player: a polygon
+        add(240, 120, 3, 1 | 2, [](ElementData& d) { // the player: a polygon
             d.touch_enable = true;
             d.collision_rect_width = 40;
             d.collision_rect_height = 60;
         });
         // Enemy planes over the upper half, bullets over the whole screen.
-        for (int i = 0; i < 100; ++i) add(coord(0, 480), coord(400, 800), 2, (1 << 4) | (1 << 2), circle(coord(12, 24)));
+        for (int i = 0; i < 100; ++i)
+            add(coord(0, 480), coord(400, 800), 2, (1 << 4) | (1 << 2), circle(coord(12, 24)));
         for (int i = 0; i < 2000; ++i) add(coord(0, 480), coord(0, 800), 5, 1 << 1, circle(coord(3, 6)));
         for (int i = 0; i < 500; ++i) add(coord(0, 480), coord(0, 800), 1, 1 << 2, circle(coord(3, 6)));
         engine::AutoreleasePool::getInstance()->clear();
@@ -150,8 +151,14 @@ void runPasses(benchmark::State& state)
     state.counters["contacts"] = static_cast<double>(contacts);
 }
 
-void BM_ContactPassGrid(benchmark::State& state) { runPasses<true>(state); }
-void BM_ContactPassAllPairs(benchmark::State& state) { runPasses<false>(state); }
+void BM_ContactPassGrid(benchmark::State& state)
+{
+    runPasses<true>(state);
+}
+void BM_ContactPassAllPairs(benchmark::State& state)
+{
+    runPasses<false>(state);
+}
 
 BENCHMARK(BM_ContactPassGrid)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ContactPassAllPairs)->Unit(benchmark::kMicrosecond);

@@ -29,25 +29,29 @@ const char* const kOp = "com/tvx/operation/OpSDK";
 
 class JavaBridgeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         javaside::reset();
         JniHelper::setJavaVM(javaside::vm());
         drain();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         drain();
         for (jstring s : m_strings) javaside::env()->DeleteLocalRef(s);
         JniHelper::setJavaVM(nullptr);
     }
     // Runs the game thread's queue empty (one task per frame).
-    static int drain() {
+    static int drain()
+    {
         int frames = 0;
         for (; frames < 100; ++frames) ThreadMgr::getInstance()->update(1.0f / 60.0f);
         return frames;
     }
     static void frame() { ThreadMgr::getInstance()->update(1.0f / 60.0f); }
     // A Java string as the Java side passes one; released after the test.
-    jstring js(const char* text) {
+    jstring js(const char* text)
+    {
         m_strings.push_back(javaside::env()->NewStringUTF(text));
         return m_strings.back();
     }
@@ -58,14 +62,15 @@ private:
 
 // Every call of both classes: what it gives with the stand-in's answer and
 // without the method, and the arguments the Java side received.
-TEST_F(JavaBridgeTest, EveryMethodByNameSignatureAndDefault) {
+TEST_F(JavaBridgeTest, EveryMethodByNameSignatureAndDefault)
+{
     struct Case {
         const char* cls;
         const char* method;
-        std::function<std::string()> call;  // the result as text ("" for none)
+        std::function<std::string()> call; // the result as text ("" for none)
         std::string withMethod;
         std::string withoutMethod;
-        std::vector<std::string> args;  // as the Java side saw them
+        std::vector<std::string> args; // as the Java side saw them
     };
     auto text = [](std::string s) { return s; };
     auto num = [](long long v) { return std::to_string(v); };
@@ -78,28 +83,119 @@ TEST_F(JavaBridgeTest, EveryMethodByNameSignatureAndDefault) {
         {kDev, "getChannel", [&] { return text(CDevInfo::getChannel()); }, "desktop", "", {}},
         {kDev, "getAppId", [&] { return text(CDevInfo::getAppId()); }, "vireth2", "", {}},
         {kDev, "getAppName", [&] { return text(CDevInfo::getAppName()); }, "Vireth", "", {}},
-        {kDev, "onAppExit", [&] { CDevInfo::onAppExit(); return std::string(); }, "", "", {}},
+        {kDev,
+         "onAppExit",
+         [&] {
+             CDevInfo::onAppExit();
+             return std::string();
+         },
+         "",
+         "",
+         {}},
         {kDev, "getAvailMemory", [&] { return num(CDevInfo::getAvailMemory()); }, "512", "0", {}},
         {kDev, "getTotalMemory", [&] { return num(CDevInfo::getTotalMemory()); }, "2048", "0", {}},
-        {kDev, "getTextFromClipboard", [&] { CDevInfo::getTextFromClipboard(nullptr); return std::string(); }, "", "", {}},
-        {kOp, "startPush", [&] { TVXOperation::startPush(417, "t", "你好", 1700000000); return std::string(); }, "", "",
+        {kDev,
+         "getTextFromClipboard",
+         [&] {
+             CDevInfo::getTextFromClipboard(nullptr);
+             return std::string();
+         },
+         "",
+         "",
+         {}},
+        {kOp,
+         "startPush",
+         [&] {
+             TVXOperation::startPush(417, "t", "你好", 1700000000);
+             return std::string();
+         },
+         "",
+         "",
          {"417", "t", "你好", "1700000000"}},
-        {kOp, "clearAllPush", [&] { TVXOperation::clearAllPush(); return std::string(); }, "", "", {}},
-        {kOp, "cancelPush", [&] { TVXOperation::cancelPush(33); return std::string(); }, "", "", {"33"}},
-        {kOp, "showUpgradeDialog", [&] { TVXOperation::showUpgradeDialog("http://u", "12"); return std::string(); }, "",
-         "", {"http://u", "12"}},
+        {kOp,
+         "clearAllPush",
+         [&] {
+             TVXOperation::clearAllPush();
+             return std::string();
+         },
+         "",
+         "",
+         {}},
+        {kOp,
+         "cancelPush",
+         [&] {
+             TVXOperation::cancelPush(33);
+             return std::string();
+         },
+         "",
+         "",
+         {"33"}},
+        {kOp,
+         "showUpgradeDialog",
+         [&] {
+             TVXOperation::showUpgradeDialog("http://u", "12");
+             return std::string();
+         },
+         "",
+         "",
+         {"http://u", "12"}},
         {kOp, "getSupport3RD", [&] { return text(TVXOperation::getSupport3RD()); }, "", "", {}},
         {kOp, "getLoginName", [&] { return text(TVXOperation::getLoginName("qq")); }, "", "", {"qq"}},
         {kOp, "isLoginValid", [&] { return num(TVXOperation::isLoginValid("qq")); }, "0", "0", {"qq"}},
-        {kOp, "showFloatButton", [&] { TVXOperation::showFloatButton(true); return std::string(); }, "", "", {}},
+        {kOp,
+         "showFloatButton",
+         [&] {
+             TVXOperation::showFloatButton(true);
+             return std::string();
+         },
+         "",
+         "",
+         {}},
         {kOp, "bShowExitDialog", [&] { return num(TVXOperation::bShowExitDialog()); }, "0", "0", {}},
-        {kOp, "uploadGameRole", [&] { TVXOperation::uploadGameRole("acc", "Ace", "12", 3, "S3"); return std::string(); },
-         "", "", {"acc", "Ace", "12", "3", "S3"}},
-        {kOp, "loginBy3RD", [&] { TVXOperation::loginBy3RD("qq", nullptr); return std::string(); }, "", "", {"qq"}},
-        {kOp, "loginFast", [&] { TVXOperation::loginFast("wx", nullptr); return std::string(); }, "", "", {"wx"}},
-        {kOp, "showExitDialog", [&] { TVXOperation::showExitDialog(nullptr); return std::string(); }, "", "", {}},
-        {kOp, "payBy3RD",
-         [&] { TVXOperation::pay("c1", "60钻石", 6, "o1", "acc", "Ace", "12", nullptr); return std::string(); }, "", "",
+        {kOp,
+         "uploadGameRole",
+         [&] {
+             TVXOperation::uploadGameRole("acc", "Ace", "12", 3, "S3");
+             return std::string();
+         },
+         "",
+         "",
+         {"acc", "Ace", "12", "3", "S3"}},
+        {kOp,
+         "loginBy3RD",
+         [&] {
+             TVXOperation::loginBy3RD("qq", nullptr);
+             return std::string();
+         },
+         "",
+         "",
+         {"qq"}},
+        {kOp,
+         "loginFast",
+         [&] {
+             TVXOperation::loginFast("wx", nullptr);
+             return std::string();
+         },
+         "",
+         "",
+         {"wx"}},
+        {kOp,
+         "showExitDialog",
+         [&] {
+             TVXOperation::showExitDialog(nullptr);
+             return std::string();
+         },
+         "",
+         "",
+         {}},
+        {kOp,
+         "payBy3RD",
+         [&] {
+             TVXOperation::pay("c1", "60钻石", 6, "o1", "acc", "Ace", "12", nullptr);
+             return std::string();
+         },
+         "",
+         "",
          {"c1", "60钻石", "6", "o1", "acc", "Ace", "12"}},
     };
     for (const auto& c : cases) {
@@ -122,15 +218,15 @@ TEST_F(JavaBridgeTest, EveryMethodByNameSignatureAndDefault) {
     // A method of the same name with another signature is not the method.
     javaside::reset();
     javaside::removeMethod(kDev, "getChannel");
-    javaside::registerMethod(kDev, "getChannel", "()I", [](const std::vector<javaside::Value>&) {
-        return javaside::Value::ofInt(5);
-    });
+    javaside::registerMethod(kDev, "getChannel", "()I",
+                             [](const std::vector<javaside::Value>&) { return javaside::Value::ofInt(5); });
     EXPECT_EQ("", CDevInfo::getChannel());
     EXPECT_EQ("android", CDevInfo::getOS());
     EXPECT_EQ("com.tvx.vireth2", CDevInfo::getPackageName());
 }
 
-TEST_F(JavaBridgeTest, LoginIsValidOnlyForOne) {
+TEST_F(JavaBridgeTest, LoginIsValidOnlyForOne)
+{
     const int answers[] = {0, 1, 2, -1};
     for (int a : answers) {
         javaside::setAnswer(kOp, "isLoginValid", javaside::Value::ofInt(a));
@@ -138,7 +234,8 @@ TEST_F(JavaBridgeTest, LoginIsValidOnlyForOne) {
     }
 }
 
-TEST_F(JavaBridgeTest, MemoryQueryReportsAJavaException) {
+TEST_F(JavaBridgeTest, MemoryQueryReportsAJavaException)
+{
     std::vector<std::string> lines;
     auto old = engine::setLogSink([&](engine::LogLevel, const std::string& l) { lines.push_back(l); });
     javaside::raiseExceptionOn(kDev, "getAvailMemory");
@@ -147,17 +244,19 @@ TEST_F(JavaBridgeTest, MemoryQueryReportsAJavaException) {
     EXPECT_EQ(2048, CDevInfo::getTotalMemory());
     engine::setLogSink(old);
     int failures = 0;
-    for (const auto& l : lines) failures += (l == "Failed to call getAvailMemory" || l == "Failed to call getTotalMemory");
+    for (const auto& l : lines)
+        failures += (l == "Failed to call getAvailMemory" || l == "Failed to call getTotalMemory");
     EXPECT_EQ(2, failures);
     EXPECT_FALSE(javaside::env()->ExceptionCheck());
 }
 
-TEST_F(JavaBridgeTest, ExitAnswersCallBackOnceAFrameLater) {
+TEST_F(JavaBridgeTest, ExitAnswersCallBackOnceAFrameLater)
+{
     std::vector<bool> answers;
     TVXOperation::showExitDialog([&](bool leave) { answers.push_back(leave); });
     Java_com_tvx_operation_OpSDK_nativeExitCallback(javaside::env(), nullptr, 5);
     Java_com_tvx_operation_OpSDK_nativeExitCallback(javaside::env(), nullptr, 0);
-    EXPECT_TRUE(answers.empty());  // never inside the native
+    EXPECT_TRUE(answers.empty()); // never inside the native
     frame();
     EXPECT_EQ((std::vector<bool>{true}), answers);
     drain();
@@ -169,16 +268,17 @@ TEST_F(JavaBridgeTest, ExitAnswersCallBackOnceAFrameLater) {
     EXPECT_EQ((std::vector<bool>{true, false}), answers);
 }
 
-TEST_F(JavaBridgeTest, TheLatestLoginRequestGetsTheAnswer) {
+TEST_F(JavaBridgeTest, TheLatestLoginRequestGetsTheAnswer)
+{
     std::vector<std::string> got;
     TVXOperation::loginBy3RD("qq", [&](int, const std::string&, const std::string&, const std::string&, int,
                                        const std::string&, const std::string&) { got.push_back("first"); });
-    TVXOperation::loginFast("qq", [&](int code, const std::string& type, const std::string& uid3rd,
-                                      const std::string& nick, int gender, const std::string& icon,
-                                      const std::string& uid) {
-        got.push_back(std::to_string(code) + "|" + type + "|" + uid3rd + "|" + nick + "|" + std::to_string(gender) +
-                      "|" + icon + "|" + uid);
-    });
+    TVXOperation::loginFast("qq",
+                            [&](int code, const std::string& type, const std::string& uid3rd, const std::string& nick,
+                                int gender, const std::string& icon, const std::string& uid) {
+                                got.push_back(std::to_string(code) + "|" + type + "|" + uid3rd + "|" + nick + "|" +
+                                              std::to_string(gender) + "|" + icon + "|" + uid);
+                            });
     Java_com_tvx_operation_OpSDK_nativeLoginCallback(javaside::env(), nullptr, 1000, js("qq"), js("q-77"), js("小明"),
                                                      1, js("http://i"), js("u9"));
     Java_com_tvx_operation_OpSDK_nativeLoginCallback(javaside::env(), nullptr, 1001, js("qq"), js(""), js(""), 0,
@@ -209,7 +309,8 @@ TEST_F(JavaBridgeTest, TheLatestLoginRequestGetsTheAnswer) {
 
 // Answers from Java threads while the game thread keeps storing callbacks:
 // every stored callback is answered at most once (run under ThreadSanitizer).
-TEST_F(JavaBridgeTest, NativesFromOtherThreadsMeetNewCallbacks) {
+TEST_F(JavaBridgeTest, NativesFromOtherThreadsMeetNewCallbacks)
+{
     std::atomic<int> answered{0};
     std::atomic<bool> stop{false};
     std::vector<std::thread> javaThreads;
@@ -242,7 +343,8 @@ TEST_F(JavaBridgeTest, NativesFromOtherThreadsMeetNewCallbacks) {
 
 class ScratchTree {
 public:
-    ScratchTree() {
+    ScratchTree()
+    {
         root = std::filesystem::temp_directory_path() / ("vireth_rmdir_" + std::to_string(::getpid()));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
@@ -252,7 +354,8 @@ public:
     std::filesystem::path root;
 };
 
-TEST_F(JavaBridgeTest, RemoveDirectoryOnAFileATreeAndAMissingPath) {
+TEST_F(JavaBridgeTest, RemoveDirectoryOnAFileATreeAndAMissingPath)
+{
     ScratchTree scratch;
     namespace fs = std::filesystem;
     const fs::path file = scratch.root / "single.txt";
@@ -294,4 +397,4 @@ TEST_F(JavaBridgeTest, RemoveDirectoryOnAFileATreeAndAMissingPath) {
     EXPECT_NE(0, CDevInfo::deleteFile((made / "f").string()));
 }
 
-}  // namespace
+} // namespace

@@ -17,11 +17,11 @@ TEST_F(ConfigDataTest, OverrideChainAndValueRows)
     ASSERT_NE(gd()->getConfigData(), nullptr);
 
     // Files: the customer file beats the channel file beats the config file.
-    EXPECT_FALSE(ConfigData::dbg_show_fps);            // config true, customer false
+    EXPECT_FALSE(ConfigData::dbg_show_fps); // config true, customer false
     EXPECT_EQ(ConfigData::umeng_appkey, "customer-key");
-    EXPECT_EQ(ConfigData::skill_freeze_time, 0.75f);    // config 0.25, channel 0.75
+    EXPECT_EQ(ConfigData::skill_freeze_time, 0.75f); // config 0.25, channel 0.75
     EXPECT_EQ(ConfigData::endless_cname, "scenes/endless_channel");
-    EXPECT_TRUE(ConfigData::dbg_disable_res_update);   // only in the config file
+    EXPECT_TRUE(ConfigData::dbg_disable_res_update);     // only in the config file
     EXPECT_EQ(ConfigData::player_invincible_time, 3.0f); // an integer for a number
 
     // Value rows, read from the table loaded before the settings.
@@ -43,9 +43,9 @@ TEST_F(ConfigDataTest, KeyReadingRules)
     EXPECT_FALSE(ConfigData::dbg_show_stage_wave);       // 1
     EXPECT_FALSE(ConfigData::dbg_newbie_guide_disabled); // "true"
     // null and wrong types keep the default.
-    EXPECT_EQ(ConfigData::skill_black_time, 0.5f);       // null
-    EXPECT_EQ(ConfigData::skill_use_time, 0.0f);         // "2"
-    EXPECT_EQ(ConfigData::endless_ertu_cname, "");       // 7
+    EXPECT_EQ(ConfigData::skill_black_time, 0.5f); // null
+    EXPECT_EQ(ConfigData::skill_use_time, 0.0f);   // "2"
+    EXPECT_EQ(ConfigData::endless_ertu_cname, ""); // 7
 }
 
 TEST_F(ConfigDataTest, FlagValuesFromAnObject)

@@ -13,16 +13,35 @@ using ::testing::internal::GetCapturedStderr;
 namespace {
 
 const std::vector<std::string> kTableOrder = {
-    "data/data_value.json",       "data/data_config.json",         "data/data_restrain.json",
-    "data/data_role.json",        "data/data_skill.json",          "data/data_star.json",
-    "data/data_plane.json",       "data/data_equip.json",          "data/data_refine.json",
-    "data/data_break.json",       "data/data_weapon.json",         "data/data_item.json",
-    "data/data_item_label.json",  "data/data_item_source.json",    "data/data_stage.json",
-    "data/data_star_reward.json", "data/data_level_item.json",     "data/data_push.json",
-    "data/data_Newbie_guide.json", "data/data_tips.json",          "data/data_Endless.json",
-    "data/data_vip.json",         "data/data_vip_money.json",      "data/data_help.json",
-    "data/data_compound.json",    "data/data_enemy.json",          "data/data_source.json",
-    "data/data_mine.json",        "data/data_explore_resource.json",
+    "data/data_value.json",
+    "data/data_config.json",
+    "data/data_restrain.json",
+    "data/data_role.json",
+    "data/data_skill.json",
+    "data/data_star.json",
+    "data/data_plane.json",
+    "data/data_equip.json",
+    "data/data_refine.json",
+    "data/data_break.json",
+    "data/data_weapon.json",
+    "data/data_item.json",
+    "data/data_item_label.json",
+    "data/data_item_source.json",
+    "data/data_stage.json",
+    "data/data_star_reward.json",
+    "data/data_level_item.json",
+    "data/data_push.json",
+    "data/data_Newbie_guide.json",
+    "data/data_tips.json",
+    "data/data_Endless.json",
+    "data/data_vip.json",
+    "data/data_vip_money.json",
+    "data/data_help.json",
+    "data/data_compound.json",
+    "data/data_enemy.json",
+    "data/data_source.json",
+    "data/data_mine.json",
+    "data/data_explore_resource.json",
 };
 
 class GameDataTest : public DataTest {};
@@ -227,10 +246,10 @@ TEST_F(GameDataTest, BundledPackLoadsEveryTableAndItsNamesResolve)
     for (unsigned i = 0; i < sizeof counts / sizeof counts[0]; ++i) EXPECT_GT(counts[i], 0u) << "table " << i;
 
     // Every value row the settings read is present.
-    for (const char* row : {"combat_cir", "combat_treat", "levelup_point", "energy_max", "skill_cd", "plane1_dead",
-                            "plane4_dead", "plane6_dead", "pp_time", "endless_plane_prop_add2",
-                            "endless_plane_prop_add3", "endless_box_max", "plane_skill_level_gold_base",
-                            "plane_equip_level_gold_base", "rage_recover_value"})
+    for (const char* row :
+         {"combat_cir", "combat_treat", "levelup_point", "energy_max", "skill_cd", "plane1_dead", "plane4_dead",
+          "plane6_dead", "pp_time", "endless_plane_prop_add2", "endless_plane_prop_add3", "endless_box_max",
+          "plane_skill_level_gold_base", "plane_equip_level_gold_base", "rage_recover_value"})
         EXPECT_NE(gd()->getValueDataByName(row), nullptr) << row;
 
     // Names that rows give of other rows resolve.

@@ -30,9 +30,9 @@ TEST_F(GroupsTest, GroupListsRegisterNamesAndFiles)
     std::string log = GetCapturedStderr();
     // Entries without both members are skipped (and reported).
     EXPECT_EQ(gd()->getElementGroupNames(), (std::vector<std::string>{"scenes", "uic", "ghost"}));
-    EXPECT_EQ(gd()->getElementFileNames(),
-              (std::vector<std::string>{"newData/data_scenes.json", "newData/data_uic.json",
-                                        "newData/data_nofile.json"}));
+    EXPECT_EQ(
+        gd()->getElementFileNames(),
+        (std::vector<std::string>{"newData/data_scenes.json", "newData/data_uic.json", "newData/data_nofile.json"}));
     EXPECT_NE(log.find("newData/data_elementgroup.json: skipped"), std::string::npos) << log;
     EXPECT_EQ(gd()->getElementFileName("uic"), "newData/data_uic.json");
     EXPECT_EQ(gd()->getElementFileName("nope"), "");
@@ -67,18 +67,15 @@ TEST_F(GroupsTest, GroupsLoadOnFirstLookupAndMatchTheFullName)
         const char* group; // null: take the group from the name
         const char* iname; // null: no record
     } cases[] = {
-        {"scenes/startScene", nullptr, "first"},
-        {"startScene", nullptr, nullptr},           // group "startScene" is unknown
-        {"startScene", "scenes", "short"},          // the whole name is matched
-        {"scenes/startscene", nullptr, nullptr},    // case-sensitive
-        {"scenes/start", nullptr, nullptr},
-        {"ghost/anything", nullptr, nullptr},       // a group without a file
+        {"scenes/startScene", nullptr, "first"}, {"startScene", nullptr, nullptr},     // group "startScene" is unknown
+        {"startScene", "scenes", "short"},                                             // the whole name is matched
+        {"scenes/startscene", nullptr, nullptr},                                       // case-sensitive
+        {"scenes/start", nullptr, nullptr},      {"ghost/anything", nullptr, nullptr}, // a group without a file
         {"scenes/startScene", "uic", nullptr},
     };
     CaptureStderr();
     for (const Case& c : cases) {
-        ElementData* d = c.group ? gd()->getElementDataByCName(c.name, c.group)
-                                 : gd()->getElementDataByCName(c.name);
+        ElementData* d = c.group ? gd()->getElementDataByCName(c.name, c.group) : gd()->getElementDataByCName(c.name);
         if (!c.iname) {
             EXPECT_EQ(d, nullptr) << c.name;
         } else {

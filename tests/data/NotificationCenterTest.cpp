@@ -59,13 +59,18 @@ TEST_F(NotificationCenterTest, RemovalsDuringAPostAreSkippedAdditionsWaitForTheN
 {
     Target a, b, c;
     int aCalls = 0, bCalls = 0, cCalls = 0;
-    nc()->addObserver(&a, [&](engine::Ref*, const std::string&, const std::string&) {
-        ++aCalls;
-        nc()->removeObserver(&a, "evt"); // its own observer
-        nc()->removeObserver(&b, "evt"); // one not yet called
-        nc()->addObserver(&c, [&](engine::Ref*, const std::string&, const std::string&) { ++cCalls; }, "evt");
-    }, "evt");
-    nc()->addObserver(&b, [&](engine::Ref*, const std::string&, const std::string&) { ++bCalls; }, "evt");
+    nc()->addObserver(
+        &a,
+        [&](engine::Ref*, const std::string&, const std::string&) {
+            ++aCalls;
+            nc()->removeObserver(&a, "evt"); // its own observer
+            nc()->removeObserver(&b, "evt"); // one not yet called
+            nc()->addObserver(
+                &c, [&](engine::Ref*, const std::string&, const std::string&) { ++cCalls; }, "evt");
+        },
+        "evt");
+    nc()->addObserver(
+        &b, [&](engine::Ref*, const std::string&, const std::string&) { ++bCalls; }, "evt");
 
     nc()->postNotification("evt", "");
     EXPECT_EQ(aCalls, 1);
@@ -84,13 +89,19 @@ TEST_F(NotificationCenterTest, AnObserverRemovedWithItsDestroyedTargetIsNotCalle
     Target a;
     auto* doomed = new Target();
     int reached = 0;
-    nc()->addObserver(&a, [&](engine::Ref*, const std::string&, const std::string&) {
-        nc()->removeAllObservers(doomed);
-        delete doomed;
-    }, "evt");
-    nc()->addObserver(doomed, [&, doomed](engine::Ref*, const std::string&, const std::string&) {
-        reached += static_cast<int>(doomed->getReferenceCount()); // reads the target, as a real observer would
-    }, "evt");
+    nc()->addObserver(
+        &a,
+        [&](engine::Ref*, const std::string&, const std::string&) {
+            nc()->removeAllObservers(doomed);
+            delete doomed;
+        },
+        "evt");
+    nc()->addObserver(
+        doomed,
+        [&, doomed](engine::Ref*, const std::string&, const std::string&) {
+            reached += static_cast<int>(doomed->getReferenceCount()); // reads the target, as a real observer would
+        },
+        "evt");
     nc()->postNotification("evt", "");
     EXPECT_EQ(reached, 0);
     EXPECT_FALSE(nc()->observerExisted(doomed, "evt"));

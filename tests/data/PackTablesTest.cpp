@@ -36,26 +36,22 @@ const TableSchema kTables[] = {
      "cure_fight:n def:n def_add:n def_fight:n def_refine:n dodge:n dodge_add:n dodge_fight:n energy_atk:n "
      "energy_blood:n energy_time:n explore_times:i max_star:t name:t plane_desc:t plane_name:t score:n score_add:n "
      "skill_die:t source:t"},
-    {"equip",
-     "attack:n attack_add:n blood:n blood_add:n cri:n cri_add:n cure:n cure_add:n def:n def_add:n dodge:n "
-     "dodge_add:n display_name:t equip_grade:i icon:t material1:o material2:o material3:o material4:o money:i "
-     "name:t score:n score_add:n"},
+    {"equip", "attack:n attack_add:n blood:n blood_add:n cri:n cri_add:n cure:n cure_add:n def:n def_add:n dodge:n "
+              "dodge_add:n display_name:t equip_grade:i icon:t material1:o material2:o material3:o material4:o money:i "
+              "name:t score:n score_add:n"},
     {"refine", "consume:i money:i name:t time:i"},
-    {"break",
-     "equip1:t equip2:t equip3:t equip4:t equip5:t equip6:t grow_rate_add:i money:i name:t plane_c_name:t "
-     "plane_grade:i plane_level:i icon:t"},
+    {"break", "equip1:t equip2:t equip3:t equip4:t equip5:t equip6:t grow_rate_add:i money:i name:t plane_c_name:t "
+              "plane_grade:i plane_level:i icon:t"},
     {"weapon", "coefficient:n crash:n name:t seconds:n weapon_type:i"},
-    {"item",
-     "buy_money:r debris:i description:t drawing:i icon:t item_name:t label:i level:t limit:i name:t "
-     "offering_price:i owner_items:tl product_order:i source:tl type:i type_parameter:i use:i"},
+    {"item", "buy_money:r debris:i description:t drawing:i icon:t item_name:t label:i level:t limit:i name:t "
+             "offering_price:i owner_items:tl product_order:i source:tl type:i type_parameter:i use:i"},
     {"item_label", "description:t id:i"},
     {"item_source", "deblocking_system:i display_icon:t display_name:t jump:t name:t"},
-    {"stage",
-     "attack_add1:n attack_add2:n attack_add3:n blood_add:n boss_show:tl c_name:t challenge:i consume:i dif:i "
-     "drop_out:tl drop_out_show:tl enemy_power:i enemy_show:tl exp:i extra:r max_saodang:i max_time:i money:i "
-     "name:t open_lv:i open_time:il precondition:t prefered_planes:tl section:i section_name:t stage_am:t "
-     "stage_describe:t stage_name:t stage_preview_cname:t stage_preview_txt:t stage_time:i star_2:i star_3:i "
-     "type:i"},
+    {"stage", "attack_add1:n attack_add2:n attack_add3:n blood_add:n boss_show:tl c_name:t challenge:i consume:i dif:i "
+              "drop_out:tl drop_out_show:tl enemy_power:i enemy_show:tl exp:i extra:r max_saodang:i max_time:i money:i "
+              "name:t open_lv:i open_time:il precondition:t prefered_planes:tl section:i section_name:t stage_am:t "
+              "stage_describe:t stage_name:t stage_preview_cname:t stage_preview_txt:t stage_time:i star_2:i star_3:i "
+              "type:i"},
     {"star_reward", "number1:i number2:i number3:i reward1:r reward2:r reward3:r section:i type:i"},
     {"level_item", "blood:i name:t power:i time:i wave:i weaponmax:i"},
     {"push", "message:t name:t title:t"},
@@ -68,17 +64,15 @@ const TableSchema kTables[] = {
     {"Endless",
      "Special_appear_prob:i Special_chests_prob:i Special_gather:t attack_add1:n attack_add2:n attack_add3:n "
      "blood_add:n chests_prob:i enemy_power:n gather:t name:t"},
-    {"vip",
-     "content:t vip1:i vip2:i vip3:i vip4:i vip5:i vip6:i vip7:i vip8:i vip9:i vip10:i vip11:i vip12:i vip13:i "
-     "vip14:i vip15:i vip16:i vip_item:t"},
+    {"vip", "content:t vip1:i vip2:i vip3:i vip4:i vip5:i vip6:i vip7:i vip8:i vip9:i vip10:i vip11:i vip12:i vip13:i "
+            "vip14:i vip15:i vip16:i vip_item:t"},
     {"vip_money", "vip_lv:i money:i item:r"},
     {"help", "name:i scene:t text:t"},
     {"compound", "item1:t item2:t item3:t item4:t money:i name:t num:i num1:i num2:i num3:i num4:i unlock_level:t"},
     {"enemy", "c_name:t enemy_grade:i icon:t in_stage_c_name:t level:i name:t side_icon:t stone_icon:t"},
     {"source", "desc:t display_name:t icon:t name:t restrain:i restrained:i"},
-    {"mine",
-     "name:t mine_name:t level_money:i change_money:i level_time:i item_num:i level_save_time:i star_money:i "
-     "star_rate:n star_save_time:i"},
+    {"mine", "name:t mine_name:t level_money:i change_money:i level_time:i item_num:i level_save_time:i star_money:i "
+             "star_rate:n star_save_time:i"},
     {"explore_resource", "cost:i describe:t icon:t item_name:t name:t prod_time:i total_time:i yield:i"},
 };
 
@@ -164,8 +158,7 @@ TEST(PackTables, EveryRowCarriesOnlyKeysTheRecordsReadWithTheirTypes)
         ASSERT_TRUE(doc.IsArray()) << file;
         EXPECT_GT(doc.Size(), 0u) << file;
         std::map<std::string, std::string> keys = parseKeys(table.keys);
-        for (rapidjson::SizeType i = 0; i < doc.Size(); ++i)
-            checkRow(file + " row " + std::to_string(i), doc[i], keys);
+        for (rapidjson::SizeType i = 0; i < doc.Size(); ++i) checkRow(file + " row " + std::to_string(i), doc[i], keys);
     }
 }
 

@@ -23,20 +23,23 @@ namespace {
 
 const std::string kPack = std::string(VIRETH_SOURCE_DIR) + "/assets/";
 
-void usePack() {
+void usePack()
+{
     auto* files = engine::FileUtils::getInstance();
     files->setSearchPaths({});
     files->setAssetRoot(kPack);
 }
 
-void loadOnce() {
+void loadOnce()
+{
     GameData::getInstance()->reset();
     ConfigData::resetDefaults();
     GameData::getInstance()->preloadData();
 }
 
 // The files one load reads, found by watching the disk look-ups of a load.
-std::vector<std::string> filesOfOneLoad() {
+std::vector<std::string> filesOfOneLoad()
+{
     usePack();
     std::set<std::string> seen;
     auto* files = engine::FileUtils::getInstance();
@@ -52,7 +55,8 @@ std::vector<std::string> filesOfOneLoad() {
     return {seen.begin(), seen.end()};
 }
 
-void BM_StaticDataLoad(benchmark::State& state) {
+void BM_StaticDataLoad(benchmark::State& state)
+{
     usePack();
     for (auto _ : state) {
         loadOnce();
@@ -63,7 +67,8 @@ void BM_StaticDataLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_StaticDataLoad)->Unit(benchmark::kMicrosecond);
 
-void BM_BareJsonParse(benchmark::State& state) {
+void BM_BareJsonParse(benchmark::State& state)
+{
     const std::vector<std::string> paths = filesOfOneLoad();
     for (auto _ : state) {
         size_t members = 0;
@@ -80,6 +85,6 @@ void BM_BareJsonParse(benchmark::State& state) {
 }
 BENCHMARK(BM_BareJsonParse)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

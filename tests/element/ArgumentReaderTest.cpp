@@ -30,11 +30,9 @@ TEST(ArgumentReaderTest, PlainReadersUseTheDefaultOnlyPastTheEnd)
         int i;
         const char* s;
     } cases[] = {
-        {0, -2.5f, -2, "-2.5"},
-        {1, 0.0f, 0, ""},       // stored value, not the default
-        {2, 0.0f, 0, "abc"},
-        {3, 0.0f, 0, ""},       // a list has no number and no text
-        {4, 7.5f, 7, "dflt"},   // past the end
+        {0, -2.5f, -2, "-2.5"}, {1, 0.0f, 0, ""}, // stored value, not the default
+        {2, 0.0f, 0, "abc"},    {3, 0.0f, 0, ""}, // a list has no number and no text
+        {4, 7.5f, 7, "dflt"},                     // past the end
         {-1, 7.5f, 7, "dflt"},
     };
     for (const Case& c : cases) {

@@ -23,7 +23,7 @@ TEST_F(AttractTest, HomingStartsWithinTheParentsHeightThenSpeedsUpAndReAims)
     frames(1);
     auto* attract = run<CCAttractByTarget>(e, "attractByTarget()");
     frames(3);
-    EXPECT_FALSE(attract->isAttracted());   // 1300 away, radius 1280
+    EXPECT_FALSE(attract->isAttracted()); // 1300 away, radius 1280
     e->setPosition(0.0f, 1280.0f);
     frames(1);
     EXPECT_TRUE(attract->isAttracted());
@@ -42,7 +42,7 @@ TEST_F(AttractTest, TheDirectionPointsAtTheDestination)
     struct Case {
         float dx, dy, degrees;
     } cases[] = {
-        {0, 10, 90}, {0, -10, 270}, {10, 0, 0}, {-10, 0, 180}, {10, 10, 45},
+        {0, 10, 90},    {0, -10, 270},   {10, 0, 0},     {-10, 0, 180}, {10, 10, 45},
         {-10, 10, 135}, {-10, -10, 225}, {10, -10, 315}, {0, 0, 270},
     };
     for (const Case& c : cases) {
@@ -54,7 +54,7 @@ TEST_F(AttractTest, TheDirectionPointsAtTheDestination)
         e->setOwner(owner);
         frames(1);
         run(e, "attractByOwner(-1, 100)");
-        frames(2);   // attracted, then aimed
+        frames(2); // attracted, then aimed
         EXPECT_NEAR(e->getDirection(), c.degrees, 1e-3f);
         e->RemoveSelf();
         owner->RemoveSelf();
@@ -87,7 +87,7 @@ TEST_F(AttractTest, TheAxisPinHoldsOneCoordinateAfterEveryUpdate)
     e->setVelocity(5.0f);
     frames(1);
     run(e, "constraitPosInAxis(-1, x, 50)");
-    run(e, "constraitPosInAxis(-1, z, 70)");   // an unknown axis pins nothing
+    run(e, "constraitPosInAxis(-1, z, 70)"); // an unknown axis pins nothing
     for (int i = 0; i < 3; ++i) {
         frames(1);
         EXPECT_EQ(e->getPosition(), Vec2(50.0f, 100.0f));
@@ -136,7 +136,7 @@ TEST(BounceTest, ReflectionAndPushOffFromTheReverse)
         EXPECT_EQ(b.position, c.put);
     }
     CCConstraitPosInParent::Bounce b;
-    EXPECT_FALSE(CCConstraitPosInParent::bounce(180, Vec2(0, 0), parent, b));   // on the edge is inside
+    EXPECT_FALSE(CCConstraitPosInParent::bounce(180, Vec2(0, 0), parent, b)); // on the edge is inside
     EXPECT_FALSE(CCConstraitPosInParent::bounce(180, Vec2(50, 100), parent, b));
 }
 
@@ -158,7 +158,7 @@ TEST_F(AttractTest, TheBounceKeepsAMovingElementInsideItsParent)
         ASSERT_GE(e->getPositionY(), -7.0f);
         ASSERT_LE(e->getPositionY(), 107.0f);
     }
-    EXPECT_EQ(e->getNumberOfRunningActions(), 1u);   // never ends
+    EXPECT_EQ(e->getNumberOfRunningActions(), 1u); // never ends
 }
 
 TEST_F(AttractTest, TheStretchReachesTheTarget)
@@ -177,8 +177,8 @@ TEST_F(AttractTest, TheStretchReachesTheTarget)
     } cases[] = {
         {"stretchToTarget()", 10.0f, {0, 100}, 10.0f},
         {"stretchToTarget(0, 0.5)", 10.0f, {0, 100}, 5.0f},
-        {"stretchToTarget(0, 0.5)", 0.0f, {0, 100}, 0.5f},   // no height: the distance stands in
-        {"stretchToTarget(0, 0.5)", 0.0f, {0, 0}, 0.5f},     // the target on the element: no 0 / 0
+        {"stretchToTarget(0, 0.5)", 0.0f, {0, 100}, 0.5f}, // no height: the distance stands in
+        {"stretchToTarget(0, 0.5)", 0.0f, {0, 0}, 0.5f},   // the target on the element: no 0 / 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

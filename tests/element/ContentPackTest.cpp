@@ -163,9 +163,8 @@ TEST_F(ContentPackTest, EveryReferencedNameExists)
             if (!e->isParsed() || !e->isCreate()) continue;
             ++spawns;
             for (const CName& ref : e->cnames) {
-                if (ref.hasResolver()) continue;  // chosen by the game at run time
-                EXPECT_NE(ElementFactory::getElementDataByCName(ref.key, ref.group), nullptr)
-                    << "spawn of " << ref.key;
+                if (ref.hasResolver()) continue; // chosen by the game at run time
+                EXPECT_NE(ElementFactory::getElementDataByCName(ref.key, ref.group), nullptr) << "spawn of " << ref.key;
             }
         }
     }
@@ -184,10 +183,20 @@ TEST_F(ContentPackTest, EveryReferencedNameExists)
 
 TEST_F(ContentPackTest, NamesTheGameOpensExist)
 {
-    const char* names[] = {"uic2/tip", "uic2/tip_long", "uic/up_tip", "uic/waiting", "uic/while_rect",
-                           "scenes/planeFragmentSource", "uic/goldExchange", "scenes2/chargeDialog",
-                           "uic/confirmDialogOne", "uic/confirmDialogTwo", "uic/rewardDialog", "scenes2/stage",
-                           "scenes/startScene", "scenes/mainMenu"};
+    const char* names[] = {"uic2/tip",
+                           "uic2/tip_long",
+                           "uic/up_tip",
+                           "uic/waiting",
+                           "uic/while_rect",
+                           "scenes/planeFragmentSource",
+                           "uic/goldExchange",
+                           "scenes2/chargeDialog",
+                           "uic/confirmDialogOne",
+                           "uic/confirmDialogTwo",
+                           "uic/rewardDialog",
+                           "scenes2/stage",
+                           "scenes/startScene",
+                           "scenes/mainMenu"};
     for (const char* name : names) EXPECT_NE(ElementFactory::getElementDataByCName(name), nullptr) << name;
 }
 
@@ -207,14 +216,15 @@ TEST_F(ContentPackTest, NamesTheDataTablesGiveExist)
     size_t checked = 0;
     for (const Source& src : sources) {
         rapidjson::Document raw = readRaw(src.file);
-        if (!raw.IsArray()) continue;  // a table the pack does not carry
+        if (!raw.IsArray()) continue; // a table the pack does not carry
         for (const auto& row : raw.GetArray()) {
             for (const char* key : src.keys) {
                 if (!row.IsObject() || !row.HasMember(key) || !row[key].IsString()) continue;
                 std::string name = row[key].GetString();
                 if (name.empty()) continue;
                 ++checked;
-                EXPECT_NE(ElementFactory::getElementDataByCName(name), nullptr) << src.file << " " << key << " " << name;
+                EXPECT_NE(ElementFactory::getElementDataByCName(name), nullptr)
+                    << src.file << " " << key << " " << name;
             }
         }
     }

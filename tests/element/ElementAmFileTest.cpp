@@ -78,9 +78,10 @@ TEST_F(AmFileTest, ALayoutsWidgetsReportToTheElement)
     ASSERT_NE(e->getTouchGroup(), nullptr);
     EXPECT_EQ(e->getContentSize(), engine::Size(200, 100));
     EXPECT_TRUE(e->isWidgetTouchViaWorld());
-    EXPECT_TRUE(world->isTouchEnable());   // the world delivers the widget touches
+    EXPECT_TRUE(world->isTouchEnable()); // the world delivers the widget touches
     int clicks = 0;
-    e->setEventListener("Button_advance_clicked", [&clicks](BaseElement*, const std::string&) { ++clicks; }, 1);
+    e->setEventListener(
+        "Button_advance_clicked", [&clicks](BaseElement*, const std::string&) { ++clicks; }, 1);
     engine::Vec2 at = e->findWidgetByName("Button_advance")->getWorldPosition();
     ASSERT_TRUE(e->getTouchGroup()->handleTouchBegan(at));
     e->getTouchGroup()->handleTouchEnded(at);
@@ -100,7 +101,7 @@ TEST_F(AmFileTest, TheDatasClipAndMotionStreakComeWithTheVisual)
         "motion_streak": {"enable": true, "img": "ui/title.png", "width": 12}})");
     ASSERT_NE(e->getClipNode(), nullptr);
     EXPECT_EQ(e->getArmature()->getParent(), e->getClipNode());
-    EXPECT_EQ(e->getMotionStreak(), nullptr);   // made in the next action step
+    EXPECT_EQ(e->getMotionStreak(), nullptr); // made in the next action step
     frames(1);
     ASSERT_NE(e->getMotionStreak(), nullptr);
     EXPECT_EQ(e->getMotionStreak()->getFileName(), "ui/title.png");

@@ -351,8 +351,8 @@ TEST(ElementDataTest, ChildrenWatchersAndTimeScaleScripts)
 
     Held<ElementData> byInit = load(R"J({"init_scripts": ["isDead() ? fadeOut(1) & setTimeScale(0.5)"]})J");
     EXPECT_TRUE(byInit->hasTimeScaleScript);
-    Held<ElementData> byWatcher = load(
-        R"J({"watchers": [{"actions": [{"val": 5, "scripts": ["x(1)", "setTimeScale(2)"]}]}]})J");
+    Held<ElementData> byWatcher =
+        load(R"J({"watchers": [{"actions": [{"val": 5, "scripts": ["x(1)", "setTimeScale(2)"]}]}]})J");
     EXPECT_TRUE(byWatcher->hasTimeScaleScript);
     EXPECT_TRUE(byWatcher->watchers[0]->hasTimeScaleScript);
     // A child's time-scale script belongs to the child only.
@@ -435,14 +435,13 @@ TEST(ElementDataTest, WrittenRecordReadsBack)
     doc.SetObject();
     d->ToJsonVal(doc, doc.GetAllocator());
 
-    const char* order[] = {"c_name", "i_name", "reference", "class_type", "hp", "contact_group",
-                           "contact_mask", "am_file", "v", "direction", "am_direction", "attack",
-                           "standby_time", "am_rotate", "z_order", "score", "rotate_x", "rotate_y",
-                           "visible", "x", "y", "am_actions", "watchers", "elements"};
+    const char* order[] = {"c_name",       "i_name",    "reference", "class_type", "hp",           "contact_group",
+                           "contact_mask", "am_file",   "v",         "direction",  "am_direction", "attack",
+                           "standby_time", "am_rotate", "z_order",   "score",      "rotate_x",     "rotate_y",
+                           "visible",      "x",         "y",         "am_actions", "watchers",     "elements"};
     ASSERT_EQ(doc.MemberCount(), sizeof(order) / sizeof(order[0]));
     size_t i = 0;
-    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it, ++i)
-        EXPECT_STREQ(it->name.GetString(), order[i]);
+    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it, ++i) EXPECT_STREQ(it->name.GetString(), order[i]);
     EXPECT_EQ(doc["am_actions"]["normal"]["idx"].GetInt(), 0);
     EXPECT_STREQ(doc["am_actions"]["normal"]["name"].GetString(), "fly");
 
@@ -492,15 +491,20 @@ TEST(ElementDataTest, EqualityCoversTheWrittenKeys)
         {"{\"visible\": false, " + base + "}", false},
         {"{\"am_actions\": {\"move_right_back\": {\"idx\": 0}}, " + base + "}", false},
         {R"J({"class_type": "EnemyPlane", "hp": 10, "elements": [{"x": 2}],
-            "watchers": [{"val_name": "m_frames", "actions": [{"val": 1, "scripts": ["a(1)"]}]}]})J", false},
+            "watchers": [{"val_name": "m_frames", "actions": [{"val": 1, "scripts": ["a(1)"]}]}]})J",
+         false},
         {R"J({"class_type": "EnemyPlane", "hp": 10, "elements": [{"x": 1}],
-            "watchers": [{"val_name": "m_frames", "actions": [{"val": 1, "scripts": ["b(2)"]}]}]})J", true},
+            "watchers": [{"val_name": "m_frames", "actions": [{"val": 1, "scripts": ["b(2)"]}]}]})J",
+         true},
         {R"J({"class_type": "EnemyPlane", "hp": 10, "elements": [{"x": 1}],
-            "watchers": [{"val_name": "m_dead", "actions": [{"val": 1, "scripts": ["a(1)"]}]}]})J", false},
+            "watchers": [{"val_name": "m_dead", "actions": [{"val": 1, "scripts": ["a(1)"]}]}]})J",
+         false},
         {R"J({"class_type": "EnemyPlane", "hp": 10, "elements": [{"x": 1}, {"x": 1}],
-            "watchers": [{"val_name": "m_frames", "actions": [{"val": 1, "scripts": ["a(1)"]}]}]})J", false},
+            "watchers": [{"val_name": "m_frames", "actions": [{"val": 1, "scripts": ["a(1)"]}]}]})J",
+         false},
         {R"J({"class_type": "Boss", "hp": 10, "elements": [{"x": 1}],
-            "watchers": [{"val_name": "m_frames", "actions": [{"val": 1, "scripts": ["a(1)"]}]}]})J", false},
+            "watchers": [{"val_name": "m_frames", "actions": [{"val": 1, "scripts": ["a(1)"]}]}]})J",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -544,14 +548,15 @@ TEST(ElementKindsDataTest, OwnKeysAndDefaults)
         const char* json;
         int expected;
     } lengths[] = {
-        {"16777217", 16777217},     // not rounded through a float
+        {"16777217", 16777217}, // not rounded through a float
         {"16777217.5", 16777217},
         {"1e12", INT_MAX},
         {"-1e12", INT_MIN},
     };
     for (const MaxLength& c : lengths) {
         SCOPED_TRACE(c.json);
-        Held<ElementData> d = load(std::string(R"J({"class_type": "TextInputElement", "max_length": )J") + c.json + "}");
+        Held<ElementData> d =
+            load(std::string(R"J({"class_type": "TextInputElement", "max_length": )J") + c.json + "}");
         EXPECT_EQ(static_cast<TextInputElementData*>(d.get())->max_length, c.expected);
     }
 
@@ -564,7 +569,7 @@ TEST(ElementKindsDataTest, OwnKeysAndDefaults)
     EXPECT_TRUE(b->disabled);
     EXPECT_EQ(b->normal_text, "a");
     EXPECT_EQ(b->press_text, "b");
-    EXPECT_FLOAT_EQ(b->hp, 3.0f);  // element keys are read too
+    EXPECT_FLOAT_EQ(b->hp, 3.0f); // element keys are read too
 
     Held<ElementData> prog = load(R"J({"class_type": "ProgressElement", "type": 1,
         "reverse_direction": true, "reverse_percent": 1})J");

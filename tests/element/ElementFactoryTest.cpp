@@ -37,7 +37,7 @@ TEST(ElementFactoryTest, DataRecordRegistry)
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(std::type_index(typeid(*d)), c.record);
         EXPECT_EQ(d->getRefCount(), 1);
-        EXPECT_TRUE(d->class_type.empty());  // the caller reads the keys
+        EXPECT_TRUE(d->class_type.empty()); // the caller reads the keys
         d->release();
     }
 

@@ -50,7 +50,7 @@ TEST_F(LookTest, ClipShowsTheTopPercentOfTheVisualAndHundredRestoresIt)
     EXPECT_EQ(e->getClipNode(), nullptr);
     EXPECT_EQ(sprite->getParent(), e);
     EXPECT_EQ(e->getClipPercent(), 100.0f);
-    EXPECT_TRUE(batchAmRequests.empty());   // no armature: nothing to batch
+    EXPECT_TRUE(batchAmRequests.empty()); // no armature: nothing to batch
 
     // Without a visual the element's own size is clipped.
     auto* bare = make<VisualElement>();
@@ -70,7 +70,7 @@ TEST_F(LookTest, UnclippingAnArmatureOffersItForBatchingUnlessItShowsParticles)
         auto* e = make<VisualElement>();
         e->giveArmature(engine::Armature::create("box"));
         e->setAmHasParticle(particles);
-        e->setClipPercent(100);   // nothing clipped yet: no change
+        e->setClipPercent(100); // nothing clipped yet: no change
         EXPECT_TRUE(batchAmRequests.empty());
         e->setClipPercent(60);
         EXPECT_EQ(e->getArmature()->getParent(), e->getClipNode());
@@ -86,13 +86,13 @@ TEST_F(LookTest, ShadowIsASmallDarkSilhouetteBehindAndBelowRight)
     auto* e = withSprite();
     e->setOpacity(200);
     e->setShadowEnable(true);
-    frames(2);   // the update runs from the frame after initialisation
+    frames(2); // the update runs from the frame after initialisation
     engine::RenderTexture* shadow = e->getShadow();
     ASSERT_NE(shadow, nullptr);
     EXPECT_EQ(shadow->getParent(), e);
     EXPECT_EQ(shadow->getLocalZOrder(), -1);
     EXPECT_EQ(shadow->getPosition(), engine::Vec2(10 + 56, 20 - 56));
-    EXPECT_EQ(shadow->getContentSize(), engine::Size(30, 60));   // 0.3 of the sprite
+    EXPECT_EQ(shadow->getContentSize(), engine::Size(30, 60)); // 0.3 of the sprite
     EXPECT_EQ(shadow->getSprite()->getOpacity(), 200);
     // Drawn: the source, then the silhouette colour over its alpha (a
     // temporary node, gone by now: only counted).
@@ -104,7 +104,7 @@ TEST_F(LookTest, ShadowIsASmallDarkSilhouetteBehindAndBelowRight)
 
     // Every frame a new texture replaces the old one.
     frames(1);
-    EXPECT_EQ(e->getChildrenCount(), 2);   // the sprite and one shadow
+    EXPECT_EQ(e->getChildrenCount(), 2); // the sprite and one shadow
     e->setShadowEnable(false);
     EXPECT_EQ(e->getShadow(), nullptr);
     EXPECT_EQ(e->getChildrenCount(), 1);
@@ -130,12 +130,12 @@ TEST_F(LookTest, MotionStreakTrailsTheElementInTheWorld)
     EXPECT_EQ(streak->getLocalZOrder(), 3);
     EXPECT_EQ(streak->getFade(), 0.5f);
     EXPECT_EQ(streak->getMinSeg(), 1.0f);
-    EXPECT_EQ(streak->getStroke(), 100.0f);   // no width: the visual's
+    EXPECT_EQ(streak->getStroke(), 100.0f); // no width: the visual's
     EXPECT_EQ(streak->getColor(), engine::Color3B(1, 2, 3));
     EXPECT_NE(streak->getTexture(), nullptr);
     EXPECT_NEAR(streak->getPositionX(), 100.0f, 1e-4f);
     EXPECT_NEAR(streak->getPositionY(), 290.0f, 1e-4f);
-    e->createMotionStreak();   // once only
+    e->createMotionStreak(); // once only
     EXPECT_EQ(e->getMotionStreak(), streak);
 
     streak->retain();
@@ -161,7 +161,7 @@ TEST_F(LookTest, MotionStreakTrailsTheElementInTheWorld)
 TEST_F(LookTest, ParticlePositionTypeReachesTheElementsParticles)
 {
     auto* e = make<VisualElement>();
-    e->setAmParticlePosType(2);   // without particles: nothing
+    e->setAmParticlePosType(2); // without particles: nothing
     auto* dict = engine::DataDictionary::create({{"maxParticles", engine::DataValue(10)}});
     auto* particles = engine::ParticleSystem::createWithDictionary(dict);
     ASSERT_NE(particles, nullptr);

@@ -24,32 +24,30 @@ protected:
         registerElementScriptTypes(engine::LuaEngine::getInstance()->getLuaState());
         // Every hook counts its calls in a global named after it and
         // remembers the class type of the element it was given.
-        const char* counter =
-            "calls = calls or {}\n"
-            "local function count(name, e)\n"
-            "  calls[name] = (calls[name] or 0) + 1\n"
-            "  last = e\n"
-            "end\n";
+        const char* counter = "calls = calls or {}\n"
+                              "local function count(name, e)\n"
+                              "  calls[name] = (calls[name] or 0) + 1\n"
+                              "  last = e\n"
+                              "end\n";
         testsupport::writeFile(dir + "lua/screens/shop.lua",
-                               std::string(counter) +
-                                   "function shop_init(e) count('shop_init', e); return 5 end\n"
-                                   "function shop_onEnter(e) count('shop_onEnter', e) end\n"
-                                   "function shop_onExit(e) count('shop_onExit', e) end\n");
+                               std::string(counter) + "function shop_init(e) count('shop_init', e); return 5 end\n"
+                                                      "function shop_onEnter(e) count('shop_onEnter', e) end\n"
+                                                      "function shop_onExit(e) count('shop_onExit', e) end\n");
         testsupport::writeFile(dir + "lua/other/shop.lua",
-                               std::string(counter) +
-                                   "function shop_init(e) count('other_init', e) end\n");
+                               std::string(counter) + "function shop_init(e) count('other_init', e) end\n");
         testsupport::writeFile(dir + "lua/exitonly.lua",
                                std::string(counter) + "function exitonly_onExit(e) count('exitonly_onExit', e) end\n");
-        testsupport::writeFile(dir + "lua/broken.lua",
-                               std::string(counter) +
-                                   "function broken_init(e) count('broken_init', e); error('init failed') end\n"
-                                   "function broken_onEnter(e) count('broken_onEnter', e); error('enter failed') end\n");
+        testsupport::writeFile(
+            dir + "lua/broken.lua",
+            std::string(counter) +
+                "function broken_init(e) count('broken_init', e); error('init failed') end\n"
+                "function broken_onEnter(e) count('broken_onEnter', e); error('enter failed') end\n");
         testsupport::writeFile(dir + "lua/syntax.lua", "function syntax_init(e) this is not lua\n");
         ElementTest::SetUp();
     }
     void TearDown() override
     {
-        ElementTest::TearDown();   // the scene's elements leave it with the scripts still running
+        ElementTest::TearDown(); // the scene's elements leave it with the scripts still running
         engine::LuaEngine::destroyInstance();
         assets.reset();
     }
@@ -73,7 +71,7 @@ protected:
 TEST_F(LuaHooksTest, ModuleNameIsTheFileNameWithoutFolderOrExtension)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"lua/screens/shop.lua", "shop"}, {"shop.lua", "shop"},     {"lua/screens/shop", "shop"},
+        {"lua/screens/shop.lua", "shop"}, {"shop.lua", "shop"},    {"lua/screens/shop", "shop"},
         {"a.b/c.d.lua", "c.d"},           {"lua/noext.", "noext"}, {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(BaseElement::luaModuleName(c.first), c.second) << c.first;
@@ -134,9 +132,9 @@ TEST_F(LuaHooksTest, MissingHooksFilesAndErrorsLeaveTheElementGoingOn)
     EXPECT_EQ(calls("broken_onEnter"), 1);
     EXPECT_TRUE(log.contains("init failed"));
     EXPECT_TRUE(log.contains("enter failed"));
-    EXPECT_EQ(LuaCaller::callLuaFunc<int>(broken, "_init"), 0);   // the default result
+    EXPECT_EQ(LuaCaller::callLuaFunc<int>(broken, "_init"), 0); // the default result
     frames(2);
-    EXPECT_EQ(broken->getPositionX(), 1.0f);   // initialised and updating
+    EXPECT_EQ(broken->getPositionX(), 1.0f); // initialised and updating
 
     BaseElement* syntax = make(R"({"lua_file": "lua/syntax.lua"})");
     EXPECT_EQ(syntax->getLuaModule(), "syntax");

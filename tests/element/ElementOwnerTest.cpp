@@ -63,7 +63,7 @@ TEST_F(OwnerTest, ATargetIsDroppedInsideItsDeathAndOnItsRemoval)
     EXPECT_EQ(b->reasons, (std::vector<std::string>{"dead"}));
     frames(2);
     EXPECT_EQ(t->getParent(), nullptr);
-    EXPECT_EQ(t->getReferenceCount(), 1u);   // the holders let it go
+    EXPECT_EQ(t->getReferenceCount(), 1u); // the holders let it go
     t->release();
 
     BaseElement* r = make();
@@ -79,16 +79,16 @@ TEST_F(OwnerTest, AHolderThatGoesFirstLeavesNoListenerOnItsTarget)
     auto* a = make<Aimer>();
     a->setTarget(t);
     a->RemoveSelf();
-    frames(1);   // a is gone
+    frames(1); // a is gone
     EXPECT_FALSE(t->isEventRegistered("dead"));
-    t->die();    // nobody is called back
+    t->die(); // nobody is called back
     frames(2);
 }
 
 TEST_F(OwnerTest, TargetForUseWalksUpTheOwnerChain)
 {
     BaseElement* owner = make(R"({"contact_group": 3, "contact_mask": 6})");
-    BaseElement* emitter = make();   // contact group -1: uses its owner's target
+    BaseElement* emitter = make(); // contact group -1: uses its owner's target
     emitter->setOwner(owner);
     BaseElement* t = make();
     owner->setTarget(t);
@@ -117,7 +117,7 @@ TEST_F(OwnerTest, TargetForUseWalksUpTheOwnerChain)
     BaseElement* harmless = make(R"({"contact_group": 2, "contact_mask": 0})");
     harmless->setOwner(emitter);
     EXPECT_EQ(harmless->getTargetForUse(), nullptr);
-    EXPECT_EQ(targetRequests, 3);   // asked for the owner of the emitter
+    EXPECT_EQ(targetRequests, 3); // asked for the owner of the emitter
     BaseElement* alone = make();
     EXPECT_EQ(alone->getTargetForUse(), nullptr);
     EXPECT_EQ(targetRequests, 3);
@@ -135,14 +135,14 @@ TEST_F(OwnerTest, TargetForUseWalksUpTheOwnerChain)
 TEST_F(OwnerTest, FindElementByInstanceName)
 {
     BaseElement* self = make(R"({"i_name": "self_el"})");
-    BaseElement* owned = make(R"({"i_name": "gun"})", self);   // a child it owns
+    BaseElement* owned = make(R"({"i_name": "gun"})", self); // a child it owns
     self->addOwnedElement(owned);
     owned->setOwner(self);
-    BaseElement* child = make(R"({"i_name": "wing"})", self);   // a child it does not own
+    BaseElement* child = make(R"({"i_name": "wing"})", self); // a child it does not own
     BaseElement* ownedElsewhere = make(R"({"i_name": "bullet"})");
     self->addOwnedElement(ownedElsewhere);
     ownedElsewhere->setOwner(self);
-    BaseElement* shadowed = make(R"({"i_name": "gun"})", self);   // a second "gun", not owned
+    BaseElement* shadowed = make(R"({"i_name": "gun"})", self); // a second "gun", not owned
     BaseElement* target = make();
     self->setTarget(target);
     self->setContactTarget(child);
@@ -160,13 +160,13 @@ TEST_F(OwnerTest, FindElementByInstanceName)
         BaseElement* expected;
     };
     const Case cases[] = {
-        {self, "world", world},        {self, "stage", stage},     {self, "scene", content},
-        {self, "ui", content},         {self, "owner", nullptr},   {owned, "owner", self},
-        {self, "target", target},      {owned, "parent", self},    {self, "parent", world},
-        {world, "parent", nullptr},    {self, "contact", child},   {self, "self", self},
-        {self, "gun", owned},          {self, "bullet", ownedElsewhere}, {self, "wing", child},
-        {self, "nothing", nullptr},    {button, "player", player}, {dialog, "ok", button},
-        {world, "player", player},     {button, "self", button},
+        {self, "world", world},     {self, "stage", stage},           {self, "scene", content},
+        {self, "ui", content},      {self, "owner", nullptr},         {owned, "owner", self},
+        {self, "target", target},   {owned, "parent", self},          {self, "parent", world},
+        {world, "parent", nullptr}, {self, "contact", child},         {self, "self", self},
+        {self, "gun", owned},       {self, "bullet", ownedElsewhere}, {self, "wing", child},
+        {self, "nothing", nullptr}, {button, "player", player},       {dialog, "ok", button},
+        {world, "player", player},  {button, "self", button},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.from->findElementByIName(c.name), c.expected) << c.from->getIName() << " -> " << c.name;
@@ -174,7 +174,7 @@ TEST_F(OwnerTest, FindElementByInstanceName)
     // A child owned by the starting element is found through the owned list only.
     self->OnOwnedElementRemoved(owned);
     owned->setOwner(nullptr);
-    EXPECT_EQ(self->findElementByIName("gun"), owned);   // now a plain child, first in order
+    EXPECT_EQ(self->findElementByIName("gun"), owned); // now a plain child, first in order
     (void)shadowed;
     ownedElsewhere->setOwner(nullptr);
 }
@@ -245,7 +245,7 @@ TEST_F(OwnerTest, OldTargetsAreHeldWithoutAReference)
     EXPECT_FALSE(a->isOldTarget(a));
     EXPECT_FALSE(a->isOldTarget(nullptr));
     EXPECT_EQ(t->getReferenceCount(), base);
-    t->removeFromParent();   // destroyed
+    t->removeFromParent(); // destroyed
     // A new element, possibly at the same address, is not an old target.
     BaseElement* fresh = make();
     EXPECT_FALSE(a->isOldTarget(fresh));

@@ -18,11 +18,9 @@ TEST_F(StatsTest, DerivedChancesFromDodgeCriticalAndHealing)
         int criticalPercent;
     };
     const Case cases[] = {
-        {1000.0f, 8, 6},   // 177.8 x 0.05 = 8.9; 204.2 x 0.03 = 6.1
-        {0.0f, 0, 0},
-        {100.0f, 1, 1},    // 31.6 x 0.05 = 1.58; 34.7 x 0.03 = 1.04
-        {10.0f, 0, 0},
-        {-50.0f, 0, 0},    // no power of a negative value
+        {1000.0f, 8, 6},                 // 177.8 x 0.05 = 8.9; 204.2 x 0.03 = 6.1
+        {0.0f, 0, 0},    {100.0f, 1, 1}, // 31.6 x 0.05 = 1.58; 34.7 x 0.03 = 1.04
+        {10.0f, 0, 0},   {-50.0f, 0, 0}, // no power of a negative value
         {NAN, 0, 0},
     };
     for (const Case& c : cases) {
@@ -41,22 +39,23 @@ TEST_F(StatsTest, HitPointsClampToMinusOneAndQueueOneDeath)
 {
     BaseElement* e = make(R"({"hp": 100})");
     int deaths = 0;
-    e->setEventListener("dead", [&deaths](BaseElement*, const std::string&) { ++deaths; }, 1);
+    e->setEventListener(
+        "dead", [&deaths](BaseElement*, const std::string&) { ++deaths; }, 1);
     EXPECT_EQ(e->getHp(), 100.0f);
     e->setHp(150.0f);
     EXPECT_EQ(e->getHp(), 100.0f);
     e->setHp(-50.0f);
     EXPECT_EQ(e->getHp(), -1.0f);
-    EXPECT_TRUE(e->isDead());   // dying: the death waits for the next action step
+    EXPECT_TRUE(e->isDead()); // dying: the death waits for the next action step
     EXPECT_EQ(deaths, 0);
-    e->setHp(40.0f);            // ignored while dying
+    e->setHp(40.0f); // ignored while dying
     EXPECT_EQ(e->getHp(), -1.0f);
     e->retain();
     frames(1);
     EXPECT_EQ(deaths, 1);
     frames(3);
     EXPECT_EQ(deaths, 1);
-    EXPECT_EQ(e->getParent(), nullptr);   // removed the step after its death
+    EXPECT_EQ(e->getParent(), nullptr); // removed the step after its death
     e->release();
 
     // Without auto-die the element lives on at -1.
@@ -73,10 +72,10 @@ TEST_F(StatsTest, MaxHitPointsBelowMinusOneAreIgnored)
     e->setMaxHp(-2.0f);
     EXPECT_EQ(e->getMaxHp(), 50.0f);
     e->setMaxHp(20.0f);
-    EXPECT_EQ(e->getHp(), 20.0f);   // lowered with the maximum
+    EXPECT_EQ(e->getHp(), 20.0f); // lowered with the maximum
     e->setMaxHp(80.0f);
     EXPECT_EQ(e->getHp(), 20.0f);
-    e->setMaxHp(-1.0f);             // no contact damage
+    e->setMaxHp(-1.0f); // no contact damage
     EXPECT_EQ(e->getMaxHp(), -1.0f);
     EXPECT_EQ(e->getHp(), -1.0f);
     // Percentages from a maximum of -1 or 0 are 0.
@@ -93,7 +92,7 @@ TEST_F(StatsTest, HitPointRateAndBonusRescaleBothValues)
     EXPECT_EQ(e->getHp(), 60.0f);
     EXPECT_EQ(e->getMaxHp(), 100.0f);
     EXPECT_EQ(e->getHpPercent(), 60.0f);
-    e->setHpAdd(5.0f);   // (5 - 0) x rate 2
+    e->setHpAdd(5.0f); // (5 - 0) x rate 2
     EXPECT_EQ(e->getHp(), 70.0f);
     EXPECT_EQ(e->getMaxHp(), 110.0f);
     e->setHpAdd(0.0f);
@@ -122,7 +121,11 @@ TEST_F(StatsTest, EveryRateSetterSurvivesARateOfZero)
          &BaseElement::getCriticalRate},
         {"healing", &BaseElement::setHealing, &BaseElement::setHealingRate, &BaseElement::getHealing,
          &BaseElement::getHealingRate},
-        {"hp", [](BaseElement* e, float v) { e->setMaxHp(v); e->setHp(v); },
+        {"hp",
+         [](BaseElement* e, float v) {
+             e->setMaxHp(v);
+             e->setHp(v);
+         },
          [](BaseElement* e, float r) { e->setHpRate(r); }, &BaseElement::getHp, &BaseElement::getHpRate},
     };
     for (const Case& c : cases) {
@@ -133,7 +136,7 @@ TEST_F(StatsTest, EveryRateSetterSurvivesARateOfZero)
         c.setRate(e, 0.0f);
         EXPECT_EQ(c.stat(e), 0.0f) << c.name;
         c.setRate(e, 2.0f);
-        EXPECT_EQ(c.stat(e), 0.0f) << c.name;   // unchanged, not NaN
+        EXPECT_EQ(c.stat(e), 0.0f) << c.name; // unchanged, not NaN
         EXPECT_EQ(c.rate(e), 2.0f) << c.name;
         c.setStat(e, 10.0f);
         c.setRate(e, 4.0f);
@@ -181,7 +184,7 @@ TEST_F(StatsTest, StatsAndSmallValuesFromTheData)
     EXPECT_EQ(e->getTargetFindStrategy(), 3);
     EXPECT_EQ(e->getCollisionType(), 4);
     EXPECT_TRUE(e->isContactTracking());
-    EXPECT_EQ(e->getDirection(), 90.0f);   // the data's default direction
+    EXPECT_EQ(e->getDirection(), 90.0f); // the data's default direction
 
     // Defaults of an element without data.
     auto* bare = new BaseElement();

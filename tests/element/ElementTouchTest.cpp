@@ -53,7 +53,7 @@ TEST_F(TouchTest, FlagsJoinTheWorldsRegistriesWhileInTheRunningScene)
     EXPECT_EQ(touchElements, std::vector<BaseElement*>{e});
     EXPECT_EQ(dragSources, std::vector<BaseElement*>{e});
     EXPECT_EQ(dragTargets, std::vector<BaseElement*>{e});
-    e->setTouchEnable(true);   // unchanged: nothing
+    e->setTouchEnable(true); // unchanged: nothing
     EXPECT_EQ(touchElements.size(), 1u);
     e->setTouchEnable(false);
     e->setDragTargetEnable(false);
@@ -112,7 +112,7 @@ TEST_F(TouchTest, ATouchSendsItsEventsCallsTheListenerAndPlaysTheSound)
     calls.clear();
     ElementWrapperWidget* wrapper = e->getWrapperWidget();
     e->onTouchBegan(engine::Vec2(1, 2));
-    EXPECT_EQ(e->getWrapperWidget(), wrapper);   // made once
+    EXPECT_EQ(e->getWrapperWidget(), wrapper); // made once
     wrapper->setFocused(false);
     EXPECT_FALSE(e->isPressed());
     e->onTouchEnded(engine::Vec2(5, 6));
@@ -125,7 +125,7 @@ TEST_F(TouchTest, TouchesReachTheEnclosingScrollView)
 {
     auto* view = engine::ui::ScrollView::create();
     view->setSize(engine::Size(100, 100));
-    view->setInnerContainerSize(engine::Size(100, 300));   // inner y -200: the top shown
+    view->setInnerContainerSize(engine::Size(100, 300)); // inner y -200: the top shown
     world->addChild(view);
     // A card element inside an element inside the view's inner container.
     auto* card = make(R"({"touch_enable": true})", view->getInnerContainer());
@@ -158,8 +158,8 @@ TEST_F(TouchTest, DragsSendEventsNamedAfterTheOtherElement)
     source->onDragOutTarget(slot, engine::Vec2());
     source->onDragToTargetEnded(plane, engine::Vec2(), false);
     source->onDragCanceled(engine::Vec2());
-    EXPECT_EQ(events, (Events{"drag_began", "drag_to_cls_Weapon", "drag_out_target_uic/slot",
-                              "drag_ended_to_cls_Weapon"}));
+    EXPECT_EQ(events,
+              (Events{"drag_began", "drag_to_cls_Weapon", "drag_out_target_uic/slot", "drag_ended_to_cls_Weapon"}));
 
     // With a listener, its answers count.
     BaseElement::Listener listener;
@@ -171,7 +171,7 @@ TEST_F(TouchTest, DragsSendEventsNamedAfterTheOtherElement)
     plane->setListener(listener);
     EXPECT_FALSE(source->onDragBegan(engine::Vec2()));
     EXPECT_FALSE(plane->onDragInSource(source, engine::Vec2()));
-    EXPECT_TRUE(plane->onDragInSourceEnded(source, engine::Vec2()));   // no callback for it
+    EXPECT_TRUE(plane->onDragInSourceEnded(source, engine::Vec2())); // no callback for it
     source->onDragToTarget(plane, engine::Vec2(), true);
     EXPECT_TRUE(flagSeen);
 }
@@ -208,7 +208,7 @@ engine::ui::Widget* screenLayout()
     auto* card = engine::ui::Layout::create();
     card->setTouchEnabled(true);
     add(card, "Panel_card", 350);
-    auto* label = engine::ui::Layout::create();   // not touch-enabled: no handler
+    auto* label = engine::ui::Layout::create(); // not touch-enabled: no handler
     add(label, "Panel_label", 0);
     label->setPosition(engine::Vec2(0, 400));
     return root;
@@ -293,9 +293,9 @@ TEST_F(TouchTest, TheBackKeyReachesTheLastAddedDialogFirst)
     screen->giveWidget(engine::ui::Layout::create());
     auto* dialog = make<VisualElement>();
     dialog->giveWidget(engine::ui::Layout::create());
-    auto* plain = make<VisualElement>(R"({"z_order": -5})");   // no layout: never answers
+    auto* plain = make<VisualElement>(R"({"z_order": -5})"); // no layout: never answers
     record(plain, {"keyback_clicked"});
-    EXPECT_FALSE(world->handleKeyBackClicked());   // nobody with a layout listens yet
+    EXPECT_FALSE(world->handleKeyBackClicked()); // nobody with a layout listens yet
     EXPECT_TRUE(events.empty());
     record(screen, {"keyback_clicked"});
 

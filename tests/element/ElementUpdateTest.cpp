@@ -42,9 +42,12 @@ TEST_F(UpdateTest, NoUpdateInTheFrameOfInitialisation)
 
     // An element made inside a frame's update first updates in the next frame.
     BaseElement* late = nullptr;
-    e->setEventListener("updated", [&](BaseElement*, const std::string&) {
-        if (!late) late = make(R"({"v": 1, "direction": 0})");
-    }, 1);
+    e->setEventListener(
+        "updated",
+        [&](BaseElement*, const std::string&) {
+            if (!late) late = make(R"({"v": 1, "direction": 0})");
+        },
+        1);
     frames(1);
     ASSERT_NE(late, nullptr);
     EXPECT_EQ(late->getFrames(), 0);
@@ -57,8 +60,9 @@ TEST_F(UpdateTest, StandbyCountsDownBeforeTheUpdateRuns)
 {
     BaseElement* e = make(R"({"v": 1, "direction": 0, "standby_time": 0.1})");
     int updated = 0;
-    e->setEventListener("updated", [&updated](BaseElement*, const std::string&) { ++updated; }, 1);
-    frames(1);   // initialisation frame
+    e->setEventListener(
+        "updated", [&updated](BaseElement*, const std::string&) { ++updated; }, 1);
+    frames(1); // initialisation frame
     for (int i = 1; i <= 6; ++i) {
         frames(1);
         EXPECT_EQ(updated, 0) << "update " << i;
@@ -87,8 +91,8 @@ TEST_F(UpdateTest, DirectionIsKeptInZeroTo360)
         float out;
     };
     const Case cases[] = {
-        {-90.0f, 270.0f}, {725.5f, 5.5f}, {360.0f, 0.0f}, {0.0f, 0.0f}, {-720.0f, 0.0f},
-        {359.5f, 359.5f}, {-0.5f, 359.5f}, {1080.25f, 0.25f},
+        {-90.0f, 270.0f}, {725.5f, 5.5f},   {360.0f, 0.0f},  {0.0f, 0.0f},
+        {-720.0f, 0.0f},  {359.5f, 359.5f}, {-0.5f, 359.5f}, {1080.25f, 0.25f},
     };
     for (const Case& c : cases) {
         e->setDirection(c.in);
@@ -128,7 +132,7 @@ TEST_F(UpdateTest, AVisualDrawnFacingItsDirectionTurnsWithTheMovement)
 TEST_F(UpdateTest, TimeScaleReachesMovementChildrenWatchersAndThePrivateScheduler)
 {
     ElementData* ownTime = data(R"({"v": 4, "direction": 0})");
-    ownTime->hasTimeScaleScript = true;   // scripts that ask for the element's own time
+    ownTime->hasTimeScaleScript = true; // scripts that ask for the element's own time
     BaseElement* e = make(ownTime);
     BaseElement* child = make(R"({"v": 1, "direction": 0})", e);
     BaseElement* grandchild = make(R"({})", child);
@@ -150,7 +154,7 @@ TEST_F(UpdateTest, TimeScaleReachesMovementChildrenWatchersAndThePrivateSchedule
     EXPECT_EQ(child->getVelocityX(), 0.5f);
     EXPECT_EQ(watcher->getTimeScale(), 0.5f);
     EXPECT_EQ(e->getPrivateScheduler()->getTimeScale(), 0.5f);
-    e->setTimeScale(0.5f);   // unchanged: nothing passed on again
+    e->setTimeScale(0.5f); // unchanged: nothing passed on again
     EXPECT_EQ(watcher->scales.size(), 1u);
 
     // The world's scale multiplies in; the private scheduler keeps the own scale.
@@ -178,7 +182,7 @@ TEST_F(UpdateTest, FramesWatchersAreFedEachUpdateWhileOneActs)
     watcher->start(e);
     watcher->release();
     e->watchFrames();
-    frames(4);   // the initialisation frame, then three updates
+    frames(4); // the initialisation frame, then three updates
     EXPECT_EQ(watcher->runs, 3);
     // A stopped watcher is not run; with none acting the element stops asking.
     watcher->stop(false);
@@ -217,7 +221,7 @@ TEST_F(UpdateTest, PauseStopsTheUpdateAndPausesWatchersOfTheTree)
 TEST_F(UpdateTest, PositionAndVisibilityInTheWorld)
 {
     BaseElement* holder = make(R"({"x": 100, "y": 200, "ap_x": 0.5, "ap_y": 0.5})");
-    holder->setContentSize(engine::Size(40, 20));   // anchor in points (20, 10)
+    holder->setContentSize(engine::Size(40, 20)); // anchor in points (20, 10)
     BaseElement* inner = make(R"({"x": 5, "y": 6})", holder);
     inner->setContentSize(engine::Size(10, 10));
     BaseElement* deepest = make(R"({"x": 1, "y": 1})", inner);
@@ -278,7 +282,7 @@ TEST_F(UpdateTest, TheArmatureFollowsTheTimeScaleAndABatchedOneTheNodeSetters)
     e->setTimeScale(0.5f);
     EXPECT_EQ(armature->getAnimation()->getSpeedScale(), 0.5f);
     e->setPosition(engine::Vec2(7, 8));
-    EXPECT_EQ(armature->getPosition(), engine::Vec2());   // a child: not moved with the element
+    EXPECT_EQ(armature->getPosition(), engine::Vec2()); // a child: not moved with the element
 
     // A batched armature lives in a batch node and copies the node setters;
     // rotations add the data's "am_rotation".

@@ -30,9 +30,13 @@ protected:
         if (!engine::ShaderCache::getInstance()->getProgram("blink_white"))
             engine::ShaderCache::getInstance()->addProgram(FileCache::createShader("", ""), "blink_white");
         ElementTest::SetUp();
-        addProbeArmature("plane", {{"normal", 10, true}, {"hit", 4, false}, {"dead", 6, false},
-                                   {"move_left", 10, true}, {"move_right", 10, true},
-                                   {"move_left_back", 3, false}, {"move_right_back", 3, false}});
+        addProbeArmature("plane", {{"normal", 10, true},
+                                   {"hit", 4, false},
+                                   {"dead", 6, false},
+                                   {"move_left", 10, true},
+                                   {"move_right", 10, true},
+                                   {"move_left_back", 3, false},
+                                   {"move_right_back", 3, false}});
     }
 
     // A plane element with the armature "plane" playing its normal animation.
@@ -57,7 +61,7 @@ TEST_F(VisualsTest, QueueMergesTheSameNameAndReplacesItsLoopValue)
     e->playAm("hit", -1);
     e->playAm("hit", -1);
     EXPECT_EQ(queueOf(e), (Queue{{"normal", -1}, {"hit", -1}}));
-    e->playAm("hit", 0);   // same name, new loop value: no new entry
+    e->playAm("hit", 0); // same name, new loop value: no new entry
     EXPECT_EQ(queueOf(e), (Queue{{"normal", -1}, {"hit", 0}}));
     EXPECT_FALSE(e->isAmPlayingDone("hit"));
     EXPECT_TRUE(e->isAmPlayingDone("dead"));
@@ -76,7 +80,7 @@ TEST_F(VisualsTest, QueueMergesTheSameNameAndReplacesItsLoopValue)
     e->clearAms();
     e->playAm(std::vector<std::string>{"dead", "", "hit"});
     EXPECT_EQ(queueOf(e), (Queue{{"dead", -1}, {"hit", -1}}));
-    e->playAm(std::make_pair(std::string(), 0));   // the pair form takes the index without a name
+    e->playAm(std::make_pair(std::string(), 0)); // the pair form takes the index without a name
     EXPECT_EQ(queueOf(e).back(), (std::pair<std::string, int>{"normal", -1}));
 
     // Without an armature, layout or skeleton nothing is queued.
@@ -133,11 +137,11 @@ TEST_F(VisualsTest, MoveAnimationsFollowTheMovementAfterFiveFrames)
         "move_right_back": {"name": "move_right_back"}})";
     auto* e = plane("{\"v\": 6, \"direction\": 0, " + actions + "}");
     ASSERT_TRUE(e->hasMoveAm());
-    frames(1);   // the frame of initialisation: no update
+    frames(1); // the frame of initialisation: no update
     frames(5);
     EXPECT_EQ(e->getPositionX(), 30.0f);
     EXPECT_EQ(e->getMoveState(), 0);
-    frames(1);   // the sixth frame of movement
+    frames(1); // the sixth frame of movement
     EXPECT_EQ(e->getMoveState(), 2);
     EXPECT_EQ(queueOf(e), (Queue{{"normal", -1}, {"move_right", -1}}));
     EXPECT_EQ(e->getArmature()->getRotationY(), 0.0f);
@@ -158,9 +162,10 @@ TEST_F(VisualsTest, MoveAnimationsFollowTheMovementAfterFiveFrames)
 
 TEST_F(VisualsTest, APlaneWithOnlyALeftAnimationMirrorsItToTheRight)
 {
-    auto* e = plane(R"({"v": 8, "direction": 0, "am_actions": {"move_left": {"idx": 3}, "move_left_back": {"idx": 5}}})");
+    auto* e =
+        plane(R"({"v": 8, "direction": 0, "am_actions": {"move_left": {"idx": 3}, "move_left_back": {"idx": 5}}})");
     ASSERT_TRUE(e->hasMoveAm());
-    EXPECT_EQ(e->getNormalMovement(), "normal");   // movement 0 without a normal entry
+    EXPECT_EQ(e->getNormalMovement(), "normal"); // movement 0 without a normal entry
     e->setMoveDelay(0);
     frames(2);
     EXPECT_EQ(e->getMoveState(), 2);
@@ -185,10 +190,10 @@ TEST_F(VisualsTest, FlashesLastATenthOfASecondAndAreNotExtended)
     e->blinkRed();
     EXPECT_EQ(e->getColor(), engine::Color3B(255, 0, 0));
     frames(3);
-    e->blinkRed();   // ignored: the flash keeps its end
+    e->blinkRed(); // ignored: the flash keeps its end
     frames(2);
     EXPECT_TRUE(e->isBlinkingRed());
-    frames(1);   // 0.1 s after the first
+    frames(1); // 0.1 s after the first
     EXPECT_FALSE(e->isBlinkingRed());
     EXPECT_EQ(e->getColor(), engine::Color3B(255, 255, 255));
 
@@ -248,14 +253,14 @@ TEST_F(VisualsTest, LayoutActionsQueueAndHandOverFromALoopingOne)
     frames(6);
     EXPECT_EQ(e->getUIAction()->getName(), "idle");
     EXPECT_TRUE(e->getUIAction()->getLoop());
-    frames(6);   // a pass of the looping one with nothing waiting: it goes on
+    frames(6); // a pass of the looping one with nothing waiting: it goes on
     EXPECT_EQ(queueOf(e), (Queue{{"idle", 1}}));
     e->playAm("close", 0);
     engine::ui::LayoutAction* idle = e->getUIAction();
     frames(6);
     EXPECT_EQ(e->getUIAction()->getName(), "close");
     EXPECT_EQ(queueOf(e), (Queue{{"close", 0}}));
-    frames(1);   // the looping one is stopped in the next step
+    frames(1); // the looping one is stopped in the next step
     EXPECT_FALSE(idle->isPlaying());
     frames(6);
     EXPECT_TRUE(e->getAmQueue().empty());

@@ -55,12 +55,10 @@ TEST_F(GhostValuesTest, DelaysComeFromTheModuleAndIgnoreTheSign)
         const char* text;
         float expected;
     } cases[] = {
-        {"{ghost_boss_delay:2}", 3.0f},
-        {"-{ghost_boss_delay:2}", 3.0f},
+        {"{ghost_boss_delay:2}", 3.0f},   {"-{ghost_boss_delay:2}", 3.0f},
         {"{ghost_boss_delay:x}", 1.5f},   // n defaults to 1
         {"{ghost_boss_delay:3.9}", 4.5f}, // n read as an integer
-        {"{ghost_missile_delay}", 2.25f},
-        {"-{ghost_missile_delay}", 2.25f},
+        {"{ghost_missile_delay}", 2.25f}, {"-{ghost_missile_delay}", 2.25f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

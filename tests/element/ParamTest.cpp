@@ -112,7 +112,7 @@ TEST(ParamTest, WholeTextFormDiffersOnlyWhereItShould)
         {"[]", true, "", false, 0},
         {"{}", false, "", false, 0},
         {"-5", true, "-5", false, 0},
-        {" 5", true, " 5", false, 0},   // not trimmed: the number does not start with a digit
+        {" 5", true, " 5", false, 0}, // not trimmed: the number does not start with a digit
         {"5 ", true, "5 ", false, 0},
         {"{ghost_boss_delay:2}", true, "", false, 0},
         {"{ghost_missile_delay}", true, "", false, 0},
@@ -136,7 +136,7 @@ TEST(ParamTest, WholeTextFormDiffersOnlyWhereItShould)
 
 TEST(ParamTest, DynamicValuesApplyTheSignWhereTheyShould)
 {
-    GameSetup::installSeams();  // the dynamic values read the models
+    GameSetup::installSeams(); // the dynamic values read the models
     stages_model.sprintWaves = 4;
     struct Case {
         const char* text;
@@ -191,12 +191,9 @@ TEST(ParamTest, DynamicValuesReadTheInstalledSources)
         const char* text;
         float expected;
     } cases[] = {
-        {"{dead_skill_waves:plane1}", 5.0f},
-        {"-{dead_skill_waves:plane1}", -5.0f},
-        {"{dead_skill_waves:plane9}", 0.0f},
-        {"{skill:laser:2}", 3.0f},
-        {"-{skill:laser:2}", -3.0f},
-        {"{sprint_waves}", 0.0f},  // the default source: no sprint
+        {"{dead_skill_waves:plane1}", 5.0f}, {"-{dead_skill_waves:plane1}", -5.0f},
+        {"{dead_skill_waves:plane9}", 0.0f}, {"{skill:laser:2}", 3.0f},
+        {"-{skill:laser:2}", -3.0f},         {"{sprint_waves}", 0.0f}, // the default source: no sprint
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -221,12 +218,10 @@ TEST(ParamTest, PoisonDividesTheRunningElementsAttackRate)
         float expected;
         int intValue;
     } cases[] = {
-        {"{poison:2}", element, 1.5f, 1},
-        {"-{poison:4}", element, -0.75f, 0},
-        {"{poison:0.5}", element, 6.0f, 6},
-        {"{poison:0}", element, 0.0f, 0},      // divisor 0 gives 0
-        {"{poison:abc}", element, 0.0f, 0},    // reads as divisor 0
-        {"{poison:2}", nullptr, 0.0f, 0},      // no element, no rate
+        {"{poison:2}", element, 1.5f, 1},   {"-{poison:4}", element, -0.75f, 0},
+        {"{poison:0.5}", element, 6.0f, 6}, {"{poison:0}", element, 0.0f, 0}, // divisor 0 gives 0
+        {"{poison:abc}", element, 0.0f, 0},                                   // reads as divisor 0
+        {"{poison:2}", nullptr, 0.0f, 0},                                     // no element, no rate
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -276,7 +271,7 @@ TEST(InitParamTest, NamedCallArguments)
     std::string text = "=a, b=1";
     InitParam ip;
     EXPECT_FALSE(ip.parse(text, 0, 2));
-    EXPECT_FALSE(ip.parse(text, 4, 1));  // "b": the next "=" is past the range
+    EXPECT_FALSE(ip.parse(text, 4, 1)); // "b": the next "=" is past the range
     EXPECT_TRUE(ip.parse(text, 4, 3));
     EXPECT_EQ(ip.name, "b");
 }
@@ -290,20 +285,13 @@ TEST(InitParamTest, ElementDataEntries)
         InitParam::Op op;
         float value;
     } cases[] = {
-        {"hp+=5", true, "hp", InitParam::ADD, 5.0f},
-        {"hp-=5", true, "hp", InitParam::SUB, 5.0f},
-        {"hp=5", true, "hp", InitParam::SET, 5.0f},
-        {" attack = 2.5 ", true, "attack", InitParam::SET, 2.5f},
-        {"v=-3", true, "v", InitParam::SET, -3.0f},
-        {"scale=[1;2]", true, "scale", InitParam::SET, 0.0f},
-        {"a=b=c", true, "a", InitParam::SET, 0.0f},
-        {"+=5", false, "", InitParam::SET, 0.0f},
-        {"-=5", false, "", InitParam::SET, 0.0f},
-        {"=5", false, "", InitParam::SET, 0.0f},
-        {"hp", false, "", InitParam::SET, 0.0f},
-        {"hp=", false, "", InitParam::SET, 0.0f},
-        {"hp={}", false, "", InitParam::SET, 0.0f},
-        {"", false, "", InitParam::SET, 0.0f},
+        {"hp+=5", true, "hp", InitParam::ADD, 5.0f}, {"hp-=5", true, "hp", InitParam::SUB, 5.0f},
+        {"hp=5", true, "hp", InitParam::SET, 5.0f},  {" attack = 2.5 ", true, "attack", InitParam::SET, 2.5f},
+        {"v=-3", true, "v", InitParam::SET, -3.0f},  {"scale=[1;2]", true, "scale", InitParam::SET, 0.0f},
+        {"a=b=c", true, "a", InitParam::SET, 0.0f},  {"+=5", false, "", InitParam::SET, 0.0f},
+        {"-=5", false, "", InitParam::SET, 0.0f},    {"=5", false, "", InitParam::SET, 0.0f},
+        {"hp", false, "", InitParam::SET, 0.0f},     {"hp=", false, "", InitParam::SET, 0.0f},
+        {"hp={}", false, "", InitParam::SET, 0.0f},  {"", false, "", InitParam::SET, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

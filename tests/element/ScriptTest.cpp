@@ -14,9 +14,9 @@ struct ExpCase {
     const char* path;
     std::vector<std::string> parts;
     const char* cmd;
-    std::vector<std::string> args;   // argument texts
+    std::vector<std::string> args; // argument texts
     std::vector<bool> argValid;
-    std::vector<std::string> named;  // named argument names
+    std::vector<std::string> named; // named argument names
     const char* ease;
 };
 
@@ -115,14 +115,24 @@ TEST(ExpTest, SpawnForms)
         std::vector<std::string> rest;
     } cases[] = {
         {"createInWorld(0, enemies/e1)", true, "world", 0.0f, {{"enemies/e1", ""}}, "", {}},
-        {"createInThis(0.5, bullets/b1:shot, divergent, 5, 30)", true, "this", 0.5f, {{"bullets/b1", "shot"}},
-         "divergent", {"5", "30"}},
+        {"createInThis(0.5, bullets/b1:shot, divergent, 5, 30)",
+         true,
+         "this",
+         0.5f,
+         {{"bullets/b1", "shot"}},
+         "divergent",
+         {"5", "30"}},
         {"createInUI(1, [g/a;g/b:i])", true, "ui", 1.0f, {{"g/a", ""}, {"g/b", "i"}}, "", {}},
         {"createInTarget(2, fx/hit)", true, "target", 2.0f, {{"fx/hit", ""}}, "", {}},
         {"createInParent(0, fx/hit)", true, "parent", 0.0f, {{"fx/hit", ""}}, "", {}},
         {"createInContact(0, fx/hit)", true, "contact", 0.0f, {{"fx/hit", ""}}, "", {}},
-        {"createInWidget(panel, 0.5, [g/a;g/b], grid, 3)", true, "panel", 0.5f, {{"g/a", ""}, {"g/b", ""}},
-         "grid", {"3"}},
+        {"createInWidget(panel, 0.5, [g/a;g/b], grid, 3)",
+         true,
+         "panel",
+         0.5f,
+         {{"g/a", ""}, {"g/b", ""}},
+         "grid",
+         {"3"}},
         {"createInElem(wing_up, 0, bullets/b2)", true, "wing_up", 0.0f, {{"bullets/b2", ""}}, "", {}},
         {"createInWorld(0, {ghost_boss:2}:boss)", true, "world", 0.0f, {{"{ghost_boss:2}", "boss"}}, "", {}},
         {"createInWorld(1)", false, "world", 0.0f, {}, "", {"1"}},
@@ -163,12 +173,9 @@ TEST(ConditionTest, PrefixesAndJoins)
         const char* cmd;
         bool negate;
     } cases[] = {
-        {"isDead()", true, "Dead", false},
-        {"notVisible()", true, "Visible", true},
-        {"island()", true, "land", false},
-        {"isHpBelow(50)", true, "HpBelow", false},
-        {"hasX()", false, "", false},
-        {"isDead", false, "", false},
+        {"isDead()", true, "Dead", false}, {"notVisible()", true, "Visible", true},
+        {"island()", true, "land", false}, {"isHpBelow(50)", true, "HpBelow", false},
+        {"hasX()", false, "", false},      {"isDead", false, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

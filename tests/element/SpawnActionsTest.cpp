@@ -96,11 +96,11 @@ TEST_F(SpawnTest, DivergentFansOfDirections)
 {
     struct Case {
         const char* script;
-        std::vector<float> directions;   // the creator faces 90, the created elements take that over
+        std::vector<float> directions; // the creator faces 90, the created elements take that over
     } cases[] = {
         {"createInWorld(0, sp/a, divergent, 5, -30, 30, 0)", {60, 75, 90, 105, 120}},
-        {"createInWorld(0, sp/a, divergent, 4, 0, 10)", {90, 93, 96, 99}},   // step 10 / 3 = 3
-        {"createInWorld(0, sp/a, divergent, 1, -5, 0)", {88}},               // (-5 + 0) / 2 = -2
+        {"createInWorld(0, sp/a, divergent, 4, 0, 10)", {90, 93, 96, 99}}, // step 10 / 3 = 3
+        {"createInWorld(0, sp/a, divergent, 1, -5, 0)", {88}},             // (-5 + 0) / 2 = -2
         {"createInWorld(0, sp/a, divergent, 0, -30, 30)", {}},
     };
     for (const Case& c : cases) {
@@ -239,17 +239,17 @@ TEST_F(SpawnTest, RatioGroupsPickByTheirRates)
 {
     struct Case {
         const char* script;
-        long roll;   // the start's draw; its value mod 100 is the roll
+        long roll; // the start's draw; its value mod 100 is the roll
         std::vector<std::string> created;
     } cases[] = {
         {"createInWorld(0, [sp/a;sp/b], ratioGroup, [30;70])", 29, {"sp/a"}},
         {"createInWorld(0, [sp/a;sp/b], ratioGroup, [30;70])", 130, {"sp/b"}},
         {"createInWorld(0, [sp/a;sp/b], ratioGroup, [30;70])", 99, {"sp/b"}},
         {"createInWorld(0, [sp/a;sp/b], ratioGroup, [30;70], [3;2])", 40, {"sp/b", "sp/b"}},
-        {"createInWorld(0, [sp/a;sp/b], ratioGroup, [30;70], [3])", 40, {"sp/b"}},   // no count: 1
+        {"createInWorld(0, [sp/a;sp/b], ratioGroup, [30;70], [3])", 40, {"sp/b"}}, // no count: 1
         {"createInWorld(0, [sp/a;sp/b], ratioGroup, [30;20])", 49, {"sp/b"}},
-        {"createInWorld(0, [sp/a;sp/b], ratioGroup, [30;20])", 50, {}},              // past the rates
-        {"createInWorld(0, [sp/a], ratioGroup, [30;70])", 50, {}},                   // no second reference
+        {"createInWorld(0, [sp/a;sp/b], ratioGroup, [30;20])", 50, {}}, // past the rates
+        {"createInWorld(0, [sp/a], ratioGroup, [30;70])", 50, {}},      // no second reference
         // No rate at all: every reference, each its count.
         {"createInWorld(0, [sp/a;sp/b], ratioGroup, [], [2;1])", 0, {"sp/a", "sp/a", "sp/b"}},
         {"createInWorld(0, [sp/a;sp/b], ratioGroup, [], [1;1;4])", 0, {"sp/a", "sp/b"}},
@@ -271,16 +271,13 @@ TEST_F(SpawnTest, ExplodeStylesDrawJitterSpeedAndDirectionInThatOrder)
 {
     struct Case {
         const char* style;
-        std::initializer_list<long> draws;   // after the ratio roll
+        std::initializer_list<long> draws; // after the ratio roll
         Vec2 jitter;
         float speed, direction;
     } cases[] = {
-        {"explodeA", {130, 75, 7, 400}, {-20, 25}, 6, 40},
-        {"explodeB", {0, 99, 7, 359}, {-50, 49}, 4, 359},
-        {"explodeC", {50, 50, 8, 13}, {0, 0}, 4, 350},
-        {"explodeD", {250, 10, 3}, {-50, -65}, 5, 90},
-        {"explodeE", {12, 100}, {0, 0}, 4, 235},
-        {"none", {}, {0, 0}, 0, 90},
+        {"explodeA", {130, 75, 7, 400}, {-20, 25}, 6, 40}, {"explodeB", {0, 99, 7, 359}, {-50, 49}, 4, 359},
+        {"explodeC", {50, 50, 8, 13}, {0, 0}, 4, 350},     {"explodeD", {250, 10, 3}, {-50, -65}, 5, 90},
+        {"explodeE", {12, 100}, {0, 0}, 4, 235},           {"none", {}, {0, 0}, 0, 90},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);

@@ -17,7 +17,7 @@ protected:
         follower = make();
         follower->setPosition(150.0f, 100.0f);
         follower->setOwner(owner);
-        frames(1);   // past the frame of their initialisation
+        frames(1); // past the frame of their initialisation
     }
     BaseElement* owner = nullptr;
     BaseElement* follower = nullptr;
@@ -27,7 +27,7 @@ TEST_F(SyncTest, EachOwnerUpdateCoversTheFactorOfTheGap)
 {
     struct Case {
         const char* script;
-        float x[4];   // the follower's x after each frame once the owner jumped 40 to the right
+        float x[4]; // the follower's x after each frame once the owner jumped 40 to the right
     } cases[] = {
         {"syncPosWithOwner()", {190.0f, 190.0f, 190.0f, 190.0f}},
         {"syncPosWithOwner(-1, 0.5)", {170.0f, 180.0f, 185.0f, 187.5f}},
@@ -103,7 +103,7 @@ TEST_F(SyncTest, AFollowedElementRemovedMidActionEndsTheSync)
     frames(2);
     owner->RemoveSelf();
     owner = nullptr;
-    frames(3);   // the followed element is gone; the follower steps on
+    frames(3); // the followed element is gone; the follower steps on
     EXPECT_EQ(follower->getNumberOfRunningActions(), 0u);
     EXPECT_FALSE(follower->hasOnRemoveListener(key));
     EXPECT_EQ(follower->getPosition(), engine::Vec2(150.0f, 100.0f));
@@ -166,14 +166,12 @@ TEST_F(SyncTest, OpacityFromHitPoints)
         int atZero, atFull;
         int opacity;
     } cases[] = {
-        {50.0f, 100.0f, 0, 255, 127},    // half hp
-        {100.0f, 100.0f, 0, 255, 255},
-        {0.0f, 100.0f, 0, 255, 0},
-        {0.0f, 100.0f, 255, 0, 255},     // fading in as hp drops
-        {50.0f, 100.0f, 100, 300, 200},
-        {100.0f, 100.0f, 0, 300, 44},    // 300 kept to its low 8 bits
-        {-1.0f, 100.0f, 0, 255, 0},      // a negative value has no unsigned form
-        {10.0f, 0.0f, 0, 255, 0},        // no maximum
+        {50.0f, 100.0f, 0, 255, 127}, // half hp
+        {100.0f, 100.0f, 0, 255, 255},  {0.0f, 100.0f, 0, 255, 0},
+        {0.0f, 100.0f, 255, 0, 255},                                  // fading in as hp drops
+        {50.0f, 100.0f, 100, 300, 200}, {100.0f, 100.0f, 0, 300, 44}, // 300 kept to its low 8 bits
+        {-1.0f, 100.0f, 0, 255, 0},                                   // a negative value has no unsigned form
+        {10.0f, 0.0f, 0, 255, 0},                                     // no maximum
         {-1.0f, -1.0f, 0, 255, 0},
     };
     for (const Case& c : cases) {

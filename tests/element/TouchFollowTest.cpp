@@ -78,14 +78,14 @@ TEST_F(TouchFollowTest, MovesFollowTheFingerAndTheGuideMayKeepAPhase)
     plane->runAction(CCSyncPosWithTouch::create(-1.0f, 1.0f, Vec2()));
     keep = true;
     touches()->touchBegan(0, Vec2(100, 100));
-    EXPECT_EQ(plane->getPosition(), Vec2(200, 300));   // kept by the guide: claimed, no move
+    EXPECT_EQ(plane->getPosition(), Vec2(200, 300)); // kept by the guide: claimed, no move
     touches()->touchMoved(0, Vec2(120, 100));
     EXPECT_EQ(plane->getPosition(), Vec2(200, 300));
     keep = false;
     touches()->touchMoved(0, Vec2(240, 400));
     EXPECT_EQ(plane->getPosition(), Vec2(480, 400));
     touches()->touchEnded(0, Vec2(240, 400));
-    EXPECT_EQ(plane->getPosition(), Vec2(480, 400));   // the lift only goes to the guide
+    EXPECT_EQ(plane->getPosition(), Vec2(480, 400)); // the lift only goes to the guide
 
     const Vec2 lb = VisibleRect::leftBottom();
     ASSERT_EQ(offered.size(), 4u);
@@ -104,11 +104,11 @@ TEST_F(TouchFollowTest, TheNewbieGuideTakesTouchesOutsideItsStep)
     step.allowedArea = engine::Rect(200, 300, 100, 200);
     guide->showStep(step);
     plane->runAction(CCSyncPosWithTouch::create(-1.0f, 1.0f, Vec2()));
-    touches()->touchBegan(0, Vec2(100, 100));   // outside the step's area
+    touches()->touchBegan(0, Vec2(100, 100)); // outside the step's area
     touches()->touchMoved(0, Vec2(240, 400));
     EXPECT_EQ(plane->getPosition(), Vec2(200, 300));
     touches()->touchEnded(0, Vec2(240, 400));
-    touches()->touchBegan(0, Vec2(240, 400));   // inside
+    touches()->touchBegan(0, Vec2(240, 400)); // inside
     EXPECT_EQ(plane->getPosition(), Vec2(480, 400));
     touches()->touchEnded(0, Vec2(240, 400));
     guide->reset();
@@ -118,7 +118,7 @@ TEST_F(TouchFollowTest, TheRelativeFollowMovesByTheFingersMovement)
 {
     plane->runAction(CCSyncPosWithRelativeTouch::create(-1.0f, 1.0f));
     touches()->touchBegan(0, Vec2(100, 100));
-    EXPECT_EQ(plane->getPosition(), Vec2(200, 300));   // the start only takes note
+    EXPECT_EQ(plane->getPosition(), Vec2(200, 300)); // the start only takes note
     touches()->touchMoved(0, Vec2(110, 130));
     // On screen the plane moved by (10, 30); the world panned with it.
     EXPECT_EQ(world->getPositionX(), -210.0f);

@@ -63,7 +63,10 @@ TEST(WatcherDataTest, EntriesLoopCountsAndScriptSlots)
         {R"J({"val": 60, "scripts": ["fadeIn(1)", "move(1,2)"]})J", 60, 1, 2, {true, true}},
         {R"J({"val": 60, "loop_cnt": 0, "scripts": ["fadeIn(1)"]})J", 60, 0, 0, {}},
         {R"J({"val": 60, "loop_cnt": 2.0, "scripts": ["a(1)"]})J", 60, 1, 1, {true}},
-        {R"J({"val": 5, "loop_cnt": -1, "scripts": ["a(1)", "broken(", 7, "isDead() ? die()"]})J", 5, -1, 4,
+        {R"J({"val": 5, "loop_cnt": -1, "scripts": ["a(1)", "broken(", 7, "isDead() ? die()"]})J",
+         5,
+         -1,
+         4,
          {true, false, false, true}},
         {R"J({"scripts": "a(1)"})J", 0, 1, 0, {}},
         {R"J({"val": 1.5})J", 0, 1, 0, {}},
@@ -98,8 +101,7 @@ TEST(WatcherDataTest, WrittenRecordReadsBackWithoutScripts)
     const char* order[] = {"name", "c_name", "val_name", "loop_cnt", "val_offset", "pause", "actions"};
     ASSERT_EQ(doc.MemberCount(), 7u);
     size_t i = 0;
-    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it, ++i)
-        EXPECT_STREQ(it->name.GetString(), order[i]);
+    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it, ++i) EXPECT_STREQ(it->name.GetString(), order[i]);
     EXPECT_TRUE(doc["pause"].IsBool());
 
     HeldWatcher back(new WatcherData());
@@ -127,15 +129,20 @@ TEST(WatcherDataTest, EqualityIgnoresNamesAndScriptTexts)
     } cases[] = {
         {"{\"name\": \"b\", \"c_name\": \"g/b\", \"reference\": \"g/x\", " + body + "}", true},
         {R"J({"val_name": "m_frames", "loop_cnt": 2, "val_offset": 1,
-            "actions": [{"val": 1, "scripts": ["c(3)", "bad"]}]})J", true},
+            "actions": [{"val": 1, "scripts": ["c(3)", "bad"]}]})J",
+         true},
         {R"J({"val_name": "m_frames", "loop_cnt": 2, "val_offset": 1,
-            "actions": [{"val": 1, "scripts": ["c(3)"]}]})J", false},
+            "actions": [{"val": 1, "scripts": ["c(3)"]}]})J",
+         false},
         {R"J({"val_name": "m_frames", "loop_cnt": 2, "val_offset": 1,
-            "actions": [{"val": 2, "scripts": ["a(1)", "b(2)"]}]})J", false},
+            "actions": [{"val": 2, "scripts": ["a(1)", "b(2)"]}]})J",
+         false},
         {R"J({"val_name": "m_frames", "loop_cnt": 2, "val_offset": 1, "pause": true,
-            "actions": [{"val": 1, "scripts": ["a(1)", "b(2)"]}]})J", false},
+            "actions": [{"val": 1, "scripts": ["a(1)", "b(2)"]}]})J",
+         false},
         {R"J({"val_name": "m_frames", "loop_cnt": 1, "val_offset": 1,
-            "actions": [{"val": 1, "scripts": ["a(1)", "b(2)"]}]})J", false},
+            "actions": [{"val": 1, "scripts": ["a(1)", "b(2)"]}]})J",
+         false},
         {R"J({"val_name": "m_frames", "loop_cnt": 2, "val_offset": 1})J", false},
     };
     for (const Case& c : cases) {

@@ -17,7 +17,10 @@ namespace {
 constexpr int kNodes = 10000;
 
 // Reports the time of one frame per node.
-void perNode(benchmark::State& state) { bench::perItem(state, "per_node", kNodes); }
+void perNode(benchmark::State& state)
+{
+    bench::perItem(state, "per_node", kNodes);
+}
 
 void BM_ScriptContainers(benchmark::State& state)
 {

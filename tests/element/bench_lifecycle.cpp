@@ -25,7 +25,10 @@ World* worldToken()
     return reinterpret_cast<World*>(&token);
 }
 
-void perBullet(benchmark::State& state) { bench::perItem(state, "per_bullet", kBullets); }
+void perBullet(benchmark::State& state)
+{
+    bench::perItem(state, "per_bullet", kBullets);
+}
 
 void BM_BulletLife(benchmark::State& state)
 {

@@ -10,23 +10,27 @@ struct ProbeAction : ActionInterval {
     int starts = 0, steps = 0, stops = 0;
     std::vector<float> ts;
     std::function<void()> onStep;
-    static ProbeAction* create(float d) {
+    static ProbeAction* create(float d)
+    {
         auto* a = new ProbeAction();
         a->initWithDuration(d);
         a->autorelease();
         return a;
     }
-    void startWithTarget(Node* t) override {
+    void startWithTarget(Node* t) override
+    {
         ActionInterval::startWithTarget(t);
         ++starts;
     }
-    void step(float dt) override {
+    void step(float dt) override
+    {
         ++steps;
         ActionInterval::step(dt);
         if (onStep) onStep();
     }
     void update(float t) override { ts.push_back(t); }
-    void stop() override {
+    void stop() override
+    {
         ++stops;
         ActionInterval::stop();
     }
@@ -35,15 +39,17 @@ struct ProbeAction : ActionInterval {
 
 class ActionTest : public EngineTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         EngineTest::SetUp();
         scene = runScene();
         node = NodeRGBA::create();
         scene->addChild(node);
-        frames(1);   // the pool lets go of the new node
+        frames(1); // the pool lets go of the new node
     }
     // Runs frames until the node has no action; returns how many it took.
-    int framesUntilIdle(int limit = 1000) {
+    int framesUntilIdle(int limit = 1000)
+    {
         for (int i = 1; i <= limit; ++i) {
             frames(1);
             if (node->getNumberOfRunningActions() == 0) return i;
@@ -54,7 +60,8 @@ protected:
     NodeRGBA* node = nullptr;
 };
 
-TEST_F(ActionTest, IntervalContract) {
+TEST_F(ActionTest, IntervalContract)
+{
     // Zero duration: done on its first step, which does the whole work (t = 1).
     ProbeAction* zero = ProbeAction::create(0.0f);
     zero->retain();
@@ -71,12 +78,13 @@ TEST_F(ActionTest, IntervalContract) {
     EXPECT_EQ(framesUntilIdle(), 8);
     ASSERT_EQ(a->ts.size(), 8u);
     EXPECT_EQ(a->ts.front(), 0.0f);
-    EXPECT_EQ(a->ts.back(), 1.0f);   // clamped
+    EXPECT_EQ(a->ts.back(), 1.0f); // clamped
     EXPECT_EQ(a->getTarget(), nullptr);
     a->release();
 }
 
-TEST_F(ActionTest, SequenceRunsInstantsInTheFrameItReachesThem) {
+TEST_F(ActionTest, SequenceRunsInstantsInTheFrameItReachesThem)
+{
     std::vector<int> calls;
     auto call = [&](int i) { return CallFunc::create([&calls, i] { calls.push_back(i); }); };
     auto* seq = Sequence::create(call(1), call(2), call(3), DelayTime::create(0.11f), call(4), nullptr);
@@ -89,11 +97,12 @@ TEST_F(ActionTest, SequenceRunsInstantsInTheFrameItReachesThem) {
     EXPECT_EQ(calls, (std::vector<int>{1, 2, 3, 4}));
 }
 
-TEST_F(ActionTest, MovesAddUpAndReachTheirEnds) {
+TEST_F(ActionTest, MovesAddUpAndReachTheirEnds)
+{
     node->setPosition(10, 20);
     node->runAction(MoveBy::create(0.5f, Vec2(30, 0)));
     node->runAction(MoveBy::create(0.5f, Vec2(0, 60)));
-    EXPECT_EQ(framesUntilIdle(), 31);   // elapsed 30/60 >= 0.5 on step 31
+    EXPECT_EQ(framesUntilIdle(), 31); // elapsed 30/60 >= 0.5 on step 31
     EXPECT_FLOAT_EQ(node->getPositionX(), 40.0f);
     EXPECT_FLOAT_EQ(node->getPositionY(), 80.0f);
 
@@ -106,12 +115,13 @@ TEST_F(ActionTest, MovesAddUpAndReachTheirEnds) {
     EXPECT_NEAR(node->getPositionY(), 0.0f, 1e-3f);
     EXPECT_FLOAT_EQ(node->getScaleX(), 4.0f);
     EXPECT_FLOAT_EQ(node->getScaleY(), 6.0f);
-    EXPECT_FLOAT_EQ(node->getRotation(), -45.0f);   // 0 -> 270 the short way is -90; then +45
+    EXPECT_FLOAT_EQ(node->getRotation(), -45.0f); // 0 -> 270 the short way is -90; then +45
     EXPECT_FLOAT_EQ(node->getSkewX(), 15.0f);
     EXPECT_FLOAT_EQ(node->getSkewY(), 25.0f);
 }
 
-TEST_F(ActionTest, FadesTintsAndBlinkSetRealState) {
+TEST_F(ActionTest, FadesTintsAndBlinkSetRealState)
+{
     node->setOpacity(0);
     node->runAction(Sequence::create(FadeIn::create(0.1f), FadeTo::create(0.1f, 128), TintTo::create(0.1f, 10, 20, 30),
                                      TintBy::create(0.1f, 5, -20, 300), nullptr));
@@ -145,13 +155,14 @@ TEST_F(ActionTest, FadesTintsAndBlinkSetRealState) {
     node->runAction(Blink::create(1.0f, 2));
     frames(20);
     node->stopAllActions();
-    EXPECT_FALSE(node->isVisible());   // restored to the state at its start
+    EXPECT_FALSE(node->isVisible()); // restored to the state at its start
     node->runAction(Show::create());
     frames(1);
     EXPECT_TRUE(node->isVisible());
 }
 
-TEST_F(ActionTest, RepeatCountsRunsAndRepeatZeroEndsAtOnce) {
+TEST_F(ActionTest, RepeatCountsRunsAndRepeatZeroEndsAtOnce)
+{
     ProbeAction* inner = ProbeAction::create(0.05f);
     inner->retain();
     node->runAction(Repeat::create(inner, 3));
@@ -175,7 +186,8 @@ TEST_F(ActionTest, RepeatCountsRunsAndRepeatZeroEndsAtOnce) {
     EXPECT_EQ(calls, 4);
 }
 
-TEST_F(ActionTest, RepeatForeverRestartsWithZeroThenTheOvershoot) {
+TEST_F(ActionTest, RepeatForeverRestartsWithZeroThenTheOvershoot)
+{
     ProbeAction* inner = ProbeAction::create(0.05f);
     inner->retain();
     node->runAction(RepeatForever::create(inner));
@@ -191,9 +203,10 @@ TEST_F(ActionTest, RepeatForeverRestartsWithZeroThenTheOvershoot) {
     inner->release();
 }
 
-TEST_F(ActionTest, EasesEndOnTheirValues) {
+TEST_F(ActionTest, EasesEndOnTheirValues)
+{
     node->runAction(EaseSineInOut::create(MoveTo::create(0.5f, Vec2(100, 0))));
-    frames(16);   // elapsed 15/60 = half way: sine in-out gives exactly 0.5 (float)
+    frames(16); // elapsed 15/60 = half way: sine in-out gives exactly 0.5 (float)
     float t = 15.0f / 60.0f / 0.5f;
     EXPECT_FLOAT_EQ(node->getPositionX(), 100.0f * (-0.5f * (cosf(3.14159265f * t) - 1.0f)));
     framesUntilIdle();
@@ -211,7 +224,8 @@ TEST_F(ActionTest, EasesEndOnTheirValues) {
     EXPECT_FLOAT_EQ(node->getScale(), 2.0f);
 }
 
-TEST_F(ActionTest, TargetedActionAndSpawn) {
+TEST_F(ActionTest, TargetedActionAndSpawn)
+{
     NodeRGBA* other = NodeRGBA::create();
     scene->addChild(other);
     node->runAction(Spawn::create(TargetedAction::create(other, MoveBy::create(0.2f, Vec2(0, 10))),
@@ -226,7 +240,8 @@ TEST_F(ActionTest, TargetedActionAndSpawn) {
     EXPECT_FLOAT_EQ(node->getPositionX(), 5.0f);
 }
 
-TEST_F(ActionTest, RemovalCallsStopAndIsSafeMidPass) {
+TEST_F(ActionTest, RemovalCallsStopAndIsSafeMidPass)
+{
     // stopAllActions, by tag, cleanup and removal with cleanup each stop every running action.
     ProbeAction* a = ProbeAction::create(10.0f);
     ProbeAction* b = ProbeAction::create(10.0f);
@@ -241,7 +256,7 @@ TEST_F(ActionTest, RemovalCallsStopAndIsSafeMidPass) {
     node->retain();
     node->removeFromParentAndCleanup(true);
     EXPECT_EQ(a->stops, 1);
-    EXPECT_EQ(node->getReferenceCount(), 1u);   // the action manager let go
+    EXPECT_EQ(node->getReferenceCount(), 1u); // the action manager let go
     scene->addChild(node);
     node->release();
 
@@ -258,7 +273,7 @@ TEST_F(ActionTest, RemovalCallsStopAndIsSafeMidPass) {
     auto* watched = LogNode::create(&log, "w");
     node->addChild(watched);
     killer->onStep = [&] {
-        node->runAction(ProbeAction::create(1.0f));   // added during the pass: not stepped in it
+        node->runAction(ProbeAction::create(1.0f)); // added during the pass: not stepped in it
         node->removeFromParentAndCleanup(true);
     };
     frames(1);
@@ -272,22 +287,22 @@ TEST_F(ActionTest, RemovalCallsStopAndIsSafeMidPass) {
     victim->release();
 }
 
-TEST_F(ActionTest, RemoveSelfKeepsTheNodeToTheFrameEnd) {
+TEST_F(ActionTest, RemoveSelfKeepsTheNodeToTheFrameEnd)
+{
     auto* n = LogNode::create(&log, "n");
     scene->addChild(n);
     frames(1);
     unsigned int removedIn = 0;
-    n->runAction(Sequence::create(RemoveSelf::create(), CallFunc::create([&] {
-                                      removedIn = director()->getTotalFrames() + 1;
-                                  }),
-                                  nullptr));
+    n->runAction(Sequence::create(RemoveSelf::create(),
+                                  CallFunc::create([&] { removedIn = director()->getTotalFrames() + 1; }), nullptr));
     frames(1);
-    EXPECT_EQ(removedIn, 0u);   // clean-up stopped the sequence before its call
-    EXPECT_EQ(log, (std::vector<std::string>{"n:enter", "n:enterDone", "n:exitStart", "n:exit", "n:cleanup",
-                                             "n:destroyed"}));
+    EXPECT_EQ(removedIn, 0u); // clean-up stopped the sequence before its call
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"n:enter", "n:enterDone", "n:exitStart", "n:exit", "n:cleanup", "n:destroyed"}));
 }
 
-TEST_F(ActionTest, CallFuncMemberFormRetainsItsObject) {
+TEST_F(ActionTest, CallFuncMemberFormRetainsItsObject)
+{
     struct Counter : Ref {
         int n = 0;
         void hit() { ++n; }

@@ -4,7 +4,8 @@ using namespace engine;
 
 using DirectorTest = EngineTest;
 
-TEST_F(DirectorTest, SceneChangesTakeEffectInTheFrameAndKeepHookOrder) {
+TEST_F(DirectorTest, SceneChangesTakeEffectInTheFrameAndKeepHookOrder)
+{
     LogScene* a = LogScene::create(&log, "a");
     director()->runWithScene(a);
     EXPECT_EQ(director()->getRunningScene(), nullptr);
@@ -16,7 +17,8 @@ TEST_F(DirectorTest, SceneChangesTakeEffectInTheFrameAndKeepHookOrder) {
     LogScene* b = LogScene::create(&log, "b");
     director()->pushScene(b);
     frames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"a:exitStart", "a:exit", "b:enter", "b:enterDone"}));   // no clean-up on push
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"a:exitStart", "a:exit", "b:enter", "b:enterDone"})); // no clean-up on push
     EXPECT_EQ(director()->getSceneStackSize(), 2u);
 
     log.clear();
@@ -44,7 +46,8 @@ TEST_F(DirectorTest, SceneChangesTakeEffectInTheFrameAndKeepHookOrder) {
     EXPECT_EQ(director()->getTotalFrames(), total);
 }
 
-TEST_F(DirectorTest, StoppedLoopRunsNothingAndIntervalIsKept) {
+TEST_F(DirectorTest, StoppedLoopRunsNothingAndIntervalIsKept)
+{
     Scene* s = runScene();
     int ticks = 0;
     s->schedule([&](float) { ++ticks; }, "t");
@@ -62,7 +65,8 @@ TEST_F(DirectorTest, StoppedLoopRunsNothingAndIntervalIsKept) {
     EXPECT_FLOAT_EQ(director()->getDeltaTime(), 1.0f / 60.0f);
 }
 
-TEST_F(DirectorTest, OpenEndedTransitionWaitsForFinish) {
+TEST_F(DirectorTest, OpenEndedTransitionWaitsForFinish)
+{
     LogScene* a = LogScene::create(&log, "a");
     director()->runWithScene(a);
     frames(1);
@@ -81,18 +85,19 @@ TEST_F(DirectorTest, OpenEndedTransitionWaitsForFinish) {
     EXPECT_TRUE(log.empty());
 
     t->finish();
-    t->finish();   // once only
+    t->finish(); // once only
     frames(1);
     EXPECT_EQ(director()->getRunningScene(), b);
     EXPECT_EQ(log, (std::vector<std::string>{"a:exit", "b:enterDone", "a:cleanup"}));
     EXPECT_EQ(director()->getSceneStackSize(), 1u);
 }
 
-TEST_F(DirectorTest, FadeTransitionFinishesAfterItsDuration) {
+TEST_F(DirectorTest, FadeTransitionFinishesAfterItsDuration)
+{
     runScene();
     LogScene* b = LogScene::create(&log, "b");
     director()->replaceScene(TransitionFade::create(0.5f, b));
-    frames(1);   // the transition runs
+    frames(1); // the transition runs
     int n = 0;
     while (director()->getRunningScene() != b && n < 100) {
         frames(1);
@@ -115,7 +120,8 @@ private:
 };
 } // namespace
 
-TEST_F(DirectorTest, TransitionDrawsBothScenesWithTheIncomingOneOnTopWhenSet) {
+TEST_F(DirectorTest, TransitionDrawsBothScenesWithTheIncomingOneOnTopWhenSet)
+{
     struct Case {
         bool inOnTop;
         std::vector<std::string> order;
@@ -126,14 +132,16 @@ TEST_F(DirectorTest, TransitionDrawsBothScenesWithTheIncomingOneOnTopWhenSet) {
         auto* out = new DrawScene(&drawn, "out");
         out->init();
         out->autorelease();
-        if (director()->getRunningScene()) director()->replaceScene(out);
-        else director()->runWithScene(out);
+        if (director()->getRunningScene())
+            director()->replaceScene(out);
+        else
+            director()->runWithScene(out);
         frames(1);
         auto* in = new DrawScene(&drawn, "in");
         in->init();
         in->autorelease();
         TransitionScene* t = TransitionScene::create(-1.0f, in);
-        EXPECT_TRUE(t->isInSceneOnTop());   // the default
+        EXPECT_TRUE(t->isInSceneOnTop()); // the default
         t->setInSceneOnTop(c.inOnTop);
         director()->replaceScene(t);
         frames(1);
@@ -143,11 +151,12 @@ TEST_F(DirectorTest, TransitionDrawsBothScenesWithTheIncomingOneOnTopWhenSet) {
         t->finish();
         frames(1);
         EXPECT_EQ(director()->getRunningScene(), in);
-        Director::destroyInstance();   // before `drawn` goes
+        Director::destroyInstance(); // before `drawn` goes
     }
 }
 
-TEST_F(DirectorTest, ASceneReplacedOrPoppedBeforeItRanIsCleanedUpAndGoes) {
+TEST_F(DirectorTest, ASceneReplacedOrPoppedBeforeItRanIsCleanedUpAndGoes)
+{
     LogScene* a = LogScene::create(&log, "a");
     director()->runWithScene(a);
     frames(1);
@@ -161,5 +170,5 @@ TEST_F(DirectorTest, ASceneReplacedOrPoppedBeforeItRanIsCleanedUpAndGoes) {
     EXPECT_EQ(log, (std::vector<std::string>{"b:cleanup", "d:cleanup"}));
     frames(1);
     EXPECT_EQ(director()->getRunningScene()->getName(), "c");
-    EXPECT_EQ(Ref::getLiveCount(), before);   // b and d are gone, c took a's place
+    EXPECT_EQ(Ref::getLiveCount(), before); // b and d are gone, c took a's place
 }

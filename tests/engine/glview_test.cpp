@@ -8,13 +8,14 @@ using GLViewTest = EngineTest;
 
 struct ViewCase {
     float frameW, frameH;
-    float designW, designH;     // 480 r x 800 r
+    float designW, designH; // 480 r x 800 r
     float visibleW, visibleH;
     float originX, originY;
 };
 
 // The game's rule: wr = W / 480, hr = H / 800, r = max / min; design 480 r x 800 r, no border.
-TEST_F(GLViewTest, DesignResolutionAndVisibleRectangle) {
+TEST_F(GLViewTest, DesignResolutionAndVisibleRectangle)
+{
     const std::vector<ViewCase> cases = {
         {480, 800, 480, 800, 480, 800, 0, 0},
         {1080, 1920, 512, 853.3333f, 480, 853.3333f, 16, 0},
@@ -42,13 +43,14 @@ TEST_F(GLViewTest, DesignResolutionAndVisibleRectangle) {
     }
 }
 
-TEST_F(GLViewTest, WithoutDesignResolutionTheFrameIsTheDesign) {
+TEST_F(GLViewTest, WithoutDesignResolutionTheFrameIsTheDesign)
+{
     GLView* v = GLView::create();
     v->setFrameSize(320, 480);
     EXPECT_EQ(v->getDesignResolutionSize(), Size(320, 480));
     EXPECT_EQ(v->getVisibleSize(), Size(320, 480));
     EXPECT_EQ(v->getVisibleOrigin(), Vec2(0, 0));
-    v->setDesignResolutionSize(0, 800, ResolutionPolicy::NO_BORDER);   // refused
+    v->setDesignResolutionSize(0, 800, ResolutionPolicy::NO_BORDER); // refused
     EXPECT_EQ(v->getDesignResolutionSize(), Size(320, 480));
 }
 
@@ -56,8 +58,10 @@ namespace {
 struct TestApp : Application {
     std::vector<std::string>* log;
     explicit TestApp(std::vector<std::string>* l) : log(l) {}
-    bool applicationDidFinishLaunching() override {
-        log->push_back("launch " + std::to_string(static_cast<int>(Director::getInstance()->getOpenGLView()->getFrameSize().width)));
+    bool applicationDidFinishLaunching() override
+    {
+        log->push_back("launch " + std::to_string(static_cast<int>(
+                                       Director::getInstance()->getOpenGLView()->getFrameSize().width)));
         return true;
     }
     void applicationDidEnterBackground() override { log->push_back("background"); }
@@ -65,8 +69,9 @@ struct TestApp : Application {
 };
 } // namespace
 
-TEST_F(GLViewTest, AppStartLaunchesOnceThenPlaysAContextRecreation) {
-    Director::destroyInstance();   // no GL view yet
+TEST_F(GLViewTest, AppStartLaunchesOnceThenPlaysAContextRecreation)
+{
+    Director::destroyInstance(); // no GL view yet
     TestApp* made = nullptr;
     setApplicationFactory([&]() -> Application* { return made = new TestApp(&log); });
     int foreground = 0;

@@ -9,7 +9,8 @@ struct Recorder : TouchDelegate {
     bool claim;
     std::function<void()> onBegan;
     Recorder(std::vector<std::string>* l, std::string i, bool c) : log(l), id(std::move(i)), claim(c) {}
-    bool onTouchBegan(Touch* t) override {
+    bool onTouchBegan(Touch* t) override
+    {
         log->push_back(id + ":began" + std::to_string(t->getId()));
         if (onBegan) onBegan();
         return claim;
@@ -24,7 +25,8 @@ struct Keys : KeypadDelegate {
     std::string id;
     std::function<void()> onBack;
     Keys(std::vector<std::string>* l, std::string i) : log(l), id(std::move(i)) {}
-    void keyBackClicked() override {
+    void keyBackClicked() override
+    {
         log->push_back(id + ":back");
         if (onBack) onBack();
     }
@@ -33,14 +35,15 @@ struct Keys : KeypadDelegate {
 
 using InputTest = EngineTest;
 
-TEST_F(InputTest, PriorityClaimsAndSwallowing) {
+TEST_F(InputTest, PriorityClaimsAndSwallowing)
+{
     TouchDispatcher* d = director()->getTouchDispatcher();
     Recorder world(&log, "world", true), follow(&log, "follow", true), field(&log, "field", true),
         late(&log, "late", false);
     d->addTargetedDelegate(&follow, 1, true);
     d->addTargetedDelegate(&world, 0, true);
     d->addTargetedDelegate(&field, -10, false);
-    d->addTargetedDelegate(&late, 0, false);   // same priority as world, registered later
+    d->addTargetedDelegate(&late, 0, false); // same priority as world, registered later
     d->touchBegan(0, Vec2(10, 20));
     // field claims without swallowing; world claims and swallows: late and follow never see it.
     EXPECT_EQ(log, (std::vector<std::string>{"field:began0", "world:began0"}));
@@ -60,13 +63,14 @@ TEST_F(InputTest, PriorityClaimsAndSwallowing) {
     d->removeAllDelegates();
 }
 
-TEST_F(InputTest, TouchLocationsAndDeferredChanges) {
+TEST_F(InputTest, TouchLocationsAndDeferredChanges)
+{
     TouchDispatcher* d = director()->getTouchDispatcher();
     Recorder a(&log, "a", true), b(&log, "b", true), added(&log, "added", true);
     Vec2 start, previous;
     a.onBegan = [&] {
         d->removeDelegate(&b);                     // b is not called again in this dispatch
-        d->addTargetedDelegate(&added, -5, false);  // first called in the next dispatch
+        d->addTargetedDelegate(&added, -5, false); // first called in the next dispatch
         EXPECT_TRUE(d->isDispatching());
     };
     a.claim = false;
@@ -84,7 +88,8 @@ TEST_F(InputTest, TouchLocationsAndDeferredChanges) {
     struct Where : TouchDelegate {
         Vec2 start, prev, now;
         bool onTouchBegan(Touch*) override { return true; }
-        void onTouchMoved(Touch* t) override {
+        void onTouchMoved(Touch* t) override
+        {
             start = t->getStartLocation();
             prev = t->getPreviousLocation();
             now = t->getLocation();
@@ -101,7 +106,8 @@ TEST_F(InputTest, TouchLocationsAndDeferredChanges) {
     d->removeAllDelegates();
 }
 
-TEST_F(InputTest, BackKeyInRegistrationOrderWithDeferredChanges) {
+TEST_F(InputTest, BackKeyInRegistrationOrderWithDeferredChanges)
+{
     KeypadDispatcher* k = director()->getKeypadDispatcher();
     Keys first(&log, "first"), second(&log, "second"), third(&log, "third");
     first.onBack = [&] {
@@ -120,7 +126,8 @@ TEST_F(InputTest, BackKeyInRegistrationOrderWithDeferredChanges) {
     k->removeDelegate(&third);
 }
 
-TEST_F(InputTest, NotificationsAreSynchronousAndRemovalDuringPostIsSafe) {
+TEST_F(InputTest, NotificationsAreSynchronousAndRemovalDuringPostIsSafe)
+{
     NotificationCenter* nc = NotificationCenter::getInstance();
     int a = 0, b = 0, c = 0;
     int ka, kb, kc;

@@ -5,19 +5,22 @@ using namespace engine;
 using NodeTest = EngineTest;
 
 namespace {
-std::vector<std::string> names(const Node* parent) {
+std::vector<std::string> names(const Node* parent)
+{
     std::vector<std::string> out;
     for (Node* c : parent->getChildren()) out.push_back(c->getName());
     return out;
 }
-Node* named(const std::string& name) {
+Node* named(const std::string& name)
+{
     Node* n = Node::create();
     n->setName(name);
     return n;
 }
 } // namespace
 
-TEST_F(NodeTest, ChildrenOrderedByZThenArrival) {
+TEST_F(NodeTest, ChildrenOrderedByZThenArrival)
+{
     Node* root = Node::create();
     root->addChild(named("a"), 2);
     root->addChild(named("b"), 0);
@@ -34,7 +37,8 @@ TEST_F(NodeTest, ChildrenOrderedByZThenArrival) {
     EXPECT_EQ(names(root), (std::vector<std::string>{"c", "a"}));
 }
 
-TEST_F(NodeTest, RetainCountsAndParentNulling) {
+TEST_F(NodeTest, RetainCountsAndParentNulling)
+{
     Node* parent = Node::create();
     Node* child = Node::create();
     parent->retain();
@@ -44,15 +48,16 @@ TEST_F(NodeTest, RetainCountsAndParentNulling) {
     parent->addChild(child);
     EXPECT_EQ(child->getReferenceCount(), 2u);
     EXPECT_EQ(child->getParent(), parent);
-    parent->addChild(child);   // already has a parent: refused
+    parent->addChild(child); // already has a parent: refused
     EXPECT_EQ(parent->getChildrenCount(), 1u);
-    parent->release();         // destroyed: the child is released and orphaned
+    parent->release(); // destroyed: the child is released and orphaned
     EXPECT_EQ(child->getReferenceCount(), 1u);
     EXPECT_EQ(child->getParent(), nullptr);
     child->release();
 }
 
-TEST_F(NodeTest, ComponentsByName) {
+TEST_F(NodeTest, ComponentsByName)
+{
     Node* node = Node::create();
     node->retain();
     Component* gui = Component::create("GUIComponent");
@@ -83,7 +88,8 @@ TEST_F(NodeTest, ComponentsByName) {
     gui->release();
 }
 
-TEST_F(NodeTest, LifeCycleHooksAndRemovalWithAndWithoutCleanup) {
+TEST_F(NodeTest, LifeCycleHooksAndRemovalWithAndWithoutCleanup)
+{
     Scene* scene = runScene();
     auto* a = LogNode::create(&log, "a");
     auto* b = LogNode::create(&log, "b");
@@ -107,7 +113,8 @@ TEST_F(NodeTest, LifeCycleHooksAndRemovalWithAndWithoutCleanup) {
     EXPECT_EQ(log.back(), "b:destroyed");
 }
 
-TEST_F(NodeTest, ScheduledWhileNotRunningWaitsForEnter) {
+TEST_F(NodeTest, ScheduledWhileNotRunningWaitsForEnter)
+{
     Scene* scene = runScene();
     auto* n = LogNode::create(&log, "n");
     n->retain();
@@ -131,7 +138,8 @@ TEST_F(NodeTest, ScheduledWhileNotRunningWaitsForEnter) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "n:update"), 3);
 }
 
-TEST_F(NodeTest, TransformsAndBoundingBox) {
+TEST_F(NodeTest, TransformsAndBoundingBox)
+{
     Node* parent = Node::create();
     parent->setPosition(100, 50);
     parent->setScale(2.0f);
@@ -156,7 +164,7 @@ TEST_F(NodeTest, TransformsAndBoundingBox) {
 
     // Clockwise rotation; rotation y 180 mirrors.
     child->setRotation(90.0f);
-    Vec2 p = child->getNodeToParentTransform().apply(Vec2(20, 5));   // the anchor's right edge
+    Vec2 p = child->getNodeToParentTransform().apply(Vec2(20, 5)); // the anchor's right edge
     EXPECT_NEAR(p.x, 10.0f, 1e-4f);
     EXPECT_NEAR(p.y, 0.0f, 1e-4f);
     child->setRotation(0.0f);
@@ -173,14 +181,15 @@ TEST_F(NodeTest, TransformsAndBoundingBox) {
     EXPECT_FLOAT_EQ(box.origin.y, 10.0f);
 }
 
-TEST_F(NodeTest, ColourAndOpacityCascade) {
+TEST_F(NodeTest, ColourAndOpacityCascade)
+{
     NodeRGBA* parent = NodeRGBA::create();
     NodeRGBA* child = NodeRGBA::create();
     child->setOpacity(200);
     child->setColor(Color3B(100, 200, 255));
     parent->addChild(child);
     parent->setOpacity(128);
-    EXPECT_EQ(child->getDisplayedOpacity(), 200);   // no cascade by default
+    EXPECT_EQ(child->getDisplayedOpacity(), 200); // no cascade by default
     parent->setCascadeOpacityEnabled(true);
     EXPECT_EQ(child->getDisplayedOpacity(), 200 * 128 / 255);
     EXPECT_EQ(child->getOpacity(), 200);
@@ -194,7 +203,8 @@ TEST_F(NodeTest, ColourAndOpacityCascade) {
     EXPECT_EQ(child->getDisplayedOpacity(), 200);
 }
 
-TEST_F(NodeTest, LayersAndColourLayer) {
+TEST_F(NodeTest, LayersAndColourLayer)
+{
     ColorLayer* layer = ColorLayer::create(Color4B(1, 2, 3, 4));
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->getColor(), Color3B(1, 2, 3));

@@ -13,7 +13,8 @@ int Probe::alive = 0;
 
 using RefTest = EngineTest;
 
-TEST_F(RefTest, CountsAutoreleaseAndOneDrainPerFrame) {
+TEST_F(RefTest, CountsAutoreleaseAndOneDrainPerFrame)
+{
     auto* p = new Probe();
     EXPECT_EQ(p->getReferenceCount(), 1u);
     p->autorelease();
@@ -23,7 +24,7 @@ TEST_F(RefTest, CountsAutoreleaseAndOneDrainPerFrame) {
     frames(1);
     EXPECT_EQ(p->getReferenceCount(), 1u);
     EXPECT_FALSE(AutoreleasePool::getInstance()->contains(p));
-    frames(1);   // no second release
+    frames(1); // no second release
     EXPECT_EQ(p->getReferenceCount(), 1u);
     p->release();
     EXPECT_EQ(Probe::alive, 0);
@@ -36,7 +37,8 @@ TEST_F(RefTest, CountsAutoreleaseAndOneDrainPerFrame) {
     EXPECT_EQ(Probe::alive, 0);
 }
 
-TEST_F(RefTest, StoppedFrameLoopDoesNotDrain) {
+TEST_F(RefTest, StoppedFrameLoopDoesNotDrain)
+{
     auto* p = new Probe();
     p->autorelease();
     director()->stopAnimation();
@@ -48,7 +50,8 @@ TEST_F(RefTest, StoppedFrameLoopDoesNotDrain) {
     EXPECT_EQ(Probe::alive, 0);
 }
 
-TEST_F(RefTest, UniqueIdsAndDestructionHook) {
+TEST_F(RefTest, UniqueIdsAndDestructionHook)
+{
     auto* a = new Probe();
     auto* b = new Probe();
     EXPECT_LT(a->getId(), b->getId());
@@ -62,7 +65,8 @@ TEST_F(RefTest, UniqueIdsAndDestructionHook) {
     EXPECT_EQ(dead[0], aa);
 }
 
-TEST_F(RefTest, ContainersHoldOneReferencePerEntry) {
+TEST_F(RefTest, ContainersHoldOneReferencePerEntry)
+{
     auto* p = new Probe();
     Array* arr = Array::createWithCapacity(3);
     EXPECT_GE(arr->capacity(), 3u);
@@ -78,7 +82,7 @@ TEST_F(RefTest, ContainersHoldOneReferencePerEntry) {
     Dictionary* dict = Dictionary::create();
     dict->retain();
     dict->setObject(p, "a");
-    dict->setObject(p, "a");   // replacing with itself keeps one reference
+    dict->setObject(p, "a"); // replacing with itself keeps one reference
     EXPECT_EQ(p->getReferenceCount(), 3u);
     EXPECT_EQ(dict->objectForKey("a"), p);
     EXPECT_EQ(dict->objectForKey("b"), nullptr);

@@ -7,7 +7,8 @@ struct Target : Ref {
     std::vector<std::string>* log = nullptr;
     std::string id;
     std::function<void()> onUpdate;
-    void update(float) override {
+    void update(float) override
+    {
         if (log) log->push_back(id);
         if (onUpdate) onUpdate();
     }
@@ -15,7 +16,8 @@ struct Target : Ref {
 
 struct LogAction : ActionInterval {
     std::vector<std::string>* log = nullptr;
-    static LogAction* create(std::vector<std::string>* log) {
+    static LogAction* create(std::vector<std::string>* log)
+    {
         auto* a = new LogAction();
         a->initWithDuration(100.0f);
         a->log = log;
@@ -28,9 +30,7 @@ struct LogAction : ActionInterval {
 struct DrainProbe : Ref {
     std::vector<std::string>* log;
     explicit DrainProbe(std::vector<std::string>* l) : log(l) {}
-    ~DrainProbe() override {
-        log->push_back("drained@" + std::to_string(Director::getInstance()->getTotalFrames()));
-    }
+    ~DrainProbe() override { log->push_back("drained@" + std::to_string(Director::getInstance()->getTotalFrames())); }
 };
 } // namespace
 
@@ -47,7 +47,8 @@ struct TimerCase {
 };
 
 // Frame numbers follow the firing rule in engine/README.md.
-TEST_F(SchedulerTest, TimerFiringTable) {
+TEST_F(SchedulerTest, TimerFiringTable)
+{
     const unsigned int F = Scheduler::REPEAT_FOREVER;
     const float s = 1.0f / 60.0f;
     const std::vector<TimerCase> cases = {
@@ -79,7 +80,8 @@ TEST_F(SchedulerTest, TimerFiringTable) {
     }
 }
 
-TEST_F(SchedulerTest, OnceTimerThroughTheDirectorAndANodeThatEntersLater) {
+TEST_F(SchedulerTest, OnceTimerThroughTheDirectorAndANodeThatEntersLater)
+{
     Scene* scene = runScene();
     Node* n = Node::create();
     scene->addChild(n);
@@ -103,7 +105,8 @@ TEST_F(SchedulerTest, OnceTimerThroughTheDirectorAndANodeThatEntersLater) {
     EXPECT_EQ(firedAt, 92u);
 }
 
-TEST_F(SchedulerTest, FrameOrder) {
+TEST_F(SchedulerTest, FrameOrder)
+{
     Scheduler* sch = director()->getScheduler();
     Target late, early, same;
     late.log = early.log = same.log = &log;
@@ -120,7 +123,7 @@ TEST_F(SchedulerTest, FrameOrder) {
     n->runAction(LogAction::create(&log));
     scene->addChild(n);
     log.clear();
-    frames(1);   // the first scene enters
+    frames(1); // the first scene enters
     LogScene* next = LogScene::create(&log, "next");
     log.clear();
     (new DrainProbe(&log))->autorelease();
@@ -128,16 +131,17 @@ TEST_F(SchedulerTest, FrameOrder) {
     unsigned int before = director()->getTotalFrames();
     frames(1);
     EXPECT_EQ(director()->getTotalFrames(), before + 1);
-    const std::vector<std::string> expected = {"action",      "update-5",       "update-5b", "update+5",
-                                               "timer",       "next:enter",     "next:enterDone",
-                                               "drained@" + std::to_string(before + 1)};
+    const std::vector<std::string> expected = {
+        "action", "update-5",   "update-5b",      "update+5",
+        "timer",  "next:enter", "next:enterDone", "drained@" + std::to_string(before + 1)};
     EXPECT_EQ(log, expected);
     sch->unscheduleAllForTarget(&late);
     sch->unscheduleAllForTarget(&early);
     sch->unscheduleAllForTarget(&same);
 }
 
-TEST_F(SchedulerTest, ChangesDuringAPassAreSafe) {
+TEST_F(SchedulerTest, ChangesDuringAPassAreSafe)
+{
     Scheduler* sch = director()->getScheduler();
     Target a, b, c, added;
     a.log = b.log = c.log = added.log = &log;
@@ -164,7 +168,12 @@ TEST_F(SchedulerTest, ChangesDuringAPassAreSafe) {
     sch->scheduleUpdate(&c, 3, false);
     // A timer that unschedules itself on its first firing.
     int selfCount = 0;
-    sch->schedule([&](float) { ++selfCount; sch->unschedule("self", &c); }, &c, 0.0f, false, "self");
+    sch->schedule(
+        [&](float) {
+            ++selfCount;
+            sch->unschedule("self", &c);
+        },
+        &c, 0.0f, false, "self");
     frames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"a", "c"}));
     log.clear();
@@ -176,7 +185,8 @@ TEST_F(SchedulerTest, ChangesDuringAPassAreSafe) {
     sch->unscheduleAllForTarget(&added);
 }
 
-TEST_F(SchedulerTest, ReschedulePauseAndPausedCreation) {
+TEST_F(SchedulerTest, ReschedulePauseAndPausedCreation)
+{
     Scheduler* sch = director()->getScheduler();
     Target t;
     std::vector<unsigned int> fired;
@@ -185,7 +195,7 @@ TEST_F(SchedulerTest, ReschedulePauseAndPausedCreation) {
     frames(20);
     // Same key again: the accumulated time stays, only the interval changes.
     sch->schedule([&](float) { fired.push_back(1000); }, &t, 0.25f, false, "k");
-    frames(5);    // 21 frames accumulated >= 0.25: fires at frame 21 with the first callback
+    frames(5); // 21 frames accumulated >= 0.25: fires at frame 21 with the first callback
     ASSERT_EQ(fired.size(), 1u);
     EXPECT_EQ(fired[0], 21u);
 
@@ -210,7 +220,8 @@ TEST_F(SchedulerTest, ReschedulePauseAndPausedCreation) {
     sch->unscheduleAllForTarget(&p);
 }
 
-TEST_F(SchedulerTest, PrivateSchedulerDrivesItsActionManagerAtSystemPriority) {
+TEST_F(SchedulerTest, PrivateSchedulerDrivesItsActionManagerAtSystemPriority)
+{
     Scene* scene = runScene();
     auto* privateScheduler = new Scheduler();
     auto* privateActions = new ActionManager();
@@ -225,9 +236,9 @@ TEST_F(SchedulerTest, PrivateSchedulerDrivesItsActionManagerAtSystemPriority) {
     n->scheduleUpdate();
     auto* move = MoveBy::create(1.0f, Vec2(60, 0));
     n->runAction(move);
-    frames(1);   // first step counts 0 s
+    frames(1); // first step counts 0 s
     EXPECT_EQ(n->getPositionX(), 0.0f);
-    frames(1);   // 1/60 scaled by 0.5
+    frames(1); // 1/60 scaled by 0.5
     EXPECT_FLOAT_EQ(n->getPositionX(), 0.5f);
     EXPECT_EQ(log, (std::vector<std::string>{"n:enter", "n:enterDone", "n:update", "n:update"}));
 

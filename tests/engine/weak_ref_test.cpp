@@ -12,7 +12,8 @@ struct Probe : Node {
     static int alive;
     Probe() { ++alive; }
     ~Probe() override { --alive; }
-    static Probe* create() {
+    static Probe* create()
+    {
         auto* p = new Probe();
         p->init();
         p->autorelease();
@@ -26,7 +27,8 @@ int Probe::alive = 0;
 struct Hunter : Node {
     std::vector<WeakRef<Probe>> prey;
     std::vector<int> seenPerFrame;
-    void update(float) override {
+    void update(float) override
+    {
         int seen = 0;
         bool killed = false;
         for (auto& h : prey) {
@@ -35,7 +37,7 @@ struct Hunter : Node {
             ++seen;
             if (!killed) {
                 killed = true;
-                p->removeFromParent();   // the parent held the last reference
+                p->removeFromParent(); // the parent held the last reference
             }
         }
         seenPerFrame.push_back(seen);
@@ -46,10 +48,11 @@ struct Hunter : Node {
 
 using WeakRefTest = EngineTest;
 
-TEST_F(WeakRefTest, ReadsNullOnceTheLastReferenceGoes) {
+TEST_F(WeakRefTest, ReadsNullOnceTheLastReferenceGoes)
+{
     Probe* p = new Probe();
     WeakRef<Probe> h(p);
-    WeakRef<Node> asNode(h);   // converts to a base class handle
+    WeakRef<Node> asNode(h); // converts to a base class handle
     WeakRef<Probe> copy = h;
     EXPECT_EQ(h.get(), p);
     EXPECT_EQ(asNode.get(), static_cast<Node*>(p));
@@ -111,7 +114,8 @@ TEST_F(WeakRefTest, AnObjectBuiltAtTheSameAddressIsNotTheOldOne)
     }
 }
 
-TEST_F(WeakRefTest, ObjectsDestroyedMidFrameReadNullInTheSameFrame) {
+TEST_F(WeakRefTest, ObjectsDestroyedMidFrameReadNullInTheSameFrame)
+{
     Scene* scene = runScene();
     auto* hunter = new Hunter();
     hunter->init();
@@ -132,7 +136,8 @@ TEST_F(WeakRefTest, ObjectsDestroyedMidFrameReadNullInTheSameFrame) {
     hunter->release();
 }
 
-TEST_F(WeakRefTest, HandlesOutliveOrPrecedeTheirObjectWithoutLeaks) {
+TEST_F(WeakRefTest, HandlesOutliveOrPrecedeTheirObjectWithoutLeaks)
+{
     unsigned long baseline = Ref::getLiveCount();
     {
         WeakRef<Probe> outer;
@@ -162,7 +167,8 @@ namespace {
 // Makes a handle to itself from its destructor: it must read null at once.
 struct SelfWatcher : Ref {
     bool sawSelf = true;
-    ~SelfWatcher() override {
+    ~SelfWatcher() override
+    {
         WeakRef<SelfWatcher> h(this);
         sawSelf = h.get() != nullptr;
         *result = sawSelf;
@@ -171,7 +177,8 @@ struct SelfWatcher : Ref {
 };
 } // namespace
 
-TEST_F(WeakRefTest, AHandleMadeDuringDestructionReadsNull) {
+TEST_F(WeakRefTest, AHandleMadeDuringDestructionReadsNull)
+{
     bool saw = true;
     auto* s = new SelfWatcher();
     s->result = &saw;

@@ -74,7 +74,7 @@ TEST_F(ArmatureBatch, AloneAnArmatureDrawsOncePerTextureSwitchWithItsBlend)
     EXPECT_EQ(skins[1]->getDisplayName(), "ui/icons/shield.png");
     EXPECT_EQ(skins[1]->getTransformUpdateCount(), 1);
 
-    a->getBone("b")->setVisible(false);   // the two sword skins now share one call
+    a->getBone("b")->setVisible(false); // the two sword skins now share one call
     EXPECT_EQ(drawFrame(), (Calls{{sword, 2}}));
 }
 
@@ -90,11 +90,11 @@ TEST_F(ArmatureBatch, BatchNodeSharesAtlasesAcrossArmaturesAndGivesThemBack)
     batch->addChild(b, 1);
     EXPECT_EQ(a->getBatchNode(), batch);
     EXPECT_EQ(a->getSkins()[0]->getTextureAtlas(), batch->getTexureAtlasWithTexture(sword));
-    EXPECT_EQ(drawFrame(), (Calls{{sword, 4}}));   // both armatures in one call
+    EXPECT_EQ(drawFrame(), (Calls{{sword, 4}})); // both armatures in one call
 
     Armature* c = Armature::create("mixed");
     c->retain();
-    batch->addChild(c, 2);                           // sword, shield, sword after them
+    batch->addChild(c, 2); // sword, shield, sword after them
     EXPECT_EQ(drawFrame(), (Calls{{sword, 5}, {shield, 1}, {sword, 1}}));
 
     batch->removeChild(c);

@@ -76,7 +76,7 @@ TEST_F(Armatures, BuildsBonesAndDisplaysFromTheData)
     EXPECT_EQ(body->getColliderContours().size(), 0u);
 
     Node* custom = Node::create();
-    body->addDisplay(custom, 1);   // replaces the shown display
+    body->addDisplay(custom, 1); // replaces the shown display
     EXPECT_EQ(body->getDisplayRenderNode(), custom);
     body->changeDisplayByIndex(-1);
     EXPECT_EQ(body->getDisplayRenderNode(), nullptr);
@@ -107,7 +107,7 @@ TEST_F(Armatures, MovementEventsComeOnTheFramesTheirLengthGives)
     record(a, r);
     using E = MovementEventType;
 
-    a->getAnimation()->play("hit", -1, -1, 0, 10000);   // 5 frames, once
+    a->getAnimation()->play("hit", -1, -1, 0, 10000); // 5 frames, once
     run(r, 8);
     EXPECT_EQ(r.events, (std::vector<std::pair<int, E>>{{1, E::Start}, {5, E::Complete}}));
     EXPECT_TRUE(a->getAnimation()->isComplete());
@@ -135,19 +135,21 @@ TEST_F(Armatures, ACallbackCanPlayTheNextMovementAtOnce)
     scene->addChild(a);
     std::vector<std::string> log;
     a->getAnimation()->setMovementEventCallFunc([&](Armature* arm, MovementEventType t, const std::string& name) {
-        log.push_back(name + (t == MovementEventType::Start ? ":start" : t == MovementEventType::Complete ? ":done" : ":loop"));
+        log.push_back(name + (t == MovementEventType::Start      ? ":start"
+                              : t == MovementEventType::Complete ? ":done"
+                                                                 : ":loop"));
         if (t == MovementEventType::Complete && name == "hit") arm->getAnimation()->play("turn", -1, -1, 0);
     });
     a->getAnimation()->play("hit", -1, -1, 0);
-    step(9);   // hit: frames 1..5; turn starts on frame 6 and completes on frame 9
+    step(9); // hit: frames 1..5; turn starts on frame 6 and completes on frame 9
     EXPECT_EQ(log, (std::vector<std::string>{"hit:start", "hit:done", "turn:start", "turn:done"}));
 }
 
 TEST_F(Armatures, ALeftArmatureIsHeldByNothingButItsCreator)
 {
     Armature* a = Armature::create("hero");
-    a->retain();   // as a pool would
-    step();        // the creation's pending release
+    a->retain(); // as a pool would
+    step();      // the creation's pending release
     EXPECT_EQ(a->getReferenceCount(), 1u);
     scene->addChild(a);
     a->getAnimation()->play("fly");
@@ -178,16 +180,16 @@ TEST_F(Armatures, SkeletonPlaysNamedAnimationsAndReportsCompletion)
 
     scene->addChild(s);
     step();
-    s->setAnimation(0, "attack", false);   // 0.5 s: 30 frames
+    s->setAnimation(0, "attack", false); // 0.5 s: 30 frames
     step(29);
     EXPECT_FALSE(s->getCurrent(0)->isComplete());
     step();
     EXPECT_TRUE(s->getCurrent(0)->isComplete());
     step();
-    EXPECT_TRUE(s->getCurrent(0)->isComplete());   // stays complete
+    EXPECT_TRUE(s->getCurrent(0)->isComplete()); // stays complete
 
     s->setAnimation(0, "idle", true);
-    s->setTimeScale(2.0f);   // 1 s at double speed: a pass every 30 frames
+    s->setTimeScale(2.0f); // 1 s at double speed: a pass every 30 frames
     step(30);
     EXPECT_TRUE(s->getCurrent(0)->isComplete());
     EXPECT_EQ(s->getCurrent(0)->loopCount, 1);

@@ -24,12 +24,12 @@ TEST_F(FileLookup, SearchPathsShadowInOrderThenTheAssetRoot)
     fu->setSearchPaths({dl, dl + "/lua", dl + "/lua_support", "lua", "lua_support"});
     struct Case {
         const char* name;
-        const char* content;   // nullptr: not found
+        const char* content; // nullptr: not found
     } cases[] = {
-        {"a.txt", "download\n"},           // download shadows the packaged file
-        {"b.txt", "pack-only\n"},          // packaged root is the implicit last entry
-        {"m.lua", "return \"download lua\"\n"},   // dl/lua before packaged lua
-        {"n.lua", "return \"pack n\"\n"},  // packaged lua folder
+        {"a.txt", "download\n"},                // download shadows the packaged file
+        {"b.txt", "pack-only\n"},               // packaged root is the implicit last entry
+        {"m.lua", "return \"download lua\"\n"}, // dl/lua before packaged lua
+        {"n.lua", "return \"pack n\"\n"},       // packaged lua folder
         {"lua/m.lua", "return \"download lua\"\n"},
         {"missing.txt", nullptr},
     };
@@ -76,7 +76,7 @@ TEST_F(FileLookup, ASearchFolderMadeLaterIsFoundAfterThePurge)
     EXPECT_EQ(fu->getStringFromFile("b.txt"), "pack-only\n");
     std::filesystem::create_directories(dir);
     ASSERT_TRUE(fu->writeStringToFile("late\n", dir + "/b.txt"));
-    EXPECT_EQ(fu->getStringFromFile("b.txt"), "pack-only\n");   // remembered until the purge
+    EXPECT_EQ(fu->getStringFromFile("b.txt"), "pack-only\n"); // remembered until the purge
     fu->purgeCachedEntries();
     EXPECT_EQ(fu->getStringFromFile("b.txt"), "late\n");
     std::filesystem::remove_all(dir);
@@ -87,7 +87,7 @@ TEST_F(FileLookup, LookupHookMapsPathsBelowTheDownloadFolderBeforeTheDiskIsAsked
     auto* fu = FileUtils::getInstance();
     const std::string dl = fixtures() + "download";
     fu->setSearchPaths({dl, dl + "/lua", "lua"});
-    EXPECT_FALSE(fu->isFileExist("c.txt"));   // inert until installed
+    EXPECT_FALSE(fu->isFileExist("c.txt")); // inert until installed
     // Stored names below the download folder are upper-cased (a length-keeping
     // substitution, like the one downloads are saved under).
     fu->setLookupHook([dl](const std::string& path) {
@@ -99,15 +99,15 @@ TEST_F(FileLookup, LookupHookMapsPathsBelowTheDownloadFolderBeforeTheDiskIsAsked
     struct Case {
         std::string name, path, content;
     } cases[] = {
-        {"c.txt", dl + "/c.txt", "download c\n"},                   // stored as C.TXT
-        {"q.lua", dl + "/lua/q.lua", "return \"download q\"\n"},  // stored as LUA/Q.LUA
-        {dl + "/c.txt", dl + "/c.txt", "download c\n"},             // absolute paths too
-        {"n.lua", fixtures() + "pack/lua/n.lua", "return \"pack n\"\n"},   // other paths unchanged
-        {"a.txt", fixtures() + "pack/a.txt", "pack\n"},   // no A.TXT: the packaged file
+        {"c.txt", dl + "/c.txt", "download c\n"},                        // stored as C.TXT
+        {"q.lua", dl + "/lua/q.lua", "return \"download q\"\n"},         // stored as LUA/Q.LUA
+        {dl + "/c.txt", dl + "/c.txt", "download c\n"},                  // absolute paths too
+        {"n.lua", fixtures() + "pack/lua/n.lua", "return \"pack n\"\n"}, // other paths unchanged
+        {"a.txt", fixtures() + "pack/a.txt", "pack\n"},                  // no A.TXT: the packaged file
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(fu->fullPathForFilename(c.name), c.path);   // the plain name is answered
+        EXPECT_EQ(fu->fullPathForFilename(c.name), c.path); // the plain name is answered
         EXPECT_EQ(fu->getStringFromFile(c.name), c.content);
         size_t size = 99;
         fu->getFileData(c.name, "rb", &size);
@@ -117,12 +117,11 @@ TEST_F(FileLookup, LookupHookMapsPathsBelowTheDownloadFolderBeforeTheDiskIsAsked
 
 TEST(PlistReader, ReadsEveryValueKind)
 {
-    const char* text =
-        "<?xml version=\"1.0\"?>\n<!-- c -->\n<plist version=\"1.0\"><dict>"
-        "<key>i</key><integer>-12</integer><key>r</key><real>2.5</real>"
-        "<key>s</key><string>a &lt;b&gt; &amp; c</string><key>t</key><true/><key>f</key><false/>"
-        "<key>e</key><string/><key>list</key><array><integer>1</integer><dict/></array>"
-        "</dict></plist>";
+    const char* text = "<?xml version=\"1.0\"?>\n<!-- c -->\n<plist version=\"1.0\"><dict>"
+                       "<key>i</key><integer>-12</integer><key>r</key><real>2.5</real>"
+                       "<key>s</key><string>a &lt;b&gt; &amp; c</string><key>t</key><true/><key>f</key><false/>"
+                       "<key>e</key><string/><key>list</key><array><integer>1</integer><dict/></array>"
+                       "</dict></plist>";
     DataValue v;
     ASSERT_TRUE(PlistReader::parse(text, v));
     EXPECT_EQ(v["i"].asInt(), -12);

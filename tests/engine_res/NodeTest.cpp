@@ -35,7 +35,7 @@ TEST_F(Nodes, SpritesComeFromFilesAndFramesOrNotAtAll)
 {
     EXPECT_EQ(Sprite::create("no/such.png"), nullptr);
     EXPECT_EQ(Sprite::create("fake.png"), nullptr);
-    EXPECT_EQ(Sprite::createWithSpriteFrameName("sword.png"), nullptr);   // sheet not loaded yet
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("sword.png"), nullptr); // sheet not loaded yet
 
     Sprite* file = Sprite::create("ui/plain/sword.png");
     ASSERT_NE(file, nullptr);
@@ -48,7 +48,7 @@ TEST_F(Nodes, SpritesComeFromFilesAndFramesOrNotAtAll)
     Sprite* frame = Sprite::createWithSpriteFrameName("sword.png");
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->getFrameName(), "sword.png");
-    EXPECT_EQ(frame->getContentSize(), Size(32, 32));   // untrimmed size
+    EXPECT_EQ(frame->getContentSize(), Size(32, 32)); // untrimmed size
     EXPECT_FALSE(frame->setSpriteFrame("axe.png"));
     EXPECT_EQ(frame->getFrameName(), "sword.png");
 
@@ -69,7 +69,7 @@ TEST_F(Nodes, LabelsMeasureByCharactersAndFontSize)
     } cases[] = {
         {"", 20, Size(0, 20)},
         {"abcd", 20, Size(40, 20)},
-        {"登录失败", 21, Size(42, 21)},   // four characters, twelve bytes
+        {"登录失败", 21, Size(42, 21)}, // four characters, twelve bytes
         {"ab\nabcdef", 10, Size(30, 20)},
     };
     for (const auto& c : cases) {
@@ -95,7 +95,7 @@ TEST_F(Nodes, RecordingNodesKeepWhatTheyWereAsked)
     EXPECT_TRUE(d->getShapes().empty());
 
     ClippingNode* clip = ClippingNode::create(d);
-    EXPECT_EQ(d->getReferenceCount(), 2u);   // the pending autorelease and the clipping node
+    EXPECT_EQ(d->getReferenceCount(), 2u); // the pending autorelease and the clipping node
     clip->setInverted(true);
     clip->setAlphaThreshold(0.5f);
     EXPECT_EQ(clip->getStencil(), d);
@@ -121,7 +121,7 @@ TEST_F(Nodes, RecordingNodesKeepWhatTheyWereAsked)
     MotionStreak* streak = MotionStreak::create(0.3f, 1.0f, 10, Color3B(255, 0, 0), "ui/plain/sword.png");
     ASSERT_NE(streak, nullptr);
     streak->setPosition(Vec2(0, 0));
-    streak->setPosition(Vec2(0.5f, 0));   // shorter than the minimum segment
+    streak->setPosition(Vec2(0.5f, 0)); // shorter than the minimum segment
     streak->setPosition(Vec2(2, 0));
     EXPECT_EQ(streak->getTrail().size(), 2u);
     EXPECT_EQ(MotionStreak::create(0.3f, 1.0f, 10, Color3B(), "missing.png"), nullptr);
@@ -148,18 +148,18 @@ TEST_F(Nodes, ParticlesTakeTheirDictionaryFromTheProvider)
     ASSERT_NE(q, nullptr);
     EXPECT_EQ(asked, (std::vector<std::string>{"nothing.plist", "fx/whatever.plist"}));
     EXPECT_EQ(q->getTotalParticles(), 3);
-    EXPECT_EQ(held->getReferenceCount(), 2u);   // the system does not keep it
+    EXPECT_EQ(held->getReferenceCount(), 2u); // the system does not keep it
 
     // A finite system with auto-remove leaves its parent when its time is up.
     q->setAutoRemoveOnFinish(true);
-    q->retain();   // keep it readable after it leaves the scene
+    q->retain(); // keep it readable after it leaves the scene
     scene->addChild(q);
-    step(5);   // scheduled on enter, first stepped next frame; 0.1 s is reached on the sixth update
+    step(5); // scheduled on enter, first stepped next frame; 0.1 s is reached on the sixth update
     EXPECT_EQ(q->getParent(), scene);
     step(1);
     EXPECT_EQ(q->getParent(), nullptr);
     EXPECT_EQ(q->getReferenceCount(), 1u);
     q->release();
-    EXPECT_EQ(held->getReferenceCount(), 1u);   // the pool's reference drained with the frames
+    EXPECT_EQ(held->getReferenceCount(), 1u); // the pool's reference drained with the frames
     held->release();
 }

@@ -33,10 +33,8 @@ TEST_F(RichTexts, NewlineFlagStartsALineUnlessTheLineIsEmpty)
         std::vector<int> lines;
     };
     const Case cases[] = {
-        {{false, false, false}, {0, 0, 0}},
-        {{false, true, false}, {0, 1, 1}},
-        {{false, true, true}, {0, 1, 2}},
-        {{true, false}, {0, 0}},        // nothing before it: no empty first line
+        {{false, false, false}, {0, 0, 0}},        {{false, true, false}, {0, 1, 1}},
+        {{false, true, true}, {0, 1, 2}},          {{true, false}, {0, 0}}, // nothing before it: no empty first line
         {{true, true, false, true}, {0, 1, 1, 2}},
     };
     for (const Case& c : cases) {
@@ -58,7 +56,7 @@ TEST_F(RichTexts, AdaptedSizeAndPlacesFollowTheTextMetric)
     EXPECT_TRUE(r->isLayoutDirty());
     r->formatText();
     EXPECT_FALSE(r->isLayoutDirty());
-    EXPECT_EQ(r->getContentSize(), Size(40, 64));   // widest line 40; 40 + 4 + 20
+    EXPECT_EQ(r->getContentSize(), Size(40, 64)); // widest line 40; 40 + 4 + 20
     const auto& p = r->getPlacements();
     ASSERT_EQ(p.size(), 3u);
     EXPECT_EQ(p[0].renderer->getPosition(), Vec2(0, 24));
@@ -73,15 +71,15 @@ TEST_F(RichTexts, FixedSizeWrapsAtItsWidthAndHangsLinesFromTheTop)
     r->ignoreContentAdaptWithSize(false);
     r->setSize(Size(50, 100));
     r->setVerticalSpace(2);
-    r->pushBackElement(text("xy"));         // 20 wide, 30 left
-    r->pushBackElement(text("abcdefgh"));   // 3 chars fit, then 5 on the next line
-    r->pushBackElement(text("\xE4\xB8\xAD\xE6\x96\x87", true));   // two characters
+    r->pushBackElement(text("xy"));                             // 20 wide, 30 left
+    r->pushBackElement(text("abcdefgh"));                       // 3 chars fit, then 5 on the next line
+    r->pushBackElement(text("\xE4\xB8\xAD\xE6\x96\x87", true)); // two characters
     r->formatText();
     std::vector<std::string> pieces;
     for (const auto& p : r->getPlacements()) pieces.push_back(p.text);
     EXPECT_EQ(pieces, (std::vector<std::string>{"xy", "abc", "defgh", "\xE4\xB8\xAD\xE6\x96\x87"}));
     EXPECT_EQ(lines(r), (std::vector<int>{0, 0, 1, 2}));
-    EXPECT_EQ(r->getContentSize(), Size(50, 100));   // kept
+    EXPECT_EQ(r->getContentSize(), Size(50, 100)); // kept
     EXPECT_EQ(r->getPlacements()[1].renderer->getPosition(), Vec2(20, 80));
     EXPECT_EQ(r->getPlacements()[2].renderer->getPosition(), Vec2(0, 58));
     EXPECT_EQ(r->getPlacements()[3].renderer->getPosition(), Vec2(0, 36));
@@ -95,7 +93,7 @@ TEST_F(RichTexts, TextAfterANodeWiderThanTheLineStartsTheNextLine)
     Node* wide = Node::create();
     wide->setContentSize(Size(80, 10));
     r->pushBackElement(RichElementCustomNode::create(0, Color3B::WHITE, 255, wide));
-    r->pushBackElement(text("abcdefgh"));   // 5 characters a line
+    r->pushBackElement(text("abcdefgh")); // 5 characters a line
     r->formatText();
     std::vector<std::string> pieces;
     for (const auto& p : r->getPlacements()) pieces.push_back(p.text);
@@ -128,12 +126,12 @@ TEST_F(RichTexts, CustomNodesAreHeldByTheirElementAndLeaveWithIt)
     EXPECT_EQ(RichElementCustomNode::create(0, Color3B::WHITE, 255, nullptr), nullptr);
     r->pushBackElement(text("ab"));
     r->pushBackElement(RichElementCustomNode::create(0, Color3B::WHITE, 255, node));
-    step();   // the draw lays out
+    step(); // the draw lays out
     EXPECT_FALSE(r->isLayoutDirty());
     EXPECT_EQ(node->getParent(), r->getRendererContainer());
     EXPECT_TRUE(node->isRunning());
-    EXPECT_EQ(node->getPosition(), Vec2(20, 0));    // on the line's bottom
-    EXPECT_EQ(node->getReferenceCount(), 3u);       // test, element, container
+    EXPECT_EQ(node->getPosition(), Vec2(20, 0)); // on the line's bottom
+    EXPECT_EQ(node->getReferenceCount(), 3u);    // test, element, container
 
     r->removeElement(1);
     EXPECT_EQ(node->getParent(), nullptr);

@@ -42,7 +42,7 @@ TEST_F(SceneFiles, BuildsTheTreeWithItsCanvasSizeAndGuiComponent)
     ASSERT_NE(hud->getChildByName("deep"), nullptr);
     EXPECT_FALSE(hud->getChildByName("deep")->isVisible());
     EXPECT_EQ(root->getChildByName("plain")->getTag(), -1);
-    EXPECT_EQ(root->getChildrenCount(), 3u);   // the touch layer and two objects
+    EXPECT_EQ(root->getChildrenCount(), 3u); // the touch layer and two objects
 }
 
 TEST_F(SceneFiles, BadFilesLogTheFileAndGiveNothing)
@@ -58,7 +58,8 @@ TEST_F(SceneFiles, BadFilesLogTheFileAndGiveNothing)
         {"{\"classname\": \"CCNode\", \"gameobjects\": [ {\"name\": \"no kind\"} ]}", "classname"},
         {"{\"classname\": \"CCNode\", \"components\": [ {\"classname\": \"Other\", \"file\": \"a\"} ]}",
          "GUIComponent"},
-        {"{\"classname\": \"CCNode\", \"components\": [ {\"classname\": \"GUIComponent\", \"file\": \"none.ExportJson\"} ]}",
+        {"{\"classname\": \"CCNode\", \"components\": [ {\"classname\": \"GUIComponent\", \"file\": "
+         "\"none.ExportJson\"} ]}",
          "none.ExportJson"},
     };
     for (const Case& c : cases) {

@@ -14,7 +14,10 @@
 
 namespace restest {
 
-inline std::string fixtures() { return std::string(VIRETH_TEST_DATA_DIR) + "/fixtures/"; }
+inline std::string fixtures()
+{
+    return std::string(VIRETH_TEST_DATA_DIR) + "/fixtures/";
+}
 
 class ResourceTest : public ::testing::Test {
 protected:

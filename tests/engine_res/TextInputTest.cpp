@@ -78,22 +78,22 @@ TEST_F(TextInput, TextFieldLabelShowsItsPlaceholderAndAsksItsDelegate)
     EXPECT_EQ(kb()->getReceiver(), field);
 
     kb()->insertText("ab");
-    kb()->insertText("\xE4\xB8\xAD");   // one Chinese character
+    kb()->insertText("\xE4\xB8\xAD"); // one Chinese character
     EXPECT_EQ(field->getString(), "ab\xE4\xB8\xAD");
     EXPECT_EQ(field->getContentSize(), Size(30, 20));
-    kb()->deleteBackward();             // the whole character goes
+    kb()->deleteBackward(); // the whole character goes
     EXPECT_EQ(field->getString(), "ab");
 
-    log.handleInsert = true;             // the delegate takes over: nothing built in
+    log.handleInsert = true; // the delegate takes over: nothing built in
     kb()->insertText("zz");
     EXPECT_EQ(field->getString(), "ab");
     log.handleInsert = false;
 
-    kb()->insertText("c\nd");            // up to the line feed, then the keyboard closes
+    kb()->insertText("c\nd"); // up to the line feed, then the keyboard closes
     EXPECT_EQ(field->getString(), "abc");
     EXPECT_FALSE(field->isAttachedWithIME());
     EXPECT_FALSE(kb()->isOpen());
-    kb()->insertText("e");               // nobody listens
+    kb()->insertText("e"); // nobody listens
     EXPECT_EQ(field->getString(), "abc");
 
     EXPECT_EQ(log.calls, (Calls{"attach", "attach", "insert:ab", "insert:\xE4\xB8\xAD", "delete:\xE4\xB8\xAD",
@@ -111,7 +111,7 @@ TEST_F(TextInput, OneReceiverAtATimeAndADeadOneLetsGo)
     FieldLog logA;
     a->setDelegate(&logA);
     a->attachWithIME();
-    b->attachWithIME();                  // a is detached the usual way
+    b->attachWithIME(); // a is detached the usual way
     EXPECT_EQ(logA.calls, (Calls{"attach", "detach"}));
     EXPECT_FALSE(a->isAttachedWithIME());
     EXPECT_EQ(kb()->getReceiver(), b);
@@ -119,9 +119,9 @@ TEST_F(TextInput, OneReceiverAtATimeAndADeadOneLetsGo)
     EXPECT_EQ(b->getString(), "x");
     EXPECT_EQ(a->getString(), "");
 
-    step();                              // b is drained and destroyed while attached
+    step(); // b is drained and destroyed while attached
     EXPECT_FALSE(kb()->isOpen());
-    kb()->insertText("y");               // no dangling receiver
+    kb()->insertText("y"); // no dangling receiver
     a->release();
 }
 
@@ -143,11 +143,11 @@ TEST_F(TextInput, EditBoxReportsBeganChangedEndedAndReturn)
     EXPECT_EQ(box->getFontSize(), 16);
     EXPECT_EQ(box->getReturnType(), KeyboardReturnType::Done);
 
-    kb()->insertText("no");              // not editing yet
+    kb()->insertText("no"); // not editing yet
     box->touchDownAction(box, 0);
     kb()->insertText("ab");
-    kb()->insertText("cd");              // cut to three characters
-    kb()->insertText("e");               // full: nothing changes, nothing reported
+    kb()->insertText("cd"); // cut to three characters
+    kb()->insertText("e");  // full: nothing changes, nothing reported
     kb()->deleteBackward();
     kb()->pressReturn();
     kb()->insertText("z");

@@ -58,7 +58,7 @@ TEST_F(Widgets, LayoutFileGivesTheNamedTreeWithItsProperties)
     EXPECT_TRUE(ok->isTouchEnabled());
     EXPECT_EQ(ok->getCurrentTextureName(), "ui/plain/sword.png");
     EXPECT_EQ(ok->getWidgetParent()->getName(), "frame");
-    EXPECT_EQ(ok->getWorldPosition(), Vec2(140, 250));   // frame at (40, 200) plus (100, 50)
+    EXPECT_EQ(ok->getWorldPosition(), Vec2(140, 250)); // frame at (40, 200) plus (100, 50)
 
     auto* cancel = dynamic_cast<Button*>(root->findWidgetByName("btn_cancel"));
     ASSERT_NE(cancel, nullptr);
@@ -75,7 +75,7 @@ TEST_F(Widgets, LayoutFileGivesTheNamedTreeWithItsProperties)
     auto* scroll = dynamic_cast<ScrollView*>(root->findWidgetByName("scroll_text"));
     ASSERT_NE(scroll, nullptr);
     EXPECT_EQ(scroll->getInnerContainerSize(), Size(400, 300));
-    EXPECT_NE(root->findWidgetByName("text_long"), nullptr);   // found inside the scroll view
+    EXPECT_NE(root->findWidgetByName("text_long"), nullptr); // found inside the scroll view
     EXPECT_EQ(root->findWidgetByName("nope"), nullptr);
 
     // Renaming is seen by later look-ups.
@@ -93,8 +93,8 @@ TEST_F(Widgets, OpacitiesAndColoursOutOfRangeAreClamped)
     for (const Case& c : cases) {
         const std::string v = std::to_string(c.value);
         Widget* w = LayoutReader::getInstance()->widgetFromJsonText(
-            "{\"widgetTree\": {\"type\": \"Panel\", \"opacity\": " + v + ", \"bgOpacity\": " + v +
-                ", \"color\": [" + v + ", 0, 0]}}",
+            "{\"widgetTree\": {\"type\": \"Panel\", \"opacity\": " + v + ", \"bgOpacity\": " + v + ", \"color\": [" +
+                v + ", 0, 0]}}",
             "clamp.ExportJson");
         ASSERT_NE(w, nullptr) << c.value;
         EXPECT_EQ(w->getOpacity(), c.expected) << c.value;
@@ -123,8 +123,8 @@ TEST_F(Widgets, ClonesKeepNamesAndAreIndependent)
 
 TEST_F(Widgets, MalformedLayoutsLogTheFileAndGiveNothing)
 {
-    const char* bad[] = {"layout/truncated.ExportJson", "layout/bad_type.ExportJson", "layout/no_tree.ExportJson",
-                         "layout/bad_children.ExportJson", "layout/absent.ExportJson", "am/hero.ExportJson"};
+    const char* bad[] = {"layout/truncated.ExportJson",    "layout/bad_type.ExportJson", "layout/no_tree.ExportJson",
+                         "layout/bad_children.ExportJson", "layout/absent.ExportJson",   "am/hero.ExportJson"};
     for (const char* file : bad) {
         SCOPED_TRACE(file);
         ResourceLog::clear();
@@ -163,9 +163,9 @@ TEST_F(Widgets, ListViewKeepsItsItemsInOrderAndLaysThemOut)
     EXPECT_EQ(list->getInnerContainerSize(), Size(400, 200));
     EXPECT_EQ(list->getItem(0)->getPosition().y, 150);
     EXPECT_EQ(list->getItem(1)->getPosition().y, 96);
-    EXPECT_EQ(list->getItem(2)->getPosition().y, 62);   // panels anchor at their lower left
+    EXPECT_EQ(list->getItem(2)->getPosition().y, 62); // panels anchor at their lower left
 
-    list->pushBackDefaultItem();   // now 246 high: the top is shown
+    list->pushBackDefaultItem(); // now 246 high: the top is shown
     EXPECT_EQ(list->getInnerContainerSize().height, 246);
     EXPECT_EQ(list->getInnerContainer()->getPositionY(), -46);
     list->jumpToPercentVertical(100);
@@ -182,7 +182,7 @@ TEST_F(Widgets, ListViewKeepsItsItemsInOrderAndLaysThemOut)
     EXPECT_EQ(list->getItem(0)->getPosition().y, 150);
     list->removeAllItems();
     EXPECT_EQ(list->getItemCount(), 0);
-    list->removeItem(0);   // nothing to remove
+    list->removeItem(0); // nothing to remove
 }
 
 TEST_F(Widgets, TimedScrollReachesTheBottomOnTheSchedulerAndReports)
@@ -220,17 +220,16 @@ TEST_F(Widgets, TouchesGoToTheTopMostActiveWidget)
     layer->addWidget(root);
     std::vector<std::pair<std::string, TouchEventType>> seen;
     auto listen = [&](const char* name) {
-        root->findWidgetByName(name)->addTouchEventListener([&seen, name](Ref*, TouchEventType t) {
-            seen.emplace_back(name, t);
-        });
+        root->findWidgetByName(name)->addTouchEventListener(
+            [&seen, name](Ref*, TouchEventType t) { seen.emplace_back(name, t); });
     };
     listen("btn_ok");
     listen("btn_cancel");
 
     // btn_ok covers (80..200, 230..270) in world coordinates.
     EXPECT_EQ(layer->findWidgetAt(Vec2(140, 250)), root->findWidgetByName("btn_ok"));
-    EXPECT_EQ(layer->findWidgetAt(Vec2(340, 250)), nullptr);   // btn_cancel is disabled
-    EXPECT_EQ(layer->findWidgetAt(Vec2(10, 10)), nullptr);     // panels are not touch enabled
+    EXPECT_EQ(layer->findWidgetAt(Vec2(340, 250)), nullptr); // btn_cancel is disabled
+    EXPECT_EQ(layer->findWidgetAt(Vec2(10, 10)), nullptr);   // panels are not touch enabled
 
     auto* dispatcher = Director::getInstance()->getTouchDispatcher();
     layer->registerTouch(0);
@@ -239,11 +238,13 @@ TEST_F(Widgets, TouchesGoToTheTopMostActiveWidget)
     dispatcher->touchMoved(0, Vec2(150, 255));
     dispatcher->touchEnded(0, Vec2(150, 255));
     dispatcher->touchBegan(0, Vec2(140, 250));
-    dispatcher->touchEnded(0, Vec2(400, 400));   // released elsewhere
+    dispatcher->touchEnded(0, Vec2(400, 400)); // released elsewhere
     using T = TouchEventType;
-    std::vector<std::pair<std::string, TouchEventType>> expected = {
-        {"btn_ok", T::Began}, {"btn_ok", T::Moved}, {"btn_ok", T::Ended},
-        {"btn_ok", T::Began}, {"btn_ok", T::Canceled}};
+    std::vector<std::pair<std::string, TouchEventType>> expected = {{"btn_ok", T::Began},
+                                                                    {"btn_ok", T::Moved},
+                                                                    {"btn_ok", T::Ended},
+                                                                    {"btn_ok", T::Began},
+                                                                    {"btn_ok", T::Canceled}};
     EXPECT_EQ(seen, expected);
     EXPECT_FALSE(root->findWidgetByName("btn_ok")->isHighlighted());
 
@@ -252,7 +253,7 @@ TEST_F(Widgets, TouchesGoToTheTopMostActiveWidget)
     EXPECT_EQ(layer->findWidgetAt(Vec2(140, 250)), nullptr);
     root->findWidgetByName("frame")->setVisible(true);
     auto* frame = static_cast<Layout*>(root->findWidgetByName("frame"));
-    root->findWidgetByName("btn_ok")->setPosition(Vec2(0, 0));   // half outside the frame
+    root->findWidgetByName("btn_ok")->setPosition(Vec2(0, 0)); // half outside the frame
     EXPECT_NE(layer->findWidgetAt(Vec2(30, 190)), nullptr);
     frame->setClippingEnabled(true);
     EXPECT_EQ(layer->findWidgetAt(Vec2(30, 190)), nullptr);
@@ -274,17 +275,17 @@ TEST_F(Widgets, CheckBoxAndTextFieldReactToCompletedTaps)
     layer->handleTouchEnded(at);
     EXPECT_FALSE(box->getSelectedState());
     layer->handleTouchBegan(at);
-    layer->handleTouchEnded(at + Vec2(100, 0));   // not completed
+    layer->handleTouchEnded(at + Vec2(100, 0)); // not completed
     EXPECT_EQ(boxEvents, std::vector<CheckBoxEventType>{CheckBoxEventType::Unselected});
 
     auto* field = static_cast<TextField*>(root->findWidgetByName("input_name"));
-    field->insertText("ignored");   // not attached yet
+    field->insertText("ignored"); // not attached yet
     EXPECT_EQ(field->getStringValue(), "");
     Vec2 f = field->getWorldPosition();
     layer->handleTouchBegan(f);
     layer->handleTouchEnded(f);
     ASSERT_TRUE(field->isAttached());
-    field->insertText("飞机abcdefgh");   // cut to 8 characters
+    field->insertText("飞机abcdefgh"); // cut to 8 characters
     EXPECT_EQ(field->getStringValue(), "飞机abcdef");
     field->deleteBackward();
     field->deleteBackward();
@@ -305,7 +306,7 @@ TEST_F(Widgets, LayoutActionsCallTheirCompletionOnTime)
     step(29);
     EXPECT_EQ(done, 0);
     EXPECT_TRUE(show->isPlaying());
-    step(1);   // 30 frames of 1/60 s
+    step(1); // 30 frames of 1/60 s
     EXPECT_EQ(done, 1);
     EXPECT_FALSE(show->isPlaying());
 
@@ -314,7 +315,7 @@ TEST_F(Widgets, LayoutActionsCallTheirCompletionOnTime)
     int passes = 0;
     blink->play([&] { ++passes; });
     step(31);
-    EXPECT_EQ(passes, 2);   // frames 15 and 30
+    EXPECT_EQ(passes, 2); // frames 15 and 30
     EXPECT_TRUE(blink->isPlaying());
     blink->stop();
     step(20);
@@ -343,7 +344,7 @@ TEST_F(Widgets, ChildrenReportTheirTouchesUpTheTree)
     scene->addChild(layer);
     Recorder* rec = Recorder::create();
     rec->setSize(Size(200, 200));
-    Layout* middle = Layout::create();   // passes reports on
+    Layout* middle = Layout::create(); // passes reports on
     middle->setSize(Size(200, 200));
     Button* button = Button::create();
     button->setSize(Size(50, 50));
@@ -365,17 +366,18 @@ TEST_F(Widgets, AScrollViewTakesOverAChildsTouchOnceItMovesFarEnough)
     scene->addChild(layer);
     auto* view = ScrollView::create();
     view->setSize(Size(100, 100));
-    view->setInnerContainerSize(Size(100, 300));   // top shown: inner y = -200
+    view->setInnerContainerSize(Size(100, 300)); // top shown: inner y = -200
     Button* button = Button::create();
     button->setSize(Size(100, 50));
     button->setAnchorPoint(Vec2(0, 0));
-    button->setPosition(Vec2(0, 250));   // at the top of the inner container
+    button->setPosition(Vec2(0, 250)); // at the top of the inner container
     view->addChild(button, 0, -1);
     layer->addWidget(view);
     std::vector<TouchEventType> seen;
     button->addTouchEventListener([&](Ref*, TouchEventType t) { seen.push_back(t); });
     int scrolling = 0;
-    view->addEventListenerScrollView([&](Ref*, ScrollViewEventType t) { scrolling += t == ScrollViewEventType::Scrolling; });
+    view->addEventListenerScrollView(
+        [&](Ref*, ScrollViewEventType t) { scrolling += t == ScrollViewEventType::Scrolling; });
 
     // Up to 7 points of movement the button keeps its touch and nothing scrolls.
     ASSERT_TRUE(layer->handleTouchBegan(Vec2(50, 70)));
@@ -389,7 +391,7 @@ TEST_F(Widgets, AScrollViewTakesOverAChildsTouchOnceItMovesFarEnough)
     EXPECT_FALSE(button->isHighlighted());
     EXPECT_EQ(view->getInnerContainer()->getPositionY(), -187);
     layer->handleTouchMoved(Vec2(50, 500));
-    EXPECT_EQ(view->getInnerContainer()->getPositionY(), 0);   // the bottom edge
+    EXPECT_EQ(view->getInnerContainer()->getPositionY(), 0); // the bottom edge
     layer->handleTouchMoved(Vec2(50, 480));
     EXPECT_EQ(view->getInnerContainer()->getPositionY(), -20);
     layer->handleTouchEnded(Vec2(50, 480));

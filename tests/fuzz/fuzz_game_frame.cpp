@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             wire, [&](const std::string& name, int count) { seen += static_cast<long long>(name.size()) + count; },
             [&](const std::string& name, bool display) { seen += static_cast<long long>(name.size()) + display; },
             [&](const std::string& name, int showTime) { seen += static_cast<long long>(name.size()) + showTime; },
-            errorText, [](const std::string& resultData) {
+            errorText,
+            [](const std::string& resultData) {
                 userdata::LoginResponse response;
                 return response.ParseFromString(resultData);
             });

@@ -52,7 +52,7 @@ TEST_F(LuaCallerTest, GlobalAndHookCallsGiveResultsOrDefaults)
     EXPECT_EQ(LuaCaller::callLuaFunc<int>("missing"), 0);
     EXPECT_EQ(LuaCaller::callLuaFunc<int>(element, "_init"), 7);
     EXPECT_EQ(LuaCaller::callLuaFunc<int>(element, "_do", std::string("fire")), 4);
-    EXPECT_EQ(LuaCaller::callLuaFunc<int>(element, "_table"), 0);  // not a function: popped
+    EXPECT_EQ(LuaCaller::callLuaFunc<int>(element, "_table"), 0); // not a function: popped
     {
         testsupport::LogCapture log;
         EXPECT_EQ(LuaCaller::callLuaFunc<int>(element, "_bad"), 0);
@@ -91,7 +91,7 @@ TEST_F(LuaCallerTest, ResultConversionsFollowTheRules)
     EXPECT_EQ(LuaCaller::callLuaFunc<int>("nan"), 0);
     EXPECT_EQ(LuaCaller::callLuaFunc<int>("neg"), -2);
     EXPECT_EQ(LuaCaller::callLuaFunc<std::string>("num"), "3.75");
-    EXPECT_FALSE(LuaCaller::callLuaFunc<bool>("one"));  // a number is not a boolean
+    EXPECT_FALSE(LuaCaller::callLuaFunc<bool>("one")); // a number is not a boolean
     EXPECT_TRUE(LuaCaller::callLuaFunc<bool>("yes"));
     EXPECT_EQ(LuaCaller::callLuaFunc<std::string>("tbl"), "");
     EXPECT_EQ(LuaCaller::callLuaFunc<BaseElement*>("tbl"), nullptr);
@@ -109,15 +109,14 @@ TEST_F(LuaCallerTest, ResultConversionsFollowTheRules)
 
 TEST_F(LuaCallerTest, ModulesLoadOnceThroughTheSearchPath)
 {
-    testsupport::writeFile(dir + "lua/ghost/ghostModel.lua",
-                           "loads = (loads or 0) + 1\n"
-                           "lua = lua or {}; lua.ghost = lua.ghost or {}\n"
-                           "lua.ghost.ghostModel = {\n"
-                           "  get_boss = function(n) return 'boss_' .. n end,\n"
-                           "  get_boss_time = function(n) return n * 1.5 end,\n"
-                           "  get_missile_time = function() return 2.25 end,\n"
-                           "  speed_of = function(name) return #name end,\n"
-                           "  broken = function() error('model failed') end }\n");
+    testsupport::writeFile(dir + "lua/ghost/ghostModel.lua", "loads = (loads or 0) + 1\n"
+                                                             "lua = lua or {}; lua.ghost = lua.ghost or {}\n"
+                                                             "lua.ghost.ghostModel = {\n"
+                                                             "  get_boss = function(n) return 'boss_' .. n end,\n"
+                                                             "  get_boss_time = function(n) return n * 1.5 end,\n"
+                                                             "  get_missile_time = function() return 2.25 end,\n"
+                                                             "  speed_of = function(name) return #name end,\n"
+                                                             "  broken = function() error('model failed') end }\n");
     EXPECT_EQ(LuaCaller::callLuaModuleFunc<std::string>("ghost.ghostModel", "get_boss", 3), "boss_3");
     EXPECT_EQ(LuaCaller::callLuaModuleFunc<float>("ghost.ghostModel", "get_boss_time", 2), 3.0f);
     EXPECT_EQ(LuaCaller::callLuaModuleFunc<float>("ghost.ghostModel", "get_missile_time"), 2.25f);

@@ -94,7 +94,8 @@ TEST_F(LuaHostTest, FailuresAreLoggedWithTheFileNameAndNeverThrow)
 
 TEST_F(LuaHostTest, ScriptTracebackHandlerSeesErrors)
 {
-    ASSERT_EQ(stack->executeString("seen = nil; function __G__TRACKBACK__(m) seen = m; return 'handled: ' .. m end"), 0);
+    ASSERT_EQ(stack->executeString("seen = nil; function __G__TRACKBACK__(m) seen = m; return 'handled: ' .. m end"),
+              0);
     testsupport::LogCapture log;
     EXPECT_EQ(stack->executeString("error('oops')"), 1);
     lua_getglobal(L, "seen");
@@ -110,7 +111,7 @@ TEST_F(LuaHostTest, ExecuteFunctionReadsNumbersAndBooleansAndRestoresTheStack)
                                    "function s() return 'x' end\n"
                                    "function e() error('bad') end"),
               0);
-    lua_pushinteger(L, 99);  // something of the caller's below the call
+    lua_pushinteger(L, 99); // something of the caller's below the call
     lua_getglobal(L, "f");
     stack->pushInt(2);
     stack->pushFloat(3.5f);
@@ -123,7 +124,7 @@ TEST_F(LuaHostTest, ExecuteFunctionReadsNumbersAndBooleansAndRestoresTheStack)
         EXPECT_TRUE(log.contains("bad"));
     }
     EXPECT_EQ(stack->executeGlobalFunction("undefined"), 0);
-    lua_pushinteger(L, 1);  // not a function
+    lua_pushinteger(L, 1); // not a function
     EXPECT_EQ(stack->executeFunction(0), 0);
     ASSERT_EQ(lua_gettop(L), 1);
     EXPECT_EQ(lua_tointeger(L, 1), 99);
@@ -158,7 +159,8 @@ TEST_F(LuaHostTest, StringsKeepZeroBytesWhenGivenALength)
 
 TEST_F(LuaHostTest, CjsonIsOpened)
 {
-    ASSERT_EQ(stack->executeString("local t = require('cjson').decode('{\"a\":[1,2]}'); n = t.a[2] + #cjson.encode({})"), 0);
+    ASSERT_EQ(
+        stack->executeString("local t = require('cjson').decode('{\"a\":[1,2]}'); n = t.a[2] + #cjson.encode({})"), 0);
     EXPECT_EQ(globalNumber("n"), 4.0);
 }
 

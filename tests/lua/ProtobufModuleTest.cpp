@@ -68,10 +68,11 @@ TEST_F(ProtobufModuleTest, RoundTripsEveryKindOfField)
 TEST_F(ProtobufModuleTest, UnsetRequiredFieldsEncodePartially)
 {
     // UninterpretedOption.NamePart has two required fields.
-    ASSERT_EQ(stack->executeString("np = pb.encode('google.protobuf.UninterpretedOption.NamePart', { name_part = 'n' })\n"
-                                   "back = pb.decode('google.protobuf.UninterpretedOption.NamePart', np)\n"
-                                   "part = back.name_part; ext = tostring(back.is_extension)"),
-              0);
+    ASSERT_EQ(
+        stack->executeString("np = pb.encode('google.protobuf.UninterpretedOption.NamePart', { name_part = 'n' })\n"
+                             "back = pb.decode('google.protobuf.UninterpretedOption.NamePart', np)\n"
+                             "part = back.name_part; ext = tostring(back.is_extension)"),
+        0);
     EXPECT_EQ(globalString("part"), "n");
     EXPECT_EQ(globalString("ext"), "nil");
 }

@@ -18,7 +18,8 @@ namespace modeltest {
 
 class CatalogueFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         m_data = std::make_unique<StaticDataScope>("catalogue");
         items_model.reset();
         ItemsVarData::getInstance()->reset();
@@ -26,16 +27,18 @@ protected:
         enemies_model.init();
         source_stones_model.init();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         items_model.reset();
         ItemsVarData::getInstance()->reset();
         m_data.reset();
-        enemies_model.init();  // empty again: no table is loaded
+        enemies_model.init(); // empty again: no table is loaded
         source_stones_model.init();
     }
 
     // Sets the change record as a reply would, and raises the flag.
-    static void reply(const std::vector<std::pair<std::string, int>>& changes) {
+    static void reply(const std::vector<std::pair<std::string, int>>& changes)
+    {
         ItemsVarData* items = ItemsVarData::getInstance();
         items->itemChanges.clear();
         items->itemsChanged = false;
@@ -47,4 +50,4 @@ private:
     std::unique_ptr<StaticDataScope> m_data;
 };
 
-}  // namespace modeltest
+} // namespace modeltest

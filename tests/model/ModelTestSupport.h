@@ -30,15 +30,20 @@
 
 namespace modeltest {
 
-inline std::time_t& fixedNow() {
+inline std::time_t& fixedNow()
+{
     static std::time_t now = 1767225000;
     return now;
 }
-inline std::time_t fixedClock() { return fixedNow(); }
+inline std::time_t fixedClock()
+{
+    return fixedNow();
+}
 
 // A success answer carrying the message written in text format.
 template <class M>
-peers::Answer reply(const std::string& text) {
+peers::Answer reply(const std::string& text)
+{
     M message;
     EXPECT_TRUE(google::protobuf::TextFormat::ParseFromString(text, &message)) << text;
     std::string bytes;
@@ -51,9 +56,10 @@ protected:
     // The fixture folder under tests/model/fixtures whose data/ tables shadow the pack's.
     virtual std::string fixtureName() const { return "player"; }
 
-    void SetUp() override {
+    void SetUp() override
+    {
         NetFixture::SetUp();
-        GameSetup::installSeams();  // the side lists reach the caches
+        GameSetup::installSeams(); // the side lists reach the caches
         std::string error;
         ASSERT_TRUE(server.loadDataDir(std::string(VIRETH_SOURCE_DIR) + "/tests/peers/data", &error)) << error;
         javaside::reset();
@@ -69,7 +75,8 @@ protected:
         ItemsVarData::getInstance()->reset();
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         engine::Director::getInstance()->getScheduler()->unscheduleAll();
         PlayerVarData::getInstance()->reset();
         ItemsVarData::getInstance()->reset();
@@ -83,18 +90,21 @@ protected:
     }
 
     // Runs game-thread tasks until `flag` is set.
-    ::testing::AssertionResult waitFor(const bool& flag) {
+    ::testing::AssertionResult waitFor(const bool& flag)
+    {
         if (nettest::pumpUntil([&] { return flag; })) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "timed out";
     }
 
     // Steps the director's frames (the model timers) for `seconds` of game time.
-    void stepSeconds(float seconds) {
+    void stepSeconds(float seconds)
+    {
         const float dt = 1.0f / 60.0f;
         for (float t = 0; t < seconds; t += dt) engine::Director::getInstance()->getScheduler()->update(dt);
     }
 
-    int logCount(const std::string& line) const {
+    int logCount(const std::string& line) const
+    {
         int n = 0;
         for (const auto& l : logLines) n += (l == line);
         return n;
@@ -102,7 +112,8 @@ protected:
 
     // Runs one request and waits for its completion.
     template <class F>
-    void run(F send) {
+    void run(F send)
+    {
         bool done = false;
         send([&] { done = true; });
         ASSERT_TRUE(waitFor(done));
@@ -110,7 +121,8 @@ protected:
 
     // The request body of the last frame of a command.
     template <class M>
-    M lastRequest(int command) {
+    M lastRequest(int command)
+    {
         M message;
         auto frames = framesOf(command);
         EXPECT_FALSE(frames.empty()) << command;
@@ -119,14 +131,16 @@ protected:
     }
 
     // Request frames of one command, in arrival order.
-    std::vector<peers::RecordedFrame> framesOf(int command) const {
+    std::vector<peers::RecordedFrame> framesOf(int command) const
+    {
         std::vector<peers::RecordedFrame> out;
         for (const auto& f : server.frames())
             if (f.parsed && f.envelope.commandid() == command) out.push_back(f);
         return out;
     }
 
-    std::vector<int> commands() const {
+    std::vector<int> commands() const
+    {
         std::vector<int> out;
         for (const auto& f : server.frames())
             if (f.parsed) out.push_back(f.envelope.commandid());
@@ -137,7 +151,8 @@ protected:
     // counter's address). The counter lives as long as the fixture: a test
     // watching a value that outlives it removes its listener.
     template <class V>
-    int* watch(V& value) {
+    int* watch(V& value)
+    {
         m_counters.push_back(std::make_unique<int>(0));
         int* counter = m_counters.back().get();
         value.addListener([counter] { ++*counter; }, reinterpret_cast<intptr_t>(counter));
@@ -152,4 +167,4 @@ private:
     engine::LogSink m_oldSink;
 };
 
-}  // namespace modeltest
+} // namespace modeltest

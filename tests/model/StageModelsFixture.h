@@ -22,7 +22,8 @@ class StageModelsFixture : public ModelFixture {
 protected:
     std::string fixtureName() const override { return "stage_models"; }
 
-    void SetUp() override {
+    void SetUp() override
+    {
         ModelFixture::SetUp();
         cache = StagesVarData::getInstance();
         cache->reset();
@@ -34,22 +35,25 @@ protected:
         enemies_model.init();
         stages_model.init();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         stages_model.setCurrStageMode(StagesModel::STAGE_MODE_NORMAL);
         ModelMgr::getInstance()->reset();
         PlanesVarData::getInstance()->reset();
         cache->reset();
         cache->planesUsed.clear();
         ModelFixture::TearDown();
-        enemies_model.init();  // empty again: no table is loaded
+        enemies_model.init(); // empty again: no table is loaded
     }
 
-    StageModel* stage(const std::string& name) {
+    StageModel* stage(const std::string& name)
+    {
         StageModel* model = stages_model.getStage(name);
         EXPECT_NE(nullptr, model) << name;
         return model;
     }
-    ChapterStageModel* chapter(int type, int number) {
+    ChapterStageModel* chapter(int type, int number)
+    {
         ChapterStageModel* model = stages_model.getChapter(type, number);
         EXPECT_NE(nullptr, model) << type << "/" << number;
         return model;
@@ -60,4 +64,4 @@ protected:
     StagesVarData* cache = nullptr;
 };
 
-}  // namespace modeltest
+} // namespace modeltest

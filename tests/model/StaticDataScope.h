@@ -14,7 +14,8 @@ namespace modeltest {
 class StaticDataScope {
 public:
     // `fixture`: a folder under tests/model/fixtures.
-    explicit StaticDataScope(const std::string& fixture) {
+    explicit StaticDataScope(const std::string& fixture)
+    {
         engine::FileUtils* files = engine::FileUtils::getInstance();
         m_oldRoot = files->getAssetRoot();
         m_oldPaths = files->getSearchPaths();
@@ -23,7 +24,8 @@ public:
         GameData::getInstance()->reset();
         GameData::getInstance()->preloadData();
     }
-    ~StaticDataScope() {
+    ~StaticDataScope()
+    {
         GameData::getInstance()->reset();
         engine::FileUtils::getInstance()->setAssetRoot(m_oldRoot);
         engine::FileUtils::getInstance()->setSearchPaths(m_oldPaths);
@@ -36,4 +38,4 @@ private:
     std::vector<std::string> m_oldPaths;
 };
 
-}  // namespace modeltest
+} // namespace modeltest

@@ -15,7 +15,8 @@ namespace {
 using modeltest::CatalogueFixture;
 
 // "name:count" of each model of a list, sorted (the change map has no order).
-std::vector<std::string> entries(const ModelList::Models* list) {
+std::vector<std::string> entries(const ModelList::Models* list)
+{
     std::vector<std::string> out;
     for (BaseModel* m : *list) {
         auto* item = static_cast<ItemModel*>(m);
@@ -27,7 +28,8 @@ std::vector<std::string> entries(const ModelList::Models* list) {
 
 using ItemModelsTest = CatalogueFixture;
 
-TEST_F(ItemModelsTest, ChangedAndDroppedListsOfTheLastReply) {
+TEST_F(ItemModelsTest, ChangedAndDroppedListsOfTheLastReply)
+{
     using Changes = std::vector<std::pair<std::string, int>>;
     using Names = std::vector<std::string>;
     struct Case {
@@ -37,11 +39,17 @@ TEST_F(ItemModelsTest, ChangedAndDroppedListsOfTheLastReply) {
     };
     const Case cases[] = {
         {"stamina alone", {{"tili", 5}}, {"体力:5"}, {"体力:5"}, {"体力:5"}},
-        {"stamina beside gold", {{"tili", 5}, {"gold", 100}}, {"金币:100"}, {"体力:5", "金币:100"},
+        {"stamina beside gold",
+         {{"tili", 5}, {"gold", 100}},
+         {"金币:100"},
+         {"体力:5", "金币:100"},
          {"体力:5", "金币:100"}},
         {"a loss", {{"gold", -3}}, {}, {"金币:-3"}, {}},
-        {"type 0, unknown, zero", {{"scrap", 2}, {"ghost_item", 4}, {"chest", 0}},
-         {"Unknown Props:4", "废料:2"}, {"Unknown Props:4", "宝箱:0", "废料:2"}, {}},
+        {"type 0, unknown, zero",
+         {{"scrap", 2}, {"ghost_item", 4}, {"chest", 0}},
+         {"Unknown Props:4", "废料:2"},
+         {"Unknown Props:4", "宝箱:0", "废料:2"},
+         {}},
         {"nothing", {}, {}, {}, {}},
     };
     // A changed item is named by its first row.
@@ -54,10 +62,11 @@ TEST_F(ItemModelsTest, ChangedAndDroppedListsOfTheLastReply) {
     }
 }
 
-TEST_F(ItemModelsTest, ItemModelsFollowTheirRowsAndCounts) {
-    ASSERT_EQ(5u, items_model.getItems()->size());  // both "gold" rows stay in the list
+TEST_F(ItemModelsTest, ItemModelsFollowTheirRowsAndCounts)
+{
+    ASSERT_EQ(5u, items_model.getItems()->size()); // both "gold" rows stay in the list
     ItemModel* gold = items_model.getItem("gold");
-    EXPECT_EQ("金币（二）", gold->display_name.get());  // the later row is filed
+    EXPECT_EQ("金币（二）", gold->display_name.get()); // the later row is filed
     EXPECT_EQ("tili", items_model.getItem("tili")->name.get());
     EXPECT_EQ("lv/1.png", items_model.getItem("tili")->path.get());
 
@@ -100,9 +109,10 @@ TEST_F(ItemModelsTest, ItemModelsFollowTheirRowsAndCounts) {
     EXPECT_EQ(0u, ItemsVarData::getInstance()->getItem("gold").listenerCount());
 }
 
-TEST_F(ItemModelsTest, GradeFrames) {
+TEST_F(ItemModelsTest, GradeFrames)
+{
     const std::map<int, std::string> frames = {
-        {0, "TongYongKuang.png"},    {1, "PinJieKuang_Bai.png"},  {4, "PinJieKuang_Lan.png"},
+        {0, "TongYongKuang.png"},    {1, "PinJieKuang_Bai.png"},     {4, "PinJieKuang_Lan.png"},
         {10, "PinJieKuang_Zi3.png"}, {13, "PinJieKuang_Cheng2.png"}, {14, "TongYongKuang.png"},
         {-1, "TongYongKuang.png"},
     };
@@ -114,20 +124,25 @@ TEST_F(ItemModelsTest, GradeFrames) {
 // model's count and stops listening when it is destroyed.
 class ListBinding {
 public:
-    explicit ListBinding(ModelValue<ModelList::Models*>& list) : m_list(list) {
+    explicit ListBinding(ModelValue<ModelList::Models*>& list) : m_list(list)
+    {
         m_list.addListener([this] { rebuild(); }, listenerKey(this));
         rebuild();
     }
     ~ListBinding() { m_list.removeListener(listenerKey(this)); }
-    void rebuild() {
-        m_rows.clear();  // the old rows leave their models first
+    void rebuild()
+    {
+        m_rows.clear(); // the old rows leave their models first
         for (BaseModel* m : *m_list.get()) m_rows.push_back(std::make_unique<Row>(static_cast<ItemModel*>(m)));
     }
     size_t rows() const { return m_rows.size(); }
 
 private:
     struct Row {
-        explicit Row(ItemModel* m) : model(m) { model->count.addListener([] {}, listenerKey(this)); }
+        explicit Row(ItemModel* m) : model(m)
+        {
+            model->count.addListener([] {}, listenerKey(this));
+        }
         ~Row() { model->count.removeListener(listenerKey(this)); }
         ItemModel* model;
     };
@@ -135,14 +150,15 @@ private:
     std::vector<std::unique_ptr<Row>> m_rows;
 };
 
-TEST_F(ItemModelsTest, RereadingTheChangedListUnderABindingKeepsRowsValid) {
+TEST_F(ItemModelsTest, RereadingTheChangedListUnderABindingKeepsRowsValid)
+{
     reply({{"gold", 10}, {"chest", 1}});
     {
         ListBinding binding(items_model.items_changed);
         EXPECT_EQ(2u, binding.rows());
-        items_model.items_changed.notifyListener();  // rebuilt from a second read
+        items_model.items_changed.notifyListener(); // rebuilt from a second read
         EXPECT_EQ(2u, binding.rows());
-        reply({{"tili", 3}});  // the flag notifies: a third read
+        reply({{"tili", 3}}); // the flag notifies: a third read
         EXPECT_EQ(1u, binding.rows());
     }
     // Two reads in a row give equal lists.
@@ -152,11 +168,12 @@ TEST_F(ItemModelsTest, RereadingTheChangedListUnderABindingKeepsRowsValid) {
 
 using EnemyStoneModelsTest = CatalogueFixture;
 
-TEST_F(EnemyStoneModelsTest, EnemiesFromTheirRows) {
+TEST_F(EnemyStoneModelsTest, EnemiesFromTheirRows)
+{
     EXPECT_EQ(3u, enemies_model.getEnemies()->size());
     EnemyModel* scout = enemies_model.getEnemy("scout");
     ASSERT_NE(nullptr, scout);
-    EXPECT_EQ("enemy/scout.png", scout->side_icon_file.get());  // empty "side_icon": the icon
+    EXPECT_EQ("enemy/scout.png", scout->side_icon_file.get()); // empty "side_icon": the icon
     EXPECT_FALSE(scout->has_icon_stone_file.get());
     EXPECT_EQ("TongYongKuang.png", scout->icon_grade_file.get());
     EXPECT_EQ("Lv3", scout->levelStr.get());
@@ -164,7 +181,7 @@ TEST_F(EnemyStoneModelsTest, EnemiesFromTheirRows) {
     EXPECT_EQ("enemies/scout_in", scout->getInStageCName());
 
     EnemyModel* bomber = enemies_model.getEnemy("bomber");
-    EXPECT_EQ("enemies/bomber_late", bomber->am_name.get());  // the later row is filed
+    EXPECT_EQ("enemies/bomber_late", bomber->am_name.get()); // the later row is filed
     EnemyModel* first = static_cast<EnemyModel*>((*enemies_model.getEnemies())[1]);
     EXPECT_EQ("enemy/side_bomber.png", first->side_icon_file.get());
     EXPECT_TRUE(first->has_icon_stone_file.get());
@@ -174,15 +191,16 @@ TEST_F(EnemyStoneModelsTest, EnemiesFromTheirRows) {
     scout->isBoss.addListener([&] { ++notified; }, 1);
     scout->setIsBoss(true);
     EXPECT_TRUE(scout->isBoss.get());
-    EXPECT_EQ(0, notified);  // setting the flag notifies nothing
+    EXPECT_EQ(0, notified); // setting the flag notifies nothing
 
     EXPECT_EQ(nullptr, enemies_model.getEnemy("nobody"));
-    enemies_model.init();  // new models; the flag starts false again
+    enemies_model.init(); // new models; the flag starts false again
     EXPECT_FALSE(enemies_model.getEnemy("scout")->getIsBoss());
     EXPECT_EQ(nullptr, enemies_model.getEnemy("nobody"));
 }
 
-TEST_F(EnemyStoneModelsTest, StonesColoursAndRestraintTexts) {
+TEST_F(EnemyStoneModelsTest, StonesColoursAndRestraintTexts)
+{
     struct Case {
         const char* name;
         engine::Color3B colour;
@@ -208,4 +226,4 @@ TEST_F(EnemyStoneModelsTest, StonesColoursAndRestraintTexts) {
     EXPECT_EQ(nullptr, source_stones_model.getSourceStone("none"));
 }
 
-}  // namespace
+} // namespace

@@ -15,20 +15,23 @@ using peers::Answer;
 
 class PlayerCacheTest : public ModelFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ModelFixture::SetUp();
         initNet();
     }
 
     // Logs in and waits for the completion.
-    void login() {
+    void login()
+    {
         bool done = false;
         PlayerVarData::getInstance()->reload([&] { done = true; });
         ASSERT_TRUE(waitFor(done));
     }
 
     // Counts the notifications of every member of the cache.
-    void listenToAll(std::vector<std::string>& log) {
+    void listenToAll(std::vector<std::string>& log)
+    {
         PlayerVarData* p = PlayerVarData::getInstance();
         auto watch = [&log](VarData<int>& v, const char* name) {
             v.addListener([&log, name](int) { log.push_back(name); }, 42);
@@ -53,14 +56,15 @@ protected:
     }
 };
 
-TEST_F(PlayerCacheTest, LoginCarriesTheDeviceFactsAndFillsTheCache) {
+TEST_F(PlayerCacheTest, LoginCarriesTheDeviceFactsAndFillsTheCache)
+{
     javaside::setAnswer("com/tvx/vireth2/DevInfo", "getChannel", javaside::Value::ofString("tvx_cn"));
     javaside::setAnswer("com/tvx/vireth2/DevInfo", "getDeviceId", javaside::Value::ofString("dev-42"));
     javaside::setAnswer("com/tvx/vireth2/DevInfo", "getAppVerName", javaside::Value::ofString("2.3.1"));
     javaside::setAnswer("com/tvx/vireth2/DevInfo", "getAppVerCode", javaside::Value::ofInt(231));
     PlayerVarData* p = PlayerVarData::getInstance();
     p->nickName = "Ace";
-    p->sumDiamond = 7;  // the reply has no sums: both become 0
+    p->sumDiamond = 7; // the reply has no sums: both become 0
     std::vector<std::string> order;
     p->nickName.addListener([&](std::string old) { order.push_back("nickName:" + old + "->" + p->nickName.value); }, 1);
     p->roleLevel.addListener([&](int old) { order.push_back("roleLevel:" + std::to_string(old)); }, 1);
@@ -99,7 +103,8 @@ TEST_F(PlayerCacheTest, LoginCarriesTheDeviceFactsAndFillsTheCache) {
     EXPECT_EQ(1767225625, Util::getCurrTime());
 }
 
-TEST_F(PlayerCacheTest, AnUnchangedLoginNotifiesNothing) {
+TEST_F(PlayerCacheTest, AnUnchangedLoginNotifiesNothing)
+{
     login();
     std::vector<std::string> log;
     listenToAll(log);
@@ -107,24 +112,26 @@ TEST_F(PlayerCacheTest, AnUnchangedLoginNotifiesNothing) {
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(PlayerCacheTest, TheLoginIsDoneOnlyWhenTheGuideListArrived) {
+TEST_F(PlayerCacheTest, TheLoginIsDoneOnlyWhenTheGuideListArrived)
+{
     server.script(10019, Answer::error(1, "busy"));
     bool done = false;
     PlayerVarData::getInstance()->reload([&] { done = true; });
     ASSERT_TRUE(nettest::pumpUntil([&] { return server.frameCount() >= 2; }));
     nettest::pumpFor(100);
     EXPECT_FALSE(done);
-    EXPECT_EQ(12, PlayerVarData::getInstance()->roleLevel.value);  // the login itself was applied
+    EXPECT_EQ(12, PlayerVarData::getInstance()->roleLevel.value); // the login itself was applied
     EXPECT_TRUE(PlayerVarData::getInstance()->unfinishedGuides.empty());
 }
 
-TEST_F(PlayerCacheTest, GuideParagraphLeavesTheListBeforeTheReply) {
+TEST_F(PlayerCacheTest, GuideParagraphLeavesTheListBeforeTheReply)
+{
     PlayerVarData* p = PlayerVarData::getInstance();
     p->unfinishedGuides = {3, 5, 3};
     bool done = false;
     p->finishGuideParagraph(3, [&] { done = true; });
     EXPECT_EQ((std::vector<int>{5, 3}), p->unfinishedGuides);
-    p->finishGuideParagraph(9, nullptr);  // not listed: nothing removed
+    p->finishGuideParagraph(9, nullptr); // not listed: nothing removed
     EXPECT_EQ((std::vector<int>{5, 3}), p->unfinishedGuides);
     ASSERT_TRUE(waitFor(done));
     userdata::UpdateNewBieGuideRequest request;
@@ -145,12 +152,13 @@ TEST_F(PlayerCacheTest, GuideParagraphLeavesTheListBeforeTheReply) {
     server.script(10019, Answer::success(bytes));
     done = false;
     p->reloadUnfinishedGuides([&] { done = true; });
-    EXPECT_TRUE(p->unfinishedGuides.empty());  // emptied when sent
+    EXPECT_TRUE(p->unfinishedGuides.empty()); // emptied when sent
     ASSERT_TRUE(waitFor(done));
     EXPECT_TRUE(p->unfinishedGuides.empty());
 }
 
-TEST_F(PlayerCacheTest, StaminaAndSkillPointRequests) {
+TEST_F(PlayerCacheTest, StaminaAndSkillPointRequests)
+{
     PlayerVarData* p = PlayerVarData::getInstance();
     p->buyPowerDiamond = 11;
     p->buySkillDiamond = 22;
@@ -176,7 +184,7 @@ TEST_F(PlayerCacheTest, StaminaAndSkillPointRequests) {
         EXPECT_EQ(s.skillPoints, p->skillPoints.value);
     }
     EXPECT_EQ(1, p->skillBoughtTimes.value);
-    EXPECT_EQ(120, ItemsVarData::getInstance()->getItemCount("tili"));  // the 10005 item list
+    EXPECT_EQ(120, ItemsVarData::getInstance()->getItemCount("tili")); // the 10005 item list
 
     // A failed request changes nothing and never completes.
     server.script(10005, Answer::error(3, "no diamonds"));
@@ -192,7 +200,8 @@ TEST_F(PlayerCacheTest, StaminaAndSkillPointRequests) {
     EXPECT_EQ(100, p->buyPowerDiamond.value);
 }
 
-TEST_F(PlayerCacheTest, ANewRequestClearsTheChangeRecordAtOnce) {
+TEST_F(PlayerCacheTest, ANewRequestClearsTheChangeRecordAtOnce)
+{
     ItemsVarData* items = ItemsVarData::getInstance();
     items->itemChanges["gold"] = 5;
     items->itemsChanged = true;
@@ -204,7 +213,8 @@ TEST_F(PlayerCacheTest, ANewRequestClearsTheChangeRecordAtOnce) {
     EXPECT_EQ((std::vector<bool>{true}), flags);
 }
 
-TEST_F(PlayerCacheTest, ItemRequestsFillTheirMessages) {
+TEST_F(PlayerCacheTest, ItemRequestsFillTheirMessages)
+{
     ItemsVarData* items = ItemsVarData::getInstance();
     bool done = false;
     items->reload([&] { done = true; });
@@ -247,4 +257,4 @@ TEST_F(PlayerCacheTest, ItemRequestsFillTheirMessages) {
     EXPECT_EQ(0, items->getItemCount("gold"));
 }
 
-}  // namespace
+} // namespace

@@ -11,13 +11,15 @@ using modeltest::ModelFixture;
 
 class PlayerModelTest : public ModelFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ModelFixture::SetUp();
         initNet();
         data = PlayerVarData::getInstance();
         now = Util::getCurrTime();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         player_model.tili_status.removeListener(1);
         ModelFixture::TearDown();
     }
@@ -29,12 +31,13 @@ protected:
     int now = 0;
 };
 
-TEST_F(PlayerModelTest, StaminaCountDowns) {
-    setLevel(1);  // "max_power" 50
+TEST_F(PlayerModelTest, StaminaCountDowns)
+{
+    setLevel(1); // "max_power" 50
     setStamina(47);
     data->powerCdTime.value = now + 100;
     EXPECT_EQ("00:01:40", player_model.tili_next_time.get());
-    EXPECT_EQ("00:19:40", player_model.tili_all_time.get());  // 100 + 3 x 360
+    EXPECT_EQ("00:19:40", player_model.tili_all_time.get()); // 100 + 3 x 360
     EXPECT_EQ("47/50", player_model.tili_status.get());
     EXPECT_EQ(94, player_model.tili_percent.get());
     EXPECT_EQ("6分", player_model.display_tili_interval.get());
@@ -47,38 +50,40 @@ TEST_F(PlayerModelTest, StaminaCountDowns) {
     EXPECT_EQ("00:00:00", player_model.tili_next_time.get());
     EXPECT_FALSE(player_model.isScheduled(&PlayerModel::updateTiliTime));
 
-    setLevel(99);  // no role row
+    setLevel(99); // no role row
     EXPECT_EQ("玩家等级错误", player_model.tili_status.get());
     EXPECT_EQ(0, player_model.tili_percent.get());
     EXPECT_EQ(-1, player_model.tili_max.get());
 }
 
-TEST_F(PlayerModelTest, CountDownTimersNotifyOnceAndStopUnlessReadAgain) {
+TEST_F(PlayerModelTest, CountDownTimersNotifyOnceAndStopUnlessReadAgain)
+{
     setLevel(1);
     data->powerCdTime.value = now + 100;
     int next = 0;
     player_model.tili_next_time.addListener([&] { ++next; }, 7);
     player_model.tili_next_time.get();
-    player_model.tili_next_time.get();  // re-arming keeps one timer
+    player_model.tili_next_time.get(); // re-arming keeps one timer
     stepSeconds(0.52f);
     EXPECT_EQ(1, next);
     stepSeconds(2.0f);
-    EXPECT_EQ(1, next);  // nobody read it again
+    EXPECT_EQ(1, next); // nobody read it again
     player_model.tili_next_time.removeListener(7);
 
     int clock = 0;
     player_model.curr_time.addListener([&] { ++clock; }, 7);
-    EXPECT_EQ(8u, player_model.curr_time.get().size());  // "%H:%M:%S"
+    EXPECT_EQ(8u, player_model.curr_time.get().size()); // "%H:%M:%S"
     stepSeconds(0.52f);
     EXPECT_EQ(1, clock);
     player_model.curr_time.removeListener(7);
 }
 
-TEST_F(PlayerModelTest, PastStaminaCoolDownRefreshesOnlyWhileShown) {
+TEST_F(PlayerModelTest, PastStaminaCoolDownRefreshesOnlyWhileShown)
+{
     setLevel(1);
     data->powerCdTime.value = now - 30;
     const size_t before = server.frameCount();
-    player_model.tili_status.get();  // arms the refresh for 0.5 s
+    player_model.tili_status.get(); // arms the refresh for 0.5 s
     stepSeconds(1.0f);
     nettest::pumpFor(50);
     EXPECT_EQ(before, server.frameCount()) << "no widget shows the stamina";
@@ -100,14 +105,15 @@ TEST_F(PlayerModelTest, PastStaminaCoolDownRefreshesOnlyWhileShown) {
     EXPECT_FALSE(player_model.isScheduled(&PlayerModel::updateTiliData));
 }
 
-TEST_F(PlayerModelTest, SkillPointStatusAndOneRefreshAfterTheCoolDown) {
+TEST_F(PlayerModelTest, SkillPointStatusAndOneRefreshAfterTheCoolDown)
+{
     data->skillCdTime.value = 0;
     EXPECT_EQ("", player_model.skill_points_status.get());
     data->skillCdTime.value = now + 65;
     EXPECT_EQ("00:01:05", player_model.skill_points_status.get());
     data->skillCdTime.value = now - 5;
     EXPECT_EQ("00:00:00", player_model.skill_points_status.get());
-    EXPECT_EQ("00:00:00", player_model.skill_points_status.get());  // re-arms, still one request
+    EXPECT_EQ("00:00:00", player_model.skill_points_status.get()); // re-arms, still one request
     stepSeconds(0.6f);
     ASSERT_TRUE(server.waitForFrames(1, nettest::kDeadlineMs));
     stepSeconds(2.0f);
@@ -115,7 +121,8 @@ TEST_F(PlayerModelTest, SkillPointStatusAndOneRefreshAfterTheCoolDown) {
     EXPECT_EQ((std::vector<int>{10006}), commands());
 }
 
-TEST_F(PlayerModelTest, SystemAndVipLocks) {
+TEST_F(PlayerModelTest, SystemAndVipLocks)
+{
     struct SystemCase {
         int system, grade;
         bool lockedAt3;
@@ -151,7 +158,8 @@ TEST_F(PlayerModelTest, SystemAndVipLocks) {
     }
 }
 
-TEST_F(PlayerModelTest, ValuesFromTheRoleRows) {
+TEST_F(PlayerModelTest, ValuesFromTheRoleRows)
+{
     struct Case {
         int level, exp;
         int percent;
@@ -161,9 +169,9 @@ TEST_F(PlayerModelTest, ValuesFromTheRoleRows) {
     };
     const Case cases[] = {
         {1, 50, 50, "50/100", -1, "0"},
-        {2, 250, 125, "250/200", 50, "1"},  // not clamped
-        {5, 10, 100, "10/0", 80, "4"},      // "exp" 0: 100 like a missing row
-        {9, 10, 100, "", -1, "8"},          // no row
+        {2, 250, 125, "250/200", 50, "1"}, // not clamped
+        {5, 10, 100, "10/0", 80, "4"},     // "exp" 0: 100 like a missing row
+        {9, 10, 100, "", -1, "8"},         // no row
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
@@ -179,7 +187,8 @@ TEST_F(PlayerModelTest, ValuesFromTheRoleRows) {
     EXPECT_EQ("4", player_model.display_grade.get());
 }
 
-TEST_F(PlayerModelTest, LevelUpOpensOnlyForAChangeAfterInit) {
+TEST_F(PlayerModelTest, LevelUpOpensOnlyForAChangeAfterInit)
+{
     bool done = false;
     data->reload([&] { done = true; });
     ASSERT_TRUE(waitFor(done));
@@ -199,7 +208,7 @@ TEST_F(PlayerModelTest, LevelUpOpensOnlyForAChangeAfterInit) {
     log.clear();
     data->roleLevel = 13;
     EXPECT_EQ(1, logCount("PlayerLevelUp::create"));
-    EXPECT_EQ((std::vector<std::string>{"tili_percent"}), log);  // exp_percent waits for its widget
+    EXPECT_EQ((std::vector<std::string>{"tili_percent"}), log); // exp_percent waits for its widget
     ItemsVarData::getInstance()->getItem("tili") = 5;
     EXPECT_EQ(2u, log.size());
     data->powerCdTime = now + 10;
@@ -211,7 +220,8 @@ TEST_F(PlayerModelTest, LevelUpOpensOnlyForAChangeAfterInit) {
     player_model.could_buy_skill_points.removeListener(3);
 }
 
-TEST_F(PlayerModelTest, ResetClearsTheAccountId) {
+TEST_F(PlayerModelTest, ResetClearsTheAccountId)
+{
     player_model.setUid("10086");
     EXPECT_EQ("10086", player_model.uid.get());
     player_model.reset();
@@ -219,4 +229,4 @@ TEST_F(PlayerModelTest, ResetClearsTheAccountId) {
     EXPECT_EQ("", player_model.uid.get());
 }
 
-}  // namespace
+} // namespace

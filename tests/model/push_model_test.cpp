@@ -16,19 +16,22 @@ namespace {
 
 class PushModelTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         javaside::reset();
         JniHelper::setJavaVM(javaside::vm());
         PushModel::setBackend(PushModel::defaultBackend());
         CCUserDefaultEx::sharedUserDefault()->setBoolForKey("setting_push", true);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         CCUserDefaultEx::sharedUserDefault()->setBoolForKey("setting_push", true);
         JniHelper::setJavaVM(nullptr);
     }
 
     // "method id title text time" per Java call of a notice method.
-    static std::vector<std::string> noticeCalls() {
+    static std::vector<std::string> noticeCalls()
+    {
         std::vector<std::string> out;
         for (const auto& c : javaside::calls()) {
             if (c.method != "startPush" && c.method != "cancelPush") continue;
@@ -43,7 +46,8 @@ private:
     modeltest::StaticDataScope m_data{"catalogue"};
 };
 
-TEST_F(PushModelTest, NoticesByNameAndTime) {
+TEST_F(PushModelTest, NoticesByNameAndTime)
+{
     const std::string id24 = std::to_string(TVXOp_SDK::pushId("hour24_push"));
     const std::string idNone = std::to_string(TVXOp_SDK::pushId("no_such_push"));
     struct Case {
@@ -52,11 +56,11 @@ TEST_F(PushModelTest, NoticesByNameAndTime) {
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {"hour24_push", 1800000000, {"startPush " + id24 + " first title first text 1800000000"}},  // first row wins
-        {"hour24_push", 0, {"startPush " + id24 + " first title first text 0"}},  // only -1 cancels
+        {"hour24_push", 1800000000, {"startPush " + id24 + " first title first text 1800000000"}}, // first row wins
+        {"hour24_push", 0, {"startPush " + id24 + " first title first text 0"}},                   // only -1 cancels
         {"hour24_push", -1, {"cancelPush " + id24}},
-        {"no_such_push", 5, {}},                          // no row, no call
-        {"no_such_push", -1, {"cancelPush " + idNone}},   // cancelling needs no row
+        {"no_such_push", 5, {}},                        // no row, no call
+        {"no_such_push", -1, {"cancelPush " + idNone}}, // cancelling needs no row
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + "@" + std::to_string(c.time));
@@ -74,4 +78,4 @@ TEST_F(PushModelTest, NoticesByNameAndTime) {
               noticeCalls());
 }
 
-}  // namespace
+} // namespace

@@ -19,7 +19,8 @@ using peers::Answer;
 class StageCacheTest : public ModelFixture {
 protected:
     std::string fixtureName() const override { return "stages"; }
-    void SetUp() override {
+    void SetUp() override
+    {
         ModelFixture::SetUp();
         cache = StagesVarData::getInstance();
         cache->reset();
@@ -28,7 +29,8 @@ protected:
         cache->stageCheckCode = 0;
         initNet();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         cache->reset();
         ModelFixture::TearDown();
     }
@@ -36,7 +38,8 @@ protected:
     StagesVarData* cache = nullptr;
 };
 
-TEST_F(StageCacheTest, ReloadChainSendsEveryRequestInOrderThenCompletes) {
+TEST_F(StageCacheTest, ReloadChainSendsEveryRequestInOrderThenCompletes)
+{
     run([&](auto done) { cache->reload(done); });
     EXPECT_EQ((std::vector<int>{20100, 20109, 20112, 20110}), commands());
     EXPECT_EQ(1, logCount("StagesVarData::reload"));
@@ -47,7 +50,7 @@ TEST_F(StageCacheTest, ReloadChainSendsEveryRequestInOrderThenCompletes) {
     EXPECT_EQ(3, cache->getStage("stage1_1").stars.value);
     EXPECT_EQ(1, cache->getStage("stage1_h1").stars.value);
     EXPECT_TRUE(cache->getStage("stage1_2").isChallenged.value);
-    EXPECT_FALSE(cache->getStage("stage2_1").isChallenged.value);  // absent: false
+    EXPECT_FALSE(cache->getStage("stage2_1").isChallenged.value); // absent: false
     EXPECT_TRUE(cache->bossChapters[1].open.value);
     EXPECT_EQ(3, cache->bossChapters[1].remainTimes.value);
     EXPECT_FALSE(cache->bossChapters[2].open.value);
@@ -62,7 +65,8 @@ TEST_F(StageCacheTest, ReloadChainSendsEveryRequestInOrderThenCompletes) {
     EXPECT_EQ((std::vector<std::string>{"", "", ""}), cache->getPlanesUsed("gild").planes);
 }
 
-TEST_F(StageCacheTest, AnEmptyChapterListStillRunsTheWholeChain) {
+TEST_F(StageCacheTest, AnEmptyChapterListStillRunsTheWholeChain)
+{
     server.script(20100, reply<userdata::AllSectionInfoResponse>(""));
     run([&](auto done) { cache->reload(done); });
     EXPECT_EQ((std::vector<int>{20100, 20109, 20112, 20110}), commands());
@@ -77,9 +81,10 @@ TEST_F(StageCacheTest, AnEmptyChapterListStillRunsTheWholeChain) {
     EXPECT_FALSE(done);
 }
 
-TEST_F(StageCacheTest, ChapterStageSortieCarriesTheCheckCode) {
+TEST_F(StageCacheTest, ChapterStageSortieCarriesTheCheckCode)
+{
     server.script(20101, reply<userdata::StageBeforeResponse>("cdEndTime: 1767226000 times: 2 nextDiamond: 30 "
-                                                               "checkCode: 24680"));
+                                                              "checkCode: 24680"));
     run([&](auto done) { cache->startStage("boss_1", "plane1", "x", done); });
     auto before = lastRequest<userdata::StageBeforeRequest>(20101);
     EXPECT_EQ("boss_1", before.stageid());
@@ -106,7 +111,7 @@ TEST_F(StageCacheTest, ChapterStageSortieCarriesTheCheckCode) {
     EXPECT_EQ(98765, after.score());
     EXPECT_EQ(3, after.starnum());
     EXPECT_EQ(3, cache->getStage("boss_1").stars.value);
-    EXPECT_EQ(1, cache->bossChapters[1].remainTimes.value);  // the boss stage's chapter ("section" 1)
+    EXPECT_EQ(1, cache->bossChapters[1].remainTimes.value); // the boss stage's chapter ("section" 1)
     EXPECT_EQ(14, PlayerVarData::getInstance()->roleLevel.value);
     EXPECT_EQ((std::vector<std::string>{"plane1 7 9 40"}), planeResults);
 
@@ -117,11 +122,12 @@ TEST_F(StageCacheTest, ChapterStageSortieCarriesTheCheckCode) {
     EXPECT_EQ(24680, cache->stageCheckCode);
 }
 
-TEST_F(StageCacheTest, GuildBossDamageAndStars) {
+TEST_F(StageCacheTest, GuildBossDamageAndStars)
+{
     server.script(30024, reply<userdata::BossStageBeforeResponse>(
                              "bossStage { stageId: \"gild_1\" surplusBlood: 0 totalBlood: 5000 } checkCode: 777"));
     run([&](auto done) { cache->startGildStage("gild_1", "plane2", done); });
-    EXPECT_EQ(3, cache->getStage("gild_1").stars.value);  // no hit points left
+    EXPECT_EQ(3, cache->getStage("gild_1").stars.value); // no hit points left
     EXPECT_EQ(777, cache->stageCheckCode);
 
     server.script(30025, reply<userdata::BossStageItem>("stageId: \"gild_1\" surplusBlood: 10 totalBlood: 5000"));
@@ -132,9 +138,9 @@ TEST_F(StageCacheTest, GuildBossDamageAndStars) {
     EXPECT_EQ(0, cache->getStage("gild_1").stars.value);
     EXPECT_EQ(10, cache->getStage("gild_1").bossHp.value);
 
-    server.script(30022, reply<userdata::BossStageListResponse>(
-                             "bossStages { stageId: \"g_a\" surplusBlood: -5 totalBlood: 9 } "
-                             "bossStages { stageId: \"g_b\" surplusBlood: 1 totalBlood: 9 }"));
+    server.script(
+        30022, reply<userdata::BossStageListResponse>("bossStages { stageId: \"g_a\" surplusBlood: -5 totalBlood: 9 } "
+                                                      "bossStages { stageId: \"g_b\" surplusBlood: 1 totalBlood: 9 }"));
     run([&](auto done) { cache->updateGildStages(done); });
     EXPECT_EQ(3, cache->getStage("g_a").stars.value);
     EXPECT_EQ(0, cache->getStage("g_b").stars.value);
@@ -145,7 +151,8 @@ TEST_F(StageCacheTest, GuildBossDamageAndStars) {
     EXPECT_EQ((std::vector<std::string>{"plane1", "plane3"}), cache->gildUsedPlanes);
 }
 
-TEST_F(StageCacheTest, BoxesByChapterType) {
+TEST_F(StageCacheTest, BoxesByChapterType)
+{
     server.setSticky(20103, reply<userdata::SectionRewardResponse>("status: true"));
     struct Case {
         int type, chapter, index;
@@ -154,8 +161,8 @@ TEST_F(StageCacheTest, BoxesByChapterType) {
     const Case cases[] = {
         {1, 4, 1, {false, true, false}, {false, false, false}},
         {2, 4, 2, {false, true, false}, {false, false, true}},
-        {6, 4, 0, {false, true, false}, {false, false, true}},  // sent, changes nothing
-        {1, 4, 3, {false, true, false}, {false, false, true}},  // no fourth box
+        {6, 4, 0, {false, true, false}, {false, false, true}}, // sent, changes nothing
+        {1, 4, 3, {false, true, false}, {false, false, true}}, // no fourth box
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.index));
@@ -174,13 +181,14 @@ TEST_F(StageCacheTest, BoxesByChapterType) {
     }
 }
 
-TEST_F(StageCacheTest, SweepDropsAndFailedRequestsKeepTheRecords) {
-    server.script(20104, reply<userdata::StageSweepResponse>(
-                             "challengeTimes: 4 roleExp: 12 roleLevel: 15 cdEndTime: 5 "
-                             "sweepDropOut { itemDropOut { propid: \"iron\" count: 2 } } "
-                             "sweepDropOut { itemDropOut { propid: \"iron\" count: 1 } "
-                             "itemDropOut { propid: \"gem\" count: 1 } } "
-                             "extraDropOut { propid: \"sweep_gift\" count: 1 }"));
+TEST_F(StageCacheTest, SweepDropsAndFailedRequestsKeepTheRecords)
+{
+    server.script(20104,
+                  reply<userdata::StageSweepResponse>("challengeTimes: 4 roleExp: 12 roleLevel: 15 cdEndTime: 5 "
+                                                      "sweepDropOut { itemDropOut { propid: \"iron\" count: 2 } } "
+                                                      "sweepDropOut { itemDropOut { propid: \"iron\" count: 1 } "
+                                                      "itemDropOut { propid: \"gem\" count: 1 } } "
+                                                      "extraDropOut { propid: \"sweep_gift\" count: 1 }"));
     run([&](auto done) { cache->sweepStage("dnf_2", 2, done); });
     auto request = lastRequest<userdata::StageSweepRequest>(20104);
     EXPECT_EQ(2, request.times());
@@ -190,7 +198,7 @@ TEST_F(StageCacheTest, SweepDropsAndFailedRequestsKeepTheRecords) {
     ASSERT_EQ(1u, cache->sweepExtraDrops.size());
     EXPECT_EQ("sweep_gift", cache->sweepExtraDrops[0].name);
     EXPECT_EQ(4, cache->getStage("dnf_2").challengeTimes.value);
-    EXPECT_EQ(4, cache->undergroundChapters[2].remainTimes.value);  // "section" 2 of an underground stage
+    EXPECT_EQ(4, cache->undergroundChapters[2].remainTimes.value); // "section" 2 of an underground stage
 
     // Failed requests: no record changes, no completion.
     cache->getPlanesUsed("stage").planes = {"keep", "", ""};
@@ -211,19 +219,20 @@ TEST_F(StageCacheTest, SweepDropsAndFailedRequestsKeepTheRecords) {
     EXPECT_EQ(4, cache->getStage("dnf_2").challengeTimes.value);
 }
 
-TEST_F(StageCacheTest, StageInformationEndlessGhostAndFail) {
+TEST_F(StageCacheTest, StageInformationEndlessGhostAndFail)
+{
     server.script(20106, reply<userdata::StageInfoResponse>("starNum: 2 challengeTimes: 5 isChallenged: true "
-                                                             "buyTimes: 3 boughtTimes: 1 diamond: 40"));
+                                                            "buyTimes: 3 boughtTimes: 1 diamond: 40"));
     run([&](auto done) { cache->reload("s1_1", done); });
     StageVarData& s = cache->getStage("s1_1");
     EXPECT_EQ(2, s.stars.value);
     EXPECT_EQ(3, s.buyTimes.value);
     EXPECT_EQ(40, s.buyDiamond.value);
     server.script(20111, reply<userdata::StageInfoResponse>("starNum: 2 challengeTimes: 6 buyTimes: 2 "
-                                                             "boughtTimes: 2 diamond: 60"));
+                                                            "boughtTimes: 2 diamond: 60"));
     run([&](auto done) { cache->buyChallengeTimes("s1_1", done); });
     EXPECT_EQ(6, s.challengeTimes.value);
-    EXPECT_FALSE(s.isChallenged.value);  // absent: false
+    EXPECT_FALSE(s.isChallenged.value); // absent: false
     EXPECT_EQ("s1_1", lastRequest<userdata::BuyChallengeTimesRequest>(20111).stageid());
 
     server.script(20105, reply<userdata::StageReviveResponse>("times: 1 nextDiamond: 50"));
@@ -231,7 +240,7 @@ TEST_F(StageCacheTest, StageInformationEndlessGhostAndFail) {
     EXPECT_EQ(50, s.nextReviveDiamond.value);
 
     server.script(20107, reply<userdata::EndlessBeforeResponse>("props: \"shield\" props: \"bomb\" checkCode: 4242 "
-                                                                 "cdEndTime: 9"));
+                                                                "cdEndTime: 9"));
     run([&](auto done) { cache->startEndlessStage({"plane1", "plane2"}, done); });
     EXPECT_EQ((std::vector<std::string>{"shield", "bomb"}), cache->endlessProps);
     EXPECT_EQ(2, lastRequest<userdata::EndlessBeforeRequest>(20107).planegroup_size());
@@ -256,11 +265,12 @@ TEST_F(StageCacheTest, StageInformationEndlessGhostAndFail) {
     EXPECT_EQ(sent, server.frameCount());
 }
 
-TEST(StageTypeToPlanesTest, KeysByType) {
-    const std::pair<int, const char*> cases[] = {{1, "stage"}, {2, "stage"}, {3, "stage"},  {5, "dnf"},
-                                                 {6, "boss"},  {7, "explore"}, {8, "gild"}, {10, "gild"},
+TEST(StageTypeToPlanesTest, KeysByType)
+{
+    const std::pair<int, const char*> cases[] = {{1, "stage"},  {2, "stage"},   {3, "stage"}, {5, "dnf"},
+                                                 {6, "boss"},   {7, "explore"}, {8, "gild"},  {10, "gild"},
                                                  {11, "stage"}, {0, "stage"}};
     for (const auto& c : cases) EXPECT_EQ(c.second, stageTypeToPlanes(c.first)) << c.first;
 }
 
-}  // namespace
+} // namespace

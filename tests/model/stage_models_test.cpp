@@ -16,13 +16,15 @@ using modeltest::StageModelsFixture;
 
 class StageModelsTest : public StageModelsFixture {};
 
-std::vector<std::string> stageNames(const ModelList::Models* list) {
+std::vector<std::string> stageNames(const ModelList::Models* list)
+{
     std::vector<std::string> out;
     for (BaseModel* m : *list) out.push_back(static_cast<StageModel*>(m)->getName());
     return out;
 }
 
-std::vector<std::string> itemNames(const ModelList::Models* list) {
+std::vector<std::string> itemNames(const ModelList::Models* list)
+{
     std::vector<std::string> out;
     for (BaseModel* m : *list) {
         auto* item = static_cast<ItemModel*>(m);
@@ -31,7 +33,8 @@ std::vector<std::string> itemNames(const ModelList::Models* list) {
     return out;
 }
 
-TEST_F(StageModelsTest, BuildsOneModelPerRowGroupedByTypeAndChapter) {
+TEST_F(StageModelsTest, BuildsOneModelPerRowGroupedByTypeAndChapter)
+{
     EXPECT_EQ((std::vector<std::string>{"n1_1", "n1_2", "n1_3", "n2_1", "h1_1", "h3_1", "intro", "dnf_1", "boss_1",
                                         "boss_2", "boss_3", "gild_1", "gild_1h"}),
               stageNames(stages_model.items.get()));
@@ -51,7 +54,8 @@ TEST_F(StageModelsTest, BuildsOneModelPerRowGroupedByTypeAndChapter) {
     EXPECT_EQ(nullptr, chapter(2, 3)->getStage(2));
 }
 
-TEST_F(StageModelsTest, TableValuesAndShownLists) {
+TEST_F(StageModelsTest, TableValuesAndShownLists)
+{
     StageModel* first = stage("n1_1");
     EXPECT_EQ("n1_1", first->name.get());
     EXPECT_EQ("起飞", first->display_name.get());
@@ -65,7 +69,7 @@ TEST_F(StageModelsTest, TableValuesAndShownLists) {
     EXPECT_EQ("bomber", first->stage_boss.get());
     EXPECT_EQ("", stage("n1_2")->stage_boss.get());
     EXPECT_EQ("am/n1_1", first->stage_am.get());
-    EXPECT_EQ("", stage("n1_3")->stage_am.get());  // a stage without stars shows none
+    EXPECT_EQ("", stage("n1_3")->stage_am.get()); // a stage without stars shows none
     EXPECT_EQ("玩家等级20级别开启", stage("n1_3")->lock_description.get());
     EXPECT_EQ("预览", first->preview_txt.get());
     EXPECT_EQ("preview/n1_1", first->preview_cname.get());
@@ -116,7 +120,8 @@ TEST_F(StageModelsTest, TableValuesAndShownLists) {
     }
 }
 
-TEST_F(StageModelsTest, RemainingChallengesSweepsAndTheirTests) {
+TEST_F(StageModelsTest, RemainingChallengesSweepsAndTheirTests)
+{
     setCount("tili", 100);
     StageModel* unlimited = stage("n1_2");
     EXPECT_EQ("无限", unlimited->remain_times.get());
@@ -135,23 +140,23 @@ TEST_F(StageModelsTest, RemainingChallengesSweepsAndTheirTests) {
 
     struct Case {
         const char* stage;
-        int challenges;  // the cached count (chapter count for types 5 and 6)
+        int challenges; // the cached count (chapter count for types 5 and 6)
         int vip;
         int tili;
         int n;
         const char* expected;
     };
     const Case cases[] = {
-        {"n1_1", 2, 0, 100, 5, "tip106"},            // the VIP key fails first
+        {"n1_1", 2, 0, 100, 5, "tip106"}, // the VIP key fails first
         {"n1_1", 2, 4, 100, 5, "剩余挑战次数不足"},
         {"n1_1", 2, 2, 100, 1, "tip101"},
         {"n1_1", 2, 3, 100, 1, ""},
-        {"n1_1", 2, 4, 100, 0, ""},                  // 0: as often as allowed (2)
-        {"n1_1", 2, 4, 11, 2, "TILI_NOT_ENOUGH"},    // 2 x 6 stamina
+        {"n1_1", 2, 4, 100, 0, ""},               // 0: as often as allowed (2)
+        {"n1_1", 2, 4, 11, 2, "TILI_NOT_ENOUGH"}, // 2 x 6 stamina
         {"n1_1", 2, 4, 12, 2, ""},
         {"n1_1", 0, 4, 100, 0, "剩余挑战次数不足"},
-        {"n1_2", 0, 4, 100, 0, ""},                  // unlimited: 7 sweeps
-        {"dnf_1", 0, 0, 100, 0, "tip105"},           // the type's key before the count
+        {"n1_2", 0, 4, 100, 0, ""},        // unlimited: 7 sweeps
+        {"dnf_1", 0, 0, 100, 0, "tip105"}, // the type's key before the count
         {"dnf_1", 0, 2, 100, 0, "剩余挑战次数不足"},
         {"dnf_1", 3, 4, 100, 0, ""},
         {"boss_1", 3, 1, 100, 1, "tip107"},
@@ -192,12 +197,13 @@ TEST_F(StageModelsTest, RemainingChallengesSweepsAndTheirTests) {
     EXPECT_EQ(5, first->getChallengeTimesMax());
 }
 
-TEST_F(StageModelsTest, LocksAndTheirMessages) {
+TEST_F(StageModelsTest, LocksAndTheirMessages)
+{
     StageModel* second = stage("n1_2");
     EXPECT_FALSE(stage("n1_1")->isLocked.get());
     EXPECT_TRUE(stage("n1_3")->isLocked.get());
     EXPECT_EQ("玩家等级20级解锁", stage("n1_3")->getLockMsg());
-    EXPECT_TRUE(second->getIsLocked());  // its precondition has no star
+    EXPECT_TRUE(second->getIsLocked()); // its precondition has no star
     EXPECT_EQ("请完成当前章节", second->getLockMsg());
     setStars("n1_1", 1);
     EXPECT_FALSE(second->getIsLocked());
@@ -244,24 +250,26 @@ TEST_F(StageModelsTest, LocksAndTheirMessages) {
     cache->getStage("n1_3").isChallenged = true;
     EXPECT_TRUE(stage("n1_1")->showStars.get());
     EXPECT_TRUE(stage("n1_1")->isChallenged.get());
-    EXPECT_FALSE(stage("n1_3")->showStars.get());  // locked by level
+    EXPECT_FALSE(stage("n1_3")->showStars.get()); // locked by level
     EXPECT_FALSE(stage("gild_1")->showStars.get());
-    EXPECT_FALSE(stage("n1_2")->showStars.get());  // not challenged
+    EXPECT_FALSE(stage("n1_2")->showStars.get()); // not challenged
 }
 
-TEST_F(StageModelsTest, SomeChapterOpenAndUnpassed) {
-    EXPECT_TRUE(stages_model.isExistStageUnpassAndUnlocked());  // normal chapter 1
+TEST_F(StageModelsTest, SomeChapterOpenAndUnpassed)
+{
+    EXPECT_TRUE(stages_model.isExistStageUnpassAndUnlocked()); // normal chapter 1
     setStars("n1_1", 3);
     setStars("n1_2", 3);
     setStars("n1_3", 3);
-    EXPECT_TRUE(stages_model.isExistStageUnpassAndUnlocked());  // hard chapter 1 opened
+    EXPECT_TRUE(stages_model.isExistStageUnpassAndUnlocked()); // hard chapter 1 opened
     setStars("h1_1", 1);
     // Normal chapter 2 and hard chapter 3 are locked by level.
     EXPECT_FALSE(stages_model.isExistStageUnpassAndUnlocked());
     EXPECT_FALSE(stages_model.isExistTwoEndlessStageUnfinished());
 }
 
-TEST_F(StageModelsTest, StarPercentagesByThreshold) {
+TEST_F(StageModelsTest, StarPercentagesByThreshold)
+{
     ChapterStageModel* first = chapter(1, 1);
     // Thresholds 10, 20, 30 (the first reward row of the chapter).
     const std::pair<int, int> cases[] = {{0, 0}, {5, 15}, {10, 30}, {11, 33}, {15, 45}, {30, 100}, {40, 100}};
@@ -292,13 +300,14 @@ TEST_F(StageModelsTest, StarPercentagesByThreshold) {
     EXPECT_FALSE(second->could_rewarded_box1.get());
 }
 
-TEST_F(StageModelsTest, ClaimingTheFirstBoxNotifiesItsFlagOnly) {
+TEST_F(StageModelsTest, ClaimingTheFirstBoxNotifiesItsFlagOnly)
+{
     ChapterStageModel* first = chapter(1, 1);
     setStars("n1_1", 3);
     setStars("n1_2", 3);
     setStars("n1_3", 4);
     EXPECT_TRUE(first->could_rewarded_box1.get());
-    EXPECT_FALSE(first->could_rewarded_box2.get());  // 10 of 20 stars
+    EXPECT_FALSE(first->could_rewarded_box2.get()); // 10 of 20 stars
     int* box1 = watch(first->rewarded_box1);
     int* box2 = watch(first->rewarded_box2);
     int* box3 = watch(first->rewarded_box3);
@@ -308,7 +317,7 @@ TEST_F(StageModelsTest, ClaimingTheFirstBoxNotifiesItsFlagOnly) {
     EXPECT_EQ(0, *box2);
     EXPECT_EQ(0, *box3);
     EXPECT_TRUE(first->rewarded_box1.get());
-    EXPECT_FALSE(first->could_rewarded_box1.get());  // seen on the next read
+    EXPECT_FALSE(first->could_rewarded_box1.get()); // seen on the next read
 
     // Only normal and hard chapters have claims.
     cache->bossChapters[1].box1 = true;
@@ -319,15 +328,17 @@ TEST_F(StageModelsTest, ClaimingTheFirstBoxNotifiesItsFlagOnly) {
     EXPECT_EQ(2, chapter(6, 1)->remain_times.get());
 }
 
-TEST_F(StageModelsTest, OpenDaysOfUndergroundAndBossChapters) {
+TEST_F(StageModelsTest, OpenDaysOfUndergroundAndBossChapters)
+{
     EXPECT_EQ("每周一、三、五04:00开启", chapter(5, 1)->open_description.get());
-    EXPECT_EQ("每周二、日04:00开启", chapter(6, 1)->getOpenDescription());  // 9 names no day
+    EXPECT_EQ("每周二、日04:00开启", chapter(6, 1)->getOpenDescription()); // 9 names no day
     EXPECT_EQ("每周", chapter(6, 2)->getOpenDescription());
     EXPECT_EQ("每周", chapter(6, 3)->getOpenDescription());
     EXPECT_EQ("", chapter(1, 1)->getOpenDescription());
 }
 
-TEST_F(StageModelsTest, SweepListsFromTheReply) {
+TEST_F(StageModelsTest, SweepListsFromTheReply)
+{
     StageModel* first = stage("n1_1");
     stages_model.setCurrStageModel(first);
     cache->getStage("n1_1").challengeTimes = 3;
@@ -340,7 +351,7 @@ TEST_F(StageModelsTest, SweepListsFromTheReply) {
                              "itemDropOut { propid: \"gold\" count: 5 } itemDropOut { propid: \"\" count: 1 } } "
                              "sweepDropOut { } "
                              "extraDropOut { propid: \"gold\" count: 30 }"));
-    first->sweepStage(0);  // as often as allowed
+    first->sweepStage(0); // as often as allowed
     ASSERT_TRUE(nettest::pumpUntil([&] { return *results == 1; }));
     EXPECT_EQ(1, *extras);
     auto request = lastRequest<userdata::StageSweepRequest>(20104);
@@ -375,7 +386,8 @@ TEST_F(StageModelsTest, SweepListsFromTheReply) {
     stages_model.sweep_extra_items.removeListener(reinterpret_cast<intptr_t>(extras));
 }
 
-TEST_F(StageModelsTest, ResetDropsTheModelsAndTheirListeners) {
+TEST_F(StageModelsTest, ResetDropsTheModelsAndTheirListeners)
+{
     stages_model.setCurrStageMode(StagesModel::STAGE_MODE_GHOST);
     stages_model.setCurrStageModel(stage("n1_1"));
     stages_model.currBossChapter = chapter(6, 1);
@@ -411,4 +423,4 @@ TEST_F(StageModelsTest, ResetDropsTheModelsAndTheirListeners) {
     EXPECT_EQ(0u, cache->getStage("n1_1").challengeTimes.listenerCount());
 }
 
-}  // namespace
+} // namespace

@@ -14,25 +14,30 @@ using modeltest::StageModelsFixture;
 
 class StageRedDotTest : public StageModelsFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         StageModelsFixture::SetUp();
-        planes_model.init();  // "p_red", unowned, 10 fragments to compound
+        planes_model.init(); // "p_red", unowned, 10 fragments to compound
         clearSlots();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         for (int& owner : owners) RedDotModel::showRedDot(&owner, 0, nullptr);
         setCount("p_red_debris", 0);
         clearSlots();
         StageModelsFixture::TearDown();
     }
-    static void clearSlots() {
+    static void clearSlots()
+    {
         for (int slot = 0; slot < RedDotModel::kSlotCount; ++slot) RedDotModel::setRedDot(slot, false);
     }
-    std::function<void(bool)> marker(const std::string& tag) {
+    std::function<void(bool)> marker(const std::string& tag)
+    {
         return [this, tag](bool on) { seen.push_back(tag + (on ? ":1" : ":0")); };
     }
     bool slot(int n) const { return RedDotModel::getInstance()->getSlot(n); }
-    void openChapter(std::unordered_map<int, ChapterVarData>& chapters, int c, bool open, int remain) {
+    void openChapter(std::unordered_map<int, ChapterVarData>& chapters, int c, bool open, int remain)
+    {
         chapters[c].open = open;
         chapters[c].remainTimes = remain;
     }
@@ -41,12 +46,13 @@ protected:
     std::vector<std::string> seen;
 };
 
-TEST_F(StageRedDotTest, ThePlaneSlotFollowsThePlanes) {
+TEST_F(StageRedDotTest, ThePlaneSlotFollowsThePlanes)
+{
     RedDotModel::showRedDot(&owners[0], "menu", marker("menu"));
     seen.clear();
     setCount("p_red_debris", 10);
     ASSERT_TRUE(planes_model.showRedDot());
-    RedDotModel::setRedDot(0, false);  // the argument is not used
+    RedDotModel::setRedDot(0, false); // the argument is not used
     EXPECT_TRUE(slot(0));
     EXPECT_EQ((std::vector<std::string>{"menu:1"}), seen);
     setCount("p_red_debris", 0);
@@ -61,7 +67,8 @@ TEST_F(StageRedDotTest, ThePlaneSlotFollowsThePlanes) {
     EXPECT_EQ("plane:1", seen.back());
 }
 
-TEST_F(StageRedDotTest, BossAndUndergroundSlotsAreComputedWhenShown) {
+TEST_F(StageRedDotTest, BossAndUndergroundSlotsAreComputedWhenShown)
+{
     StagesVarData* stages = cache;
     struct Case {
         const char* name;
@@ -78,7 +85,7 @@ TEST_F(StageRedDotTest, BossAndUndergroundSlotsAreComputedWhenShown) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PlayerVarData::getInstance()->roleLevel = c.level;  // boss at level 4, underground at 2
+        PlayerVarData::getInstance()->roleLevel = c.level; // boss at level 4, underground at 2
         for (int i = 0; i < 3; ++i) {
             openChapter(stages->bossChapters, i + 1, c.chapters[i].first, c.chapters[i].second);
             // Only chapter 1 of the underground exists in the table.
@@ -106,4 +113,4 @@ TEST_F(StageRedDotTest, BossAndUndergroundSlotsAreComputedWhenShown) {
     EXPECT_FALSE(slot(RedDotModel::kBossSlot));
 }
 
-}  // namespace
+} // namespace

@@ -19,14 +19,16 @@ using modeltest::StageModelsFixture;
 
 class StageResultTest : public StageModelsFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         StageModelsFixture::SetUp();
         cache->getPlanesUsed("stage").planes = {"p_red", "", ""};
         cache->getPlanesUsed("endless").planes = {"p_red", "p_blue", ""};
         cache->getPlanesUsed("ghost").planes = {"", "p_red", ""};
         planes_model.init();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         stages_model.endlessStage.reset();
         result().quitBattle = false;
         result().lostPlanes.clear();
@@ -36,24 +38,26 @@ protected:
     }
     static StageResultModel& result() { return stages_model.stageResult; }
     // Plays `stage` in `mode` as the battle screen does.
-    void play(int mode, const char* stageName) {
+    void play(int mode, const char* stageName)
+    {
         stages_model.setCurrStageMode(mode);
         stages_model.setCurrStageModel(stageName ? stage(stageName) : nullptr);
     }
 };
 
-TEST_F(StageResultTest, StarsAreComputedFromThePassFlagAtTheTime) {
+TEST_F(StageResultTest, StarsAreComputedFromThePassFlagAtTheTime)
+{
     StageResultModel model;
     int* stars = watch(model.starsThan3);
-    model.setHpPercent(80);  // no stage: nothing changes, nothing is notified
+    model.setHpPercent(80); // no stage: nothing changes, nothing is notified
     EXPECT_EQ(0, *stars);
 
-    model.setStage("n1_1");  // "star_2" 50, "star_3" 80
+    model.setStage("n1_1"); // "star_2" 50, "star_3" 80
     model.setHpPercent(80);
     EXPECT_EQ(0, model.getStars());
     EXPECT_EQ(1, *stars);
     model.setIsPass(true);
-    EXPECT_EQ(0, model.getStars());  // the flag is read when the stars are computed
+    EXPECT_EQ(0, model.getStars()); // the flag is read when the stars are computed
     const std::pair<int, int> cases[] = {{80, 3}, {100, 3}, {79, 2}, {50, 2}, {49, 1}, {0, 1}};
     for (const auto& c : cases) {
         model.setHpPercent(c.first);
@@ -70,12 +74,13 @@ TEST_F(StageResultTest, StarsAreComputedFromThePassFlagAtTheTime) {
     EXPECT_EQ("", model.getPlane(-1));
 }
 
-TEST_F(StageResultTest, TextsOfTheResultAndSweepScreens) {
+TEST_F(StageResultTest, TextsOfTheResultAndSweepScreens)
+{
     StageResultModel sweep(2);
     EXPECT_EQ("第3战", sweep.display_times.get());
-    EXPECT_EQ("+0", sweep.player_exp_get.get());  // no stage
+    EXPECT_EQ("+0", sweep.player_exp_get.get()); // no stage
     EXPECT_EQ("", sweep.plane_exp_get.get());
-    sweep.setStage("n1_1");  // "consume" 6, "exp" 30
+    sweep.setStage("n1_1"); // "consume" 6, "exp" 30
     sweep.setPlaneSkillExpGet(7);
     EXPECT_EQ("+0", sweep.player_exp_get.get());
     EXPECT_EQ("+0", sweep.plane_exp_get.get());
@@ -91,7 +96,7 @@ TEST_F(StageResultTest, TextsOfTheResultAndSweepScreens) {
     stages_model.endlessStage.scoreRate = 0.25f;
     EXPECT_EQ("+1", sweep.player_exp_get.get());
     EXPECT_EQ("+25%", sweep.score_add_rate.get());
-    EXPECT_EQ("", sweep.gold_add_rate.get());  // no gold bonus
+    EXPECT_EQ("", sweep.gold_add_rate.get()); // no gold bonus
     stages_model.endlessStage.moneyRate = 0.5f;
     EXPECT_EQ("+50%", sweep.gold_add_rate.get());
 
@@ -117,22 +122,23 @@ TEST_F(StageResultTest, TextsOfTheResultAndSweepScreens) {
     EXPECT_EQ(3.0f, sweep.bossDamage);
 }
 
-TEST_F(StageResultTest, StoneGold) {
+TEST_F(StageResultTest, StoneGold)
+{
     const struct {
         int blue, green, red;
         float factor;
         int gold;
     } cases[] = {
-        {0, 0, 0, 1.0f, 0},   {1, 0, 0, 1.0f, 4},     {3, 1, 0, 1.0f, 13},
-        {0, 0, 1, 1.0f, 35},  {0, 0, 1, 1.5f, 52},    {1, 1, 1, 1.0f, 37},
-        {-5, 0, 0, 1.0f, 0},
+        {0, 0, 0, 1.0f, 0},  {1, 0, 0, 1.0f, 4},  {3, 1, 0, 1.0f, 13}, {0, 0, 1, 1.0f, 35},
+        {0, 0, 1, 1.5f, 52}, {1, 1, 1, 1.0f, 37}, {-5, 0, 0, 1.0f, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.gold, StageResultModel::stoneGold(c.blue, c.green, c.red, c.factor))
             << c.blue << " " << c.green << " " << c.red << " x" << c.factor;
 }
 
-TEST_F(StageResultTest, SettlementByMode) {
+TEST_F(StageResultTest, SettlementByMode)
+{
     cache->getStage("gild_1").bossHp = 1000;
     stages_model.endlessStage.moneyRate = 0.5f;
     struct Case {
@@ -164,20 +170,97 @@ TEST_F(StageResultTest, SettlementByMode) {
         return b;
     };
     const Case cases[] = {
-        {"normal pass", 0, "n1_1", battle(true, false, 1, 900, true, 170, 7, 0, false, 0),
-         true, 135, 35, 3, 7, 0, 0, "p_red", {}},
-        {"normal pass, hp 159.9 of 200", 0, "n1_1", battle(true, false, 0, 900, true, 159.9f, 7, 0, false, 0),
-         true, 100, 0, 2, 7, 0, 0, "p_red", {}},
-        {"normal fail", 0, "n1_1", battle(false, true, 1, 400, true, 170, 7, 9, false, 0),
-         false, 0, 0, 0, 0, 0, 0, "p_red", {}},
-        {"guild: always passed", 2, "gild_1", battle(false, false, 0, 10, true, 0, 0, 0, true, 400),
-         true, 50, 0, 3, 0, 0, 600, "", {}},  // no star thresholds: 0 percent gives 3
-        {"guild boss below 0 hp", 2, "gild_1", battle(true, false, 0, 10, false, 0, 0, 0, true, -5),
-         true, 50, 0, 3, 0, 0, 1000, "", {}},
-        {"endless: no stage, always passed", 1, nullptr, battle(false, false, 1, 5000, false, 0, 3, 6, false, 0),
-         true, 52, 52, 1, 3, 6, 0, "", {"p_red", "p_blue", ""}},
-        {"ghost pass", 3, "n1_1", battle(true, false, 0, 70, true, 200, 2, 0, false, 0),
-         true, 100, 0, 3, 2, 0, 0, "", {"", "p_red", ""}},
+        {"normal pass",
+         0,
+         "n1_1",
+         battle(true, false, 1, 900, true, 170, 7, 0, false, 0),
+         true,
+         135,
+         35,
+         3,
+         7,
+         0,
+         0,
+         "p_red",
+         {}},
+        {"normal pass, hp 159.9 of 200",
+         0,
+         "n1_1",
+         battle(true, false, 0, 900, true, 159.9f, 7, 0, false, 0),
+         true,
+         100,
+         0,
+         2,
+         7,
+         0,
+         0,
+         "p_red",
+         {}},
+        {"normal fail",
+         0,
+         "n1_1",
+         battle(false, true, 1, 400, true, 170, 7, 9, false, 0),
+         false,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         "p_red",
+         {}},
+        {"guild: always passed",
+         2,
+         "gild_1",
+         battle(false, false, 0, 10, true, 0, 0, 0, true, 400),
+         true,
+         50,
+         0,
+         3,
+         0,
+         0,
+         600,
+         "",
+         {}}, // no star thresholds: 0 percent gives 3
+        {"guild boss below 0 hp",
+         2,
+         "gild_1",
+         battle(true, false, 0, 10, false, 0, 0, 0, true, -5),
+         true,
+         50,
+         0,
+         3,
+         0,
+         0,
+         1000,
+         "",
+         {}},
+        {"endless: no stage, always passed",
+         1,
+         nullptr,
+         battle(false, false, 1, 5000, false, 0, 3, 6, false, 0),
+         true,
+         52,
+         52,
+         1,
+         3,
+         6,
+         0,
+         "",
+         {"p_red", "p_blue", ""}},
+        {"ghost pass",
+         3,
+         "n1_1",
+         battle(true, false, 0, 70, true, 200, 2, 0, false, 0),
+         true,
+         100,
+         0,
+         3,
+         2,
+         0,
+         0,
+         "",
+         {"", "p_red", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,16 +293,19 @@ TEST_F(StageResultTest, SettlementByMode) {
 
 class StageReportTest : public StageResultTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         StageResultTest::SetUp();
-        server.setSticky(20102, reply<userdata::StageAfterResponse>(
-            "starNum: 3 challengeTimes: 1 skillExp: 0 planeLevel: 1 planeExp: 0 roleExp: 0 roleLevel: 5 cdEndTime: 0"));
+        server.setSticky(20102,
+                         reply<userdata::StageAfterResponse>("starNum: 3 challengeTimes: 1 skillExp: 0 planeLevel: 1 "
+                                                             "planeExp: 0 roleExp: 0 roleLevel: 5 cdEndTime: 0"));
         server.setSticky(20108, reply<userdata::EndlessAfterResponse>("roleLevel: 5 roleExp: 1 rank: 3"));
         server.setSticky(30025, reply<userdata::BossStageItem>("stageId: \"gild_1\" surplusBlood: 10 "
-                                                                 "totalBlood: 5000"));
+                                                               "totalBlood: 5000"));
     }
     // Settles a battle and reports it; the completion's runs are counted.
-    void settleAndReport(int mode, const char* stageName, bool pass, bool quitting) {
+    void settleAndReport(int mode, const char* stageName, bool pass, bool quitting)
+    {
         play(mode, stageName);
         BattleSettlement b;
         b.pass = pass;
@@ -239,7 +325,8 @@ protected:
     int completions = 0;
 };
 
-TEST_F(StageReportTest, PassedSortiesAreReportedByMode) {
+TEST_F(StageReportTest, PassedSortiesAreReportedByMode)
+{
     stages_model.endlessStage.boxes = {"chest_a"};
     result().lostPlanes = {"p_red"};
     stage("n1_1")->setExtra("x1");
@@ -251,7 +338,7 @@ TEST_F(StageReportTest, PassedSortiesAreReportedByMode) {
               "checkCode: 4321",
               pass.ShortDebugString());
 
-    settleAndReport(1, nullptr, false, false);  // endless always counts as passed
+    settleAndReport(1, nullptr, false, false); // endless always counts as passed
     ASSERT_TRUE(nettest::pumpUntil([&] { return completions == 2; }));
     auto endless = lastRequest<userdata::EndlessAfterRequest>(20108);
     EXPECT_EQ("honor: 3 score: 4321 extraGold: 12 planeGroup: \"p_red\" planeGroup: \"p_blue\" "
@@ -259,11 +346,11 @@ TEST_F(StageReportTest, PassedSortiesAreReportedByMode) {
               endless.ShortDebugString());
 
     cache->getStage("gild_1").bossHp = 800;
-    settleAndReport(2, "gild_1", false, false);  // as does a guild boss
+    settleAndReport(2, "gild_1", false, false); // as does a guild boss
     ASSERT_TRUE(nettest::pumpUntil([&] { return completions == 3; }));
     auto gild = lastRequest<userdata::BossStageAfterRequest>(30025);
     EXPECT_EQ("gild_1", gild.stageid());
-    EXPECT_EQ(500, gild.hurt());  // 800 cached, 300 left
+    EXPECT_EQ(500, gild.hurt()); // 800 cached, 300 left
 
     settleAndReport(3, "n1_1", true, false);
     ASSERT_TRUE(nettest::pumpUntil([&] { return completions == 4; }));
@@ -278,7 +365,8 @@ TEST_F(StageReportTest, PassedSortiesAreReportedByMode) {
     EXPECT_EQ(4, completions);
 }
 
-TEST_F(StageReportTest, FailedSorties) {
+TEST_F(StageReportTest, FailedSorties)
+{
     result().lostPlanes = {"p_red", "p_blue"};
     // A failed chapter stage sends nothing and never completes.
     settleAndReport(0, "n1_1", false, false);
@@ -300,7 +388,8 @@ TEST_F(StageReportTest, FailedSorties) {
     EXPECT_EQ(0, completions);
 }
 
-TEST(EndlessStageModelTest, ResetValuesAndTheStageName) {
+TEST(EndlessStageModelTest, ResetValuesAndTheStageName)
+{
     EndlessStageModel endless;
     EXPECT_EQ(-1, endless.ertuBossWave);
     EXPECT_EQ(-1, endless.bossCount);
@@ -323,4 +412,4 @@ TEST(EndlessStageModelTest, ResetValuesAndTheStageName) {
     ConfigData::endless_cname = saved;
 }
 
-}  // namespace
+} // namespace

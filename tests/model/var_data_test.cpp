@@ -23,12 +23,14 @@ template <class T>
 struct Recorder {
     VarData<T>* data;
     std::vector<std::pair<T, T>> calls;
-    void listen(intptr_t key = 1) {
+    void listen(intptr_t key = 1)
+    {
         data->addListener([this](T old) { calls.emplace_back(old, data->value); }, key);
     }
 };
 
-TEST(VarDataTest, RepeatedValueNotifiesOnceWithThePreviousValue) {
+TEST(VarDataTest, RepeatedValueNotifiesOnceWithThePreviousValue)
+{
     VarData<int> i(0);
     Recorder<int> ri{&i, {}};
     ri.listen();
@@ -53,7 +55,8 @@ TEST(VarDataTest, RepeatedValueNotifiesOnceWithThePreviousValue) {
     EXPECT_EQ((std::vector<std::pair<std::string, std::string>>{{"", "ab"}, {"ab", "abc"}}), rs.calls);
 }
 
-TEST(VarDataTest, ResetIsSilentAndDropsListeners) {
+TEST(VarDataTest, ResetIsSilentAndDropsListeners)
+{
     VarData<int> v(3);
     Recorder<int> r{&v, {}};
     r.listen();
@@ -61,17 +64,18 @@ TEST(VarDataTest, ResetIsSilentAndDropsListeners) {
     v.reset();
     EXPECT_EQ(3, v.value);
     v = 4;
-    EXPECT_EQ(1u, r.calls.size());  // only the 3 -> 9 change before the reset
+    EXPECT_EQ(1u, r.calls.size()); // only the 3 -> 9 change before the reset
 }
 
-TEST(VarDataTest, OneListenerPerKeyAndRemovalByKey) {
+TEST(VarDataTest, OneListenerPerKeyAndRemovalByKey)
+{
     VarData<int> v(0);
     std::vector<std::string> log;
     v.addListener([&](int) { log.push_back("first"); }, 7);
     v.addListener([&](int) { log.push_back("second"); }, 7);
     v.addListener([&](int) { log.push_back("other"); }, 8);
     v.removeListener(8);
-    v.removeListener(99);  // no listener under that key: nothing happens
+    v.removeListener(99); // no listener under that key: nothing happens
     v = 1;
     EXPECT_EQ((std::vector<std::string>{"second"}), log);
 
@@ -82,7 +86,8 @@ TEST(VarDataTest, OneListenerPerKeyAndRemovalByKey) {
     EXPECT_EQ((std::vector<std::string>{"second", "second"}), log);
 }
 
-TEST(ModelValueTest, EveryReadCallsTheGetter) {
+TEST(ModelValueTest, EveryReadCallsTheGetter)
+{
     int source = 1;
     int reads = 0;
     ModelValue<int> value([&] {
@@ -95,15 +100,18 @@ TEST(ModelValueTest, EveryReadCallsTheGetter) {
     EXPECT_EQ(2, reads);
 }
 
-TEST(ModelValueTest, ListenerRemovesItselfAndOthersMidPass) {
+TEST(ModelValueTest, ListenerRemovesItselfAndOthersMidPass)
+{
     ModelValue<int> value([] { return 0; });
     std::vector<std::string> log;
     // Each listener removes itself and every other one: exactly one runs.
     for (intptr_t key = 1; key <= 4; ++key) {
-        value.addListener([&, key] {
-            log.push_back(std::to_string(key));
-            for (intptr_t k = 1; k <= 4; ++k) value.removeListener(k);
-        }, key);
+        value.addListener(
+            [&, key] {
+                log.push_back(std::to_string(key));
+                for (intptr_t k = 1; k <= 4; ++k) value.removeListener(k);
+            },
+            key);
     }
     value.notifyListener();
     EXPECT_EQ(1u, log.size());
@@ -120,7 +128,12 @@ TEST(ModelValueTest, ListenerRemovesItselfAndOthersMidPass) {
     // A listener removing itself leaves the others' calls undisturbed.
     ModelValue<int> other([] { return 0; });
     int calls = 0;
-    other.addListener([&] { other.removeListener(10); ++calls; }, 10);
+    other.addListener(
+        [&] {
+            other.removeListener(10);
+            ++calls;
+        },
+        10);
     other.addListener([&] { ++calls; }, 11);
     other.addListener([&] { ++calls; }, 12);
     other.notifyListener();
@@ -130,7 +143,8 @@ TEST(ModelValueTest, ListenerRemovesItselfAndOthersMidPass) {
 }
 
 // Stays registered for the process, so it logs into a vector that does too.
-std::vector<std::string>& lateLog() {
+std::vector<std::string>& lateLog()
+{
     static std::vector<std::string> log;
     return log;
 }
@@ -140,7 +154,8 @@ public:
     void reset() override { lateLog().push_back("late.reset"); }
 };
 
-TEST(ModelMgrTest, SixGlobalsInOrderThenALateModel) {
+TEST(ModelMgrTest, SixGlobalsInOrderThenALateModel)
+{
     const std::vector<BaseModel*> expected = {&planes_model, &player_model,  &items_model,
                                               &stages_model, &enemies_model, &source_stones_model};
     const auto& models = ModelMgr::getInstance()->getModels();
@@ -161,13 +176,17 @@ TEST(ModelMgrTest, SixGlobalsInOrderThenALateModel) {
 // A sub-model: not registered, copied member-wise as a script assignment does.
 class CounterModel : public BaseModel {
 public:
-    CounterModel() { count.setGetter([this] { return base * 2; }); }
+    CounterModel()
+    {
+        count.setGetter([this] { return base * 2; });
+    }
     CounterModel& operator=(const CounterModel& other) = default;
     ModelValue<int> count;
     int base = 0;
 };
 
-TEST(BaseModelTest, CopyTakesGettersListenersAndFields) {
+TEST(BaseModelTest, CopyTakesGettersListenersAndFields)
+{
     CounterModel* source = new CounterModel();
     CounterModel* target = new CounterModel();
     source->base = 4;
@@ -178,9 +197,9 @@ TEST(BaseModelTest, CopyTakesGettersListenersAndFields) {
     EXPECT_EQ(8, target->count.get());
     target->count.notifyListener();
     EXPECT_EQ(1, calls);
-    EXPECT_EQ(1u, target->getReferenceCount());  // the bookkeeping stays the target's own
+    EXPECT_EQ(1u, target->getReferenceCount()); // the bookkeeping stays the target's own
     source->release();
     target->release();
 }
 
-}  // namespace
+} // namespace

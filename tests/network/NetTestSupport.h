@@ -25,7 +25,8 @@ namespace nettest {
 constexpr int kDeadlineMs = 5000;
 
 // Runs game-thread tasks until `done` holds or the deadline passes.
-inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = kDeadlineMs) {
+inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = kDeadlineMs)
+{
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         ThreadMgr::getInstance()->update(1.0f / 60.0f);
@@ -36,12 +37,14 @@ inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = kDeadli
 }
 
 // Runs game-thread tasks for a while (to see that something does NOT happen).
-inline void pumpFor(int ms) {
+inline void pumpFor(int ms)
+{
     pumpUntil([] { return false; }, ms);
 }
 
 // Starts `server` and connects `socket` to it with a 2 s time-out.
-inline ::testing::AssertionResult startAndConnect(peers::GameServer& server, TcpSocket& socket) {
+inline ::testing::AssertionResult startAndConnect(peers::GameServer& server, TcpSocket& socket)
+{
     std::string error;
     if (!server.start(&error)) return ::testing::AssertionFailure() << "server: " << error;
     socket.setTimeoutMs(2000);
@@ -54,7 +57,8 @@ using testsupport::hex;
 
 class NetFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         NetworkManager::destroyInstance();
         pumpFor(5);
         ItemsVarData::getInstance()->reset();
@@ -68,8 +72,9 @@ protected:
         };
         NetTips::get() = tips;
         PushModel::Backend backend;
-        backend.showPush = [this](const std::string& name, const std::string&, const std::string&,
-                                  int time) { log("push:" + name + "@" + std::to_string(time)); };
+        backend.showPush = [this](const std::string& name, const std::string&, const std::string&, int time) {
+            log("push:" + name + "@" + std::to_string(time));
+        };
         backend.cancelPush = [this](const std::string& name) { log("cancel:" + name); };
         PushModel::setBackend(backend);
         std::string error;
@@ -81,7 +86,8 @@ protected:
         net->setTimings(t);
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         NetworkManager::destroyInstance();
         server.stop();
         pumpFor(5);
@@ -93,14 +99,18 @@ protected:
 
     void log(const std::string& e) { events.push_back(e); }
 
-    bool has(const std::string& e) const {
-        for (const auto& x : events) if (x == e) return true;
+    bool has(const std::string& e) const
+    {
+        for (const auto& x : events)
+            if (x == e) return true;
         return false;
     }
 
-    int count(const std::string& e) const {
+    int count(const std::string& e) const
+    {
         int n = 0;
-        for (const auto& x : events) if (x == e) ++n;
+        for (const auto& x : events)
+            if (x == e) ++n;
         return n;
     }
 
@@ -110,4 +120,4 @@ protected:
     std::vector<std::string> floatingTips;
 };
 
-}  // namespace nettest
+} // namespace nettest

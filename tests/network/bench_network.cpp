@@ -27,7 +27,8 @@
 
 namespace {
 
-std::string loginBytes() {
+std::string loginBytes()
+{
     userdata::LoginResponse r;
     r.set_nickname("Pilot");
     r.set_titleid("title_1");
@@ -50,14 +51,16 @@ std::string loginBytes() {
     return bytes;
 }
 
-peers::SideLists someSides() {
+peers::SideLists someSides()
+{
     peers::SideLists sides;
     sides.items = {{"gold", 12000}, {"diamond", 300}};
     sides.redDots = {{"mail", true}};
     return sides;
 }
 
-void BM_SocketRoundTrip(benchmark::State& state) {
+void BM_SocketRoundTrip(benchmark::State& state)
+{
     peers::GameServer server;
     server.setFallback(peers::Answer::success(loginBytes(), someSides()));
     if (!server.start()) {
@@ -72,8 +75,8 @@ void BM_SocketRoundTrip(benchmark::State& state) {
         userdata::LoginResponse resp;
         std::string err;
         int items = 0;
-        int code = socket.recvMessage(resp, [&](const std::string&, int) { ++items; }, nullptr,
-                                      nullptr, err);
+        int code = socket.recvMessage(
+            resp, [&](const std::string&, int) { ++items; }, nullptr, nullptr, err);
         if (code != 0) {
             state.SkipWithError("exchange failed");
             break;
@@ -87,13 +90,13 @@ BENCHMARK(BM_SocketRoundTrip)->UseRealTime();
 
 // Framing and parsing alone: the reply frame that BM_SocketRoundTrip reads,
 // built once, unscrambled and parsed down to the response each iteration.
-void BM_FrameDecode(benchmark::State& state) {
+void BM_FrameDecode(benchmark::State& state)
+{
     framework::ProtocolMessage request;
     request.set_commandid(10000);
     request.set_uid(1);
     request.set_seqid(0);
-    const std::string frame =
-        peers::encodeReply(request, peers::Answer::success(loginBytes(), someSides()));
+    const std::string frame = peers::encodeReply(request, peers::Answer::success(loginBytes(), someSides()));
     for (auto _ : state) {
         std::string body = frame.substr(GameFrame::kLengthBytes);
         GameFrame::scramble(&body[0], body.size());
@@ -107,21 +110,22 @@ void BM_FrameDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameDecode);
 
-void BM_ManagerRoundTrip(benchmark::State& state) {
+void BM_ManagerRoundTrip(benchmark::State& state)
+{
     peers::GameServer server;
     server.setFallback(peers::Answer::success(loginBytes()));
     if (!server.start()) {
         state.SkipWithError("server did not start");
         return;
     }
-    NetTips tips;  // no screen: tips go nowhere
+    NetTips tips; // no screen: tips go nowhere
     NetTips::get() = tips;
     NetworkManager* net = NetworkManager::getInstance();
     net->init("127.0.0.1", server.port(), 1);
     for (auto _ : state) {
         bool done = false;
-        net->postRequst<userdata::LoginResponse>(
-            10000, [&](const userdata::LoginResponse& r) { done = r.rolelevel() == 12; });
+        net->postRequst<userdata::LoginResponse>(10000,
+                                                 [&](const userdata::LoginResponse& r) { done = r.rolelevel() == 12; });
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (!done && std::chrono::steady_clock::now() < deadline) {
             ThreadMgr::getInstance()->update(0.0f);
@@ -143,7 +147,8 @@ struct ExchangeBytes {
     std::string request, reply;
 };
 
-ExchangeBytes exchangeBytes() {
+ExchangeBytes exchangeBytes()
+{
     framework::ProtocolMessage request;
     request.set_commandid(10000);
     request.set_uid(1);
@@ -153,7 +158,8 @@ ExchangeBytes exchangeBytes() {
     return {GameFrame::encode(body), peers::encodeReply(request, peers::Answer::success(loginBytes(), someSides()))};
 }
 
-void setNoDelay(int fd) {
+void setNoDelay(int fd)
+{
     int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
 }
@@ -161,7 +167,8 @@ void setNoDelay(int fd) {
 // Baseline of the round trips: an echo peer on its own thread reads the whole
 // request and writes the whole reply; the client writes the request and reads
 // the reply. No framing, scrambling, parsing or hand-back.
-void BM_BarePingPong(benchmark::State& state) {
+void BM_BarePingPong(benchmark::State& state)
+{
     const ExchangeBytes bytes = exchangeBytes();
     int listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
@@ -180,8 +187,7 @@ void BM_BarePingPong(benchmark::State& state) {
         setNoDelay(fd);
         std::string in(bytes.request.size(), '\0');
         while (GameFrame::recvAll(fd, in.data(), in.size()) &&
-               GameFrame::sendAll(fd, bytes.reply.data(), bytes.reply.size())) {
-        }
+               GameFrame::sendAll(fd, bytes.reply.data(), bytes.reply.size())) {}
         ::close(fd);
     });
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -208,7 +214,8 @@ BENCHMARK(BM_BarePingPong)->UseRealTime();
 
 // Baseline of BM_FrameDecode: the same three messages parsed from bytes that
 // are already unscrambled and cut out (no copy, no unscrambling).
-void BM_BareProtobufParse(benchmark::State& state) {
+void BM_BareProtobufParse(benchmark::State& state)
+{
     const ExchangeBytes bytes = exchangeBytes();
     std::string body = bytes.reply.substr(GameFrame::kLengthBytes);
     GameFrame::scramble(&body[0], body.size());
@@ -228,6 +235,6 @@ void BM_BareProtobufParse(benchmark::State& state) {
 }
 BENCHMARK(BM_BareProtobufParse);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

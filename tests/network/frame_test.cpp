@@ -23,17 +23,23 @@ static std::atomic<size_t> g_largestAlloc{0};
 // The sanitizers bring their own global allocator; the probe is left out of
 // those builds and the allocation bound below is not checked (the size stays 0).
 #ifndef VIRETH_SANITIZED
-void* operator new(size_t size) {
+void* operator new(size_t size)
+{
     if (g_trackAllocs.load(std::memory_order_relaxed)) {
         size_t prev = g_largestAlloc.load(std::memory_order_relaxed);
-        while (size > prev && !g_largestAlloc.compare_exchange_weak(prev, size)) {
-        }
+        while (size > prev && !g_largestAlloc.compare_exchange_weak(prev, size)) {}
     }
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept
+{
+    std::free(p);
+}
 #endif
 
 namespace {
@@ -43,22 +49,25 @@ using nettest::hex;
 class FrameTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(nettest::startAndConnect(server, socket)); }
-    void TearDown() override {
+    void TearDown() override
+    {
         socket.close();
         server.stop();
     }
 
     // Sends one bodiless request and reads its reply with the given parse callback.
     int exchange(const TcpSocket::ParseCallback& parse, std::vector<std::string>* sides = nullptr,
-                 std::string* errorText = nullptr) {
+                 std::string* errorText = nullptr)
+    {
         EXPECT_TRUE(socket.sendMessage(10002, 5, 0, nullptr, 0));
         std::string err;
-        auto record = [sides](const std::string& what) { if (sides) sides->push_back(what); };
+        auto record = [sides](const std::string& what) {
+            if (sides) sides->push_back(what);
+        };
         int code = socket.recvMessage(
             [&](const std::string& n, int c) { record("item:" + n + "=" + std::to_string(c)); },
             [&](const std::string& n, bool d) { record("dot:" + n + "=" + (d ? "1" : "0")); },
-            [&](const std::string& n, int t) { record("push:" + n + "=" + std::to_string(t)); },
-            err, parse);
+            [&](const std::string& n, int t) { record("push:" + n + "=" + std::to_string(t)); }, err, parse);
         if (errorText) *errorText = err;
         return code;
     }
@@ -67,7 +76,8 @@ protected:
     TcpSocket socket;
 };
 
-TEST_F(FrameTest, RequestFramesCarryTheExactEnvelopeBytes) {
+TEST_F(FrameTest, RequestFramesCarryTheExactEnvelopeBytes)
+{
     struct Case {
         const char* name;
         int commandId, uid, seqId;
@@ -83,9 +93,9 @@ TEST_F(FrameTest, RequestFramesCarryTheExactEnvelopeBytes) {
     };
     for (const auto& c : cases) {
         const size_t before = server.frameCount();
-        ASSERT_TRUE(socket.sendMessage(c.commandId, c.uid, c.seqId,
-                                       c.withBody ? c.body.data() : nullptr,
-                                       static_cast<int>(c.body.size()))) << c.name;
+        ASSERT_TRUE(socket.sendMessage(c.commandId, c.uid, c.seqId, c.withBody ? c.body.data() : nullptr,
+                                       static_cast<int>(c.body.size())))
+            << c.name;
         ASSERT_TRUE(server.waitForFrames(before + 1, 2000)) << c.name;
         std::string err;
         // Drain the server's empty success so the next case starts clean.
@@ -103,13 +113,13 @@ TEST_F(FrameTest, RequestFramesCarryTheExactEnvelopeBytes) {
         ASSERT_EQ(8u, key.size());
         ASSERT_EQ(frame.body.size(), frame.wire.size());
         for (size_t i = 0; i < frame.body.size(); ++i) {
-            EXPECT_EQ(static_cast<char>(frame.body[i] ^ key[i % 8]), frame.wire[i])
-                << c.name << " byte " << i;
+            EXPECT_EQ(static_cast<char>(frame.body[i] ^ key[i % 8]), frame.wire[i]) << c.name << " byte " << i;
         }
     }
 }
 
-TEST_F(FrameTest, ReaderReportsEachTransportCode) {
+TEST_F(FrameTest, ReaderReportsEachTransportCode)
+{
     peers::SideLists sides;
     sides.items = {{"gold", 10}};
     sides.redDots = {{"mail", true}};
@@ -128,7 +138,9 @@ TEST_F(FrameTest, ReaderReportsEachTransportCode) {
         {"length word 0", peers::Answer::malformed(-2), -2, {}},
         {"body not an envelope", peers::Answer::malformed(-3), -3, {}},
         {"messageData not a result", peers::Answer::malformed(-4), -4, {}},
-        {"resultData not the response, side lists first", fiveWithSides, -5,
+        {"resultData not the response, side lists first",
+         fiveWithSides,
+         -5,
          {"item:gold=10", "dot:mail=1", "push:day7_push=-1"}},
     };
     for (const auto& c : cases) {
@@ -143,7 +155,8 @@ TEST_F(FrameTest, ReaderReportsEachTransportCode) {
     }
 }
 
-TEST_F(FrameTest, ServerErrorsCarryTheirTextAndNoSideLists) {
+TEST_F(FrameTest, ServerErrorsCarryTheirTextAndNoSideLists)
+{
     peers::Answer withText = peers::Answer::error(1001, "体力不足");
     withText.sides.items = {{"gold", 1}};
     server.script(10002, withText);
@@ -158,7 +171,8 @@ TEST_F(FrameTest, ServerErrorsCarryTheirTextAndNoSideLists) {
     EXPECT_EQ("", text);
 }
 
-TEST_F(FrameTest, ResponseFormsParseOrCopyResultData) {
+TEST_F(FrameTest, ResponseFormsParseOrCopyResultData)
+{
     tutorial::PlayerInfo info;
     info.set_name("ace");
     info.set_level(7);
@@ -187,9 +201,10 @@ TEST_F(FrameTest, ResponseFormsParseOrCopyResultData) {
     EXPECT_EQ("", raw);
 }
 
-TEST_F(FrameTest, OversizedLengthIsAFailedBodyReadWithoutAllocating) {
+TEST_F(FrameTest, OversizedLengthIsAFailedBodyReadWithoutAllocating)
+{
     const std::string lengths[] = {std::string("\xFF\xFF\xFF\xFF", 4),
-                                   std::string("\x01\x00\x00\x01", 4)};  // 16 MiB + 1
+                                   std::string("\x01\x00\x00\x01", 4)}; // 16 MiB + 1
     for (const auto& word : lengths) {
         socket.close();
         ASSERT_TRUE(socket.connect("127.0.0.1", server.port()));
@@ -205,7 +220,8 @@ TEST_F(FrameTest, OversizedLengthIsAFailedBodyReadWithoutAllocating) {
     }
 }
 
-TEST(GameFrameBuffer, ParsesFramesFromTheFrontOfABuffer) {
+TEST(GameFrameBuffer, ParsesFramesFromTheFrontOfABuffer)
+{
     using GameFrame::ParseStatus;
     const std::string one = GameFrame::encode("hello");
     const std::string empty = GameFrame::encode("");
@@ -246,19 +262,20 @@ TEST(GameFrameBuffer, ParsesFramesFromTheFrontOfABuffer) {
     EXPECT_EQ("hello", wire);
 }
 
-TEST(TcpSocketTest, ConnectsOnlyToNumericAddressesThatListen) {
+TEST(TcpSocketTest, ConnectsOnlyToNumericAddressesThatListen)
+{
     peers::GameServer server;
     ASSERT_TRUE(server.start());
     const uint16_t port = server.port();
     TcpSocket socket;
     socket.setTimeoutMs(500);
-    EXPECT_FALSE(socket.connect("localhost", port));  // no name lookup
+    EXPECT_FALSE(socket.connect("localhost", port)); // no name lookup
     EXPECT_FALSE(socket.isConnected());
     EXPECT_FALSE(socket.connect("127.0.0.1.5", port));
     EXPECT_TRUE(socket.connect("127.0.0.1", port));
     socket.close();
     server.stop();
-    EXPECT_FALSE(socket.connect("127.0.0.1", port));  // nothing listens any more
+    EXPECT_FALSE(socket.connect("127.0.0.1", port)); // nothing listens any more
     // Without a connection every transfer fails at once.
     char byte = 0;
     EXPECT_FALSE(socket.send(&byte, 1));
@@ -268,4 +285,4 @@ TEST(TcpSocketTest, ConnectsOnlyToNumericAddressesThatListen) {
     EXPECT_EQ(-1, socket.recvMessage(nullptr, nullptr, nullptr, err, nullptr));
 }
 
-}  // namespace
+} // namespace

@@ -13,7 +13,8 @@
 
 namespace {
 
-TEST(GameServerData, BundledAnswersReachTheClient) {
+TEST(GameServerData, BundledAnswersReachTheClient)
+{
     peers::GameServer::Options options;
     options.dataDir = std::string(VIRETH_SOURCE_DIR) + "/tests/peers/data";
     peers::GameServer server(options);
@@ -28,12 +29,10 @@ TEST(GameServerData, BundledAnswersReachTheClient) {
 
     ASSERT_TRUE(socket.sendMessage(10002, 1, 1, nullptr, 0));
     std::vector<std::string> sides;
-    ASSERT_EQ(0, socket.recvMessage(
-                     [&](const std::string& n, int c) { sides.push_back(n + "=" + std::to_string(c)); },
-                     [&](const std::string& n, bool d) { sides.push_back(n + (d ? "+" : "-")); },
-                     nullptr, text, nullptr));
-    EXPECT_EQ((std::vector<std::string>{"gold=12000", "diamond=300", "tili=60", "sweep_ticket=5",
-                                        "mail+", "signin+"}),
+    ASSERT_EQ(0, socket.recvMessage([&](const std::string& n, int c) { sides.push_back(n + "=" + std::to_string(c)); },
+                                    [&](const std::string& n, bool d) { sides.push_back(n + (d ? "+" : "-")); },
+                                    nullptr, text, nullptr));
+    EXPECT_EQ((std::vector<std::string>{"gold=12000", "diamond=300", "tili=60", "sweep_ticket=5", "mail+", "signin+"}),
               sides);
 
     // No response line: the command table names UpdatePowerResponse.
@@ -45,9 +44,9 @@ TEST(GameServerData, BundledAnswersReachTheClient) {
     server.stop();
 }
 
-TEST(GameServerData, BadFilesAreRefusedWithTheirReason) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("vireth_gs_" + std::to_string(::getpid()));
+TEST(GameServerData, BadFilesAreRefusedWithTheirReason)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("vireth_gs_" + std::to_string(::getpid()));
     struct Case {
         const char* text;
         const char* reason;
@@ -73,7 +72,8 @@ TEST(GameServerData, BadFilesAreRefusedWithTheirReason) {
     EXPECT_FALSE(server.loadDataDir(dir.string(), &error));
 }
 
-TEST(GameServerData, RefusesAddressesOffLoopback) {
+TEST(GameServerData, RefusesAddressesOffLoopback)
+{
     peers::GameServer::Options options;
     options.host = "0.0.0.0";
     peers::GameServer server(options);
@@ -82,4 +82,4 @@ TEST(GameServerData, RefusesAddressesOffLoopback) {
     EXPECT_NE(std::string::npos, error.find("loopback"));
 }
 
-}  // namespace
+} // namespace

@@ -25,9 +25,10 @@ using peers::Answer;
 // by a fixture that holds only "wing".
 class HandBackTest : public NetFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         NetFixture::SetUp();
-        GameSetup::installSeams();  // the side lists reach the models
+        GameSetup::installSeams(); // the side lists reach the models
         engine::FileUtils* files = engine::FileUtils::getInstance();
         m_oldRoot = files->getAssetRoot();
         m_oldPaths = files->getSearchPaths();
@@ -38,7 +39,8 @@ protected:
         RedDotModel::setRedDot("mail", false);
         RedDotModel::setRedDot("task", false);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         RedDotModel::showRedDot(this, "mail", nullptr);
         GameData::getInstance()->reset();
         engine::FileUtils::getInstance()->setAssetRoot(m_oldRoot);
@@ -51,13 +53,16 @@ private:
     std::vector<std::string> m_oldPaths;
 };
 
-TEST_F(HandBackTest, SideListsAreAppliedInOrderBeforeTheCompletion) {
+TEST_F(HandBackTest, SideListsAreAppliedInOrderBeforeTheCompletion)
+{
     ItemsVarData* items = ItemsVarData::getInstance();
     items->getItem("gold") = 100;
-    items->getItem("gold").addListener([this](int old) {
-        log("gold:" + std::to_string(old) + "->" +
-            std::to_string(ItemsVarData::getInstance()->getItemCount("gold")));
-    }, 1);
+    items->getItem("gold").addListener(
+        [this](int old) {
+            log("gold:" + std::to_string(old) + "->" +
+                std::to_string(ItemsVarData::getInstance()->getItemCount("gold")));
+        },
+        1);
     items->itemsChanged.addListener([this](bool old) { log(std::string("changed:") + (old ? "1" : "0")); }, 1);
     RedDotModel::showRedDot(this, "mail", [this](bool on) { log(std::string("mail:") + (on ? "1" : "0")); });
     events.clear();
@@ -71,9 +76,8 @@ TEST_F(HandBackTest, SideListsAreAppliedInOrderBeforeTheCompletion) {
 
     net->postRequst(1, [this] {
         ItemsVarData* items = ItemsVarData::getInstance();
-        log("done gold=" + std::to_string(items->getItemCount("gold")) +
-            " change=" + std::to_string(items->itemChanges["gold"]) +
-            " diamond=" + std::to_string(items->itemChanges["diamond"]) +
+        log("done gold=" + std::to_string(items->getItemCount("gold")) + " change=" +
+            std::to_string(items->itemChanges["gold"]) + " diamond=" + std::to_string(items->itemChanges["diamond"]) +
             " mail=" + (RedDotModel::getInstance()->getSlot(RedDotModel::getInstance()->getType("mail")) ? "1" : "0"));
     });
     ASSERT_TRUE(pumpUntil([&] { return !events.empty() && events.back().rfind("done", 0) == 0; }));
@@ -84,21 +88,22 @@ TEST_F(HandBackTest, SideListsAreAppliedInOrderBeforeTheCompletion) {
         if (e.rfind("schedule:", 0) != 0) order.push_back(e);
     }
     const std::vector<std::string> expected = {
-        "remove",        // after the first connection
+        "remove", // after the first connection
         "gold:100->150",
         "gold:150->170",
         "mail:1",
         "push:hour24_push@1800000000",
         "cancel:day7_push",
-        "remove",        // the success task removes the waiting tip...
-        "changed:0",     // ...then raises the changed flag
+        "remove",    // the success task removes the waiting tip...
+        "changed:0", // ...then raises the changed flag
         "done gold=170 change=20 diamond=5 mail=1",
     };
     EXPECT_EQ(expected, order);
     EXPECT_TRUE(floatingTips.empty());
 }
 
-TEST_F(HandBackTest, UnchangedItemNamesTheFullDepotOnceButNeverStamina) {
+TEST_F(HandBackTest, UnchangedItemNamesTheFullDepotOnceButNeverStamina)
+{
     ItemsVarData* items = ItemsVarData::getInstance();
     items->getItem("tili") = 30;
     items->getItem("wing") = 4;
@@ -128,7 +133,8 @@ TEST_F(HandBackTest, UnchangedItemNamesTheFullDepotOnceButNeverStamina) {
     }
 }
 
-TEST_F(HandBackTest, FailedRepliesApplyNoSideListsAndPostingClearsTheRecord) {
+TEST_F(HandBackTest, FailedRepliesApplyNoSideListsAndPostingClearsTheRecord)
+{
     ItemsVarData* items = ItemsVarData::getInstance();
     Answer failed = Answer::error(1001, "no");
     failed.sides.items = {{"gold", 999}};
@@ -152,7 +158,8 @@ TEST_F(HandBackTest, FailedRepliesApplyNoSideListsAndPostingClearsTheRecord) {
     EXPECT_TRUE(items->itemChanges.empty());
 }
 
-TEST_F(HandBackTest, BadResponseKeepsItsSideListsButRunsNoSuccessTask) {
+TEST_F(HandBackTest, BadResponseKeepsItsSideListsButRunsNoSuccessTask)
+{
     Answer bad = Answer::malformed(-5);
     bad.sides.items = {{"gold", 42}};
     server.script(1, bad);
@@ -167,7 +174,8 @@ TEST_F(HandBackTest, BadResponseKeepsItsSideListsButRunsNoSuccessTask) {
     EXPECT_FALSE(ItemsVarData::getInstance()->itemsChanged.value);
 }
 
-TEST_F(HandBackTest, TwoRequestsInFlightShareTheRecordSinceTheLastPosting) {
+TEST_F(HandBackTest, TwoRequestsInFlightShareTheRecordSinceTheLastPosting)
+{
     server.script(1, Answer::successNoData({{{"gold", 10}}, {}, {}}).after(50));
     server.script(2, Answer::successNoData({{{"diamond", 3}}, {}, {}}));
     initNet();
@@ -185,10 +193,10 @@ TEST_F(HandBackTest, TwoRequestsInFlightShareTheRecordSinceTheLastPosting) {
     EXPECT_EQ((std::vector<std::string>{"gold ", "gold diamond "}), seen);
 }
 
-TEST_F(HandBackTest, ServerNoticesUseThePushTableOfTheStaticData) {
+TEST_F(HandBackTest, ServerNoticesUseThePushTableOfTheStaticData)
+{
     PushModel::Backend backend;
-    backend.showPush = [this](const std::string& name, const std::string& title,
-                              const std::string& message, int time) {
+    backend.showPush = [this](const std::string& name, const std::string& title, const std::string& message, int time) {
         log("push:" + name + "|" + title + "|" + message + "@" + std::to_string(time));
     };
     backend.cancelPush = [this](const std::string& name) { log("cancel:" + name); };
@@ -205,13 +213,13 @@ TEST_F(HandBackTest, ServerNoticesUseThePushTableOfTheStaticData) {
     for (const auto& e : events) {
         if (e.rfind("push:", 0) == 0 || e.rfind("cancel:", 0) == 0) notices.push_back(e);
     }
-    EXPECT_EQ((std::vector<std::string>{
-                  "push:tili_full|体力已满|指挥官，您的体力已经回满，快回来战斗吧！@1800000000",
-                  "cancel:lunch"}),
+    EXPECT_EQ((std::vector<std::string>{"push:tili_full|体力已满|指挥官，您的体力已经回满，快回来战斗吧！@1800000000",
+                                        "cancel:lunch"}),
               notices);
 }
 
-TEST_F(HandBackTest, ItemChangesFromExtremeCountsSaturate) {
+TEST_F(HandBackTest, ItemChangesFromExtremeCountsSaturate)
+{
     // The change is the new count less the held one, kept in the int range.
     struct Case {
         int held, count, change;
@@ -232,4 +240,4 @@ TEST_F(HandBackTest, ItemChangesFromExtremeCountsSaturate) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -14,7 +14,8 @@ using nettest::pumpFor;
 using nettest::pumpUntil;
 using peers::Answer;
 
-std::string playerBytes(const std::string& name, int level) {
+std::string playerBytes(const std::string& name, int level)
+{
     tutorial::PlayerInfo info;
     info.set_name(name);
     info.set_level(level);
@@ -25,7 +26,8 @@ std::string playerBytes(const std::string& name, int level) {
 
 class ManagerTest : public NetFixture {};
 
-TEST_F(ManagerTest, EveryFormSendsItsBodyAndHandsBackItsResponse) {
+TEST_F(ManagerTest, EveryFormSendsItsBodyAndHandsBackItsResponse)
+{
     server.setFallback(Answer::success(playerBytes("ace", 3)));
     initNet(5);
 
@@ -45,7 +47,8 @@ TEST_F(ManagerTest, EveryFormSendsItsBodyAndHandsBackItsResponse) {
     net->postRawReq(5, [&] { done.push_back("5"); });
     net->postRawReq(6, std::string(), [&] { done.push_back("6"); });
     net->postRawReqWithResp(7, [&](const std::string& r) { done.push_back(r == playerBytes("ace", 3) ? "7" : "7?"); });
-    net->postRawReqWithResp(8, std::string("xyz"), [&](const std::string& r) { done.push_back(r.empty() ? "8?" : "8"); });
+    net->postRawReqWithResp(8, std::string("xyz"),
+                            [&](const std::string& r) { done.push_back(r.empty() ? "8?" : "8"); });
     req.set_name("changed after posting");
 
     ASSERT_TRUE(pumpUntil([&] { return done.size() == 8; }));
@@ -71,7 +74,8 @@ TEST_F(ManagerTest, EveryFormSendsItsBodyAndHandsBackItsResponse) {
     EXPECT_EQ(1, server.connectionCount());
 }
 
-TEST_F(ManagerTest, RequestsPostedBeforeInitAreSentInOrderAfterConnecting) {
+TEST_F(ManagerTest, RequestsPostedBeforeInitAreSentInOrderAfterConnecting)
+{
     std::vector<int> done;
     for (int i = 0; i < 3; ++i) net->postRequst(100 + i, [&done, i] { done.push_back(i); });
     EXPECT_TRUE(net->isBusy());
@@ -84,7 +88,8 @@ TEST_F(ManagerTest, RequestsPostedBeforeInitAreSentInOrderAfterConnecting) {
     EXPECT_FALSE(net->isBusy());
 }
 
-TEST_F(ManagerTest, OnlyOneRequestIsInFlight) {
+TEST_F(ManagerTest, OnlyOneRequestIsInFlight)
+{
     server.script(1, Answer::successNoData().after(150));
     server.script(2, Answer::successNoData().after(50));
     initNet();
@@ -100,7 +105,8 @@ TEST_F(ManagerTest, OnlyOneRequestIsInFlight) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(i, frames[i].envelope.seqid());
 }
 
-TEST_F(ManagerTest, LostConnectionsAreReconnectedAndTheRequestResentWithItsSequenceNumber) {
+TEST_F(ManagerTest, LostConnectionsAreReconnectedAndTheRequestResentWithItsSequenceNumber)
+{
     struct Case {
         const char* name;
         Answer failure;
@@ -150,7 +156,8 @@ TEST_F(ManagerTest, LostConnectionsAreReconnectedAndTheRequestResentWithItsSeque
     EXPECT_EQ(seq, net->getSequenceCounter());
 }
 
-TEST_F(ManagerTest, OtherFailuresGiveUpWithATipAndNeverComplete) {
+TEST_F(ManagerTest, OtherFailuresGiveUpWithATipAndNeverComplete)
+{
     struct Case {
         const char* name;
         Answer answer;
@@ -194,7 +201,8 @@ TEST_F(ManagerTest, OtherFailuresGiveUpWithATipAndNeverComplete) {
     EXPECT_EQ(1, server.connectionCount());
 }
 
-TEST_F(ManagerTest, ErrorHookReplacesTheTipButNotTheOutcome) {
+TEST_F(ManagerTest, ErrorHookReplacesTheTipButNotTheOutcome)
+{
     std::vector<std::string> hookCalls;
     net->errorHook = [&](int code, const std::string& text) {
         hookCalls.push_back(std::to_string(code) + ":" + text);
@@ -205,7 +213,7 @@ TEST_F(ManagerTest, ErrorHookReplacesTheTipButNotTheOutcome) {
         return true;
     };
     server.script(1, Answer::error(4004, "账号已在别处登录"));
-    server.script(2, Answer::close());  // transport failure: asked, then reconnected anyway
+    server.script(2, Answer::close()); // transport failure: asked, then reconnected anyway
     initNet();
     bool first = false;
     bool second = false;
@@ -218,7 +226,8 @@ TEST_F(ManagerTest, ErrorHookReplacesTheTipButNotTheOutcome) {
     EXPECT_EQ((std::vector<std::string>{"4004:账号已在别处登录", "-1:"}), hookCalls);
 }
 
-TEST_F(ManagerTest, LaterInitMovesToTheNewServerAndTheProcessSurvives) {
+TEST_F(ManagerTest, LaterInitMovesToTheNewServerAndTheProcessSurvives)
+{
     peers::GameServer second;
     ASSERT_TRUE(second.start());
     initNet(5);
@@ -240,7 +249,8 @@ TEST_F(ManagerTest, LaterInitMovesToTheNewServerAndTheProcessSurvives) {
     second.stop();
 }
 
-TEST_F(ManagerTest, WaitHookHoldsReconnectingUntilContinueConnect) {
+TEST_F(ManagerTest, WaitHookHoldsReconnectingUntilContinueConnect)
+{
     const uint16_t port = server.port();
     server.stop();
     std::atomic<int> waits{0};
@@ -248,7 +258,7 @@ TEST_F(ManagerTest, WaitHookHoldsReconnectingUntilContinueConnect) {
         ++waits;
         return true;
     };
-    net->continue_connect();  // nobody waits: not remembered
+    net->continue_connect(); // nobody waits: not remembered
     bool done = false;
     net->init("127.0.0.1", port, 5);
     net->postRequst(1, [&] { done = true; });
@@ -258,7 +268,7 @@ TEST_F(ManagerTest, WaitHookHoldsReconnectingUntilContinueConnect) {
     options.port = port;
     peers::GameServer back(options);
     ASSERT_TRUE(back.start());
-    pumpFor(150);  // the thread waits for the player, not for the server
+    pumpFor(150); // the thread waits for the player, not for the server
     EXPECT_EQ(0, back.connectionCount());
     EXPECT_FALSE(done);
     EXPECT_TRUE(has("show:网络连接中..."));
@@ -271,11 +281,12 @@ TEST_F(ManagerTest, WaitHookHoldsReconnectingUntilContinueConnect) {
     back.stop();
 }
 
-TEST_F(ManagerTest, WaitHookIsAskedBeforeTheFourthReconnectInARow) {
+TEST_F(ManagerTest, WaitHookIsAskedBeforeTheFourthReconnectInARow)
+{
     std::atomic<int> waits{0};
     net->waitHook = [&] {
         ++waits;
-        return false;  // go on at once
+        return false; // go on at once
     };
     for (int i = 0; i < 4; ++i) server.script(3, Answer::close());
     initNet();
@@ -285,10 +296,11 @@ TEST_F(ManagerTest, WaitHookIsAskedBeforeTheFourthReconnectInARow) {
     ASSERT_TRUE(pumpUntil([&] { return done; }));
     EXPECT_EQ(1, waits.load());
     EXPECT_EQ(5u, server.frameCount());
-    EXPECT_EQ(1, net->getReconnectCounter());  // reset before the fourth, then one more
+    EXPECT_EQ(1, net->getReconnectCounter()); // reset before the fourth, then one more
 }
 
-TEST_F(ManagerTest, StoppingGivesUpTheJobAndEndsTheThread) {
+TEST_F(ManagerTest, StoppingGivesUpTheJobAndEndsTheThread)
+{
     struct Case {
         const char* name;
         bool serverUp;
@@ -304,7 +316,7 @@ TEST_F(ManagerTest, StoppingGivesUpTheJobAndEndsTheThread) {
         if (c.serverUp) {
             initNet();
         } else {
-            net->init("127.0.0.1", 1, 5);  // nothing listens on port 1
+            net->init("127.0.0.1", 1, 5); // nothing listens on port 1
         }
         bool called = false;
         net->postRequst(4, [&] { called = true; });
@@ -324,7 +336,8 @@ TEST_F(ManagerTest, StoppingGivesUpTheJobAndEndsTheThread) {
     }
 }
 
-TEST_F(ManagerTest, ClearPendingDropsQueuedRequestsOnly) {
+TEST_F(ManagerTest, ClearPendingDropsQueuedRequestsOnly)
+{
     server.script(1, Answer::successNoData().after(150));
     initNet();
     std::vector<int> done;
@@ -341,7 +354,8 @@ TEST_F(ManagerTest, ClearPendingDropsQueuedRequestsOnly) {
     EXPECT_EQ(1, server.frames().back().envelope.seqid());
 }
 
-TEST_F(ManagerTest, EveryFormButThePlainOneResetsTheReconnectCounter) {
+TEST_F(ManagerTest, EveryFormButThePlainOneResetsTheReconnectCounter)
+{
     struct Case {
         const char* name;
         std::function<void(NetworkManager*, bool&)> post;
@@ -353,8 +367,7 @@ TEST_F(ManagerTest, EveryFormButThePlainOneResetsTheReconnectCounter) {
         {"raw with empty bytes",
          [](NetworkManager* n, bool& d) { n->postRawReq(20, std::string(), [&d] { d = true; }); }, true},
         {"raw with response",
-         [](NetworkManager* n, bool& d) { n->postRawReqWithResp(20, [&d](const std::string&) { d = true; }); },
-         true},
+         [](NetworkManager* n, bool& d) { n->postRawReqWithResp(20, [&d](const std::string&) { d = true; }); }, true},
         {"response only",
          [](NetworkManager* n, bool& d) {
              n->postRequst<tutorial::PlayerInfo>(20, [&d](const tutorial::PlayerInfo&) { d = true; });
@@ -378,4 +391,4 @@ TEST_F(ManagerTest, EveryFormButThePlainOneResetsTheReconnectCounter) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -13,7 +13,8 @@ namespace {
 class RedDotTest : public ::testing::Test {
 protected:
     void SetUp() override { RedDotModel::setRedDot("mail", false); }
-    void TearDown() override {
+    void TearDown() override
+    {
         for (int& owner : owners) RedDotModel::showRedDot(&owner, "mail", nullptr);
         RedDotModel::showRedDot(this, "mail", nullptr);
         RedDotModel::setRedDot("mail", false);
@@ -21,7 +22,8 @@ protected:
     int owners[64] = {};
 };
 
-TEST_F(RedDotTest, CallbacksMayChangeTheMarkersWhileASlotIsAnnounced) {
+TEST_F(RedDotTest, CallbacksMayChangeTheMarkersWhileASlotIsAnnounced)
+{
     std::vector<std::string> seen;
     // The first marker adds many others (the table grows) and then drops itself.
     RedDotModel::showRedDot(this, "mail", [&](bool on) {
@@ -45,4 +47,4 @@ TEST_F(RedDotTest, CallbacksMayChangeTheMarkersWhileASlotIsAnnounced) {
     EXPECT_EQ(std::vector<std::string>(64, "late"), seen);
 }
 
-}  // namespace
+} // namespace

@@ -60,7 +60,8 @@ inline bool gunzipBytes(const std::string& in, std::string& out)
 }
 
 // {"action":A,"k":"v",...} in the given order.
-inline std::string requestJson(const std::string& action, const std::vector<std::pair<std::string, std::string>>& params)
+inline std::string requestJson(const std::string& action,
+                               const std::vector<std::pair<std::string, std::string>>& params)
 {
     std::string json = "{\"action\":\"" + action + "\"";
     for (const auto& p : params) json += ",\"" + p.first + "\":\"" + p.second + "\"";
@@ -68,7 +69,7 @@ inline std::string requestJson(const std::string& action, const std::vector<std:
 }
 
 struct Reply {
-    bool transferred = false;  // an HTTP answer arrived whole
+    bool transferred = false; // an HTTP answer arrived whole
     int status = 0;
     std::string body;
     std::string contentLength;
@@ -106,4 +107,4 @@ inline Reply postAction(uint16_t port, const std::string& action,
     return post(port, gzipBytes(scramble(requestJson(action, params))), readTimeoutMs);
 }
 
-}  // namespace opstest
+} // namespace opstest

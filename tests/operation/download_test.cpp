@@ -13,7 +13,10 @@
 namespace {
 
 std::vector<int> g_codes;
-void recordCode(int code, const std::string&, int, int) { g_codes.push_back(code); }
+void recordCode(int code, const std::string&, int, int)
+{
+    g_codes.push_back(code);
+}
 
 std::string pattern(size_t n)
 {
@@ -22,7 +25,10 @@ std::string pattern(size_t n)
     return bytes;
 }
 
-bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+bool exists(const std::string& path)
+{
+    return ::access(path.c_str(), F_OK) == 0;
+}
 
 class DownloadTest : public ::testing::Test {
 protected:
@@ -143,4 +149,4 @@ TEST_F(DownloadTest, ImageNoticesFetchTheirCacheFileOnce)
     EXPECT_EQ(gets().size(), 1u);
 }
 
-}  // namespace
+} // namespace

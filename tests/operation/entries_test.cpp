@@ -37,14 +37,14 @@ TEST(ServerEntries, ValidityAndLatestServersAmongTheListedOnes)
     EXPECT_EQ(list[0]->id, 1);
     EXPECT_EQ(list[0]->ip, "127.0.0.1");
     EXPECT_EQ(list[0]->port, 7301);
-    EXPECT_EQ(list[1]->id, 4);  // numeric texts are converted
+    EXPECT_EQ(list[1]->id, 4); // numeric texts are converted
     EXPECT_EQ(list[1]->port, 7304);
     EXPECT_EQ(list[1]->getStatus(), "维护中");
     ASSERT_EQ(mine.size(), 2u);
     EXPECT_EQ(mine[0]->id, 4);
     EXPECT_EQ(mine[0]->level, 12);
     EXPECT_EQ(mine[0]->plane, "p1");
-    EXPECT_EQ(mine[0]->plane_level, "");  // a number where a text is expected
+    EXPECT_EQ(mine[0]->plane_level, ""); // a number where a text is expected
     EXPECT_EQ(mine[1]->plane_level, "7");
     EXPECT_TRUE(TVXOp_ServerEntry::isInServerList(list, 4));
     EXPECT_FALSE(TVXOp_ServerEntry::isInServerList(list, 2));
@@ -79,7 +79,7 @@ TEST(NoticeEntries, TypesLineBreaksAndNonObjects)
         17,
         {"announceid":4}])");
     std::vector<TVXOp_NoticeEntry*> list;
-    list.push_back(new TVXOp_NoticeEntry());  // emptied by the parse
+    list.push_back(new TVXOp_NoticeEntry()); // emptied by the parse
     EXPECT_EQ(TVXOp_NoticeEntry::ParseJsonArray(&array, list), 5);
     ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list[0]->type, TVXOp_NoticeEntry::TYPE_TEXT);
@@ -108,7 +108,7 @@ TEST(PushEntries, WindowUnderTwoZones)
 {
     const char* old = std::getenv("TZ");
     std::string savedZone = old ? old : "";
-    Util::setDeviceClock([]() -> std::time_t { return 1425169800; });  // 2015-03-01 00:30 UTC
+    Util::setDeviceClock([]() -> std::time_t { return 1425169800; }); // 2015-03-01 00:30 UTC
     const char* elements = R"([
         {"pushid":1,"title":"t","message":"m","starttime":"2015-3-1/8:00:00","endtime":"2015-3-1/9:00:00"},
         {"pushid":2,"starttime":"","endtime":"2015-3-2/0:00:00"},
@@ -118,15 +118,15 @@ TEST(PushEntries, WindowUnderTwoZones)
         const char* tz;
         std::vector<int> valid;
     } zones[] = {
-        {"Asia/Shanghai", {1, 2}},  // 08:30 local
-        {"UTC", {2, 4}},            // 00:30 local: pushid 1 not yet, the end of 4 is inclusive
+        {"Asia/Shanghai", {1, 2}}, // 08:30 local
+        {"UTC", {2, 4}},           // 00:30 local: pushid 1 not yet, the end of 4 is inclusive
     };
     for (const Zone& z : zones) {
         setenv("TZ", z.tz, 1);
         tzset();
         TVXOp_JsonArray array(elements);
         std::vector<TVXOp_PushEntry*> list;
-        list.push_back(new TVXOp_PushEntry(99, "kept", "", 0));  // not emptied first
+        list.push_back(new TVXOp_PushEntry(99, "kept", "", 0)); // not emptied first
         EXPECT_EQ(TVXOp_PushEntry::ParseJsonArray(&array, list), 4);
         std::vector<int> ids;
         for (size_t i = 1; i < list.size(); ++i) {
@@ -162,4 +162,4 @@ TEST(ResourceEntries, ValidityAndWhetherOneWasKept)
     EXPECT_FALSE(TVXOp_ResourceEntry().ParseJsonObject(nullptr));
 }
 
-}  // namespace
+} // namespace

@@ -10,10 +10,9 @@
 
 namespace {
 
-const char* kReply =
-    R"({"n":7,"digits":"12abc","letters":"abc","signed":"  -42x","real":3.5,"yes":true,"nil":null,)"
-    R"("big":12345678901,"huge":"99999999999","obj":{"a":[1,2]},"arr":[1,"x"],"text":"hello",)"
-    R"("NULL":"NULL","null":"null","sentinel":-999,"nulltext":"null","emptyobj":{}})";
+const char* kReply = R"({"n":7,"digits":"12abc","letters":"abc","signed":"  -42x","real":3.5,"yes":true,"nil":null,)"
+                     R"("big":12345678901,"huge":"99999999999","obj":{"a":[1,2]},"arr":[1,"x"],"text":"hello",)"
+                     R"("NULL":"NULL","null":"null","sentinel":-999,"nulltext":"null","emptyobj":{}})";
 
 TEST(JsonObject, GetIntTakesIntegersAndLeadingNumbersOfTexts)
 {
@@ -23,8 +22,8 @@ TEST(JsonObject, GetIntTakesIntegersAndLeadingNumbersOfTexts)
         const char* key;
         int expected;
     } cases[] = {
-        {"n", 7},      {"digits", 12},   {"letters", 0}, {"signed", -42}, {"real", 55}, {"yes", 55},
-        {"nil", 55},   {"big", 55},      {"obj", 55},    {"arr", 55},     {"none", 55}, {"huge", 2147483647},
+        {"n", 7},    {"digits", 12}, {"letters", 0}, {"signed", -42}, {"real", 55}, {"yes", 55},
+        {"nil", 55}, {"big", 55},    {"obj", 55},    {"arr", 55},     {"none", 55}, {"huge", 2147483647},
     };
     for (const Case& c : cases) EXPECT_EQ(object.getInt(c.key, 55), c.expected) << c.key;
 }
@@ -36,8 +35,8 @@ TEST(JsonObject, GetStringGivesTextsAndCompactJsonButNeverNullTexts)
         const char* key;
         const char* expected;
     } cases[] = {
-        {"text", "hello"}, {"NULL", ""},    {"null", ""},   {"obj", "{\"a\":[1,2]}"}, {"arr", "[1,\"x\"]"},
-        {"emptyobj", "{}"}, {"n", "dflt"},  {"yes", "dflt"}, {"nil", "dflt"},          {"none", "dflt"},
+        {"text", "hello"},  {"NULL", ""},  {"null", ""},    {"obj", "{\"a\":[1,2]}"}, {"arr", "[1,\"x\"]"},
+        {"emptyobj", "{}"}, {"n", "dflt"}, {"yes", "dflt"}, {"nil", "dflt"},          {"none", "dflt"},
     };
     for (const Case& c : cases) EXPECT_EQ(object.getString(c.key, "dflt"), c.expected) << c.key;
 }
@@ -46,14 +45,14 @@ TEST(JsonObject, FallbacksToTheOtherObjectOnlyOnTheSentinel)
 {
     TVXOp_JsonObject own(kReply);
     TVXOp_JsonObject other(R"({"sentinel":5,"none":6,"n":8,"nulltext":"from other","NULL":"other","missing":"m"})");
-    EXPECT_EQ(own.getInt(&other, "sentinel", 1), 5);  // -999 falls back
+    EXPECT_EQ(own.getInt(&other, "sentinel", 1), 5); // -999 falls back
     EXPECT_EQ(own.getInt(&other, "none", 1), 6);
     EXPECT_EQ(own.getInt(&other, "n", 1), 7);
     EXPECT_EQ(own.getInt(nullptr, "sentinel", 1), 1);
     EXPECT_EQ(own.getInt(&other, "letters", 1), 0);
-    EXPECT_EQ(own.getString(&other, "NULL", "d"), "");          // "NULL" is a value, no fallback
+    EXPECT_EQ(own.getString(&other, "NULL", "d"), ""); // "NULL" is a value, no fallback
     EXPECT_EQ(own.getString(&other, "missing", "d"), "m");
-    EXPECT_EQ(own.getString(&other, "yes", "d"), "d");          // the other has no "yes"
+    EXPECT_EQ(own.getString(&other, "yes", "d"), "d"); // the other has no "yes"
     EXPECT_EQ(own.getString(nullptr, "missing", "d"), "d");
 
     TVXOp_Bundle bundle;
@@ -110,8 +109,8 @@ TEST(JsonArray, ParseRulesForEmptyAndBlankArrays)
         int length;
         bool error;
     } cases[] = {
-        {"[]", true, 0, true},  {"[ ]", false, 0, true},        {"", false, 0, true},
-        {"[1", false, 0, true}, {"{\"a\":1}", false, 0, true},  {"[{\"a\":1},2]", true, 2, false},
+        {"[]", true, 0, true},  {"[ ]", false, 0, true},       {"", false, 0, true},
+        {"[1", false, 0, true}, {"{\"a\":1}", false, 0, true}, {"[{\"a\":1},2]", true, 2, false},
     };
     for (const Case& c : cases) {
         TVXOp_JsonArray array;
@@ -142,9 +141,9 @@ TEST(JsonDocument, StaticHelpersCheckTypesWithoutConverting)
     ASSERT_NE(json.getRoot(), nullptr);
     const rapidjson::Value* root = json.getRoot();
     EXPECT_EQ(TVXOp_Json::getInt(root, "n", 1), 7);
-    EXPECT_EQ(TVXOp_Json::getInt(root, "digits", 1), 1);  // texts are not converted
+    EXPECT_EQ(TVXOp_Json::getInt(root, "digits", 1), 1); // texts are not converted
     EXPECT_EQ(TVXOp_Json::getInt(root, "real", 1), 1);
-    EXPECT_EQ(TVXOp_Json::getString(root, "null", "d"), "null");  // not special here
+    EXPECT_EQ(TVXOp_Json::getString(root, "null", "d"), "null"); // not special here
     EXPECT_EQ(TVXOp_Json::getString(root, "n", "d"), "d");
     EXPECT_EQ(TVXOp_Json::getString(nullptr, "n", "d"), "d");
     ASSERT_NE(TVXOp_Json::getJsonObject(root, "obj"), nullptr);
@@ -166,7 +165,7 @@ TEST(JsonDocument, StaticHelpersCheckTypesWithoutConverting)
     EXPECT_TRUE(broken.HasParseError());
     EXPECT_EQ(broken.getRoot(), nullptr);
     TVXOp_Json array("[1,2]");
-    EXPECT_EQ(TVXOp_Json::getInt(array.getRoot(), "n", 4), 4);  // a non-object root answers defaults
+    EXPECT_EQ(TVXOp_Json::getInt(array.getRoot(), "n", 4), 4); // a non-object root answers defaults
 }
 
 TEST(Bundle, EntriesKeepTheirOtherKindsAndKeysStayUnique)
@@ -187,4 +186,4 @@ TEST(Bundle, EntriesKeepTheirOtherKindsAndKeysStayUnique)
     EXPECT_TRUE(bundle.getbool("none", true));
 }
 
-}  // namespace
+} // namespace

@@ -17,7 +17,7 @@ namespace {
 
 using Params = std::vector<std::pair<std::string, std::string>>;
 
-const Params kCommon = {{"uid", "1001"},     {"appid", "1008"},   {"deviceid", "dev-1"},
+const Params kCommon = {{"uid", "1001"},      {"appid", "1008"},   {"deviceid", "dev-1"},
                         {"channel", "local"}, {"appver", "1.0.0"}, {"os", "android"}};
 
 Params with(Params extra)
@@ -65,7 +65,7 @@ TEST_F(OpsServerTest, EveryActionRoundTripsThroughTheKeyAndGzipWithItsParameters
     struct Case {
         const char* action;
         Params params;
-        const char* contentCheck;  // a member of "content" (object) or of its first element (array)
+        const char* contentCheck; // a member of "content" (object) or of its first element (array)
         const char* expected;
     } cases[] = {
         {"CheckDevice", with({{"appvercode", "3"}, {"pkg", "com.tvx.vireth2"}}), "uid", "1001"},
@@ -114,11 +114,11 @@ TEST_F(OpsServerTest, ScriptsComeFirstThenFilesThenAnErrorResult)
     server->script("CheckDevice", peers::OpsAnswer::ok("CheckDevice", R"({"uid":"","upgrade":1,"upgradeurl":"u"})"));
     struct Step {
         const char* action;
-        const char* uid;     // content "uid" expected, nullptr when none
+        const char* uid; // content "uid" expected, nullptr when none
         const char* result;
     } steps[] = {
-        {"CheckDevice", "", "ok"},       // the script
-        {"CheckDevice", "1001", "ok"},   // then the answer file
+        {"CheckDevice", "", "ok"},     // the script
+        {"CheckDevice", "1001", "ok"}, // then the answer file
         {"NoSuchAction", nullptr, "error"},
     };
     for (const Step& s : steps) {
@@ -151,12 +151,23 @@ TEST_F(OpsServerTest, EachFaultIsSeenByAPlainClient)
     using peers::OpsFault;
     server->script("SelectServer", OpsAnswer::ok("SelectServer", "{}").withHeaderAction("GetAnnounce"));
     server->script("SelectServer", OpsAnswer::raw(good).after(150));
-    server->script("SelectServer", [&] { OpsAnswer a = OpsAnswer::raw(good); a.fault = OpsFault::BadJson; return a; }());
+    server->script("SelectServer", [&] {
+        OpsAnswer a = OpsAnswer::raw(good);
+        a.fault = OpsFault::BadJson;
+        return a;
+    }());
     server->script("SelectServer", OpsAnswer::faulty(OpsFault::Http500));
-    server->script("SelectServer", [&] { OpsAnswer a = OpsAnswer::raw(good); a.fault = OpsFault::CutBody; return a; }());
+    server->script("SelectServer", [&] {
+        OpsAnswer a = OpsAnswer::raw(good);
+        a.fault = OpsFault::CutBody;
+        return a;
+    }());
     server->script("SelectServer", OpsAnswer::faulty(OpsFault::Timeout));
-    server->script("SelectServer",
-                   [&] { OpsAnswer a = OpsAnswer::raw(good); a.fault = OpsFault::DamagedGzip; return a; }());
+    server->script("SelectServer", [&] {
+        OpsAnswer a = OpsAnswer::raw(good);
+        a.fault = OpsFault::DamagedGzip;
+        return a;
+    }());
     server->script("SelectServer", OpsAnswer::faulty(OpsFault::EmptyBody));
 
     // 1. wrong header action
@@ -289,4 +300,4 @@ TEST(OpsServerProgram, AnswersFromItsDataAndStopsOnASignal)
     std::fclose(lines);
 }
 
-}  // namespace
+} // namespace

@@ -50,7 +50,7 @@ TEST(PackBuilder, LengthBytesFollowTheReadersFormula)
         ASSERT_TRUE(peers::packLengthBytes(length, bytes)) << length;
         EXPECT_EQ(peers::packLengthOf(bytes), length);
         if (length < 65536) {
-            EXPECT_EQ(size_t(bytes[2]) * 256 + bytes[3], length);  // plain big-endian agrees
+            EXPECT_EQ(size_t(bytes[2]) * 256 + bytes[3], length); // plain big-endian agrees
         }
     }
     unsigned char bytes[4];
@@ -125,4 +125,4 @@ TEST(PackBuilder, BrokenPacksShowTheirFault)
     }
 }
 
-}  // namespace
+} // namespace

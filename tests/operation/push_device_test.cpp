@@ -40,7 +40,7 @@ TEST_F(PushListTest, LocalPushesReplaceTheirIdAndComeDueByShowTime)
     ASSERT_EQ(TVXOp_PushApi::localPushes().size(), 2u);
     EXPECT_EQ(javaside::callsOf("cancelPush").size(), 3u);
     EXPECT_EQ(TVXOp_PushApi::getNextAlarmTime(), 2000);
-    EXPECT_EQ(TVXOp_PushApi::getShownPush(), nullptr);  // nothing due at 1000
+    EXPECT_EQ(TVXOp_PushApi::getShownPush(), nullptr); // nothing due at 1000
 
     // A server push of show time 0 is due at once and comes first.
     TVXOp_PushApi::serverPushes().push_back(new TVXOp_PushEntry(1, "s", "server", 0));
@@ -50,7 +50,7 @@ TEST_F(PushListTest, LocalPushesReplaceTheirIdAndComeDueByShowTime)
     EXPECT_EQ(shown->message, "server");
     EXPECT_TRUE(TVXOp_PushApi::serverPushes().empty());
 
-    Util::setDeviceClock([]() -> std::time_t { return 2000; });  // due when not later than now
+    Util::setDeviceClock([]() -> std::time_t { return 2000; }); // due when not later than now
     shown.reset(TVXOp_PushApi::getShownPush());
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->message, "replaced");
@@ -93,7 +93,7 @@ TEST(DirectoryHelpers, CreateOneLevelAndRemoveTrees)
 {
     std::string dir = testsupport::makeScratchDir();
     EXPECT_TRUE(TVXOp_Utils::createDirectory(dir + "one"));
-    EXPECT_TRUE(TVXOp_Utils::createDirectory(dir + "one"));  // already there
+    EXPECT_TRUE(TVXOp_Utils::createDirectory(dir + "one")); // already there
     EXPECT_FALSE(TVXOp_Utils::createDirectory(dir + "two/three"));
     testsupport::writeFile(dir + "one/a/b.txt", "x");
     EXPECT_EQ(TVXOp_Utils::removeDiectory(dir + "one"), 0);
@@ -104,4 +104,4 @@ TEST(DirectoryHelpers, CreateOneLevelAndRemoveTrees)
     testsupport::removeTree(dir);
 }
 
-}  // namespace
+} // namespace

@@ -57,7 +57,7 @@ TEST_F(OperationFilesTest, SettingsSurviveACommitAndANewStore)
     config->remove(TVXOp_Config::KEY_UID);
     ASSERT_TRUE(config->commit());
 
-    engine::UserDefault::destroyInstance();  // the next read comes from the file
+    engine::UserDefault::destroyInstance(); // the next read comes from the file
     EXPECT_EQ(config->getString("tvxop_key_uid", ""), "1001");
     EXPECT_EQ(config->getString("tvxop_key_login_type", ""), "guest");
     EXPECT_EQ(config->getString("tvxop_key_uid_third", ""), "qq-77");
@@ -92,7 +92,7 @@ TEST_F(OperationFilesTest, SaveDataToFileCreatesEveryParentAndReportsFailure)
 
 TEST_F(OperationFilesTest, FileHelpersReportThroughTheirResults)
 {
-    ASSERT_TRUE(TVXOp_File::saveConent("notes.txt", "first"));  // new file below the writable path
+    ASSERT_TRUE(TVXOp_File::saveConent("notes.txt", "first")); // new file below the writable path
     EXPECT_EQ(testsupport::readFile(dir + "notes.txt"), "first");
     EXPECT_EQ(TVXOp_File::getContent(dir + "notes.txt"), "first");
     EXPECT_EQ(TVXOp_File::getFileSize(dir + "notes.txt"), 5);
@@ -143,4 +143,4 @@ TEST_F(OperationFilesTest, LookupHookFindsDownloadedFilesUnderTheirPlainNames)
     EXPECT_EQ(fu->getStringFromFile("data/a~b.json"), "tilde");
 }
 
-}  // namespace
+} // namespace

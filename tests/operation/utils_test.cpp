@@ -39,8 +39,10 @@ TEST(FileNameSubstitution, KeepsLengthSlashesAndUnderscores)
     std::string encoded = TVXOp_Utils::encFileName(name);
     ASSERT_EQ(encoded.size(), name.size());
     for (size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == '/' || name[i] == '_') EXPECT_EQ(encoded[i], name[i]) << i;
-        else EXPECT_NE(encoded[i], name[i]) << "byte " << i << " of " << name << " kept";
+        if (name[i] == '/' || name[i] == '_')
+            EXPECT_EQ(encoded[i], name[i]) << i;
+        else
+            EXPECT_NE(encoded[i], name[i]) << "byte " << i << " of " << name << " kept";
     }
     EXPECT_EQ(TVXOp_Utils::encFileName(""), "");
 }
@@ -71,12 +73,18 @@ TEST(FileNameSubstitution, IsAnInvolutionThatKeepsEachCharacterClass)
         std::string mapped = TVXOp_Utils::encFileName(one);
         EXPECT_EQ(TVXOp_Utils::encFileName(mapped), one) << c;
         unsigned char m = static_cast<unsigned char>(mapped[0]);
-        if (c >= 'a' && c <= 'z') EXPECT_TRUE(m >= 'a' && m <= 'z') << c;
-        else if (c >= 'A' && c <= 'Z') EXPECT_TRUE(m >= 'A' && m <= 'Z') << c;
-        else if (c >= '0' && c <= '9') EXPECT_TRUE(m >= '0' && m <= '9') << c;
-        else if (c == '.') EXPECT_EQ(m, '~');
-        else if (c == '~') EXPECT_EQ(m, '.');
-        else EXPECT_EQ(m, c);
+        if (c >= 'a' && c <= 'z')
+            EXPECT_TRUE(m >= 'a' && m <= 'z') << c;
+        else if (c >= 'A' && c <= 'Z')
+            EXPECT_TRUE(m >= 'A' && m <= 'Z') << c;
+        else if (c >= '0' && c <= '9')
+            EXPECT_TRUE(m >= '0' && m <= '9') << c;
+        else if (c == '.')
+            EXPECT_EQ(m, '~');
+        else if (c == '~')
+            EXPECT_EQ(m, '.');
+        else
+            EXPECT_EQ(m, c);
     }
 }
 
@@ -85,7 +93,7 @@ TEST(FileNameSubstitution, UpdateFilePathMapsOnlyBelowTheResourceDirectory)
     const std::string dir = "/w/Dremal/resources";
     struct Case {
         std::string path;
-        std::string expected;  // "" means: asked as it stands
+        std::string expected; // "" means: asked as it stands
     } cases[] = {
         {dir + "/data/item.json", dir + "/" + TVXOp_Utils::encFileName("data/item.json")},
         {dir + "/a.png", dir + "/" + TVXOp_Utils::encFileName("a.png")},
@@ -114,7 +122,7 @@ TEST(XorScrambling, TwiceGivesTheInputAndEmptyInputIsRefused)
     ASSERT_EQ(onceLength, 22);
     EXPECT_EQ(once[22], 0);
     EXPECT_EQ(once[0], static_cast<unsigned char>('p' ^ '7'));
-    EXPECT_EQ(once[5], static_cast<unsigned char>('\0' ^ '3'));  // byte 5 uses key byte 1
+    EXPECT_EQ(once[5], static_cast<unsigned char>('\0' ^ '3')); // byte 5 uses key byte 1
 
     unsigned char* twice = nullptr;
     int twiceLength = 0;
@@ -135,7 +143,7 @@ TEST(TimeTexts, GetTimeSecReadsLocalTimeAndGivesZeroOffTheFormat)
 {
     struct Zone {
         const char* tz;
-        int firstOfMarch;  // 2015-03-01 08:30:00 local
+        int firstOfMarch; // 2015-03-01 08:30:00 local
     } zones[] = {
         {"UTC", 1425198600},
         {"Asia/Shanghai", 1425169800},
@@ -145,8 +153,8 @@ TEST(TimeTexts, GetTimeSecReadsLocalTimeAndGivesZeroOffTheFormat)
         EXPECT_EQ(TVXOp_Utils::getTimeSec("2015-3-1/8:30:0"), z.firstOfMarch) << z.tz;
         EXPECT_EQ(TVXOp_Utils::getTimeSec("2015-03-01/08:30:00"), z.firstOfMarch) << z.tz;
     }
-    const char* offFormat[] = {"", "2015-03-01 08:30:00", "2015-03-01/08:30", "yesterday", "2015-03-01/08:30:00x",
-                               "/::"};
+    const char* offFormat[] = {"",          "2015-03-01 08:30:00",  "2015-03-01/08:30",
+                               "yesterday", "2015-03-01/08:30:00x", "/::"};
     for (const char* text : offFormat) EXPECT_EQ(TVXOp_Utils::getTimeSec(text), 0) << text;
 }
 
@@ -167,11 +175,15 @@ TEST(TextHelpers, IsEqualComparesLengthFirstAndLettersWithOrWithoutCase)
         bool caseSensitive;
         bool equal;
     } cases[] = {
-        {"GetAnnounce", "getannounce", false, true}, {"GetAnnounce", "getannounce", true, false},
-        {"ok", "OK", false, true},                   {"ok", "ok ", false, false},
-        {"", "", true, true},                        {"[x]", "{X}", false, false},
+        {"GetAnnounce", "getannounce", false, true},
+        {"GetAnnounce", "getannounce", true, false},
+        {"ok", "OK", false, true},
+        {"ok", "ok ", false, false},
+        {"", "", true, true},
+        {"[x]", "{X}", false, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(TVXOp_Utils::isEqual(c.a, c.b, c.caseSensitive), c.equal) << c.a << "|" << c.b;
+    for (const Case& c : cases)
+        EXPECT_EQ(TVXOp_Utils::isEqual(c.a, c.b, c.caseSensitive), c.equal) << c.a << "|" << c.b;
 }
 
 TEST(TextHelpers, FragmentsAndReplace)
@@ -184,4 +196,4 @@ TEST(TextHelpers, FragmentsAndReplace)
     EXPECT_EQ(text, "a\nb\nc");
 }
 
-}  // namespace
+} // namespace

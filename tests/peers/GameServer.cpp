@@ -17,7 +17,8 @@ namespace peers {
 namespace {
 
 // An envelope around `messageData`, framed and scrambled.
-std::string frameEnvelope(const framework::ProtocolMessage& request, const std::string& messageData) {
+std::string frameEnvelope(const framework::ProtocolMessage& request, const std::string& messageData)
+{
     framework::ProtocolMessage reply;
     reply.set_commandid(request.commandid());
     reply.set_uid(request.uid());
@@ -28,21 +29,23 @@ std::string frameEnvelope(const framework::ProtocolMessage& request, const std::
     return GameFrame::encode(body);
 }
 
-bool writeBytes(int fd, const std::string& bytes) {
+bool writeBytes(int fd, const std::string& bytes)
+{
     return GameFrame::sendAll(fd, bytes.data(), bytes.size());
 }
 
-bool isLoopback(const std::string& host) {
+bool isLoopback(const std::string& host)
+{
     in_addr addr{};
-    return inet_pton(AF_INET, host.c_str(), &addr) == 1 &&
-           (ntohl(addr.s_addr) >> 24) == 127;
+    return inet_pton(AF_INET, host.c_str(), &addr) == 1 && (ntohl(addr.s_addr) >> 24) == 127;
 }
 
-}  // namespace
+} // namespace
 
 // ---- answers -----------------------------------------------------------------
 
-Answer Answer::success(const std::string& resultData, SideLists sides) {
+Answer Answer::success(const std::string& resultData, SideLists sides)
+{
     Answer a;
     a.data = resultData;
     a.hasData = true;
@@ -50,13 +53,15 @@ Answer Answer::success(const std::string& resultData, SideLists sides) {
     return a;
 }
 
-Answer Answer::successNoData(SideLists sides) {
+Answer Answer::successNoData(SideLists sides)
+{
     Answer a;
     a.sides = std::move(sides);
     return a;
 }
 
-Answer Answer::error(int code, const std::string& text) {
+Answer Answer::error(int code, const std::string& text)
+{
     Answer a;
     a.code = code;
     a.data = text;
@@ -64,61 +69,63 @@ Answer Answer::error(int code, const std::string& text) {
     return a;
 }
 
-Answer Answer::errorNoText(int code) {
+Answer Answer::errorNoText(int code)
+{
     Answer a;
     a.code = code;
     return a;
 }
 
-Answer Answer::raw(const std::string& bytes) {
+Answer Answer::raw(const std::string& bytes)
+{
     Answer a;
     a.kind = Kind::Raw;
     a.data = bytes;
     return a;
 }
 
-Answer Answer::close() {
+Answer Answer::close()
+{
     Answer a;
     a.kind = Kind::Close;
     return a;
 }
 
-Answer Answer::reset() {
+Answer Answer::reset()
+{
     Answer a;
     a.kind = Kind::Reset;
     return a;
 }
 
-Answer Answer::stall() {
+Answer Answer::stall()
+{
     Answer a;
     a.kind = Kind::Stall;
     return a;
 }
 
-Answer Answer::malformed(int transportCode) {
+Answer Answer::malformed(int transportCode)
+{
     // A field-1 tag with the unused wire type 7 makes any message fail to parse.
     const std::string junk("\x0f", 1);
     switch (transportCode) {
-    case -1:
-        return raw(std::string("\x00\x00", 2)).thenClose();  // half a length word
-    case -2:
-        return raw(GameFrame::encode(std::string()));  // a zero length word
-    case -3:
-        return raw(GameFrame::encode(junk));
+    case -1: return raw(std::string("\x00\x00", 2)).thenClose(); // half a length word
+    case -2: return raw(GameFrame::encode(std::string()));       // a zero length word
+    case -3: return raw(GameFrame::encode(junk));
     case -4: {
         Answer a;
         a.kind = Kind::Raw;
-        a.code = -4;  // resolved per request in serve()
+        a.code = -4; // resolved per request in serve()
         return a;
     }
-    case -5:
-        return success(junk);
-    default:
-        return errorNoText(transportCode);
+    case -5: return success(junk);
+    default: return errorNoText(transportCode);
     }
 }
 
-std::string encodeReply(const framework::ProtocolMessage& request, const Answer& answer) {
+std::string encodeReply(const framework::ProtocolMessage& request, const Answer& answer)
+{
     framework::ResultMessage result;
     result.set_resultcode(answer.code);
     if (answer.hasData) {
@@ -150,9 +157,13 @@ GameServer::GameServer() = default;
 
 GameServer::GameServer(Options options) : m_options(std::move(options)) {}
 
-GameServer::~GameServer() { stop(); }
+GameServer::~GameServer()
+{
+    stop();
+}
 
-bool GameServer::start(std::string* error) {
+bool GameServer::start(std::string* error)
+{
     auto fail = [&](const std::string& what) {
         if (error) *error = what;
         if (m_listenFd >= 0) {
@@ -197,7 +208,8 @@ bool GameServer::start(std::string* error) {
     return true;
 }
 
-void GameServer::stop() {
+void GameServer::stop()
+{
     if (!m_running.exchange(false)) {
         return;
     }
@@ -223,7 +235,8 @@ void GameServer::stop() {
     m_listenFd = -1;
 }
 
-void GameServer::acceptLoop() {
+void GameServer::acceptLoop()
+{
     while (m_running.load()) {
         int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) {
@@ -259,7 +272,8 @@ void GameServer::acceptLoop() {
     }
 }
 
-bool GameServer::waitWatching(int fd, int ms) {
+bool GameServer::waitWatching(int fd, int ms)
+{
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     std::unique_lock<std::mutex> lock(m_mutex);
     while (m_running.load()) {
@@ -278,7 +292,8 @@ bool GameServer::waitWatching(int fd, int ms) {
     return false;
 }
 
-void GameServer::serve(Connection* conn) {
+void GameServer::serve(Connection* conn)
+{
     const int fd = conn->fd;
     bool open = true;
     bool resetAtEnd = false;
@@ -300,9 +315,7 @@ void GameServer::serve(Connection* conn) {
         Answer answer = pickAnswer(commandId);
         if (answer.delayMs > 0 && !waitWatching(fd, answer.delayMs)) break;
         switch (answer.kind) {
-        case Answer::Kind::Result:
-            open = writeBytes(fd, encodeReply(request, answer));
-            break;
+        case Answer::Kind::Result: open = writeBytes(fd, encodeReply(request, answer)); break;
         case Answer::Kind::Raw:
             if (answer.code == -4) {
                 open = writeBytes(fd, frameEnvelope(request, std::string("\x0f", 1)));
@@ -310,9 +323,7 @@ void GameServer::serve(Connection* conn) {
                 open = writeBytes(fd, answer.data);
             }
             break;
-        case Answer::Kind::Close:
-            open = false;
-            break;
+        case Answer::Kind::Close: open = false; break;
         case Answer::Kind::Reset:
             resetAtEnd = true;
             open = false;
@@ -344,7 +355,8 @@ void GameServer::serve(Connection* conn) {
     conn->done.store(true);
 }
 
-Answer GameServer::pickAnswer(int commandId) {
+Answer GameServer::pickAnswer(int commandId)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     auto s = m_scripts.find(commandId);
     if (s != m_scripts.end() && !s->second.empty()) {
@@ -359,46 +371,52 @@ Answer GameServer::pickAnswer(int commandId) {
     return m_fallback;
 }
 
-void GameServer::script(int commandId, Answer answer) {
+void GameServer::script(int commandId, Answer answer)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     m_scripts[commandId].push_back(std::move(answer));
 }
 
-void GameServer::setSticky(int commandId, Answer answer) {
+void GameServer::setSticky(int commandId, Answer answer)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     m_sticky[commandId] = std::move(answer);
 }
 
-void GameServer::setFallback(Answer answer) {
+void GameServer::setFallback(Answer answer)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     m_fallback = std::move(answer);
 }
 
-std::vector<RecordedFrame> GameServer::frames() const {
+std::vector<RecordedFrame> GameServer::frames() const
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_frames;
 }
 
-size_t GameServer::frameCount() const {
+size_t GameServer::frameCount() const
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_frames.size();
 }
 
-bool GameServer::waitForFrames(size_t count, int timeoutMs) const {
+bool GameServer::waitForFrames(size_t count, int timeoutMs) const
+{
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_cond.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                           [&] { return m_frames.size() >= count; });
+    return m_cond.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_frames.size() >= count; });
 }
 
-int GameServer::connectionCount() const {
+int GameServer::connectionCount() const
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_connectionCount;
 }
 
-bool GameServer::waitForConnections(int count, int timeoutMs) const {
+bool GameServer::waitForConnections(int count, int timeoutMs) const
+{
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_cond.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                           [&] { return m_connectionCount >= count; });
+    return m_cond.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_connectionCount >= count; });
 }
 
-}  // namespace peers
+} // namespace peers

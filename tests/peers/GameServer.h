@@ -21,27 +21,27 @@
 namespace peers {
 
 struct SideLists {
-    std::vector<std::pair<std::string, int>> items;     // name, new count
-    std::vector<std::pair<std::string, bool>> redDots;  // slot name, display
-    std::vector<std::pair<std::string, int>> pushes;    // notice name, show time
+    std::vector<std::pair<std::string, int>> items;    // name, new count
+    std::vector<std::pair<std::string, bool>> redDots; // slot name, display
+    std::vector<std::pair<std::string, int>> pushes;   // notice name, show time
 };
 
 struct Answer {
     enum class Kind {
-        Result,    // a well-formed reply: resultCode `code`, resultData `data` when hasData
-        Raw,       // `data` written as it stands (length word included)
-        Close,     // the connection is closed without an answer
-        Reset,     // the connection is reset (RST) without an answer
-        Stall,     // nothing is answered; the connection stays open
+        Result, // a well-formed reply: resultCode `code`, resultData `data` when hasData
+        Raw,    // `data` written as it stands (length word included)
+        Close,  // the connection is closed without an answer
+        Reset,  // the connection is reset (RST) without an answer
+        Stall,  // nothing is answered; the connection stays open
     };
     Kind kind = Kind::Result;
     int code = 0;
     std::string data;
     bool hasData = false;
     SideLists sides;
-    int delayMs = 0;          // wait before answering
-    bool closeAfter = false;  // close the connection after answering
-    bool resetAfter = false;  // reset the connection after answering
+    int delayMs = 0;         // wait before answering
+    bool closeAfter = false; // close the connection after answering
+    bool resetAfter = false; // reset the connection after answering
 
     static Answer success(const std::string& resultData, SideLists sides = {});
     static Answer successNoData(SideLists sides = {});
@@ -55,27 +55,39 @@ struct Answer {
     // -5 is a success whose resultData is no valid message (typed forms only).
     static Answer malformed(int transportCode);
 
-    Answer& after(int ms) { delayMs = ms; return *this; }
-    Answer& thenClose() { closeAfter = true; return *this; }
-    Answer& thenReset() { resetAfter = true; return *this; }
+    Answer& after(int ms)
+    {
+        delayMs = ms;
+        return *this;
+    }
+    Answer& thenClose()
+    {
+        closeAfter = true;
+        return *this;
+    }
+    Answer& thenReset()
+    {
+        resetAfter = true;
+        return *this;
+    }
 };
 
 // One request frame as the server read it.
 struct RecordedFrame {
-    int connection = 0;          // 1-based number of the connection it came on
-    uint32_t length = 0;         // the length word
-    std::string wire;            // the body as it came, scrambled
-    std::string body;            // the unscrambled body
-    bool parsed = false;         // body parsed as a ProtocolMessage
+    int connection = 0;  // 1-based number of the connection it came on
+    uint32_t length = 0; // the length word
+    std::string wire;    // the body as it came, scrambled
+    std::string body;    // the unscrambled body
+    bool parsed = false; // body parsed as a ProtocolMessage
     framework::ProtocolMessage envelope;
 };
 
 class GameServer {
 public:
     struct Options {
-        std::string host = "127.0.0.1";  // loopback only
-        uint16_t port = 0;                // 0 picks a free port
-        std::string dataDir;              // answer files, see loadDataDir
+        std::string host = "127.0.0.1"; // loopback only
+        uint16_t port = 0;              // 0 picks a free port
+        std::string dataDir;            // answer files, see loadDataDir
     };
 
     GameServer();
@@ -143,4 +155,4 @@ private:
 // Serialized reply envelope and result for a Result answer.
 std::string encodeReply(const framework::ProtocolMessage& request, const Answer& answer);
 
-}  // namespace peers
+} // namespace peers

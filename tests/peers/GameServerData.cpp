@@ -31,14 +31,16 @@ namespace peers {
 
 namespace {
 
-std::string trim(const std::string& s) {
+std::string trim(const std::string& s)
+{
     size_t b = s.find_first_not_of(" \t\r");
     if (b == std::string::npos) return std::string();
     size_t e = s.find_last_not_of(" \t\r");
     return s.substr(b, e - b + 1);
 }
 
-bool parseInt(const std::string& text, int& out) {
+bool parseInt(const std::string& text, int& out)
+{
     std::istringstream in(text);
     in.imbue(std::locale::classic());
     long long v = 0;
@@ -50,14 +52,16 @@ bool parseInt(const std::string& text, int& out) {
 }
 
 // "name value" with the value last.
-bool splitNameValue(const std::string& text, std::string& name, int& value) {
+bool splitNameValue(const std::string& text, std::string& name, int& value)
+{
     size_t sp = text.find_last_of(" \t");
     if (sp == std::string::npos) return false;
     name = trim(text.substr(0, sp));
     return !name.empty() && parseInt(trim(text.substr(sp + 1)), value);
 }
 
-bool loadAnswerFile(const std::string& path, int& commandId, Answer& answer, std::string& why) {
+bool loadAnswerFile(const std::string& path, int& commandId, Answer& answer, std::string& why)
+{
     std::ifstream in(path);
     if (!in) {
         why = "cannot read " + path;
@@ -148,9 +152,10 @@ bool loadAnswerFile(const std::string& path, int& commandId, Answer& answer, std
     return true;
 }
 
-}  // namespace
+} // namespace
 
-bool GameServer::loadDataDir(const std::string& dir, std::string* error) {
+bool GameServer::loadDataDir(const std::string& dir, std::string* error)
+{
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
@@ -182,4 +187,4 @@ bool GameServer::loadDataDir(const std::string& dir, std::string* error) {
     return true;
 }
 
-}  // namespace peers
+} // namespace peers

@@ -94,7 +94,10 @@ std::string packIndexJson(const PackSpec& spec)
     return json + "]}";
 }
 
-std::string buildPack(const PackSpec& spec) { return assemble("DR", gz(packIndexJson(spec)), gz(blobOf(spec))); }
+std::string buildPack(const PackSpec& spec)
+{
+    return assemble("DR", gz(packIndexJson(spec)), gz(blobOf(spec)));
+}
 
 std::string buildBrokenPack(BrokenPack kind)
 {
@@ -120,4 +123,4 @@ std::string buildBrokenPack(BrokenPack kind)
     return buildPack(spec);
 }
 
-}  // namespace peers
+} // namespace peers

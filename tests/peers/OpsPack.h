@@ -9,7 +9,7 @@
 namespace peers {
 
 struct PackFile {
-    std::string name;  // "fileurl": relative to the resources directory
+    std::string name; // "fileurl": relative to the resources directory
     std::string data;
     // Explicit offsets for out-of-range entries; -1 takes the real ones.
     long long start = -1;
@@ -56,4 +56,4 @@ enum class BrokenPack {
 // A pack showing one fault; the other entries of the pack are valid.
 std::string buildBrokenPack(BrokenPack kind);
 
-}  // namespace peers
+} // namespace peers

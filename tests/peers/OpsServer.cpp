@@ -88,9 +88,8 @@ bool readWhole(const std::string& path, std::string& out)
 bool opsFaultFromName(const std::string& name, OpsFault& fault)
 {
     static const std::pair<const char*, OpsFault> kNames[] = {
-        {"bad_json", OpsFault::BadJson},       {"http_500", OpsFault::Http500},
-        {"cut_body", OpsFault::CutBody},       {"timeout", OpsFault::Timeout},
-        {"damaged_gzip", OpsFault::DamagedGzip}, {"empty_body", OpsFault::EmptyBody},
+        {"bad_json", OpsFault::BadJson}, {"http_500", OpsFault::Http500},         {"cut_body", OpsFault::CutBody},
+        {"timeout", OpsFault::Timeout},  {"damaged_gzip", OpsFault::DamagedGzip}, {"empty_body", OpsFault::EmptyBody},
     };
     for (const auto& entry : kNames) {
         if (name == entry.first) {
@@ -164,7 +163,8 @@ bool OpsServer::unpackage(const std::string& body, std::string& plain)
     // cpp-httplib already inflates a body sent with "Content-Encoding: gzip";
     // one that still carries the gzip magic is inflated here.
     plain = body;
-    if (body.size() >= 2 && static_cast<unsigned char>(body[0]) == 0x1f && static_cast<unsigned char>(body[1]) == 0x8b) {
+    if (body.size() >= 2 && static_cast<unsigned char>(body[0]) == 0x1f &&
+        static_cast<unsigned char>(body[1]) == 0x8b) {
         if (!TVXOp_Gzip::gunzip(body.data(), body.size(), plain)) return false;
     }
     if (plain.empty()) return false;
@@ -178,9 +178,15 @@ OpsServer::OpsServer() : OpsServer(Options()) {}
 
 OpsServer::OpsServer(Options options) : m_options(std::move(options)) {}
 
-OpsServer::~OpsServer() { stop(); }
+OpsServer::~OpsServer()
+{
+    stop();
+}
 
-std::string OpsServer::baseUrl() const { return "http://" + m_options.host + ":" + std::to_string(m_port); }
+std::string OpsServer::baseUrl() const
+{
+    return "http://" + m_options.host + ":" + std::to_string(m_port);
+}
 
 bool OpsServer::start(std::string* error)
 {

@@ -28,19 +28,19 @@ namespace httplib {
 class Server;
 struct Request;
 struct Response;
-}
+} // namespace httplib
 
 namespace peers {
 
 // What goes wrong with one answer.
 enum class OpsFault {
     None,
-    BadJson,      // the packaged body is not JSON
-    Http500,      // status 500, a short plain body
-    CutBody,      // Content-Length past the bytes sent, then the connection closes
-    Timeout,      // no answer until the client gives up (or the server stops)
-    DamagedGzip,  // the gzip stream is broken in its middle
-    EmptyBody,    // status 200 with no bytes
+    BadJson,     // the packaged body is not JSON
+    Http500,     // status 500, a short plain body
+    CutBody,     // Content-Length past the bytes sent, then the connection closes
+    Timeout,     // no answer until the client gives up (or the server stops)
+    DamagedGzip, // the gzip stream is broken in its middle
+    EmptyBody,   // status 200 with no bytes
 };
 
 // Fault of a name in answer files ("bad_json", "http_500", "cut_body",
@@ -54,10 +54,10 @@ std::string opsJsonText(const rapidjson::Value& value);
 std::string opsReplaceHeaderAction(const std::string& reply, const std::string& action);
 
 struct OpsAnswer {
-    std::string reply;         // the reply JSON as sent before packaging
+    std::string reply; // the reply JSON as sent before packaging
     OpsFault fault = OpsFault::None;
-    int delayMs = 0;           // wait before answering
-    std::string headerAction;  // when set, replaces header "action" (a wrong-action answer)
+    int delayMs = 0;          // wait before answering
+    std::string headerAction; // when set, replaces header "action" (a wrong-action answer)
 
     // {"contents":{"header":{"action":A,"result":R},"content":C[,extra members]}};
     // `contentJson` "" leaves "content" out; `extraMembers` is JSON text of
@@ -69,41 +69,49 @@ struct OpsAnswer {
     static OpsAnswer raw(const std::string& replyJson);
     static OpsAnswer faulty(OpsFault fault);
 
-    OpsAnswer& after(int ms) { delayMs = ms; return *this; }
-    OpsAnswer& withHeaderAction(const std::string& action) { headerAction = action; return *this; }
+    OpsAnswer& after(int ms)
+    {
+        delayMs = ms;
+        return *this;
+    }
+    OpsAnswer& withHeaderAction(const std::string& action)
+    {
+        headerAction = action;
+        return *this;
+    }
 };
 
 // One request as the server read it.
 struct OpsRequest {
-    std::string method;  // "POST" or "GET"
-    std::string target;  // path and query as sent (still escaped)
-    std::string path;    // decoded path
+    std::string method; // "POST" or "GET"
+    std::string target; // path and query as sent (still escaped)
+    std::string path;   // decoded path
     std::vector<std::pair<std::string, std::string>> headers;
-    std::string body;    // POST body as received (after HTTP-level decoding)
-    std::string plain;   // unscrambled JSON text of a POST
+    std::string body;  // POST body as received (after HTTP-level decoding)
+    std::string plain; // unscrambled JSON text of a POST
     bool decoded = false;
     std::string action;
-    std::vector<std::pair<std::string, std::string>> params;  // every member but "action", in order
+    std::vector<std::pair<std::string, std::string>> params; // every member but "action", in order
 
-    std::string header(const std::string& name) const;  // "" when absent (name compared without case)
-    std::string param(const std::string& key) const;    // "" when absent
+    std::string header(const std::string& name) const; // "" when absent (name compared without case)
+    std::string param(const std::string& key) const;   // "" when absent
 };
 
 // What a GET answers for one path.
 struct OpsFileAnswer {
-    int status = 0;           // 0: 200/206 from the bytes; else this status with no body
-    OpsFault fault = OpsFault::None;  // CutBody and Timeout apply to GETs
-    size_t chunkSize = 0;     // 0: one piece
-    int chunkDelayMs = 0;     // pause before each chunk
+    int status = 0;                  // 0: 200/206 from the bytes; else this status with no body
+    OpsFault fault = OpsFault::None; // CutBody and Timeout apply to GETs
+    size_t chunkSize = 0;            // 0: one piece
+    int chunkDelayMs = 0;            // pause before each chunk
 };
 
 class OpsServer {
 public:
     struct Options {
-        std::string host = "127.0.0.1";  // loopback only
-        uint16_t port = 0;                // 0 picks a free port
-        std::string dataDir;              // answer files; "" for none
-        std::string filesDir;             // GET files; "" for none
+        std::string host = "127.0.0.1"; // loopback only
+        uint16_t port = 0;              // 0 picks a free port
+        std::string dataDir;            // answer files; "" for none
+        std::string filesDir;           // GET files; "" for none
     };
 
     OpsServer();
@@ -117,7 +125,7 @@ public:
     void stop();
     uint16_t port() const { return m_port; }
     const std::string& host() const { return m_options.host; }
-    std::string baseUrl() const;  // "http://127.0.0.1:<port>"
+    std::string baseUrl() const; // "http://127.0.0.1:<port>"
 
     // One-shot answers per action, used in order.
     void script(const std::string& action, OpsAnswer answer);
@@ -158,7 +166,6 @@ private:
     std::map<std::string, OpsAnswer> m_dataAnswers;
     std::map<std::string, std::string> m_files;
     std::map<std::string, OpsFileAnswer> m_fileAnswers;
-
 };
 
-}  // namespace peers
+} // namespace peers

@@ -115,20 +115,11 @@ void OpsServer::handlePost(const httplib::Request& req, httplib::Response& res)
         res.status = 500;
         res.set_content("internal error", "text/plain");
         return;
-    case OpsFault::EmptyBody:
-        res.set_content("", kOctets);
-        return;
-    case OpsFault::BadJson:
-        res.set_content(package("{\"contents\": this is not json"), kOctets);
-        return;
-    case OpsFault::DamagedGzip:
-        res.set_content(damageGzip(package(reply)), kOctets);
-        return;
-    case OpsFault::CutBody:
-        sendCut(res, package(reply), 64);
-        return;
-    case OpsFault::None:
-        break;
+    case OpsFault::EmptyBody: res.set_content("", kOctets); return;
+    case OpsFault::BadJson: res.set_content(package("{\"contents\": this is not json"), kOctets); return;
+    case OpsFault::DamagedGzip: res.set_content(damageGzip(package(reply)), kOctets); return;
+    case OpsFault::CutBody: sendCut(res, package(reply), 64); return;
+    case OpsFault::None: break;
     }
     res.set_content(package(reply), kOctets);
 }

@@ -25,8 +25,11 @@ inline volatile std::sig_atomic_t& stopFlag()
     static volatile std::sig_atomic_t flag = 0;
     return flag;
 }
-inline void onStopSignal(int) { stopFlag() = 1; }
-}  // namespace detail
+inline void onStopSignal(int)
+{
+    stopFlag() = 1;
+}
+} // namespace detail
 
 // Installs the handlers of SIGINT and SIGTERM; call before starting to serve.
 inline void catchStopSignals()
@@ -41,4 +44,4 @@ inline void waitForStopSignal()
     while (!detail::stopFlag()) usleep(50 * 1000);
 }
 
-}  // namespace peers
+} // namespace peers

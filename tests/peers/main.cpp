@@ -14,7 +14,8 @@
 #define VIRETH_GAME_SERVER_DATA ""
 #endif
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     peers::GameServer::Options options;
     options.port = 7301;
     options.dataDir = VIRETH_GAME_SERVER_DATA;
@@ -41,8 +42,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     peers::catchStopSignals();
-    std::printf("vireth_game_server listening on %s:%u\n", server.host().c_str(),
-                static_cast<unsigned>(server.port()));
+    std::printf("vireth_game_server listening on %s:%u\n", server.host().c_str(), static_cast<unsigned>(server.port()));
     std::fflush(stdout);
     peers::waitForStopSignal();
     server.stop();

@@ -14,7 +14,8 @@
 #define VIRETH_OPS_SERVER_DATA ""
 #endif
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     peers::OpsServer::Options options;
     options.port = 15703;
     options.dataDir = VIRETH_OPS_SERVER_DATA;

@@ -18,12 +18,14 @@ using modeltest::reply;
 class PlaneFixture : public modeltest::ModelFixture {
 protected:
     std::string fixtureName() const override { return "planes"; }
-    void SetUp() override {
+    void SetUp() override
+    {
         ModelFixture::SetUp();
         cache = PlanesVarData::getInstance();
         cache->reset();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         cache->reset();
         ModelFixture::TearDown();
     }
@@ -31,7 +33,7 @@ protected:
     PlanesVarData* cache = nullptr;
 };
 
-}  // namespace planetest
+} // namespace planetest
 
 #include "Base/Script/LuaCaller.h"
 #include "System/Model/ItemsModel.h"
@@ -51,7 +53,8 @@ namespace planetest {
 // state per test. No connection: the models only read the caches.
 class PlaneModelFixture : public PlaneFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         PlaneFixture::SetUp();
         engine::LuaEngine::destroyInstance();
         stages_model.reset();
@@ -60,7 +63,8 @@ protected:
         source_stones_model.init();
         PlayerVarData::getInstance()->roleLevel = 50;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         planes_model.reset();
         planes_model.setExpItem("");
         items_model.reset();
@@ -72,22 +76,26 @@ protected:
 
     // Writes one plane record through the reply path (protobuf text of a
     // PlaneInfo; fields left out read as the initial values).
-    void setPlane(const std::string& text) {
+    void setPlane(const std::string& text)
+    {
         userdata::PlaneInfo info;
         google::protobuf::TextFormat::Parser parser;
         parser.AllowPartialMessage(true);
         ASSERT_TRUE(parser.ParseFromString(text, &info)) << text;
         cache->updatePlaneData(&info);
     }
-    static std::string sixEquips(const std::string& names = "eq_none00") {
+    static std::string sixEquips(const std::string& names = "eq_none00")
+    {
         std::string out;
         for (int i = 0; i < 6; ++i)
             out += "equips { index: " + std::to_string(i) + " name: '" + names + "' level: 0 } ";
         return out;
     }
-    static std::string fourSkills(int active = 0, int p1 = 0, int p2 = 0, int p3 = 0) {
-        return "skills { index: 0 level: " + std::to_string(active) + " } skills { index: 1 level: " +
-               std::to_string(p1) + " } skills { index: 2 level: " + std::to_string(p2) +
+    static std::string fourSkills(int active = 0, int p1 = 0, int p2 = 0, int p3 = 0)
+    {
+        return "skills { index: 0 level: " + std::to_string(active) +
+               " } skills { index: 1 level: " + std::to_string(p1) +
+               " } skills { index: 2 level: " + std::to_string(p2) +
                " } skills { index: 3 level: " + std::to_string(p3) + " } ";
     }
     void setCount(const std::string& item, int count) { ItemsVarData::getInstance()->getItem(item) = count; }
@@ -96,11 +104,12 @@ protected:
     std::string calls() { return LuaCaller::callLuaFunc<std::string>("wingman_log"); }
     void clearCalls() { lua("wingman_calls = {}"); }
 
-    PlaneModel* plane(const std::string& name) {
+    PlaneModel* plane(const std::string& name)
+    {
         PlaneModel* model = planes_model.getPlane(name);
         EXPECT_NE(nullptr, model) << name;
         return model;
     }
 };
 
-}  // namespace planetest
+} // namespace planetest

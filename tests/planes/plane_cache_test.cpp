@@ -16,14 +16,16 @@ using planetest::reply;
 
 class PlaneCacheTest : public PlaneFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         PlaneFixture::SetUp();
         initNet();
     }
 
     // Counts the calls of a listener registered on a value under a fresh key.
     template <class V>
-    int* watch(V& value) {
+    int* watch(V& value)
+    {
         counters.push_back(std::make_unique<int>(0));
         int* counter = counters.back().get();
         value.addListener([counter](auto) { ++*counter; }, reinterpret_cast<intptr_t>(counter));
@@ -33,7 +35,8 @@ protected:
     std::vector<std::unique_ptr<int>> counters;
 };
 
-TEST_F(PlaneCacheTest, ReloadWritesEveryPlaneOfTheReply) {
+TEST_F(PlaneCacheTest, ReloadWritesEveryPlaneOfTheReply)
+{
     run([&](auto done) { cache->reload(done); });
     EXPECT_EQ((std::vector<int>{20000}), commands());
     EXPECT_EQ(1, logCount("PlanesVarData::reload"));
@@ -66,7 +69,8 @@ TEST_F(PlaneCacheTest, ReloadWritesEveryPlaneOfTheReply) {
     EXPECT_EQ(12, cache->getPlane("plane1").level.value);
 }
 
-TEST_F(PlaneCacheTest, FewerSlotsDropTheSurplusSlotsWithTheirListeners) {
+TEST_F(PlaneCacheTest, FewerSlotsDropTheSurplusSlotsWithTheirListeners)
+{
     run([&](auto done) { cache->reload(done); });
     PlaneVarData& p1 = cache->getPlane("plane1");
     PlaneEquipVarData* kept = p1.equip(0);
@@ -85,7 +89,7 @@ TEST_F(PlaneCacheTest, FewerSlotsDropTheSurplusSlotsWithTheirListeners) {
     int* slot0 = watch(p1.wingmans[0]);
     run([&](auto done) { cache->reload(done); });
     ASSERT_EQ(4u, p1.equips.size());
-    EXPECT_EQ(kept, p1.equip(0));  // the slot object stays, with its listener
+    EXPECT_EQ(kept, p1.equip(0)); // the slot object stays, with its listener
     EXPECT_EQ(1, *keptLevel);
     EXPECT_EQ(1u, kept->level.listenerCount());
     // Index 9 lies outside the four slots: skipped, slot 3 keeps what it held.
@@ -99,7 +103,8 @@ TEST_F(PlaneCacheTest, FewerSlotsDropTheSurplusSlotsWithTheirListeners) {
     EXPECT_EQ("", p1.wingmans[1].value);
 }
 
-TEST_F(PlaneCacheTest, EachUpgradeReplyChangesOnlyItsFields) {
+TEST_F(PlaneCacheTest, EachUpgradeReplyChangesOnlyItsFields)
+{
     run([&](auto done) { cache->reload(done); });
     PlaneVarData& p1 = cache->getPlane("plane1");
     int* name2 = watch(p1.equip(2)->name);
@@ -118,10 +123,9 @@ TEST_F(PlaneCacheTest, EachUpgradeReplyChangesOnlyItsFields) {
     EXPECT_EQ(9, p1.equip(2)->level.value);
     EXPECT_EQ(1, *level2);
 
-    server.script(20008, reply<userdata::PlaneAllEquipResponse>(
-                             "itemEquipInfo { index: 0 name: 'x' level: 12 } "
-                             "itemEquipInfo { index: 4 name: 'y' level: 12 } "
-                             "itemEquipInfo { index: 9 name: 'z' level: 12 }"));
+    server.script(20008, reply<userdata::PlaneAllEquipResponse>("itemEquipInfo { index: 0 name: 'x' level: 12 } "
+                                                                "itemEquipInfo { index: 4 name: 'y' level: 12 } "
+                                                                "itemEquipInfo { index: 9 name: 'z' level: 12 }"));
     run([&](auto done) { cache->upAllEquipGrade("plane1", done); });
     EXPECT_EQ("plane1", lastRequest<userdata::PlaneCommonRequest>(20008).planeid());
     EXPECT_EQ(12, p1.equip(0)->level.value);
@@ -165,7 +169,8 @@ TEST_F(PlaneCacheTest, EachUpgradeReplyChangesOnlyItsFields) {
     EXPECT_EQ(1, p1.exp.value);
 }
 
-TEST_F(PlaneCacheTest, SkillReplySetsThePlayersSkillPointsAfterTheLevel) {
+TEST_F(PlaneCacheTest, SkillReplySetsThePlayersSkillPointsAfterTheLevel)
+{
     run([&](auto done) { cache->reload(done); });
     PlaneVarData& p1 = cache->getPlane("plane1");
     PlayerVarData* player = PlayerVarData::getInstance();
@@ -184,7 +189,8 @@ TEST_F(PlaneCacheTest, SkillReplySetsThePlayersSkillPointsAfterTheLevel) {
     player->skillCdTime.removeListener(1);
 }
 
-TEST_F(PlaneCacheTest, CompoundWritesTheRecordOfTheRepliedName) {
+TEST_F(PlaneCacheTest, CompoundWritesTheRecordOfTheRepliedName)
+{
     server.script(20010, reply<userdata::PlaneInfo>(
                              "name: 'plane3' star: 'star1' level: 1 break: 0 exp: 0 owned: true refineBlood: 0 "
                              "refineAttack: 0 refineDefense: 0 exploreTimes: 0 cdEndTime: 0 skillExp: 0 "
@@ -197,7 +203,8 @@ TEST_F(PlaneCacheTest, CompoundWritesTheRecordOfTheRepliedName) {
     EXPECT_EQ(1u, cache->getPlane("plane3").equips.size());
 }
 
-TEST_F(PlaneCacheTest, AFailedRequestChangesNoRecordAndSkipsTheCompletion) {
+TEST_F(PlaneCacheTest, AFailedRequestChangesNoRecordAndSkipsTheCompletion)
+{
     run([&](auto done) { cache->reload(done); });
     PlaneVarData& p1 = cache->getPlane("plane1");
     server.script(20002, Answer::error(3, "no"));
@@ -209,7 +216,8 @@ TEST_F(PlaneCacheTest, AFailedRequestChangesNoRecordAndSkipsTheCompletion) {
     EXPECT_EQ("star2", p1.star.value);
 }
 
-TEST_F(PlaneCacheTest, WingmenMoveBetweenPlanes) {
+TEST_F(PlaneCacheTest, WingmenMoveBetweenPlanes)
+{
     struct Case {
         const char* what;
         const char* a0;
@@ -240,7 +248,7 @@ TEST_F(PlaneCacheTest, WingmenMoveBetweenPlanes) {
 
     cache->reset();
     cache->getPlane("A").wingmans[0] = std::string("X");
-    cache->unEquipWingman("A", "W", 0);  // the slot holds another wingman
+    cache->unEquipWingman("A", "W", 0); // the slot holds another wingman
     EXPECT_EQ("X", cache->getPlane("A").wingmans[0].value);
     cache->unEquipWingman("A", "X", 5);
     EXPECT_EQ("X", cache->getPlane("A").wingmans[0].value);
@@ -248,7 +256,8 @@ TEST_F(PlaneCacheTest, WingmenMoveBetweenPlanes) {
     EXPECT_EQ("", cache->getPlane("A").wingmans[0].value);
 }
 
-TEST_F(PlaneCacheTest, AReplyAfterTheResetRecreatesTheRecord) {
+TEST_F(PlaneCacheTest, AReplyAfterTheResetRecreatesTheRecord)
+{
     run([&](auto done) { cache->reload(done); });
     const unsigned generation = cache->generation();
     server.script(20003, reply<userdata::PlaneBreakResponse>("break: 4").after(50));
@@ -262,11 +271,12 @@ TEST_F(PlaneCacheTest, AReplyAfterTheResetRecreatesTheRecord) {
     EXPECT_EQ(0, cache->getPlane("plane1").level.value);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
-TEST_F(PlaneCacheTest, AStagePassWritesTheSortiePlane) {
+TEST_F(PlaneCacheTest, AStagePassWritesTheSortiePlane)
+{
     server.script(20102, reply<userdata::StageAfterResponse>(
                              "starNum: 3 challengeTimes: 1 skillExp: 7 planeLevel: 9 planeExp: 40 roleExp: 55 "
                              "roleLevel: 14 cdEndTime: 1767226100"));
@@ -277,4 +287,4 @@ TEST_F(PlaneCacheTest, AStagePassWritesTheSortiePlane) {
     StagesVarData::getInstance()->reset();
 }
 
-}  // namespace
+} // namespace

@@ -15,7 +15,8 @@ using planetest::PlaneModelFixture;
 
 class PlaneCollectionTest : public PlaneModelFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         PlaneModelFixture::SetUp();
         for (const char* name : {"alpha", "golden", "beta", "beta_twin", "gamma", "delta", "omega"})
             setPlane(std::string("name: '") + name + "' " + sixEquips() + fourSkills());
@@ -37,19 +38,21 @@ protected:
     StageModel bossStage{&bossRow};
 };
 
-std::vector<std::string> namesOf(const ModelList::Models* list) {
+std::vector<std::string> namesOf(const ModelList::Models* list)
+{
     std::vector<std::string> out;
     for (BaseModel* m : *list) out.push_back(static_cast<PlaneModel*>(m)->getName());
     return out;
 }
 
-TEST_F(PlaneCollectionTest, OwnedFirstListsSortByForceLevelAndName) {
+TEST_F(PlaneCollectionTest, OwnedFirstListsSortByForceLevelAndName)
+{
     EXPECT_EQ(7, planes_model.getPlaneCount());
     EXPECT_EQ(0, planes_model.getOwnedPlaneCount());
     setCount("gamma", 1);
     setCount("beta", 1);
     setCount("beta_twin", 1);
-    EXPECT_EQ(3, planes_model.getOwnedPlaneCount());  // the counts rebuild the lists
+    EXPECT_EQ(3, planes_model.getOwnedPlaneCount()); // the counts rebuild the lists
 
     // Forces at level 0: beta and beta_twin 2500, gamma 2000; unowned omega 0
     // (its divisors are 0), golden 99, delta 500, alpha 1415.
@@ -61,7 +64,7 @@ TEST_F(PlaneCollectionTest, OwnedFirstListsSortByForceLevelAndName) {
     // Equal force: the higher level first.
     cache->getPlane("beta_twin").level = 2;
     EXPECT_EQ((std::vector<std::string>{"beta_twin", "beta", "gamma"}), namesOf(planes_model.getPlanesOwned()));
-    EXPECT_EQ("beta", planes_model.getPlane(0)->getName());  // the owned-first list as last sorted
+    EXPECT_EQ("beta", planes_model.getPlane(0)->getName()); // the owned-first list as last sorted
     planes_model.getPlanesOwnedFirst();
     EXPECT_EQ("beta_twin", planes_model.getPlane(0)->getName());
     EXPECT_EQ(6, planes_model.getPlaneIdx("alpha"));
@@ -72,7 +75,8 @@ TEST_F(PlaneCollectionTest, OwnedFirstListsSortByForceLevelAndName) {
     EXPECT_EQ(7u, planes_model.planes.get()->size());
 }
 
-TEST_F(PlaneCollectionTest, StageChoicesFollowTheCurrentSortieKey) {
+TEST_F(PlaneCollectionTest, StageChoicesFollowTheCurrentSortieKey)
+{
     PlaneModel* alpha = plane("alpha");
     PlaneModel* beta = plane("beta");
     EXPECT_EQ("alpha", planes_model.select_plane_for_stages.get());
@@ -83,14 +87,14 @@ TEST_F(PlaneCollectionTest, StageChoicesFollowTheCurrentSortieKey) {
     EXPECT_EQ("beta", planes_model.getSelectedPlaneForStages());
     EXPECT_FALSE(alpha->getIsSelectedForStages());
     EXPECT_TRUE(beta->getIsSelectedForStages());
-    stages_model.setCurrStageModel(nullptr);  // no current stage: the key is empty
+    stages_model.setCurrStageModel(nullptr); // no current stage: the key is empty
     EXPECT_EQ("", getCurrentPlanesTag());
     EXPECT_FALSE(alpha->getIsSelectedForStages());
     EXPECT_FALSE(planes_model.has_select_plane_for_stages.get());
 
     StageModel guildStage(&guildRow);
     stages_model.setCurrStageModel(&guildStage);
-    EXPECT_EQ("", planes_model.getSelectedPlaneForStages());  // guild choices are not carried over
+    EXPECT_EQ("", planes_model.getSelectedPlaneForStages()); // guild choices are not carried over
     stages_model.setCurrStageMode(StagesModel::STAGE_MODE_GILD);
     EXPECT_EQ("", planes_model.getCurrPlane());
 
@@ -116,10 +120,11 @@ TEST_F(PlaneCollectionTest, StageChoicesFollowTheCurrentSortieKey) {
     EXPECT_EQ("beta", planes_model.getSelectedPlaneForStages());
 
     stages_model.setCurrStageMode(StagesModel::STAGE_MODE_ENDLESS);
-    EXPECT_EQ("", planes_model.getCurrPlane());  // endless mode flies its own slots
+    EXPECT_EQ("", planes_model.getCurrPlane()); // endless mode flies its own slots
 }
 
-TEST_F(PlaneCollectionTest, EndlessAndGhostSlots) {
+TEST_F(PlaneCollectionTest, EndlessAndGhostSlots)
+{
     PlaneModel* beta = plane("beta");
     PlaneModel* delta = plane("delta");
     PlaneModel* alpha = plane("alpha");
@@ -151,12 +156,12 @@ TEST_F(PlaneCollectionTest, EndlessAndGhostSlots) {
     planes_model.unSelectPlaneForEndLess(0);
     EXPECT_FALSE(beta->isSelectedForEndless.get());
     EXPECT_EQ(1, *slot0[0]);
-    planes_model.unSelectPlaneForEndLess(0);  // empty: nothing
+    planes_model.unSelectPlaneForEndLess(0); // empty: nothing
     EXPECT_EQ(1, *slot0[0]);
 
     // Ghost mode works on the ghost list; the endless list is untouched.
     stages_model.setCurrStageMode(StagesModel::STAGE_MODE_GHOST);
-    EXPECT_TRUE(delta->isSelectedForEndless.get());  // the ghost flag from the stage cache
+    EXPECT_TRUE(delta->isSelectedForEndless.get()); // the ghost flag from the stage cache
     EXPECT_FALSE(plane("gamma")->isSelectedForEndless.get());
     EXPECT_TRUE(planes_model.selectPlaneForEndless("alpha"));
     EXPECT_EQ((std::vector<std::string>{"delta", "alpha", ""}), planes_model.getSelectedPlanesForEndless());
@@ -165,7 +170,8 @@ TEST_F(PlaneCollectionTest, EndlessAndGhostSlots) {
     EXPECT_TRUE(planes_model.getHasSelectPlaneForEndless());
 }
 
-TEST_F(PlaneCollectionTest, OwningThePlaneNotifiesItsMembersAndEveryEquipment) {
+TEST_F(PlaneCollectionTest, OwningThePlaneNotifiesItsMembersAndEveryEquipment)
+{
     PlaneModel* alpha = plane("alpha");
     int* owned = watch(alpha->isOwned);
     int* force = watch(alpha->total_force);
@@ -213,7 +219,8 @@ TEST_F(PlaneCollectionTest, OwningThePlaneNotifiesItsMembersAndEveryEquipment) {
     EXPECT_EQ(1, *pskill);
 }
 
-TEST_F(PlaneCollectionTest, GradeNamesColoursAndForwarding) {
+TEST_F(PlaneCollectionTest, GradeNamesColoursAndForwarding)
+{
     PlaneModel* alpha = plane("alpha");
     EXPECT_EQ("阿尔法", alpha->display_name.get());
     EXPECT_EQ(engine::Color3B(0xFF, 0xFF, 0xFF), alpha->display_name_color.get());
@@ -245,7 +252,8 @@ TEST_F(PlaneCollectionTest, GradeNamesColoursAndForwarding) {
     EXPECT_FALSE(ScriptSources::get().planeTotalForce("nobody", force));
 }
 
-TEST_F(PlaneCollectionTest, TwoLoginsLeakNoModel) {
+TEST_F(PlaneCollectionTest, TwoLoginsLeakNoModel)
+{
     const auto login = [&] {
         ModelMgr::getInstance()->reset();
         cache->reset();
@@ -279,4 +287,4 @@ TEST_F(PlaneCollectionTest, TwoLoginsLeakNoModel) {
     EXPECT_EQ(0u, ItemsVarData::getInstance()->getItem("alpha").listenerCount());
 }
 
-}  // namespace
+} // namespace

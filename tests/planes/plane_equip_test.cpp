@@ -10,7 +10,8 @@ namespace {
 
 using planetest::PlaneModelFixture;
 
-TEST(PlaneDescriptionTest, OnlyTheFirstNumericConversionIsReplaced) {
+TEST(PlaneDescriptionTest, OnlyTheFirstNumericConversionIsReplaced)
+{
     struct Case {
         const char* format;
         float value;
@@ -20,7 +21,7 @@ TEST(PlaneDescriptionTest, OnlyTheFirstNumericConversionIsReplaced) {
     const Case cases[] = {
         {"造成%d%%伤害", 17.5f, true, "造成17%伤害"},
         {"%.2f秒", 1.5f, false, "1.50秒"},
-        {"%5.1f|%-4d|", 2.0f, false, "  2.0|%-4d|"},  // a second conversion prints as text
+        {"%5.1f|%-4d|", 2.0f, false, "  2.0|%-4d|"}, // a second conversion prints as text
         {"效果%s与%n", 3.0f, false, "效果%s与%n"},
         {"%s然后%d", 4.0f, true, "%s然后4"},
         {"%ld个", 8.9f, true, "8个"},
@@ -38,7 +39,8 @@ TEST(PlaneDescriptionTest, OnlyTheFirstNumericConversionIsReplaced) {
 
 class PlaneEquipTest : public PlaneModelFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         PlaneModelFixture::SetUp();
         setPlane("name: 'alpha' level: 3 star: 's1' skillExp: 150 "
                  "equips { index: 0 name: 'eq_gun09' level: 2 } equips { index: 1 name: 'eq_gun19' level: 0 } "
@@ -55,13 +57,14 @@ protected:
     PlaneModel* alpha = nullptr;
 };
 
-TEST_F(PlaneEquipTest, NextBreakThroughPieces) {
+TEST_F(PlaneEquipTest, NextBreakThroughPieces)
+{
     EXPECT_EQ("eq_gun10", equip(0)->getNextBreakEquip());
     EXPECT_TRUE(equip(0)->has_next_break.get());
     EXPECT_EQ(300, equip(0)->break_cost.get());
     EXPECT_EQ("eq_gun20", equip(1)->getNextBreakEquip());
     EXPECT_TRUE(equip(1)->getHasNextBreak());
-    EXPECT_EQ("eq_gun:0", equip(2)->getNextBreakEquip());  // the character after '9' in the tens
+    EXPECT_EQ("eq_gun:0", equip(2)->getNextBreakEquip()); // the character after '9' in the tens
     EXPECT_FALSE(equip(2)->has_next_break.get());
     EXPECT_EQ(0, equip(2)->getBreakCost());
     EXPECT_EQ(-1, equip(2)->getBreakCompoundCost());
@@ -71,7 +74,8 @@ TEST_F(PlaneEquipTest, NextBreakThroughPieces) {
     EXPECT_EQ(nullptr, alpha->getEquip(6));
 }
 
-TEST_F(PlaneEquipTest, CompoundCostWalksTheRecipes) {
+TEST_F(PlaneEquipTest, CompoundCostWalksTheRecipes)
+{
     // eq_gun10 needs iron 3, chip 3 and iron 1 again, and 300 gold. chip is
     // made of 2 chip_shard (50 gold each), chip_shard of 3 dust (10 gold each).
     // Break 1: the next piece's grade 2 is one above.
@@ -120,14 +124,15 @@ TEST_F(PlaneEquipTest, CompoundCostWalksTheRecipes) {
     EXPECT_EQ("", equip(3)->testCouldBreak(true));
 }
 
-TEST_F(PlaneEquipTest, StatLinesAndUpCosts) {
+TEST_F(PlaneEquipTest, StatLinesAndUpCosts)
+{
     const float rate = 100.0f / 100.0f;
     PlaneEquipModel* gun = equip(0);
     EXPECT_EQ(10.0f + 2.0f * 2.0f, gun->getAttack());
     EXPECT_EQ(2.0f, gun->getAttackNextAdd());
     EXPECT_EQ(20.0f + 2.0f * 3.0f, gun->getAttackBreaked());
     EXPECT_EQ(26.0f - 14.0f, gun->getAttackNextBreakAdd());
-    ASSERT_EQ(2u, gun->getPropInfos().size());  // attack and score: the other columns are 0
+    ASSERT_EQ(2u, gun->getPropInfos().size()); // attack and score: the other columns are 0
     EXPECT_EQ(Util::createString("火力：%.0f", 14.0 * rate), gun->prop_value0.get());
     EXPECT_EQ("+2", gun->prop_value0_next.get());
     EXPECT_EQ("分数加成：2.00%", gun->prop_value1.get());
@@ -152,7 +157,7 @@ TEST_F(PlaneEquipTest, StatLinesAndUpCosts) {
     EXPECT_EQ("Gold_Not_Enough", gun->testUp());
     setCount("gold", 250);
     EXPECT_EQ("", gun->testUp());
-    PlaneEquipModel* top = equip(2);  // at the plane's level
+    PlaneEquipModel* top = equip(2); // at the plane's level
     EXPECT_EQ(0, top->up_cost.get());
     EXPECT_FALSE(top->could_up.get());
     EXPECT_EQ("请提升战机等级", top->testUp());
@@ -164,13 +169,14 @@ TEST_F(PlaneEquipTest, StatLinesAndUpCosts) {
     EXPECT_FALSE(gun->getCouldUp());
 }
 
-TEST_F(PlaneEquipTest, SkillTextsLocksAndProficiency) {
+TEST_F(PlaneEquipTest, SkillTextsLocksAndProficiency)
+{
     PlaneActiveSkillModel* a1 = alpha->getActiveSkill(0);
-    EXPECT_EQ("造成17%伤害", a1->description.get());  // 10 + 3 x 2.5 = 17.5 truncated
+    EXPECT_EQ("造成17%伤害", a1->description.get()); // 10 + 3 x 2.5 = 17.5 truncated
     EXPECT_EQ("效果%s与%n", alpha->getActiveSkill(1)->getDescription());
     EXPECT_EQ("6.0秒后%d次", alpha->getActiveSkill(2)->getDescription());
     EXPECT_EQ("阿尔法·风暴Lv3", a1->display_name_grade.get());
-    EXPECT_EQ("阿尔法·风", alpha->getActiveSkillName());  // the last character, not the last byte
+    EXPECT_EQ("阿尔法·风", alpha->getActiveSkillName()); // the last character, not the last byte
     EXPECT_EQ("LV.3", alpha->active_skill_display_grade.get());
     EXPECT_EQ(300, a1->getSkillPower());
     EXPECT_EQ("skills/alpha_a1", a1->getCName());
@@ -218,19 +224,20 @@ TEST_F(PlaneEquipTest, SkillTextsLocksAndProficiency) {
     EXPECT_EQ("进阶到蓝色解锁", p2->lock_description.get());
     EXPECT_EQ(engine::Color3B(0x00, 0xA8, 0xFF), p2->lock_description_color.get());
     EXPECT_EQ("Lv0", p2->display_grade.get());
-    EXPECT_EQ(0, p2->cost.get());  // cost(1)
+    EXPECT_EQ(0, p2->cost.get()); // cost(1)
     PlanePassiveSkillModel* p1 = alpha->getPassiveSkill(0);
-    EXPECT_EQ("", p1->testUp());  // cost(1) is 0
+    EXPECT_EQ("", p1->testUp()); // cost(1) is 0
     record().skill(1)->level = 1;
     EXPECT_EQ(150, p1->getCost());
     EXPECT_EQ("Gold_Not_Enough", p1->testUp());
     record().skill(1)->level = 3;
     EXPECT_EQ("请提升战机等级", p1->testUp());
     record().skill(1)->level = 0;
-    EXPECT_EQ("火力提高5.00", alpha->getPassiveSkill(0)->description.get());  // no %d: the float itself
+    EXPECT_EQ("火力提高5.00", alpha->getPassiveSkill(0)->description.get()); // no %d: the float itself
 }
 
-TEST_F(PlaneEquipTest, ABreakThroughRebuildsTheSlotsModel) {
+TEST_F(PlaneEquipTest, ABreakThroughRebuildsTheSlotsModel)
+{
     PlaneEquipModel* gun = equip(0);
     int* name = watch(gun->name);
     int* self = watch(gun->self);
@@ -239,7 +246,7 @@ TEST_F(PlaneEquipTest, ABreakThroughRebuildsTheSlotsModel) {
     int* planeCost = watch(alpha->all_equip_up_cost);
     int* total = watch(alpha->total_force);
 
-    setCount("dust", 3);  // a required item of the break-through: could_break
+    setCount("dust", 3); // a required item of the break-through: could_break
     EXPECT_EQ(1, *couldBreak);
     record().equip(0)->name = std::string("eq_gun10");
     EXPECT_EQ("eq_gun10", gun->name.get());
@@ -261,4 +268,4 @@ TEST_F(PlaneEquipTest, ABreakThroughRebuildsTheSlotsModel) {
     EXPECT_EQ(2, *planeCost);
 }
 
-}  // namespace
+} // namespace

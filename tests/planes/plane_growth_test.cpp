@@ -10,7 +10,8 @@ using planetest::PlaneModelFixture;
 
 class PlaneGrowthTest : public PlaneModelFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         PlaneModelFixture::SetUp();
         setPlane("name: 'alpha' level: 3 exp: 100 star: 's1' " + sixEquips() + fourSkills());
         setCount("alpha", 1);
@@ -22,7 +23,8 @@ protected:
     PlaneModel* alpha = nullptr;
 };
 
-TEST_F(PlaneGrowthTest, ExperienceOfALevelAndThePool) {
+TEST_F(PlaneGrowthTest, ExperienceOfALevelAndThePool)
+{
     EXPECT_EQ(450, PlaneModel::getExpTotal(3));
     EXPECT_EQ(22, alpha->getExpPercent());
     EXPECT_EQ(350, alpha->getExpNeed());
@@ -36,11 +38,11 @@ TEST_F(PlaneGrowthTest, ExperienceOfALevelAndThePool) {
         const char* test;
     };
     const Case cases[] = {
-        {4, 100000, 1, ""},                          // one level below the player, a full pool
-        {3, 100000, 0, "请提升玩家等级"},              // at the player's level
-        {50, 349, 0, "战机经验不足"},                  // below the level's remainder
-        {50, 350 + 800 + 5, 2, ""},                  // the remainder, then level 4's total
-        {50, 100000000, 10, ""},                     // at most ten levels
+        {4, 100000, 1, ""},               // one level below the player, a full pool
+        {3, 100000, 0, "请提升玩家等级"}, // at the player's level
+        {50, 349, 0, "战机经验不足"},     // below the level's remainder
+        {50, 350 + 800 + 5, 2, ""},       // the remainder, then level 4's total
+        {50, 100000000, 10, ""},          // at most ten levels
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pool);
@@ -57,11 +59,12 @@ TEST_F(PlaneGrowthTest, ExperienceOfALevelAndThePool) {
     EXPECT_EQ(0, beta->getExpPercent());
 }
 
-TEST_F(PlaneGrowthTest, FeedingAnExperienceItem) {
+TEST_F(PlaneGrowthTest, FeedingAnExperienceItem)
+{
     PlayerVarData::getInstance()->roleLevel = 3;
-    record().exp = 450;  // a full bar at the player's level
+    record().exp = 450; // a full bar at the player's level
     EXPECT_EQ("请提升玩家等级", alpha->testUpExp());
-    PlayerVarData::getInstance()->roleLevel = 4;  // below the player a full bar is not refused
+    PlayerVarData::getInstance()->roleLevel = 4; // below the player a full bar is not refused
     EXPECT_EQ("请选择经验道具", alpha->testUpExp());
     planes_model.setExpItem("exp_book");
     EXPECT_EQ("经验书不足", alpha->testUpExp());
@@ -75,7 +78,8 @@ TEST_F(PlaneGrowthTest, FeedingAnExperienceItem) {
     EXPECT_EQ(4, alpha->getGrade());
 }
 
-TEST_F(PlaneGrowthTest, StarsAndFragments) {
+TEST_F(PlaneGrowthTest, StarsAndFragments)
+{
     struct Case {
         const char* star;
         bool owned;
@@ -114,21 +118,22 @@ TEST_F(PlaneGrowthTest, StarsAndFragments) {
     EXPECT_EQ("alpha_debris", alpha->debris_item.get());
 }
 
-TEST_F(PlaneGrowthTest, BreakLevels) {
+TEST_F(PlaneGrowthTest, BreakLevels)
+{
     EXPECT_EQ("等级达到10级，6件装备均进阶到下一等级，可以突破", alpha->getNextBreakDesc());
     EXPECT_EQ("10", alpha->getNextBreakLevel());
     EXPECT_EQ(1000, alpha->getBreakCost());
     EXPECT_EQ("alpha_c0", alpha->getCName());
     EXPECT_EQ("需要战机等级10", alpha->testCouldBreakUp());
     record().level = 12;
-    EXPECT_EQ("", alpha->testCouldBreakUp());  // every piece (grade 1) is above break 0
+    EXPECT_EQ("", alpha->testCouldBreakUp()); // every piece (grade 1) is above break 0
     EXPECT_TRUE(alpha->getCouldBreak());
     record().break_ = 1;
     record().level = 25;
     EXPECT_EQ("请将所有装备进阶到绿色", alpha->testCouldBreakUp());
     EXPECT_EQ("alpha_c1", alpha->getCName());
     EXPECT_EQ("alpha_00", alpha->getLastBreakData()->name);
-    EXPECT_EQ("alpha_p1", alpha->getBreakSkill()->getName());  // the passive unlocked by grade 1
+    EXPECT_EQ("alpha_p1", alpha->getBreakSkill()->getName()); // the passive unlocked by grade 1
     record().break_ = 2;
     EXPECT_TRUE(alpha->getIsBreakFull());
     EXPECT_EQ("已进阶到最高等级", alpha->getNextBreakDesc());
@@ -142,7 +147,8 @@ TEST_F(PlaneGrowthTest, BreakLevels) {
     EXPECT_FALSE(alpha->getCouldBreak());
 }
 
-TEST_F(PlaneGrowthTest, RefineRowsAndBatchPrices) {
+TEST_F(PlaneGrowthTest, RefineRowsAndBatchPrices)
+{
     // Thresholds 0, 50, 100 at 10, 20, 30 gold and 1, 2, 3 refine items per point.
     struct Case {
         int level;
@@ -154,10 +160,10 @@ TEST_F(PlaneGrowthTest, RefineRowsAndBatchPrices) {
         int button;
     };
     const Case cases[] = {
-        {10, 48, 12, 10, 10 * 2 + 20 * 8, 1 * 2 + 2 * 8, 10},  // 2 points at the first row, 8 at the second
-        {2, 5, 7, 10, 10 * 7, 7, 7},                           // 7 free points: the batch buys 7
-        {5, 5, 25, 10, 10 * 10, 10, 10},                       // 25 free points: it buys 10
-        {25, 120, 30, 30, 30 * 10, 30, 10},                    // past the last row: priced at the last row
+        {10, 48, 12, 10, 10 * 2 + 20 * 8, 1 * 2 + 2 * 8, 10}, // 2 points at the first row, 8 at the second
+        {2, 5, 7, 10, 10 * 7, 7, 7},                          // 7 free points: the batch buys 7
+        {5, 5, 25, 10, 10 * 10, 10, 10},                      // 25 free points: it buys 10
+        {25, 120, 30, 30, 30 * 10, 30, 10},                   // past the last row: priced at the last row
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.spent);
@@ -193,7 +199,8 @@ TEST_F(PlaneGrowthTest, RefineRowsAndBatchPrices) {
               alpha->attack_refined_percent.get());
 }
 
-TEST_F(PlaneGrowthTest, SkillAndEquipmentCosts) {
+TEST_F(PlaneGrowthTest, SkillAndEquipmentCosts)
+{
     // Skill base 150: cost(1) = 0, cost(2) = int(150^1.01 / 10) x 10, cost(3) adds 150^1.02.
     EXPECT_EQ(0, alpha->getActiveSkillCost());
     record().skill(0)->level = 2;
@@ -214,7 +221,7 @@ TEST_F(PlaneGrowthTest, SkillAndEquipmentCosts) {
     for (int slot = 2; slot < 6; ++slot) record().equip(slot)->level = 1;
     EXPECT_EQ(250 + 4 * (120 + 250), alpha->getAllEquipUpCost());
     EXPECT_EQ(alpha->getAllEquipUpCost(), alpha->all_equip_up_cost.get());
-    setCount("gold", 250);  // equal to the cheapest step
+    setCount("gold", 250); // equal to the cheapest step
     EXPECT_EQ("Gold_Not_Enough", alpha->testAllEquipUp());
     setCount("gold", 251);
     EXPECT_EQ("", alpha->testAllEquipUp());
@@ -222,12 +229,13 @@ TEST_F(PlaneGrowthTest, SkillAndEquipmentCosts) {
     EXPECT_EQ("请提升战机等级", alpha->testAllEquipUp());
 }
 
-TEST_F(PlaneGrowthTest, RedDots) {
-    PlayerVarData::getInstance()->roleLevel = 3;  // no level-up
-    record().star = std::string("s9");            // full stars
+TEST_F(PlaneGrowthTest, RedDots)
+{
+    PlayerVarData::getInstance()->roleLevel = 3; // no level-up
+    record().star = std::string("s9");           // full stars
     for (int slot = 0; slot < 6; ++slot) record().equip(slot)->level = 3;
     EXPECT_FALSE(alpha->showRedDot());
-    record().equip(4)->level = 2;  // a piece can level up
+    record().equip(4)->level = 2; // a piece can level up
     EXPECT_TRUE(alpha->showRedDot());
     EXPECT_TRUE(alpha->isRedDotShow.get());
     record().equip(4)->level = 3;
@@ -249,4 +257,4 @@ TEST_F(PlaneGrowthTest, RedDots) {
     EXPECT_TRUE(alpha->showPassiveSkillRedDot());
 }
 
-}  // namespace
+} // namespace

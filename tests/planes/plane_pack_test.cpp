@@ -12,7 +12,8 @@ protected:
     std::string fixtureName() const override { return "pack"; }
 };
 
-TEST_F(PlanePackTest, TheWingmanModuleAnswersEveryFunction) {
+TEST_F(PlanePackTest, TheWingmanModuleAnswersEveryFunction)
+{
     const char* m = "wingmansModel";
     EXPECT_EQ("planes/plane2", LuaCaller::callLuaModuleFunc<std::string>(m, "getUpCname", "wing_hawk"));
     EXPECT_EQ("planes/plane2", LuaCaller::callLuaModuleFunc<std::string>(m, "getDownCname", "wing_hawk"));
@@ -30,7 +31,8 @@ TEST_F(PlanePackTest, TheWingmanModuleAnswersEveryFunction) {
                     LuaCaller::callLuaModuleFunc<float>(m, "getTotalForce", "wing_hawk", 1.0f, 1.0f, 1.0f));
 }
 
-TEST_F(PlanePackTest, PlanesAfterTheReload) {
+TEST_F(PlanePackTest, PlanesAfterTheReload)
+{
     initNet();
     run([&](auto done) { cache->reload(done); });
     setCount("plane1", 1);
@@ -39,8 +41,8 @@ TEST_F(PlanePackTest, PlanesAfterTheReload) {
     PlaneModel* plane1 = plane("plane1");
     ASSERT_EQ(6u, plane1->getEquips()->size());
     EXPECT_EQ("planes/plane2", plane1->getWingmanCName(0));
-    EXPECT_EQ("疾风", plane1->getDisplayName());  // break 1: white, no suffix
-    EXPECT_EQ(120 + 5, plane1->getGrowRate());  // star2, break 1
+    EXPECT_EQ("疾风", plane1->getDisplayName()); // break 1: white, no suffix
+    EXPECT_EQ(120 + 5, plane1->getGrowRate());   // star2, break 1
     EXPECT_GT(plane1->getTotalForce(), 0);
     EXPECT_EQ("plane1_skill_passive", plane1->getPassiveSkill(0)->getName());
     EXPECT_EQ("plane1", plane1->getCName());
@@ -48,4 +50,4 @@ TEST_F(PlanePackTest, PlanesAfterTheReload) {
     EXPECT_EQ("plane1", planes_model.getPlane(0)->getName());
 }
 
-}  // namespace
+} // namespace

@@ -86,7 +86,7 @@ TEST_F(FmodStudioTest, PackagedBanksLoadAndEventsPlay)
     ASSERT_EQ(system->getEvent("event:/BMG/BGM_menu", &desc), FMOD_OK);
     FMOD::Studio::EventInstance* inst = nullptr;
     ASSERT_EQ(desc->createInstance(&inst), FMOD_OK);
-    EXPECT_EQ(inst->setParameterValue("boss", 3.0f), FMOD_OK);  // clamped to the range
+    EXPECT_EQ(inst->setParameterValue("boss", 3.0f), FMOD_OK); // clamped to the range
     EXPECT_EQ(inst->setParameterValue("nope", 1.0f), FMOD_ERR_EVENT_NOTFOUND);
     inst->start();
     EXPECT_TRUE(inst->isPlaying());
@@ -118,7 +118,7 @@ TEST_F(FmodStudioTest, FailuresHandBackNoObjectAndNameTheFile)
         EXPECT_TRUE(log.contains("media/none.bank"));
     }
     FMOD::Studio::EventDescription* desc = reinterpret_cast<FMOD::Studio::EventDescription*>(1);
-    EXPECT_EQ(system->getEvent("event:/sfx/hit", &desc), FMOD_ERR_EVENT_NOTFOUND);  // its bank is not loaded
+    EXPECT_EQ(system->getEvent("event:/sfx/hit", &desc), FMOD_ERR_EVENT_NOTFOUND); // its bank is not loaded
     EXPECT_EQ(desc, nullptr);
     EXPECT_TRUE(fmodstub::log().instances.empty());
     FMOD::Studio::System* other = nullptr;

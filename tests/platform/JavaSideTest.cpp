@@ -28,7 +28,8 @@ TEST_F(JavaSideTest, LookupNeedsClassNameAndSignature)
         {"com/tvx/vireth2/DevInfo", "getNothing", "()V", false},
         {"com/tvx/other/Class", "getChannel", "()Ljava/lang/String;", false},
         {"com/tvx/operation/OpSDK", "payBy3RD",
-         "(Ljava/lang/String;Ljava/lang/String;ILjava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+         "(Ljava/lang/String;Ljava/lang/String;ILjava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/"
+         "String;)V",
          true},
     };
     for (const auto& c : cases) {

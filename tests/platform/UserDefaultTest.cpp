@@ -71,8 +71,13 @@ TEST_F(UserDefaultTest, UnsavedChangesAreWrittenWhenTheInstanceIsDestroyed)
 TEST_F(UserDefaultTest, MissingOrDamagedFileStartsEmpty)
 {
     const std::string path = dir + "UserDefault.json";
-    const std::string contents[] = {"",          "{ not json", "[1,2,3]", "\"text\"", "{\"k\": [1]}",
-                                    testsupport::deepJsonObject(), testsupport::deepJsonArray()};
+    const std::string contents[] = {"",
+                                    "{ not json",
+                                    "[1,2,3]",
+                                    "\"text\"",
+                                    "{\"k\": [1]}",
+                                    testsupport::deepJsonObject(),
+                                    testsupport::deepJsonArray()};
     for (const std::string& content : contents) {
         SCOPED_TRACE(content.substr(0, 40));
         UserDefault::destroyInstance();

@@ -52,8 +52,7 @@ TEST(CommandTable, IdsAreUniqueExceptTheSharedOnes)
     std::set<std::tuple<int32_t, std::string, std::string>> rows;
     for (const CommandInfo& c : CommandTable::all()) {
         ++rowsPerId[c.commandId];
-        EXPECT_TRUE(rows.emplace(c.commandId, c.sender, c.variant).second)
-            << c.commandId << " " << c.sender;
+        EXPECT_TRUE(rows.emplace(c.commandId, c.sender, c.variant).second) << c.commandId << " " << c.sender;
     }
     for (const auto& [id, count] : rowsPerId) {
         const int expected = id == 10028 ? 3 : (id == 10022 || id == 20200) ? 2 : 1;
@@ -90,9 +89,11 @@ TEST(CommandTable, LookupByIdAndRequest)
     EXPECT_STREQ(guildShop->response, CommandTable::findFor(10012, nullptr)->response);
 
     // 10022: the draw's type picks the reply.
-    struct Draw { const char* type; const char* response; };
-    for (const Draw& d : {Draw{"one", "userdata.SeekTreasureResponse"},
-                          Draw{"ten", "userdata.SeekTreasureResponse"},
+    struct Draw {
+        const char* type;
+        const char* response;
+    };
+    for (const Draw& d : {Draw{"one", "userdata.SeekTreasureResponse"}, Draw{"ten", "userdata.SeekTreasureResponse"},
                           Draw{"sudoku", "userdata.TreasureSudokuResponse"}}) {
         userdata::SeekTreasureRequest req;
         req.set_type(d.type);
@@ -132,11 +133,10 @@ TEST(CommandTable, MessagesNoCommandCarries)
 
     std::set<std::string> uncarried;
     for (const char* fileName :
-         {"Player.proto", "RoleMessage.proto", "PropMessage.proto", "PlaneMessage.proto",
-          "LoginMessage.proto", "EndlessMessage.proto", "SignInMessage.proto",
-          "MailBoxMessage.proto", "StageMessage.proto", "TaskMessage.proto", "ShopMessage.proto",
-          "ExploreMessage.proto", "TreasureMessage.proto", "MineMessage.proto",
-          "GuildMessage.proto", "GhostMessage.proto"}) {
+         {"Player.proto", "RoleMessage.proto", "PropMessage.proto", "PlaneMessage.proto", "LoginMessage.proto",
+          "EndlessMessage.proto", "SignInMessage.proto", "MailBoxMessage.proto", "StageMessage.proto",
+          "TaskMessage.proto", "ShopMessage.proto", "ExploreMessage.proto", "TreasureMessage.proto",
+          "MineMessage.proto", "GuildMessage.proto", "GhostMessage.proto"}) {
         const auto* fd = DescriptorPool::generated_pool()->FindFileByName(fileName);
         ASSERT_NE(fd, nullptr) << fileName;
         for (int m = 0; m < fd->message_type_count(); ++m) {
@@ -144,21 +144,53 @@ TEST(CommandTable, MessagesNoCommandCarries)
             if (!carried.count(name)) uncarried.insert(name.substr(name.find('.') + 1));
         }
     }
-    const std::set<std::string> expected = {
-        "PlayerInfo", "PropInfo", "EquipAndUnloadWingmanRequest", "GhostStageBossRequest",
-        "GhostStageBossResponse", "GuildItem", "GuildMemberItem", "PlayerGuildInfoResponse",
-        "SearchGuildRequest", "GuildInfoListRequest", "GuildInfoListResponse",
-        "ApplyGuildRequest", "ApplyGuildListResponse", "CancelApplyGuildRequest",
-        "CreateGuildRequest", "ApplyMemberListResponse", "ApplyItem",
-        "AllowOrRefuseJoinGuildRequest", "AllowJoinGuildResponse", "PublishAnnounceRequest",
-        "MemberManagerRequest", "GuildMemberListResponse", "GuildMemberInfoRequest",
-        "GuildMemberInfoResponse", "PlaneItem", "WingmanItem", "PresentOrCollenctPowerRequest",
-        "GuildDonateListResponse", "DonateItem", "MemberDonateRequest", "MemberDonateResponse",
-        "GuildSeatItem", "GuildShopInfoResponse", "GuildShopBuyRequest", "BossHurtRankRequest",
-        "BossHurtRankResponse", "HurtItem", "ChatMessageListRequest", "ChatMessageListResponse",
-        "ChatItem", "SendChatMessageRequest", "SystemMessageRequest", "SystemMessageResponse",
-        "SysMsgItem", "NewestMessageResponse", "NewestMsgItem"};
+    const std::set<std::string> expected = {"PlayerInfo",
+                                            "PropInfo",
+                                            "EquipAndUnloadWingmanRequest",
+                                            "GhostStageBossRequest",
+                                            "GhostStageBossResponse",
+                                            "GuildItem",
+                                            "GuildMemberItem",
+                                            "PlayerGuildInfoResponse",
+                                            "SearchGuildRequest",
+                                            "GuildInfoListRequest",
+                                            "GuildInfoListResponse",
+                                            "ApplyGuildRequest",
+                                            "ApplyGuildListResponse",
+                                            "CancelApplyGuildRequest",
+                                            "CreateGuildRequest",
+                                            "ApplyMemberListResponse",
+                                            "ApplyItem",
+                                            "AllowOrRefuseJoinGuildRequest",
+                                            "AllowJoinGuildResponse",
+                                            "PublishAnnounceRequest",
+                                            "MemberManagerRequest",
+                                            "GuildMemberListResponse",
+                                            "GuildMemberInfoRequest",
+                                            "GuildMemberInfoResponse",
+                                            "PlaneItem",
+                                            "WingmanItem",
+                                            "PresentOrCollenctPowerRequest",
+                                            "GuildDonateListResponse",
+                                            "DonateItem",
+                                            "MemberDonateRequest",
+                                            "MemberDonateResponse",
+                                            "GuildSeatItem",
+                                            "GuildShopInfoResponse",
+                                            "GuildShopBuyRequest",
+                                            "BossHurtRankRequest",
+                                            "BossHurtRankResponse",
+                                            "HurtItem",
+                                            "ChatMessageListRequest",
+                                            "ChatMessageListResponse",
+                                            "ChatItem",
+                                            "SendChatMessageRequest",
+                                            "SystemMessageRequest",
+                                            "SystemMessageResponse",
+                                            "SysMsgItem",
+                                            "NewestMessageResponse",
+                                            "NewestMsgItem"};
     EXPECT_EQ(uncarried, expected);
 }
 
-}  // namespace
+} // namespace

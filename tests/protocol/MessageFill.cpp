@@ -26,21 +26,18 @@ void fillMessage(Message* message, int depth)
                 f->is_repeated() ? refl->AddBool(message, f, true) : refl->SetBool(message, f, true);
                 break;
             case FieldDescriptor::CPPTYPE_FLOAT:
-                f->is_repeated() ? refl->AddFloat(message, f, n + 0.25f)
-                                 : refl->SetFloat(message, f, n + 0.25f);
+                f->is_repeated() ? refl->AddFloat(message, f, n + 0.25f) : refl->SetFloat(message, f, n + 0.25f);
                 break;
             case FieldDescriptor::CPPTYPE_STRING:
                 f->is_repeated() ? refl->AddString(message, f, sv) : refl->SetString(message, f, sv);
                 break;
             case FieldDescriptor::CPPTYPE_MESSAGE:
                 if (depth < 4) {
-                    Message* sub = f->is_repeated() ? refl->AddMessage(message, f)
-                                                    : refl->MutableMessage(message, f);
+                    Message* sub = f->is_repeated() ? refl->AddMessage(message, f) : refl->MutableMessage(message, f);
                     fillMessage(sub, depth + 1);
                 }
                 break;
-            default:
-                break;  // no other field types occur in the schemas
+            default: break; // no other field types occur in the schemas
             }
         }
     }
@@ -53,4 +50,4 @@ std::string serialize(const Message& message)
     return out;
 }
 
-}  // namespace prototest
+} // namespace prototest

@@ -19,4 +19,4 @@ std::string serialize(const google::protobuf::Message& message);
 
 using testsupport::hex;
 
-}  // namespace prototest
+} // namespace prototest

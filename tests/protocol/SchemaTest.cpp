@@ -84,33 +84,63 @@ TEST(Schema, FilesKeepTheConventions)
             }
         }
     }
-    EXPECT_EQ(floats, (std::set<std::string>{"userdata.SeatItem.discount",
-                                             "userdata.GuildSeatItem.discount"}));
-    EXPECT_EQ(bytesFields, (std::set<std::string>{"framework.ProtocolMessage.messageData",
-                                                  "framework.ResultMessage.resultData"}));
+    EXPECT_EQ(floats, (std::set<std::string>{"userdata.SeatItem.discount", "userdata.GuildSeatItem.discount"}));
+    EXPECT_EQ(bytesFields,
+              (std::set<std::string>{"framework.ProtocolMessage.messageData", "framework.ResultMessage.resultData"}));
     EXPECT_EQ(defaults, (std::set<std::string>{"userdata.ShopInfo.reddot"}));
-    const FieldDescriptor* reddot =
-        CommandTable::findType("userdata.ShopInfo")->FindFieldByName("reddot");
+    const FieldDescriptor* reddot = CommandTable::findType("userdata.ShopInfo")->FindFieldByName("reddot");
     EXPECT_FALSE(reddot->default_value_bool());
 }
 
 TEST(Schema, GuildFileDeclaresItsMessagesInOrder)
 {
-    const char* order[] = {
-        "GuildItem", "GuildMemberItem", "PlayerGuildInfoResponse", "SearchGuildRequest",
-        "GuildInfoListRequest", "GuildInfoListResponse", "ApplyGuildRequest",
-        "ApplyGuildListResponse", "CancelApplyGuildRequest", "CreateGuildRequest",
-        "ApplyMemberListResponse", "ApplyItem", "AllowOrRefuseJoinGuildRequest",
-        "AllowJoinGuildResponse", "PublishAnnounceRequest", "MemberManagerRequest",
-        "GuildMemberListResponse", "GuildMemberInfoRequest", "GuildMemberInfoResponse",
-        "PlaneItem", "WingmanItem", "PresentOrCollenctPowerRequest", "GuildDonateListResponse",
-        "DonateItem", "MemberDonateRequest", "MemberDonateResponse", "GuildSeatItem",
-        "GuildShopInfoResponse", "GuildShopBuyRequest", "BossStageListResponse",
-        "BossStageItem", "ChallengeBossPlaneResponse", "BossStageBeforeRequest",
-        "BossStageBeforeResponse", "BossStageAfterRequest", "BossHurtRankRequest",
-        "BossHurtRankResponse", "HurtItem", "ChatMessageListRequest", "ChatMessageListResponse",
-        "ChatItem", "SendChatMessageRequest", "SystemMessageRequest", "SystemMessageResponse",
-        "SysMsgItem", "NewestMessageResponse", "NewestMsgItem"};
+    const char* order[] = {"GuildItem",
+                           "GuildMemberItem",
+                           "PlayerGuildInfoResponse",
+                           "SearchGuildRequest",
+                           "GuildInfoListRequest",
+                           "GuildInfoListResponse",
+                           "ApplyGuildRequest",
+                           "ApplyGuildListResponse",
+                           "CancelApplyGuildRequest",
+                           "CreateGuildRequest",
+                           "ApplyMemberListResponse",
+                           "ApplyItem",
+                           "AllowOrRefuseJoinGuildRequest",
+                           "AllowJoinGuildResponse",
+                           "PublishAnnounceRequest",
+                           "MemberManagerRequest",
+                           "GuildMemberListResponse",
+                           "GuildMemberInfoRequest",
+                           "GuildMemberInfoResponse",
+                           "PlaneItem",
+                           "WingmanItem",
+                           "PresentOrCollenctPowerRequest",
+                           "GuildDonateListResponse",
+                           "DonateItem",
+                           "MemberDonateRequest",
+                           "MemberDonateResponse",
+                           "GuildSeatItem",
+                           "GuildShopInfoResponse",
+                           "GuildShopBuyRequest",
+                           "BossStageListResponse",
+                           "BossStageItem",
+                           "ChallengeBossPlaneResponse",
+                           "BossStageBeforeRequest",
+                           "BossStageBeforeResponse",
+                           "BossStageAfterRequest",
+                           "BossHurtRankRequest",
+                           "BossHurtRankResponse",
+                           "HurtItem",
+                           "ChatMessageListRequest",
+                           "ChatMessageListResponse",
+                           "ChatItem",
+                           "SendChatMessageRequest",
+                           "SystemMessageRequest",
+                           "SystemMessageResponse",
+                           "SysMsgItem",
+                           "NewestMessageResponse",
+                           "NewestMsgItem"};
     const FileDescriptor* fd = file("GuildMessage.proto");
     ASSERT_NE(fd, nullptr);
     ASSERT_EQ(fd->message_type_count(), 47);
@@ -222,7 +252,7 @@ TEST(Schema, RequiredFieldsAreEnforcedOnParsingOnly)
         ASSERT_NE(m, nullptr);
         prototest::fillMessage(m.get());
         clearPath(m.get(), c.path);
-        const std::string wire = prototest::serialize(*m);  // serializing never refuses
+        const std::string wire = prototest::serialize(*m); // serializing never refuses
         std::unique_ptr<Message> parsed = CommandTable::newMessage(c.type);
         EXPECT_EQ(parsed->ParseFromString(wire), c.parses);
         EXPECT_EQ(parsed->ParseFromArray(wire.data(), static_cast<int>(wire.size())), c.parses);
@@ -234,8 +264,8 @@ TEST(Schema, EmptyBodiesParseOnlyWithoutRequiredFields)
     // An absent messageData yields an empty result, which lacks resultCode.
     std::unique_ptr<Message> result = CommandTable::newMessage("framework.ResultMessage");
     EXPECT_FALSE(result->ParseFromString(std::string()));
-    for (const char* type : {"userdata.NewBieGuideResponse", "userdata.AllPlaneInfo",
-                             "userdata.StarExploreResponse", "userdata.MineInfoResponse"}) {
+    for (const char* type : {"userdata.NewBieGuideResponse", "userdata.AllPlaneInfo", "userdata.StarExploreResponse",
+                             "userdata.MineInfoResponse"}) {
         std::unique_ptr<Message> m = CommandTable::newMessage(type);
         EXPECT_TRUE(m->ParseFromString(std::string())) << type;
     }
@@ -245,8 +275,8 @@ TEST(Schema, UndeclaredFieldsAreRetained)
 {
     // SeatItem and MineItem skip number 3; any message may meet a number it does
     // not declare. Such a field parses and is written again.
-    const std::string extra("\x18\x07", 2);  // field 3, varint 7
-    const std::string extra99("\x98\x06\x2A", 3);  // field 99, varint 42
+    const std::string extra("\x18\x07", 2);       // field 3, varint 7
+    const std::string extra99("\x98\x06\x2A", 3); // field 99, varint 42
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"userdata.SeatItem", extra},
         {"userdata.MineItem", extra},
@@ -265,4 +295,4 @@ TEST(Schema, UndeclaredFieldsAreRetained)
     }
 }
 
-}  // namespace
+} // namespace

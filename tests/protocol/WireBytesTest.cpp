@@ -72,8 +72,8 @@ TEST(WireBytes, MessagesEncodeAsExpected)
              dot->set_display(true);
              return prototest::serialize(m);
          },
-         bytes({0x08, 0x00, 0x1A, 0x08, 0x0A, 0x04, 'g', 'o', 'l', 'd', 0x10, 0x05,
-                0x22, 0x08, 0x0A, 0x04, 'm', 'a', 'i', 'l', 0x10, 0x01})},
+         bytes({0x08, 0x00, 0x1A, 0x08, 0x0A, 0x04, 'g', 'o', 'l', 'd',  0x10,
+                0x05, 0x22, 0x08, 0x0A, 0x04, 'm',  'a', 'i', 'l', 0x10, 0x01})},
         {"PlayerInfo: level and pi take two-byte tags 152,1 and 162,1",
          [] {
              tutorial::PlayerInfo m;
@@ -96,8 +96,8 @@ TEST(WireBytes, MessagesEncodeAsExpected)
              m.set_nickname("");
              return prototest::serialize(m);
          },
-         bytes({0x0A, 0x00, 0x12, 0x01, 'd', 0x1A, 0x01, '1', 0x20, 0x00,
-                0x2A, 0x07, 'a', 'n', 'd', 'r', 'o', 'i', 'd', 0x32, 0x00})},
+         bytes({0x0A, 0x00, 0x12, 0x01, 'd', 0x1A, 0x01, '1', 0x20, 0x00, 0x2A,
+                0x07, 'a',  'n',  'd',  'r', 'o',  'i',  'd', 0x32, 0x00})},
         {"LoginResponse: fields 16 to 18 take tags 128,1 136,1 144,1",
          [] {
              userdata::LoginResponse m;
@@ -203,10 +203,10 @@ TEST(WireBytes, FieldsParseInAnyOrderAndNegativeValuesSurvive)
 {
     // showTime before name, and -1 as a ten-byte varint.
     framework::PushItem m;
-    ASSERT_TRUE(m.ParseFromString(bytes({0x10, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                         0xFF, 0x01, 0x0A, 0x01, 0x61})));
+    ASSERT_TRUE(
+        m.ParseFromString(bytes({0x10, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x0A, 0x01, 0x61})));
     EXPECT_EQ(m.name(), "a");
     EXPECT_EQ(m.showtime(), -1);
 }
 
-}  // namespace
+} // namespace

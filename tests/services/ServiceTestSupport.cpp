@@ -13,9 +13,10 @@
 
 namespace servicetest {
 
-void ServiceTest::SetUp() {
+void ServiceTest::SetUp()
+{
     NetFixture::SetUp();
-    GameSetup::installSeams();  // the side lists reach the item counts and red dots
+    GameSetup::installSeams(); // the side lists reach the item counts and red dots
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setSearchPaths({std::string(VIRETH_TEST_DATA_DIR) + "/fixtures/tables"});
     files->setAssetRoot(std::string(VIRETH_SOURCE_DIR) + "/assets");
@@ -28,15 +29,16 @@ void ServiceTest::SetUp() {
     initNet();
 }
 
-void ServiceTest::TearDown() {
+void ServiceTest::TearDown()
+{
     NetFixture::TearDown();
     NetSideLists::reset();
     engine::setLogSink(nullptr);
     GameData::getInstance()->reset();
 }
 
-void ServiceTest::answer(int commandId, const std::string& text, const char* type,
-                         peers::SideLists sides) {
+void ServiceTest::answer(int commandId, const std::string& text, const char* type, peers::SideLists sides)
+{
     std::string typeName = type ? type : "";
     if (typeName.empty()) {
         const CommandInfo* row = CommandTable::findFor(commandId, nullptr);
@@ -55,7 +57,8 @@ void ServiceTest::answer(int commandId, const std::string& text, const char* typ
     server.script(commandId, peers::Answer::success(data, std::move(sides)));
 }
 
-std::string ServiceTest::request(int index) const {
+std::string ServiceTest::request(int index) const
+{
     const auto frames = server.frames();
     if (frames.empty()) return "<no frame>";
     const auto& frame = frames[index < 0 ? frames.size() - 1 : static_cast<size_t>(index)];
@@ -67,24 +70,31 @@ std::string ServiceTest::request(int index) const {
     return message->ShortDebugString();
 }
 
-int ServiceTest::command(int index) const {
+int ServiceTest::command(int index) const
+{
     const auto frames = server.frames();
     if (frames.empty()) return 0;
     return frames[index < 0 ? frames.size() - 1 : static_cast<size_t>(index)].envelope.commandid();
 }
 
-bool ServiceTest::logged(const std::string& line) const { return loggedCount(line) > 0; }
+bool ServiceTest::logged(const std::string& line) const
+{
+    return loggedCount(line) > 0;
+}
 
-int ServiceTest::loggedCount(const std::string& line) const {
+int ServiceTest::loggedCount(const std::string& line) const
+{
     std::lock_guard<std::mutex> lock(m_logMutex);
     return static_cast<int>(std::count(m_log.begin(), m_log.end(), line));
 }
 
-bool ServiceTest::waitFor(const Outcome& outcome) {
+bool ServiceTest::waitFor(const Outcome& outcome)
+{
     return nettest::pumpUntil([&outcome] { return outcome.calls > 0; });
 }
 
-void ServiceTest::runCases(const std::vector<Case>& cases) {
+void ServiceTest::runCases(const std::vector<Case>& cases)
+{
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         answer(c.command, c.reply, c.replyType, c.sides);
@@ -101,4 +111,4 @@ void ServiceTest::runCases(const std::vector<Case>& cases) {
     }
 }
 
-}  // namespace servicetest
+} // namespace servicetest

@@ -22,7 +22,8 @@ namespace servicetest {
 struct Outcome {
     std::string text;
     int calls = 0;
-    void set(std::string t) {
+    void set(std::string t)
+    {
         text = std::move(t);
         ++calls;
     }
@@ -33,11 +34,11 @@ struct Case {
     int command;
     // Sends the request; the callback writes into the outcome (and frees the records).
     std::function<void(Outcome&)> send;
-    std::string reply;    // text format of the reply body; "" without body
-    std::string request;  // the request as ShortDebugString; "<none>" without body
-    std::string result;   // what the callback saw
-    std::string done;     // the reply handler's log line
-    const char* replyType = nullptr;  // when the command table's first row does not say
+    std::string reply;               // text format of the reply body; "" without body
+    std::string request;             // the request as ShortDebugString; "<none>" without body
+    std::string result;              // what the callback saw
+    std::string done;                // the reply handler's log line
+    const char* replyType = nullptr; // when the command table's first row does not say
     peers::SideLists sides = {};
 };
 
@@ -48,8 +49,7 @@ protected:
 
     // Scripts the answer of one command from text format of `type` (default:
     // the command table's response of the id; none gives a reply without body).
-    void answer(int command, const std::string& text, const char* type = nullptr,
-                peers::SideLists sides = {});
+    void answer(int command, const std::string& text, const char* type = nullptr, peers::SideLists sides = {});
     // The body of the request frame `index` (-1: the last) as ShortDebugString
     // of the command's request type; "<none>" when the frame has no body.
     std::string request(int index = -1) const;
@@ -65,4 +65,4 @@ protected:
     std::vector<std::string> m_log;
 };
 
-}  // namespace servicetest
+} // namespace servicetest

@@ -15,27 +15,31 @@ using servicetest::Case;
 using servicetest::Outcome;
 using servicetest::ServiceTest;
 
-EndlessModel* endless() { return EndlessModel::getInstance(); }
+EndlessModel* endless()
+{
+    return EndlessModel::getInstance();
+}
 
-std::string describe(const ServiceList<EndlessRankItem>& list) {
+std::string describe(const ServiceList<EndlessRankItem>& list)
+{
     std::ostringstream out;
     for (const EndlessRankItem* r : list) {
-        out << "[" << r->uid << " " << r->nickName << " " << r->headerIcon << " " << r->titleId << " "
-            << r->score << "/" << r->status << "/" << r->level << "/" << r->ranking;
+        out << "[" << r->uid << " " << r->nickName << " " << r->headerIcon << " " << r->titleId << " " << r->score
+            << "/" << r->status << "/" << r->level << "/" << r->ranking;
         for (const EndlessPlaneItem* p : r->planes) {
-            out << " " << p->planeId << ":" << p->planeStar << ":" << p->planeBreak << ":"
-                << p->planeLevel;
+            out << " " << p->planeId << ":" << p->planeStar << ":" << p->planeBreak << ":" << p->planeLevel;
         }
         out << "]";
     }
     return out.str();
 }
 
-std::string describe(const ServiceList<EndlessPropItem>& list) {
+std::string describe(const ServiceList<EndlessPropItem>& list)
+{
     std::ostringstream out;
     for (const EndlessPropItem* p : list) {
-        out << "[" << p->propid << " " << p->propNum << " " << p->propPrice << " " << p->limit_type
-            << " " << p->buy_times << "]";
+        out << "[" << p->propid << " " << p->propNum << " " << p->propPrice << " " << p->limit_type << " "
+            << p->buy_times << "]";
     }
     return out.str();
 }
@@ -46,19 +50,18 @@ const char* const kRankReply =
     "planeinfo { planeId: 'p2' planeStar: 's1' planeBreak: 0 planeLevel: 9 } } "
     "rankInfo { nickName: 'b' headerIcon: 'h2' titleId: '' score: 5 ranking: 2 level: 1 status: 0 "
     "uid: 7 }";
-const char* const kRankText =
-    "[12345 a h1 t1 900/2/30/1 p1:s3:2:40 p2:s1:0:9][7 b h2  5/0/1/2]";
+const char* const kRankText = "[12345 a h1 t1 900/2/30/1 p1:s3:2:40 p2:s1:0:9][7 b h2  5/0/1/2]";
 
-TEST_F(ServiceTest, EndlessRequestsAndRecords) {
+TEST_F(ServiceTest, EndlessRequestsAndRecords)
+{
     const std::vector<Case> cases = {
         {"player info, league 0 is stored as 5", 60000,
          [](Outcome& o) {
              endless()->getPlayerInfo([&o](EndlessPlayerInfo& i) {
                  std::ostringstream out;
-                 out << i.league << " " << i.status << " " << i.rank << " " << i.myScore << " "
-                     << i.dailyScore << " " << i.historyScore << " " << i.historyRank << " "
-                     << i.historyLeague << " " << i.leaguestatus << " " << i.refreshtime << " "
-                     << i.reddot;
+                 out << i.league << " " << i.status << " " << i.rank << " " << i.myScore << " " << i.dailyScore << " "
+                     << i.historyScore << " " << i.historyRank << " " << i.historyLeague << " " << i.leaguestatus << " "
+                     << i.refreshtime << " " << i.reddot;
                  o.set(out.str());
              });
          },
@@ -66,9 +69,7 @@ TEST_F(ServiceTest, EndlessRequestsAndRecords) {
          "historyLeague: 7 myScore: 8 leaguestatus: 9 refreshtime: 10 reddot: 11",
          "<none>", "5 1 3 8 4 5 6 7 9 10 11", "EndlessModel::getPlayerInfo done"},
         {"player info, other leagues unchanged", 60000,
-         [](Outcome& o) {
-             endless()->getPlayerInfo([&o](EndlessPlayerInfo& i) { o.set(std::to_string(i.league)); });
-         },
+         [](Outcome& o) { endless()->getPlayerInfo([&o](EndlessPlayerInfo& i) { o.set(std::to_string(i.league)); }); },
          "league: 2 status: 0 rank: 0 dailyScore: 0 historyScore: 0 historyRank: 0 "
          "historyLeague: 0 myScore: 0 leaguestatus: 0 refreshtime: 0 reddot: 0",
          "<none>", "2", "EndlessModel::getPlayerInfo done"},
@@ -96,8 +97,8 @@ TEST_F(ServiceTest, EndlessRequestsAndRecords) {
                  endless()->clear(l);
              });
          },
-         "prop { propid: 'gold' propNum: 100 propPrice: 20 limit_type: 1 buy_times: 2 }", "<none>",
-         "[gold 100 20 1 2]", "EndlessModel::getHonorStoreList done"},
+         "prop { propid: 'gold' propNum: 100 propPrice: 20 limit_type: 1 buy_times: 2 }", "<none>", "[gold 100 20 1 2]",
+         "EndlessModel::getHonorStoreList done"},
         {"honour purchase hands on the shop of the reply", 60004,
          [](Outcome& o) {
              endless()->buyHonorStoreProps("gold", 2, [&o](ServiceList<EndlessPropItem>& l) {
@@ -107,16 +108,15 @@ TEST_F(ServiceTest, EndlessRequestsAndRecords) {
          },
          "prop { propid: 'gold' propNum: 100 propPrice: 20 limit_type: 1 buy_times: 3 } "
          "prop { propid: 'tili' propNum: 5 propPrice: 9 limit_type: 0 buy_times: 0 }",
-         "propid: \"gold\" propNum: 2", "[gold 100 20 1 3][tili 5 9 0 0]",
-         "EndlessModel::buyHonorStoreProps done"},
+         "propid: \"gold\" propNum: 2", "[gold 100 20 1 3][tili 5 9 0 0]", "EndlessModel::buyHonorStoreProps done"},
         {"daily rewards pass 0; their items carry no price", 60005,
          [](Outcome& o) {
              endless()->getDailyRewardList([&o](ServiceList<EndlessRewardItem>& l, int zero) {
                  std::ostringstream out;
                  out << zero;
                  for (const EndlessRewardItem* r : l) {
-                     out << " " << r->rewardid << "/" << r->rewardName << "/" << r->rewardNeedScore
-                         << "/" << r->reward_state << describe(r->props);
+                     out << " " << r->rewardid << "/" << r->rewardName << "/" << r->rewardNeedScore << "/"
+                         << r->reward_state << describe(r->props);
                  }
                  o.set(out.str());
                  endless()->clear(l);
@@ -125,24 +125,23 @@ TEST_F(ServiceTest, EndlessRequestsAndRecords) {
          "dailyreward { rewardid: 'r1' rewardName: 'n1' rewardNeedScore: 100 reward_state: 7 "
          "propReward { propid: 'gold' propNum: 3 } propReward { propid: 'exp' propNum: 4 } } "
          "dailyreward { rewardid: 'r2' rewardName: 'n2' rewardNeedScore: 200 reward_state: 0 }",
-         "<none>", "0 r1/n1/100/7[gold 3 0 0 0][exp 4 0 0 0] r2/n2/200/0",
-         "EndlessModel::getDailyRewardList done"},
-        {"claim a daily reward", 60006,
-         [](Outcome& o) { endless()->getDailyReward("r1", [&o] { o.set("claimed"); }); }, "",
-         "rewardid: \"r1\"", "claimed", "EndlessModel::getDailyReward done"},
+         "<none>", "0 r1/n1/100/7[gold 3 0 0 0][exp 4 0 0 0] r2/n2/200/0", "EndlessModel::getDailyRewardList done"},
+        {"claim a daily reward", 60006, [](Outcome& o) { endless()->getDailyReward("r1", [&o] { o.set("claimed"); }); },
+         "", "rewardid: \"r1\"", "claimed", "EndlessModel::getDailyReward done"},
     };
     runCases(cases);
 }
 
-TEST_F(ServiceTest, MailAndSignInRequestsAndRecords) {
+TEST_F(ServiceTest, MailAndSignInRequestsAndRecords)
+{
     const std::vector<Case> cases = {
         {"mail list with attachments in reply order", 60020,
          [](Outcome& o) {
              MailBoxModel::getInstance()->getMailList([&o](ServiceList<MailBoxItem>& l) {
                  std::ostringstream out;
                  for (const MailBoxItem* m : l) {
-                     out << "[" << m->mailid << " " << m->state << " " << m->sender << " "
-                         << m->content << " " << m->deadline << ":";
+                     out << "[" << m->mailid << " " << m->state << " " << m->sender << " " << m->content << " "
+                         << m->deadline << ":";
                      for (const MailBoxPropsItem* p : m->props) out << " " << p->propid << "x" << p->propNum;
                      out << "]";
                  }
@@ -154,21 +153,18 @@ TEST_F(ServiceTest, MailAndSignInRequestsAndRecords) {
          "prop { propid: 'a' propNum: 1 } prop { propid: 'b' propNum: 2 } prop { propid: 'c' propNum: 3 } } "
          "mail { mailid: 2 state: 1 sender: 't' content: 'd' deadline: 5 }",
          "<none>", "[1 0 s c 99: ax1 bx2 cx3][2 1 t d 5:]", "MailBoxModel::getMailList done"},
-        {"read a mail", 60021,
-         [](Outcome& o) { MailBoxModel::getInstance()->readMail(7, [&o] { o.set("read"); }); }, "",
-         "mailid: 7", "read", "MailBoxModel::readMail done"},
+        {"read a mail", 60021, [](Outcome& o) { MailBoxModel::getInstance()->readMail(7, [&o] { o.set("read"); }); },
+         "", "mailid: 7", "read", "MailBoxModel::readMail done"},
         {"claim a mail's items", 60022,
-         [](Outcome& o) {
-             MailBoxModel::getInstance()->acceptMailReward(8, [&o] { o.set("claimed"); });
-         },
-         "", "mailid: 8", "claimed", "MailBoxModel::acceptMailReward done"},
+         [](Outcome& o) { MailBoxModel::getInstance()->acceptMailReward(8, [&o] { o.set("claimed"); }); }, "",
+         "mailid: 8", "claimed", "MailBoxModel::acceptMailReward done"},
         {"sign-in calendar: vipDouble 2 is true, 0 false", 60010,
          [](Outcome& o) {
              SignInModel::getInstance()->getSignInList([&o](ServiceList<SignInItem>& l) {
                  std::ostringstream out;
                  for (const SignInItem* d : l) {
-                     out << "[" << d->date << " " << d->state << " " << d->propid << " " << d->propNum
-                         << " " << d->vipDouble << " " << d->vipLevel << "]";
+                     out << "[" << d->date << " " << d->state << " " << d->propid << " " << d->propNum << " "
+                         << d->vipDouble << " " << d->vipLevel << "]";
                  }
                  o.set(out.str());
                  SignInModel::getInstance()->clear(l);
@@ -177,8 +173,7 @@ TEST_F(ServiceTest, MailAndSignInRequestsAndRecords) {
          "signin { date: 1 propid: 'gold' propNum: 10 vipDouble: 2 vipLevel: 3 state: 1 } "
          "signin { date: 2 propid: 'tili' propNum: 5 vipDouble: 0 vipLevel: 0 state: 0 }",
          "<none>", "[1 1 gold 10 1 3][2 0 tili 5 0 0]", "SignInModel::getSignInList done"},
-        {"sign in", 60011,
-         [](Outcome& o) { SignInModel::getInstance()->signIn(4, [&o] { o.set("signed"); }); }, "",
+        {"sign in", 60011, [](Outcome& o) { SignInModel::getInstance()->signIn(4, [&o] { o.set("signed"); }); }, "",
          "date: 4", "signed", "SignInModel::signIn done"},
         {"an empty mailbox gives an empty list", 60020,
          [](Outcome& o) {
@@ -190,7 +185,8 @@ TEST_F(ServiceTest, MailAndSignInRequestsAndRecords) {
     runCases(cases);
 }
 
-TEST_F(ServiceTest, AFailedRequestNeverCallsBack) {
+TEST_F(ServiceTest, AFailedRequestNeverCallsBack)
+{
     int calls = 0;
     server.script(60002, peers::Answer::error(1, "league closed"));
     endless()->getRank([&calls](ServiceList<EndlessRankItem>&) { ++calls; });
@@ -204,18 +200,19 @@ TEST_F(ServiceTest, AFailedRequestNeverCallsBack) {
     EXPECT_FALSE(logged("SignInModel::signIn done"));
 }
 
-TEST_F(ServiceTest, AnEmptyCallbackOnlyLogs) {
+TEST_F(ServiceTest, AnEmptyCallbackOnlyLogs)
+{
     answer(60002, kRankReply);
     endless()->getRank(nullptr);
     answer(60020, "mail { mailid: 1 state: 0 sender: 's' content: 'c' deadline: 1 }");
     MailBoxModel::getInstance()->getMailList(nullptr);
     // Records built for nobody would be reported by the leak checker.
-    EXPECT_TRUE(nettest::pumpUntil([this] {
-        return logged("EndlessModel::getRank done") && logged("MailBoxModel::getMailList done");
-    }));
+    EXPECT_TRUE(nettest::pumpUntil(
+        [this] { return logged("EndlessModel::getRank done") && logged("MailBoxModel::getMailList done"); }));
 }
 
-TEST(ServiceListClear, FreesNestedRecordsAndKeepsCapacity) {
+TEST(ServiceListClear, FreesNestedRecordsAndKeepsCapacity)
+{
     ServiceList<EndlessRankItem> list;
     for (int i = 0; i < 3; ++i) {
         auto* row = new EndlessRankItem();
@@ -231,20 +228,20 @@ TEST(ServiceListClear, FreesNestedRecordsAndKeepsCapacity) {
     EXPECT_EQ(capacity, list.capacity());
     EXPECT_TRUE(token.expired());
     EXPECT_FALSE(list.liveToken().expired());
-    endless()->clear(list);  // an empty list stays empty
+    endless()->clear(list); // an empty list stays empty
     EXPECT_TRUE(list.empty());
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 // The local game server's bundled answers of the services (desktop run) read
 // as the services expect them.
-TEST_F(ServiceTest, TheBundledAnswersFeedTheServices) {
+TEST_F(ServiceTest, TheBundledAnswersFeedTheServices)
+{
     std::string error;
-    ASSERT_TRUE(server.loadDataDir(std::string(VIRETH_SOURCE_DIR) + "/tests/peers/data", &error))
-        << error;
+    ASSERT_TRUE(server.loadDataDir(std::string(VIRETH_SOURCE_DIR) + "/tests/peers/data", &error)) << error;
     Outcome mail, days, info;
     MailBoxModel::getInstance()->getMailList([&mail](ServiceList<MailBoxItem>& l) {
         mail.set(std::to_string(l.size()) + " " + std::to_string(l[0]->props.size()));
@@ -261,4 +258,4 @@ TEST_F(ServiceTest, TheBundledAnswersFeedTheServices) {
     EXPECT_EQ("3", info.text);
 }
 
-}  // namespace
+} // namespace

@@ -16,18 +16,20 @@ using servicetest::ServiceTest;
 
 using Stars = ExploreModel::Stars;
 
-std::string site(const ExploreModel::StarResource& r) {
+std::string site(const ExploreModel::StarResource& r)
+{
     std::ostringstream out;
-    out << (r.present ? "P" : "-") << (r.fresh ? "F" : "-") << r.resID << "/" << r.status << "/"
-        << r.mineTime << "/" << r.collectTime;
+    out << (r.present ? "P" : "-") << (r.fresh ? "F" : "-") << r.resID << "/" << r.status << "/" << r.mineTime << "/"
+        << r.collectTime;
     return out.str();
 }
 
-std::string star(const ExploreModel::StarInfo& s) {
+std::string star(const ExploreModel::StarInfo& s)
+{
     std::ostringstream out;
-    out << (s.explored ? "E" : "-") << (s.hasGuard ? "G" : "-") << (s.hasMagicBox ? "M" : "-")
-        << (s.buff ? "B" : "-") << " " << s.destroyTime << " " << s.resourceCount << " "
-        << s.guardStageId << "/" << s.challengeTimes << "/" << s.escapeTime << " [";
+    out << (s.explored ? "E" : "-") << (s.hasGuard ? "G" : "-") << (s.hasMagicBox ? "M" : "-") << (s.buff ? "B" : "-")
+        << " " << s.destroyTime << " " << s.resourceCount << " " << s.guardStageId << "/" << s.challengeTimes << "/"
+        << s.escapeTime << " [";
     for (const auto& r : s.resources) out << site(r) << " ";
     out << "]";
     return out.str();
@@ -38,8 +40,8 @@ const char* const kDefaultStar = "---- 0 0 /0/0 [--/0/0/0 --/0/0/0 --/0/0/0 --/0
 class ExploreTest : public ServiceTest {
 protected:
     // Sends through `send` with a scripted reply and waits for the callback.
-    void exchange(int command, const std::string& reply,
-                  const std::function<void(ExploreModel::DoneFn)>& send) {
+    void exchange(int command, const std::string& reply, const std::function<void(ExploreModel::DoneFn)>& send)
+    {
         answer(command, reply);
         Outcome o;
         send([&o] { o.set("done"); });
@@ -48,8 +50,9 @@ protected:
     Stars stars = Stars(ExploreModel::kStarCount);
 };
 
-TEST_F(ExploreTest, AFullRefreshRebuildsEveryStar) {
-    stars[0].explored = true;  // gone after the refresh: star 0 is not listed
+TEST_F(ExploreTest, AFullRefreshRebuildsEveryStar)
+{
+    stars[0].explored = true; // gone after the refresh: star 0 is not listed
     exchange(20300,
              "allStar { starIndex: 2 destroyTime: 500 hasMagicBox: true "
              "guarderInfo { stageid: 'g1' challengeTimes: 2 escapeTime: 90 buff: true } "
@@ -68,7 +71,8 @@ TEST_F(ExploreTest, AFullRefreshRebuildsEveryStar) {
     EXPECT_TRUE(logged("ExploreModel::StarAndResourceInfoReflash: star index 4 skipped"));
 }
 
-TEST_F(ExploreTest, AnExploreReplyMarksItsSitesFreshAndKeepsTheRest) {
+TEST_F(ExploreTest, AnExploreReplyMarksItsSitesFreshAndKeepsTheRest)
+{
     stars[1].resources[1].resID = "old";
     stars[1].resources[2].present = true;
     stars[1].hasGuard = true;
@@ -92,7 +96,8 @@ TEST_F(ExploreTest, AnExploreReplyMarksItsSitesFreshAndKeepsTheRest) {
     EXPECT_EQ("EG-- 0 0 g2/1/5 [--/0/0/0 --/0/0/0 --/0/0/0 --/0/0/0 ]", star(stars[0]));
 }
 
-TEST_F(ExploreTest, SiteRepliesWriteTheSiteTheRequestNamed) {
+TEST_F(ExploreTest, SiteRepliesWriteTheSiteTheRequestNamed)
+{
     struct SiteCase {
         const char* name;
         int command;
@@ -102,17 +107,15 @@ TEST_F(ExploreTest, SiteRepliesWriteTheSiteTheRequestNamed) {
         const char* site;
     };
     const std::vector<SiteCase> cases = {
-        {"collect", 20302, [this](auto fn) { ExploreModel::CollectResource(2, 1, stars, fn); },
-         "status: 3", "starIndex: 2 resIndex: 1", "--/3/0/0"},
+        {"collect", 20302, [this](auto fn) { ExploreModel::CollectResource(2, 1, stars, fn); }, "status: 3",
+         "starIndex: 2 resIndex: 1", "--/3/0/0"},
         {"power", 20303, [this](auto fn) { ExploreModel::BuyPower(2, 1, stars, fn); },
-         "resIndex: 3 resID: 'x' status: 4 mineTime: 5 collectTime: 6", "starIndex: 2 resIndex: 1",
-         "--/4/5/6"},
+         "resIndex: 3 resID: 'x' status: 4 mineTime: 5 collectTime: 6", "starIndex: 2 resIndex: 1", "--/4/5/6"},
         {"speed up", 20305, [this](auto fn) { ExploreModel::SpeedUp(2, 1, "speed_02", stars, fn); },
          "resIndex: 0 resID: 'x' status: 7 mineTime: 8 collectTime: 9",
          "starIndex: 2 resIndex: 1 speedId: \"speed_02\"", "--/7/8/9"},
         {"finish now", 20307, [this](auto fn) { ExploreModel::TimeClearing(2, 1, stars, fn); },
-         "resIndex: 1 resID: 'x' status: 1 mineTime: 0 collectTime: 2", "starIndex: 2 resIndex: 1",
-         "--/1/0/2"},
+         "resIndex: 1 resID: 'x' status: 1 mineTime: 0 collectTime: 2", "starIndex: 2 resIndex: 1", "--/1/0/2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,7 +137,8 @@ TEST_F(ExploreTest, SiteRepliesWriteTheSiteTheRequestNamed) {
     }
 }
 
-TEST_F(ExploreTest, BuffMagicBoxAndPlanes) {
+TEST_F(ExploreTest, BuffMagicBoxAndPlanes)
+{
     exchange(20304, "", [this](auto fn) { ExploreModel::BuyGuradBuf(3, stars, fn); });
     EXPECT_EQ("starIndex: 3", request());
     EXPECT_EQ("---B 0 0 /0/0 [--/0/0/0 --/0/0/0 --/0/0/0 --/0/0/0 ]", star(stars[3]));
@@ -155,7 +159,8 @@ TEST_F(ExploreTest, BuffMagicBoxAndPlanes) {
     EXPECT_TRUE(planes.empty());
 }
 
-TEST(ExploreModelInstance, FourStarsAndTheStarIndexGoesBackToZeroAtInit) {
+TEST(ExploreModelInstance, FourStarsAndTheStarIndexGoesBackToZeroAtInit)
+{
     ExploreModel* model = ExploreModel::getInstance();
     EXPECT_EQ(4u, model->stars.size());
     EXPECT_TRUE(model->planes.empty());
@@ -166,4 +171,4 @@ TEST(ExploreModelInstance, FourStarsAndTheStarIndexGoesBackToZeroAtInit) {
     EXPECT_EQ(0, ExploreModel::m_curStarIndex);
 }
 
-}  // namespace
+} // namespace

@@ -15,22 +15,23 @@ using servicetest::ServiceTest;
 
 using MineTables = ServiceTest;
 
-TEST_F(MineTables, ProductionPricesAndDurations) {
+TEST_F(MineTables, ProductionPricesAndDurations)
+{
     MineModel& m = mine_model;
-    EXPECT_EQ(100, m.getProduction("gold", 12, 0));  // gold_10's item_num
-    EXPECT_EQ(150, m.getProduction("gold", 2, 3));   // 100 * 1.5
+    EXPECT_EQ(100, m.getProduction("gold", 12, 0)); // gold_10's item_num
+    EXPECT_EQ(150, m.getProduction("gold", 2, 3));  // 100 * 1.5
     EXPECT_EQ(0, m.getProduction("stone", 1, 1));
-    EXPECT_EQ(5, m.getProduction("tili", 1, 2));     // no tili_2: the base
+    EXPECT_EQ(5, m.getProduction("tili", 1, 2)); // no tili_2: the base
     EXPECT_EQ(static_cast<int>(static_cast<float>(100) * 1.25f), m.getProduction("gold", 2, 12));
     EXPECT_EQ("150", m.getProductionStr("gold", 2, 3));
 
     EXPECT_EQ(2000, m.getBuildPrice("gold", 2));
-    EXPECT_EQ(0, m.getBuildPrice("gold", 11));  // gold_11: not clamped, no row
+    EXPECT_EQ(0, m.getBuildPrice("gold", 11)); // gold_11: not clamped, no row
     EXPECT_EQ(0, m.getRebuildPrice("gold", 11));
     EXPECT_EQ(30, m.getRebuildPrice("gold", 3));
     EXPECT_EQ("0", m.getBuildPriceStr("gold", 11));
     EXPECT_EQ("7", m.getRebuildPriceStr("exp", 1));
-    EXPECT_EQ(500, m.getStarPrice("gold", 15));  // clamped to gold_10
+    EXPECT_EQ(500, m.getStarPrice("gold", 15)); // clamped to gold_10
     EXPECT_EQ("50", m.getStarPriceStr("gold", 1));
 
     EXPECT_EQ(6000, m.getUpgradeTime("gold", 10));
@@ -39,15 +40,22 @@ TEST_F(MineTables, ProductionPricesAndDurations) {
     EXPECT_EQ("1小时40分钟", m.getUpgradeTimeStr("gold", 10));
     EXPECT_EQ(3600 + 180, m.getMineTime("gold", 1, 3));
     EXPECT_EQ(3600, m.getMineTime("gold", 1, 0));
-    EXPECT_EQ(1800, m.getMineTime("tili", 1, 4));  // no star row: the level part
+    EXPECT_EQ(1800, m.getMineTime("tili", 1, 4)); // no star row: the level part
     EXPECT_EQ(0, m.getMineTime("stone", 0, 1));
     EXPECT_EQ("1小时3分钟", m.getMineTimeStr("gold", 1, 3));
 }
 
-TEST(MineTexts, DurationsNamesImagesAndAnimations) {
+TEST(MineTexts, DurationsNamesImagesAndAnimations)
+{
     const std::pair<int, const char*> times[] = {
-        {0, ""},          {59, "59秒"},        {60, "1分钟"},       {61, "1分钟1秒"},
-        {3600, "1小时"},  {3725, "1小时2分钟"}, {90061, "1天1小时1分钟"}, {86400, "1天"},
+        {0, ""},
+        {59, "59秒"},
+        {60, "1分钟"},
+        {61, "1分钟1秒"},
+        {3600, "1小时"},
+        {3725, "1小时2分钟"},
+        {90061, "1天1小时1分钟"},
+        {86400, "1天"},
     };
     for (const auto& t : times) EXPECT_EQ(t.second, MineModel::getTimeStr(t.first)) << t.first;
 
@@ -88,14 +96,15 @@ TEST(MineTexts, DurationsNamesImagesAndAnimations) {
     EXPECT_EQ(0, MineModel::getCollectAMId("exp"));
 
     EXPECT_TRUE(MineModel::isUpgrading(19));
-    EXPECT_EQ(3, 19 & 15);  // and its output waits
+    EXPECT_EQ(3, 19 & 15); // and its output waits
     EXPECT_FALSE(MineModel::isMining(19));
     EXPECT_TRUE(MineModel::isBuilding(17));
     EXPECT_TRUE(MineModel::isMining(2));
     EXPECT_FALSE(MineModel::isUpgrading(32));
 }
 
-TEST_F(MineTables, SlotLocks) {
+TEST_F(MineTables, SlotLocks)
+{
     PlayerVarData* player = PlayerVarData::getInstance();
     struct LockCase {
         int slot, level, vip;
@@ -103,10 +112,10 @@ TEST_F(MineTables, SlotLocks) {
         const char* msg;
     };
     const LockCase cases[] = {
-        {0, 1, 0, false, "-"},  {1, 9, 0, true, "10级开放"}, {1, 10, 0, false, "-"},
-        {2, 20, 0, false, "-"},  // 20.7 is truncated to 20
-        {2, 19, 0, true, "20级开放"}, {3, 99, 2, true, "VIP3开启"}, {3, 1, 3, false, "-"},
-        {4, 1, 0, false, "-"},  // no factory_level4 row: open, logged
+        {0, 1, 0, false, "-"},        {1, 9, 0, true, "10级开放"},
+        {1, 10, 0, false, "-"},       {2, 20, 0, false, "-"}, // 20.7 is truncated to 20
+        {2, 19, 0, true, "20级开放"}, {3, 99, 2, true, "VIP3开启"},
+        {3, 1, 3, false, "-"},        {4, 1, 0, false, "-"}, // no factory_level4 row: open, logged
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.slot * 1000 + c.level);
@@ -120,14 +129,16 @@ TEST_F(MineTables, SlotLocks) {
     player->reset();
 }
 
-std::string describe(const MineItem& m) {
+std::string describe(const MineItem& m)
+{
     std::ostringstream out;
-    out << m.index << ":" << m.mineId << "/" << m.mineLevel << "/" << m.mineStar << "/" << m.status
-        << "/" << m.cdtime << "/" << m.collectTime;
+    out << m.index << ":" << m.mineId << "/" << m.mineLevel << "/" << m.mineStar << "/" << m.status << "/" << m.cdtime
+        << "/" << m.collectTime;
     return out.str();
 }
 
-std::string describe(const ServiceList<MineItem>& list) {
+std::string describe(const ServiceList<MineItem>& list)
+{
     std::string out;
     for (const MineItem* m : list) out += "[" + describe(*m) + "]";
     return out;
@@ -135,18 +146,21 @@ std::string describe(const ServiceList<MineItem>& list) {
 
 class MineRequests : public ServiceTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ServiceTest::SetUp();
         mine_model.hasTiliFactory = false;
         mine_model.initMineList(slots);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         mine_model.clear(slots);
         mine_model.hasTiliFactory = false;
         ServiceTest::TearDown();
     }
     // Scripts the reply, sends, and waits for the callback.
-    void exchange(int command, const std::string& reply, const std::function<void(Outcome&)>& send) {
+    void exchange(int command, const std::string& reply, const std::function<void(Outcome&)>& send)
+    {
         answer(command, reply);
         Outcome o;
         send(o);
@@ -154,7 +168,8 @@ protected:
     }
     // Scripts the reply, sends, and waits for the " done" line; the callback must not run.
     void dropped(int command, const std::string& reply, const std::string& done,
-                 const std::function<void(MineModel::DoneFn)>& send) {
+                 const std::function<void(MineModel::DoneFn)>& send)
+    {
         answer(command, reply);
         int calls = 0;
         send([&calls] { ++calls; });
@@ -166,7 +181,8 @@ protected:
     ServiceList<MineItem> slots;
 };
 
-TEST_F(MineRequests, TheSlotListFollowsTheReplyWithinFourSlots) {
+TEST_F(MineRequests, TheSlotListFollowsTheReplyWithinFourSlots)
+{
     EXPECT_EQ("[0:/0/0/0/0/0][1:/0/0/0/0/0][2:/0/0/0/0/0][3:/0/0/0/0/0]", describe(slots));
     exchange(20200,
              "allItem { index: 5 mineId: 'gold' mineLevel: 1 mineStar: 1 status: 2 cdtime: 1 collectTime: 1 } "
@@ -175,8 +191,7 @@ TEST_F(MineRequests, TheSlotListFollowsTheReplyWithinFourSlots) {
     EXPECT_EQ("<none>", request());
     EXPECT_EQ("[0:/0/0/0/0/0][1:gold/3/2/2/4/5][2:/0/0/0/0/0][3:/0/0/0/0/0]", describe(slots));
     EXPECT_FALSE(mine_model.bHasTiliFactory());
-    exchange(20200,
-             "allItem { index: 2 mineId: 'tili' mineLevel: 1 mineStar: 0 status: 1 cdtime: 9 collectTime: 0 }",
+    exchange(20200, "allItem { index: 2 mineId: 'tili' mineLevel: 1 mineStar: 0 status: 1 cdtime: 9 collectTime: 0 }",
              [this](Outcome& o) { mine_model.getMineList(slots, [&o] { o.set(""); }); });
     EXPECT_TRUE(mine_model.bHasTiliFactory());
     EXPECT_TRUE(logged("MineModel::getMineList done"));
@@ -191,7 +206,8 @@ TEST_F(MineRequests, TheSlotListFollowsTheReplyWithinFourSlots) {
     EXPECT_TRUE(mine_model.bHasTiliFactory());
 }
 
-TEST_F(MineRequests, RequestsHandTheirValuesOn) {
+TEST_F(MineRequests, RequestsHandTheirValuesOn)
+{
     Outcome o;
     answer(20201, "mineLevel: 1 mineStar: 0 status: 1 cdTime: 60");
     mine_model.build(2, "tili", [&o](int l, int s, int st, int cd) {
@@ -206,21 +222,21 @@ TEST_F(MineRequests, RequestsHandTheirValuesOn) {
         mine_model.upgradeLevel(1, [&out](int st, int cd) { out.set(std::to_string(st) + " " + std::to_string(cd)); });
     });
     EXPECT_EQ("index: 1", request());
-    exchange(20203, "mineStar: 3", [](Outcome& out) {
-        mine_model.upgradeStar(0, [&out](int star) { out.set(std::to_string(star)); });
-    });
+    exchange(20203, "mineStar: 3",
+             [](Outcome& out) { mine_model.upgradeStar(0, [&out](int star) { out.set(std::to_string(star)); }); });
     exchange(20205, "status: 2 collectTime: 80", [](Outcome& out) {
         mine_model.collect(3, [&out](int st, int t) { out.set(std::to_string(st) + " " + std::to_string(t)); });
     });
     EXPECT_EQ("index: 3", request());
     EXPECT_EQ("[0:/0/0/0/0/0][1:/0/0/0/0/0][2:/0/0/0/0/0][3:/0/0/0/0/0]", describe(slots));
-    for (const char* line : {"MineModel::build done", "MineModel::upgradeLevel done",
-                             "MineModel::upgradeStar done", "MineModel::collect done"}) {
+    for (const char* line : {"MineModel::build done", "MineModel::upgradeLevel done", "MineModel::upgradeStar done",
+                             "MineModel::collect done"}) {
         EXPECT_TRUE(logged(line)) << line;
     }
 }
 
-TEST_F(MineRequests, RebuildMovesTheStaminaFactoryFlag) {
+TEST_F(MineRequests, RebuildMovesTheStaminaFactoryFlag)
+{
     slots[0]->mineId = "tili";
     slots[0]->mineLevel = 4;
     mine_model.hasTiliFactory = true;
@@ -234,21 +250,21 @@ TEST_F(MineRequests, RebuildMovesTheStaminaFactoryFlag) {
     EXPECT_EQ("2:tili/0/0/0/0/0", describe(*slots[2]));
 }
 
-TEST_F(MineRequests, SpeedUpAndFinishWriteTheItemWhenTheSlotsMatch) {
+TEST_F(MineRequests, SpeedUpAndFinishWriteTheItemWhenTheSlotsMatch)
+{
     const char* reply = "index: 1 mineId: 'gold' mineLevel: 2 mineStar: 1 status: 2 cdtime: 0 collectTime: 30";
-    exchange(20206, reply, [this](Outcome& o) {
-        mine_model.accelerate(*slots[1], "speed_01", [&o] { o.set(""); });
-    });
+    exchange(20206, reply, [this](Outcome& o) { mine_model.accelerate(*slots[1], "speed_01", [&o] { o.set(""); }); });
     EXPECT_EQ("index: 1 speedId: \"speed_01\"", request());
     EXPECT_EQ("1:gold/2/1/2/0/30", describe(*slots[1]));
     exchange(20207, reply, [this](Outcome& o) { mine_model.clearTime(*slots[2], [&o] { o.set(""); }); });
     EXPECT_EQ("index: 2", request());
-    EXPECT_EQ("2:/0/0/0/0/0", describe(*slots[2]));  // the reply names slot 1
+    EXPECT_EQ("2:/0/0/0/0/0", describe(*slots[2])); // the reply names slot 1
     EXPECT_TRUE(logged("MineModel::accelerate done"));
     EXPECT_TRUE(logged("MineModel::clearTime done"));
 }
 
-TEST_F(MineRequests, RepliesAfterClearAreDropped) {
+TEST_F(MineRequests, RepliesAfterClearAreDropped)
+{
     const char* item = "index: 1 mineId: 'gold' mineLevel: 2 mineStar: 1 status: 2 cdtime: 0 collectTime: 30";
     dropped(20200, std::string("allItem { ") + item + " }", "MineModel::getMineList done",
             [this](MineModel::DoneFn fn) { mine_model.getMineList(slots, fn); });
@@ -269,7 +285,7 @@ TEST_F(MineRequests, RepliesAfterClearAreDropped) {
             [this](MineModel::DoneFn fn) { mine_model.rebuild(*slots[3], "exp", fn); });
     EXPECT_FALSE(mine_model.bHasTiliFactory());
     EXPECT_TRUE(logged("MineModel::getMineList: the slot list was freed, reply dropped"));
-    mine_model.initMineList(slots);  // for TearDown
+    mine_model.initMineList(slots); // for TearDown
 }
 
-}  // namespace
+} // namespace

@@ -15,27 +15,32 @@ using servicetest::ServiceTest;
 
 class RedDotSlots : public ServiceTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ServiceTest::SetUp();
         clearSlots();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         for (int& owner : owners) RedDotModel::showRedDot(&owner, 0, nullptr);
         clearSlots();
         ServiceTest::TearDown();
     }
-    static void clearSlots() {
+    static void clearSlots()
+    {
         for (int slot = 0; slot < RedDotModel::kSlotCount; ++slot) RedDotModel::setRedDot(slot, false);
     }
     // A marker that logs "<tag>:<0|1>".
-    std::function<void(bool)> marker(const std::string& tag) {
+    std::function<void(bool)> marker(const std::string& tag)
+    {
         return [this, tag](bool on) { seen.push_back(tag + (on ? ":1" : ":0")); };
     }
     int owners[4] = {};
     std::vector<std::string> seen;
 };
 
-TEST_F(RedDotSlots, ATaskDotReachesItsMarkersThenTheMenuOnce) {
+TEST_F(RedDotSlots, ATaskDotReachesItsMarkersThenTheMenuOnce)
+{
     RedDotModel::showRedDot(&owners[0], "task", marker("task"));
     RedDotModel::showRedDot(&owners[1], "menu", marker("menu"));
     seen.clear();
@@ -46,21 +51,23 @@ TEST_F(RedDotSlots, ATaskDotReachesItsMarkersThenTheMenuOnce) {
     EXPECT_TRUE(seen.empty());
 }
 
-TEST_F(RedDotSlots, TheMenuIsOffOnlyWhenPlanesDailyAndTasksAllAre) {
+TEST_F(RedDotSlots, TheMenuIsOffOnlyWhenPlanesDailyAndTasksAllAre)
+{
     RedDotModel* model = RedDotModel::getInstance();
     RedDotModel::setRedDot(1, true);
     RedDotModel::setRedDot(2, true);
     EXPECT_TRUE(model->getSlot(RedDotModel::kMenuSlot));
     RedDotModel::setRedDot(1, false);
     EXPECT_TRUE(model->getSlot(RedDotModel::kMenuSlot));
-    RedDotModel::setRedDot("mail", true);  // not one of the three
+    RedDotModel::setRedDot("mail", true); // not one of the three
     RedDotModel::setRedDot(2, false);
     EXPECT_FALSE(model->getSlot(RedDotModel::kMenuSlot));
 }
 
-TEST_F(RedDotSlots, MarkersMoveAndLeave) {
+TEST_F(RedDotSlots, MarkersMoveAndLeave)
+{
     RedDotModel::showRedDot(&owners[0], "mail", marker("m"));
-    RedDotModel::showRedDot(&owners[0], "endless", marker("e"));  // moves the registration
+    RedDotModel::showRedDot(&owners[0], "endless", marker("e")); // moves the registration
     seen.clear();
     RedDotModel::setRedDot("mail", true);
     RedDotModel::setRedDot("endless", true);
@@ -71,7 +78,8 @@ TEST_F(RedDotSlots, MarkersMoveAndLeave) {
     EXPECT_TRUE(seen.empty());
 }
 
-TEST_F(RedDotSlots, UnknownNamesChangeNothingAndShowFalseOnce) {
+TEST_F(RedDotSlots, UnknownNamesChangeNothingAndShowFalseOnce)
+{
     RedDotModel::setRedDot("no_such_slot", true);
     for (int slot = 0; slot < RedDotModel::kSlotCount; ++slot) {
         EXPECT_FALSE(RedDotModel::getInstance()->getSlot(slot)) << slot;
@@ -79,11 +87,12 @@ TEST_F(RedDotSlots, UnknownNamesChangeNothingAndShowFalseOnce) {
     RedDotModel::showRedDot(&owners[2], "no_such_slot", marker("x"));
     EXPECT_EQ((std::vector<std::string>{"x:0"}), seen);
     RedDotModel::setRedDot("mail", true);
-    EXPECT_EQ(1u, seen.size());  // nothing was registered
+    EXPECT_EQ(1u, seen.size()); // nothing was registered
     EXPECT_EQ(-1, RedDotModel::getInstance()->getType("Mail"));
 }
 
-TEST_F(RedDotSlots, AChargeDotQueriesTheResultAfterTheReplysCompletion) {
+TEST_F(RedDotSlots, AChargeDotQueriesTheResultAfterTheReplysCompletion)
+{
     RedDotModel::showRedDot(&owners[3], "charge", marker("charge"));
     seen.clear();
     peers::SideLists sides;
@@ -95,9 +104,8 @@ TEST_F(RedDotSlots, AChargeDotQueriesTheResultAfterTheReplysCompletion) {
     Outcome o;
     DepotModel::getInstance()->openBox("box_1", [&] {
         // The reply's changes are still there, and the query has not gone out.
-        o.set(std::to_string(items->itemChanges["gold"]) + " " +
-              (items->itemsChanged.value ? "changed" : "unchanged") + " " +
-              std::to_string(server.frameCount()));
+        o.set(std::to_string(items->itemChanges["gold"]) + " " + (items->itemsChanged.value ? "changed" : "unchanged") +
+              " " + std::to_string(server.frameCount()));
     });
     ASSERT_TRUE(waitFor(o));
     EXPECT_EQ("500 changed 1", o.text);
@@ -111,8 +119,8 @@ TEST_F(RedDotSlots, AChargeDotQueriesTheResultAfterTheReplysCompletion) {
     // Switching it off is an ordinary change.
     RedDotModel::getInstance()->addListener(&owners[3], RedDotModel::kChargeSlot, marker("charge"));
     RedDotModel::setRedDot(RedDotModel::kChargeSlot, false);
-    EXPECT_TRUE(seen.empty());  // it already was off
+    EXPECT_TRUE(seen.empty()); // it already was off
     EXPECT_EQ(2u, server.frameCount());
 }
 
-}  // namespace
+} // namespace

@@ -16,22 +16,23 @@ using servicetest::Case;
 using servicetest::Outcome;
 using servicetest::ServiceTest;
 
-std::string describe(const ServiceList<ShopItem>& list) {
+std::string describe(const ServiceList<ShopItem>& list)
+{
     std::ostringstream out;
     for (const ShopItem* s : list) {
-        out << "[" << s->type << " " << s->name << " " << s->open << " '" << s->cause << "' "
-            << s->nextRefresh << " " << s->refreshTimes << " " << s->refreshDiamond << " " << s->reddot
-            << ":";
+        out << "[" << s->type << " " << s->name << " " << s->open << " '" << s->cause << "' " << s->nextRefresh << " "
+            << s->refreshTimes << " " << s->refreshDiamond << " " << s->reddot << ":";
         for (const ProductItem* p : s->items) {
-            out << " " << p->seat << "/" << p->propid << "/" << p->propNum << "/" << p->moneyType << "/"
-                << p->moneyNum << "/" << p->discount << "/" << p->bought;
+            out << " " << p->seat << "/" << p->propid << "/" << p->propNum << "/" << p->moneyType << "/" << p->moneyNum
+                << "/" << p->discount << "/" << p->bought;
         }
         out << "]";
     }
     return out.str();
 }
 
-std::string describe(const ServiceList<LotteryCubeItem>& cells) {
+std::string describe(const ServiceList<LotteryCubeItem>& cells)
+{
     std::ostringstream out;
     for (const LotteryCubeItem* c : cells) {
         out << " " << c->index << "/" << c->status << "/" << c->propid << "/" << c->count;
@@ -49,23 +50,25 @@ const char* const kShops =
 const char* const kShopsText =
     "[0 a 1 '' 100 1 20 0: 1/gold/10/diamond/5/0.5/0 2/tili/1/gold/9/1/1][4 b 0 'vip' 0 0 0 1:]";
 
-ShopModel::ShopListFn keepText(Outcome& o) {
+ShopModel::ShopListFn keepText(Outcome& o)
+{
     return [&o](ServiceList<ShopItem>& l) {
         o.set(describe(l));
         ShopModel::clear(l);
     };
 }
 
-ShopModel::CubeFn cubeText(Outcome& o) {
-    return [&o](int cd, const std::string& money, int num, const std::string& times,
-                ServiceList<LotteryCubeItem>& cells) {
-        o.set(std::to_string(cd) + " " + money + " " + std::to_string(num) + " " + times +
-              describe(cells));
-        ShopModel::clear(cells);
-    };
+ShopModel::CubeFn cubeText(Outcome& o)
+{
+    return
+        [&o](int cd, const std::string& money, int num, const std::string& times, ServiceList<LotteryCubeItem>& cells) {
+            o.set(std::to_string(cd) + " " + money + " " + std::to_string(num) + " " + times + describe(cells));
+            ShopModel::clear(cells);
+        };
 }
 
-ShopModel::DrawFn drawText(Outcome& o) {
+ShopModel::DrawFn drawText(Outcome& o)
+{
     return [&o](int cd, const std::string& propid, int count, int index, const std::string& plane,
                 ServiceList<LotteryPropItem>& prizes) {
         std::ostringstream out;
@@ -80,18 +83,18 @@ const char* const kCube =
     "items { index: 0 status: 1 propid: 'gold' count: 5 } items { index: 1 status: 0 propid: 'exp' "
     "count: 2 } cdtime: 300 moneyName: 'diamond' moneyNum: 20 refreshTimes: '3'";
 
-TEST_F(ServiceTest, ShopAndLotteryRequests) {
+TEST_F(ServiceTest, ShopAndLotteryRequests)
+{
     const std::vector<Case> cases = {
-        {"guild shops: 30019", 30019, [](Outcome& o) { ShopModel::getShopList(1, keepText(o)); },
-         kShops, "<none>", kShopsText, "ShopModel::getShopList done"},
-        {"shop 0: 10012", 10012, [](Outcome& o) { ShopModel::getShopList(0, keepText(o)); }, kShops,
-         "<none>", kShopsText, "ShopModel::getShopList done"},
-        {"shop 2: 10012, no shops", 10012, [](Outcome& o) { ShopModel::getShopList(2, keepText(o)); },
-         "", "<none>", "", "ShopModel::getShopList done"},
-        {"buy a slot", 10013, [](Outcome& o) { ShopModel::buyProp(4, 2, [&o] { o.set("bought"); }); },
-         "", "type: 4 seat: 2", "bought", "ShopModel::buyProp done"},
-        {"red dot tag", 10026,
-         [](Outcome& o) { ShopModel::shopRemoveReddot(4, [&o] { o.set("cleared"); }); }, "",
+        {"guild shops: 30019", 30019, [](Outcome& o) { ShopModel::getShopList(1, keepText(o)); }, kShops, "<none>",
+         kShopsText, "ShopModel::getShopList done"},
+        {"shop 0: 10012", 10012, [](Outcome& o) { ShopModel::getShopList(0, keepText(o)); }, kShops, "<none>",
+         kShopsText, "ShopModel::getShopList done"},
+        {"shop 2: 10012, no shops", 10012, [](Outcome& o) { ShopModel::getShopList(2, keepText(o)); }, "", "<none>", "",
+         "ShopModel::getShopList done"},
+        {"buy a slot", 10013, [](Outcome& o) { ShopModel::buyProp(4, 2, [&o] { o.set("bought"); }); }, "",
+         "type: 4 seat: 2", "bought", "ShopModel::buyProp done"},
+        {"red dot tag", 10026, [](Outcome& o) { ShopModel::shopRemoveReddot(4, [&o] { o.set("cleared"); }); }, "",
          "reddotTag: \"shop4\"", "cleared", "ShopModel::shopRemoveReddot done"},
         {"gold exchange: total is bought plus left", 10017,
          [](Outcome& o) {
@@ -112,27 +115,24 @@ TEST_F(ServiceTest, ShopAndLotteryRequests) {
         {"lottery hub", 10021,
          [](Outcome& o) {
              ShopModel::getLotteryDrawInfo([&o](int a, int b, int c, int d) {
-                 o.set(std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + " " +
-                       std::to_string(d));
+                 o.set(std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + " " + std::to_string(d));
              });
          },
          "sudokuCdtime: 1 oneCdtime: 2 oneDiamond: 3 tenDiamond: 4", "<none>", "1 2 3 4",
          "ShopModel::getLotteryDrawInfo done"},
         {"one draw with index -1: no plane", 10022, [](Outcome& o) { ShopModel::drawLotteryOne(drawText(o)); },
-         "cdtime: 9 propid: 'gold' count: 5 index: -1 planeid: 'p1' items { propid: 'gold' count: 5 }",
-         "type: \"one\"", "9 gold 5 -1 [] goldx5", "ShopModel::drawLotteryOne done"},
-        {"ten draws with index 0: the plane", 10022,
-         [](Outcome& o) { ShopModel::drawLotteryTen(drawText(o)); },
+         "cdtime: 9 propid: 'gold' count: 5 index: -1 planeid: 'p1' items { propid: 'gold' count: 5 }", "type: \"one\"",
+         "9 gold 5 -1 [] goldx5", "ShopModel::drawLotteryOne done"},
+        {"ten draws with index 0: the plane", 10022, [](Outcome& o) { ShopModel::drawLotteryTen(drawText(o)); },
          "cdtime: 9 propid: 'plane' count: 1 index: 0 planeid: 'p1' items { propid: 'a' count: 1 } "
          "items { propid: 'b' count: 2 }",
          "type: \"ten\"", "9 plane 1 0 [p1] ax1 bx2", "ShopModel::drawLotteryOne done"},
         {"cube", 10023, [](Outcome& o) { ShopModel::getLotteryCube(cubeText(o)); }, kCube, "<none>",
          "300 diamond 20 3 0/1/gold/5 1/0/exp/2", "ShopModel::getLotteryCube done"},
-        {"cube draw", 10022, [](Outcome& o) { ShopModel::drawLotteryCube(cubeText(o)); }, kCube,
-         "type: \"sudoku\"", "300 diamond 20 3 0/1/gold/5 1/0/exp/2", "ShopModel::drawLotteryCube done",
-         "userdata.TreasureSudokuResponse"},
-        {"cube refresh", 10024, [](Outcome& o) { ShopModel::refreshLotteryCube(cubeText(o)); }, kCube,
-         "<none>", "300 diamond 20 3 0/1/gold/5 1/0/exp/2", "ShopModel::refreshLotteryCube done"},
+        {"cube draw", 10022, [](Outcome& o) { ShopModel::drawLotteryCube(cubeText(o)); }, kCube, "type: \"sudoku\"",
+         "300 diamond 20 3 0/1/gold/5 1/0/exp/2", "ShopModel::drawLotteryCube done", "userdata.TreasureSudokuResponse"},
+        {"cube refresh", 10024, [](Outcome& o) { ShopModel::refreshLotteryCube(cubeText(o)); }, kCube, "<none>",
+         "300 diamond 20 3 0/1/gold/5 1/0/exp/2", "ShopModel::refreshLotteryCube done"},
     };
     runCases(cases);
     EXPECT_TRUE(logged("ShopModel::getShopList"));
@@ -143,7 +143,8 @@ TEST_F(ServiceTest, ShopAndLotteryRequests) {
 
 class ShopRefreshTest : public ServiceTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ServiceTest::SetUp();
         answer(10012, kShops);
         Outcome o;
@@ -153,12 +154,14 @@ protected:
         });
         ASSERT_TRUE(waitFor(o));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         ShopModel::clear(shops);
         ServiceTest::TearDown();
     }
     // Sends a refresh of `type` and waits for its reply to be handled.
-    int refresh(int type, bool clearFirst = false) {
+    int refresh(int type, bool clearFirst = false)
+    {
         answer(10014, "type: 4 name: 'new' open: true nextRefresh: 7 refreshDiamond: 30 refreshTimes: 2 "
                       "seatItem { seat: 5 propid: 'exp' propNum: 3 moneyType: 'gold' moneyNum: 1 "
                       "discount: 1 bought: false }");
@@ -172,7 +175,8 @@ protected:
     ServiceList<ShopItem> shops;
 };
 
-TEST_F(ShopRefreshTest, TheMatchingRecordIsRefilledInPlace) {
+TEST_F(ShopRefreshTest, TheMatchingRecordIsRefilledInPlace)
+{
     ShopItem* before = shops[1];
     EXPECT_EQ(1, refresh(4));
     EXPECT_EQ("type: 4", request());
@@ -182,18 +186,21 @@ TEST_F(ShopRefreshTest, TheMatchingRecordIsRefilledInPlace) {
               describe(shops));
 }
 
-TEST_F(ShopRefreshTest, ARefreshForAnAbsentTypeChangesNothing) {
+TEST_F(ShopRefreshTest, ARefreshForAnAbsentTypeChangesNothing)
+{
     EXPECT_EQ(0, refresh(9));
     EXPECT_EQ(kShopsText, describe(shops));
 }
 
-TEST_F(ShopRefreshTest, ARefreshAfterClearIsDropped) {
+TEST_F(ShopRefreshTest, ARefreshAfterClearIsDropped)
+{
     EXPECT_EQ(0, refresh(4, true));
     EXPECT_TRUE(shops.empty());
     EXPECT_TRUE(logged("ShopModel::shopRefresh: the shop list was freed, reply dropped"));
 }
 
-TEST_F(ServiceTest, VipShopLocks) {
+TEST_F(ServiceTest, VipShopLocks)
+{
     PlayerVarData* player = PlayerVarData::getInstance();
     struct LockCase {
         int type;
@@ -215,9 +222,13 @@ TEST_F(ServiceTest, VipShopLocks) {
     player->reset();
 }
 
-std::time_t fixedClock() { return 1767225600; }
+std::time_t fixedClock()
+{
+    return 1767225600;
+}
 
-TEST_F(ServiceTest, ChargeRequests) {
+TEST_F(ServiceTest, ChargeRequests)
+{
     ChargeModel* charge = ChargeModel::getInstance();
     Util::setDeviceClock(fixedClock);
     Util::setTimeOffset(40);
@@ -228,8 +239,7 @@ TEST_F(ServiceTest, ChargeRequests) {
                  std::ostringstream out;
                  for (const ChargeItem* c : l) {
                      out << "[" << c->chargeId << " " << c->baseDiamond << " " << c->baseDiamondDesc << " "
-                         << c->presentDiamondDesc << " " << c->first << " " << c->money << " "
-                         << c->moneyDesc << "]";
+                         << c->presentDiamondDesc << " " << c->first << " " << c->money << " " << c->moneyDesc << "]";
                  }
                  o.set(out.str());
                  charge->clear(l);
@@ -250,37 +260,30 @@ TEST_F(ServiceTest, ChargeRequests) {
          "", "moneyType: \"rmb\"", "0", "ChargeModel::getChargeList done"},
         {"order", 10100,
          [=](Outcome& o) {
-             charge->getChargeInfo("c1", "test", [&o](const std::string& id, int money) {
-                 o.set(id + " " + std::to_string(money));
-             });
+             charge->getChargeInfo("c1", "test",
+                                   [&o](const std::string& id, int money) { o.set(id + " " + std::to_string(money)); });
          },
          "orderid: 'o9' money: 6 moneyType: 'rmb'", "chargeId: \"c1\" channel: \"test\"", "o9 6",
          "ChargeModel::getChargeInfo done"},
         {"payment outcome: the game clock, no third-party id", 10102,
          [=](Outcome& o) { charge->uploadChargeResult("o9", "failed", [&o] { o.set("sent"); }); }, "",
-         "orderid: \"o9\" result: \"failed\" payedTime: 1767225640", "sent",
-         "ChargeModel::uploadChargeResult done"},
+         "orderid: \"o9\" result: \"failed\" payedTime: 1767225640", "sent", "ChargeModel::uploadChargeResult done"},
         {"result query: both ids present and empty; 'Success' is failed", 10101,
-         [=](Outcome& o) {
-             charge->queryChargeResult("", "", [&o](int code) { o.set(std::to_string(code)); });
-         },
-         "result: 'Success' tips: 'x'", "orderid: \"\" thirdOrderid: \"\"", "2",
-         "ChargeModel::queryChargeResult done"},
+         [=](Outcome& o) { charge->queryChargeResult("", "", [&o](int code) { o.set(std::to_string(code)); }); },
+         "result: 'Success' tips: 'x'", "orderid: \"\" thirdOrderid: \"\"", "2", "ChargeModel::queryChargeResult done"},
         {"result query: processed", 10101,
-         [=](Outcome& o) {
-             charge->queryChargeResult("o9", "t9", [&o](int code) { o.set(std::to_string(code)); });
-         },
-         "result: 'processed'", "orderid: \"o9\" thirdOrderid: \"t9\"", "1",
-         "ChargeModel::queryChargeResult done"},
-        {"diamond purchase", 10015, [=](Outcome& o) { charge->charge("c2", [&o] { o.set("done"); }); },
-         "vipLevel: 3", "chargeId: \"c2\"", "done", "ChargeModel::charge done"},
+         [=](Outcome& o) { charge->queryChargeResult("o9", "t9", [&o](int code) { o.set(std::to_string(code)); }); },
+         "result: 'processed'", "orderid: \"o9\" thirdOrderid: \"t9\"", "1", "ChargeModel::queryChargeResult done"},
+        {"diamond purchase", 10015, [=](Outcome& o) { charge->charge("c2", [&o] { o.set("done"); }); }, "vipLevel: 3",
+         "chargeId: \"c2\"", "done", "ChargeModel::charge done"},
     };
     runCases(cases);
     Util::setTimeOffset(0);
     Util::setDeviceClock(nullptr);
 }
 
-TEST_F(ServiceTest, VipInfoWritesThePlayerValuesAndAbsentOnesAsZero) {
+TEST_F(ServiceTest, VipInfoWritesThePlayerValuesAndAbsentOnesAsZero)
+{
     PlayerVarData* player = PlayerVarData::getInstance();
     player->sumAmount = 500;
     player->sumDiamond = 40;
@@ -297,12 +300,13 @@ TEST_F(ServiceTest, VipInfoWritesThePlayerValuesAndAbsentOnesAsZero) {
     player->reset();
 }
 
-TEST(ChargeResult, ServerWords) {
+TEST(ChargeResult, ServerWords)
+{
     const std::pair<const char*, int> cases[] = {
-        {"success", 1}, {"processed", 1}, {"cancel", 3}, {"timeout", 5},
+        {"success", 1}, {"processed", 1}, {"cancel", 3},  {"timeout", 5},
         {"failed", 2},  {"", 2},          {"Success", 2}, {"other", 2},
     };
     for (const auto& c : cases) EXPECT_EQ(c.second, ChargeModel::getChargeResult(c.first)) << c.first;
 }
 
-}  // namespace
+} // namespace

@@ -16,21 +16,28 @@ using servicetest::Case;
 using servicetest::Outcome;
 using servicetest::ServiceTest;
 
-TaskModel* tasks() { return TaskModel::getInstance(); }
-PlayerVarData* player() { return PlayerVarData::getInstance(); }
+TaskModel* tasks()
+{
+    return TaskModel::getInstance();
+}
+PlayerVarData* player()
+{
+    return PlayerVarData::getInstance();
+}
 
-std::string describe(const ServiceList<TaskProps>& props) {
+std::string describe(const ServiceList<TaskProps>& props)
+{
     std::string out;
     for (const TaskProps* p : props) out += " " + p->propid + "x" + std::to_string(p->propNum);
     return out;
 }
 
-std::string describe(const ServiceList<TaskItem>& list) {
+std::string describe(const ServiceList<TaskItem>& list)
+{
     std::ostringstream out;
     for (const TaskItem* t : list) {
-        out << "[" << t->taskid << "|" << t->name << "|" << t->taskDesc << "|" << t->rewardDesc << "|"
-            << t->progress << "|" << t->state << "|" << t->scene << "|" << t->icon << "|"
-            << describe(t->props) << "]";
+        out << "[" << t->taskid << "|" << t->name << "|" << t->taskDesc << "|" << t->rewardDesc << "|" << t->progress
+            << "|" << t->state << "|" << t->scene << "|" << t->icon << "|" << describe(t->props) << "]";
     }
     return out.str();
 }
@@ -44,11 +51,13 @@ const char* const kTaskText = "[t1|n|d|r|1/3|0|goToScene('scenes/mine')|i| goldx
 // The player cache starts and ends empty; no refresh hook is left behind.
 class PlayerTest : public ServiceTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ServiceTest::SetUp();
         player()->reset();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         player()->reset();
         tasks()->setListener(nullptr);
         ServiceTest::TearDown();
@@ -58,7 +67,8 @@ protected:
 using TaskTest = PlayerTest;
 using RoleTest = PlayerTest;
 
-TEST_F(TaskTest, TaskRequestsAndRecords) {
+TEST_F(TaskTest, TaskRequestsAndRecords)
+{
     const std::vector<Case> cases = {
         {"task list of one type; scene copied unchanged", 60030,
          [](Outcome& o) {
@@ -72,8 +82,7 @@ TEST_F(TaskTest, TaskRequestsAndRecords) {
          [](Outcome& o) {
              tasks()->getTaskList(1, [&o](ServiceList<TaskItem>& l) { o.set("size " + std::to_string(l.size())); });
          },
-         "roleLevel: 1 currentExp: 0 powerCdTime: 0", "type: 1", "size 0",
-         "TaskModel::getTaskList done"},
+         "roleLevel: 1 currentExp: 0 powerCdTime: 0", "type: 1", "size 0", "TaskModel::getTaskList done"},
         {"claim: the list after the claim", 60031,
          [](Outcome& o) {
              tasks()->acceptTaskReward(1, "t1", [&o](ServiceList<TaskItem>& l) {
@@ -88,12 +97,10 @@ TEST_F(TaskTest, TaskRequestsAndRecords) {
              tasks()->getActiveList([&o](ServiceList<ActiveItem>& l) {
                  std::ostringstream out;
                  for (const ActiveItem* a : l) {
-                     out << a->activityid << "|" << a->name << "|" << a->rule << "|" << a->des << "|"
-                         << a->attention << "|" << a->state << "|" << a->startTime << "|" << a->endTime
-                         << "|" << a->completeCondition;
+                     out << a->activityid << "|" << a->name << "|" << a->rule << "|" << a->des << "|" << a->attention
+                         << "|" << a->state << "|" << a->startTime << "|" << a->endTime << "|" << a->completeCondition;
                      for (const RewardItem* r : a->rewards) {
-                         out << " {" << r->rewardid << " " << r->title << " " << r->state
-                             << describe(r->props) << "}";
+                         out << " {" << r->rewardid << " " << r->title << " " << r->state << describe(r->props) << "}";
                      }
                  }
                  o.set(out.str());
@@ -113,7 +120,8 @@ TEST_F(TaskTest, TaskRequestsAndRecords) {
     runCases(cases);
 }
 
-TEST_F(TaskTest, AClaimWritesThePlayerValuesAlsoWithoutCallback) {
+TEST_F(TaskTest, AClaimWritesThePlayerValuesAlsoWithoutCallback)
+{
     player()->roleLevel = 12;
     player()->currentExp = 50;
     std::vector<std::string> seen;
@@ -129,9 +137,10 @@ TEST_F(TaskTest, AClaimWritesThePlayerValuesAlsoWithoutCallback) {
     EXPECT_EQ(1767225000, player()->powerCdTime.value);
 }
 
-TEST_F(TaskTest, TheRefreshHookRunsOnlyWhileInstalled) {
+TEST_F(TaskTest, TheRefreshHookRunsOnlyWhileInstalled)
+{
     int reloads = 0;
-    tasks()->refreshTask();  // nothing installed: nothing happens
+    tasks()->refreshTask(); // nothing installed: nothing happens
     tasks()->setListener([&reloads] { ++reloads; });
     tasks()->refreshTask();
     EXPECT_EQ(1, reloads);
@@ -141,40 +150,40 @@ TEST_F(TaskTest, TheRefreshHookRunsOnlyWhileInstalled) {
     EXPECT_EQ(1, reloads);
 }
 
-TEST(TaskRule, LineBreaksBecomeMarks) {
+TEST(TaskRule, LineBreaksBecomeMarks)
+{
     EXPECT_EQ("a\\nb\\nc", TaskModel::ruleText("a<br>b\nc"));
     EXPECT_EQ("\\n\\n", TaskModel::ruleText("\n<br>"));
     EXPECT_EQ("<b r>", TaskModel::ruleText("<b r>"));
 }
 
-TEST_F(ServiceTest, DepotRequests) {
+TEST_F(ServiceTest, DepotRequests)
+{
     DepotModel* depot = DepotModel::getInstance();
     auto done = [](Outcome& o) { return [&o] { o.set("done"); }; };
     const std::vector<Case> cases = {
-        {"sell", 10008, [=](Outcome& o) { depot->sellProps("scrap", 4, done(o)); }, "",
-         "propid: \"scrap\" propNum: 4", "done", "DepotModel::sellProps done"},
-        {"open a box", 10009, [=](Outcome& o) { depot->openBox("box_1", done(o)); }, "",
-         "propid: \"box_1\"", "done", "DepotModel::openBox done"},
-        {"stamina card logs its short name", 10010,
-         [=](Outcome& o) { depot->usePowerCard("card", done(o)); }, "", "propid: \"card\"", "done",
-         "DepotModel::usePower done"},
-        {"sell all useless items: no body", 10027,
-         [=](Outcome& o) { depot->sellAllUselessProps(done(o)); }, "", "<none>", "done",
-         "DepotModel::sellAllUselessProps done"},
+        {"sell", 10008, [=](Outcome& o) { depot->sellProps("scrap", 4, done(o)); }, "", "propid: \"scrap\" propNum: 4",
+         "done", "DepotModel::sellProps done"},
+        {"open a box", 10009, [=](Outcome& o) { depot->openBox("box_1", done(o)); }, "", "propid: \"box_1\"", "done",
+         "DepotModel::openBox done"},
+        {"stamina card logs its short name", 10010, [=](Outcome& o) { depot->usePowerCard("card", done(o)); }, "",
+         "propid: \"card\"", "done", "DepotModel::usePower done"},
+        {"sell all useless items: no body", 10027, [=](Outcome& o) { depot->sellAllUselessProps(done(o)); }, "",
+         "<none>", "done", "DepotModel::sellAllUselessProps done"},
         {"all experience items: useType 2 without propid and num", 10028,
-         [=](Outcome& o) { depot->importAllExp(done(o)); }, "", "useType: 2", "done",
-         "DepotModel::importAllExp done"},
-        {"some experience items", 10028, [=](Outcome& o) { depot->importExp("oil", 3, done(o)); },
-         "", "useType: 1 propid: \"oil\" num: 3", "done", "DepotModel::importExp done"},
-        {"open all boxes: no body", 10029, [=](Outcome& o) { depot->openAllBox(done(o)); }, "",
-         "<none>", "done", "DepotModel::openAllBox done"},
+         [=](Outcome& o) { depot->importAllExp(done(o)); }, "", "useType: 2", "done", "DepotModel::importAllExp done"},
+        {"some experience items", 10028, [=](Outcome& o) { depot->importExp("oil", 3, done(o)); }, "",
+         "useType: 1 propid: \"oil\" num: 3", "done", "DepotModel::importExp done"},
+        {"open all boxes: no body", 10029, [=](Outcome& o) { depot->openAllBox(done(o)); }, "", "<none>", "done",
+         "DepotModel::openAllBox done"},
     };
     runCases(cases);
     DepotModel::getInstance()->openAllBox(nullptr);
     EXPECT_TRUE(nettest::pumpUntil([this] { return loggedCount("DepotModel::openAllBox done") == 2; }));
 }
 
-TEST_F(RoleTest, RoleRequests) {
+TEST_F(RoleTest, RoleRequests)
+{
     RoleModel* role = RoleModel::getInstance();
     const std::vector<Case> cases = {
         {"random nickname", 10018,
@@ -189,13 +198,11 @@ TEST_F(RoleTest, RoleRequests) {
                  o.set(r + " " + player()->nickName.value + " " + std::to_string(player()->headerIcon.value));
              });
          },
-         "result: 0 error: 'ignored'", "nickName: \"Ace\" headerIcon: 3", "ok Ace 3",
-         "RoleModel::createRole done"},
+         "result: 0 error: 'ignored'", "nickName: \"Ace\" headerIcon: 3", "ok Ace 3", "RoleModel::createRole done"},
         {"refused without an error text: empty, cache unchanged", 10001,
          [=](Outcome& o) {
              role->createRole(5, "Bee", [&o](const std::string& r) {
-                 o.set("[" + r + "] " + player()->nickName.value + " " +
-                       std::to_string(player()->headerIcon.value));
+                 o.set("[" + r + "] " + player()->nickName.value + " " + std::to_string(player()->headerIcon.value));
              });
          },
          "result: 1", "nickName: \"Bee\" headerIcon: 5", "[] Ace 3", "RoleModel::createRole done"},
@@ -207,7 +214,8 @@ TEST_F(RoleTest, RoleRequests) {
     EXPECT_TRUE(logged("RoleModel::exchange"));
 }
 
-TEST_F(RoleTest, CreatingTheRoleTheCacheHoldsNotifiesNobody) {
+TEST_F(RoleTest, CreatingTheRoleTheCacheHoldsNotifiesNobody)
+{
     player()->nickName = std::string("Ace");
     player()->headerIcon = 3;
     int notified = 0;
@@ -221,4 +229,4 @@ TEST_F(RoleTest, CreatingTheRoleTheCacheHoldsNotifiesNobody) {
     EXPECT_EQ(0, notified);
 }
 
-}  // namespace
+} // namespace

@@ -35,12 +35,16 @@ struct Posts {
     void watch(const std::vector<std::string>& which)
     {
         for (const std::string& n : which)
-            engine::NotificationCenter::getInstance()->addObserver(this, n, [this, n](engine::Ref*) { names.push_back(n); });
+            engine::NotificationCenter::getInstance()->addObserver(this, n,
+                                                                   [this, n](engine::Ref*) { names.push_back(n); });
     }
     ~Posts() { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
 };
 
-size_t umengCalls(const std::string& name) { return umeng::stub::callsOf(name).size(); }
+size_t umengCalls(const std::string& name)
+{
+    return umeng::stub::callsOf(name).size();
+}
 
 void expectNear(const engine::Vec2& p, float x, float y, const char* what)
 {
@@ -161,7 +165,7 @@ TEST_F(StartupTest, DesignResolutionAndVisibleRectFollowTheFrame)
         EXPECT_NEAR(view->getVisibleSize().width, c.visibleW, 0.01f);
         EXPECT_NEAR(view->getVisibleSize().height, c.visibleH, 0.01f);
 
-        VisibleRect::refresh();   // computed once per process; these frames need it again
+        VisibleRect::refresh(); // computed once per process; these frames need it again
         engine::Rect r = VisibleRect::getVisibleRect();
         EXPECT_NEAR(r.origin.x, c.x, 0.01f);
         EXPECT_NEAR(r.origin.y, c.y, 0.01f);
@@ -204,7 +208,7 @@ TEST_F(StartupTest, BackgroundAndForegroundHooksBeforeAndAfterTheLoad)
     app->applicationDidEnterBackground();
     EXPECT_FALSE(director->isAnimationRunning());
     EXPECT_EQ(fmodstub::log().suspends, 1);
-    step(200);   // nothing runs while stopped
+    step(200); // nothing runs while stopped
     EXPECT_EQ(director->getTotalFrames(), 10u);
     EXPECT_FALSE(GameData::getInstance()->isDataLoaded());
     app->applicationWillEnterForeground();
@@ -215,7 +219,7 @@ TEST_F(StartupTest, BackgroundAndForegroundHooksBeforeAndAfterTheLoad)
     EXPECT_EQ(umengCalls("applicationWillEnterForeground"), 0u);
     EXPECT_TRUE(javaside::callsOf("startPush").empty());
 
-    step(82);   // frame 92: the load
+    step(82); // frame 92: the load
     ASSERT_TRUE(GameData::getInstance()->isDataLoaded());
     umeng::stub::reset();
     javaside::clearCalls();

@@ -53,7 +53,7 @@ TEST_F(StartupTest, LogoColoursFollowTheCustomerFile)
 {
     struct Case {
         const char* name;
-        std::optional<std::string> file;   // none: no file at all
+        std::optional<std::string> file; // none: no file at all
         Color3B launch;
         Color3B logo2;
     };
@@ -68,14 +68,11 @@ TEST_F(StartupTest, LogoColoursFollowTheCustomerFile)
          Color3B(255, 0, 128), kWhite},
         {"low 8 bits", std::string(R"({"data_config": {"logo_bg_color": {"r": 256, "g": -1, "b": 10}}})"),
          Color3B(0, 255, 10), kWhite},
-        {"one float component",
-         std::string(R"({"data_config": {"logo_bg_color": {"r": 10.0, "g": 1, "b": 2},
+        {"one float component", std::string(R"({"data_config": {"logo_bg_color": {"r": 10.0, "g": 1, "b": 2},
                                           "logo2_bg_color": {"r": 1, "g": 2, "b": 3}}})"),
          kWhite, Color3B(1, 2, 3)},
-        {"missing component", std::string(R"({"data_config": {"logo_bg_color": {"r": 1, "g": 2}}})"), kWhite,
-         kWhite},
-        {"text component",
-         std::string(R"({"data_config": {"logo_bg_color": {"r": 9, "g": 8, "b": 7},
+        {"missing component", std::string(R"({"data_config": {"logo_bg_color": {"r": 1, "g": 2}}})"), kWhite, kWhite},
+        {"text component", std::string(R"({"data_config": {"logo_bg_color": {"r": 9, "g": 8, "b": 7},
                                           "logo2_bg_color": {"r": "1", "g": 2, "b": 3}}})"),
          Color3B(9, 8, 7), kWhite},
         {"nested 100,000 deep", testsupport::deepJsonObject(), kWhite, kWhite},
@@ -136,12 +133,12 @@ TEST_F(StartupTest, DataLoadsInFrame92InItsOrder)
     EXPECT_FALSE(umeng::stub::started());
     EXPECT_EQ(engine::ShaderCache::getInstance()->getProgram("grey_scale"), nullptr);
 
-    step(1);   // frame 92: the 1.5 s once-timer of the splash
+    step(1); // frame 92: the 1.5 s once-timer of the splash
     EXPECT_TRUE(GameData::getInstance()->isDataLoaded());
     EXPECT_GT(GameData::getInstance()->getPushTable().count(), 0u);
     const std::vector<std::string> expected = {
-        "loading static data",        "load: GameData::preloadData", "load: lua/game_data.lua",
-        "load: game_data_init",       "load: UserData::init",        "load: FileCache::init",
+        "loading static data",          "load: GameData::preloadData", "load: lua/game_data.lua",
+        "load: game_data_init",         "load: UserData::init",        "load: FileCache::init",
         "load: FileCache::cacheShader", "load: analytics session",
     };
     std::vector<std::string> steps = logLines("load");
@@ -195,7 +192,7 @@ TEST_F(StartupTest, SecondLogoSequenceLeadsToTheStartScene)
     EXPECT_LT(backdrop->getOpacity(), 255);
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(second->isVisible());
-    step(10);   // frame 112
+    step(10); // frame 112
     EXPECT_EQ(backdrop->getOpacity(), 255);
     EXPECT_FALSE(first->isVisible());
     EXPECT_TRUE(second->isVisible());
@@ -227,7 +224,7 @@ TEST_F(StartupTest, ScriptFailuresInTheLoadDoNotStopTheSplash)
 {
     struct Case {
         const char* name;
-        const char* script;   // none: no lua/game_data.lua at all
+        const char* script; // none: no lua/game_data.lua at all
     };
     const Case cases[] = {
         {"no file", nullptr},

@@ -26,7 +26,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::time_t fixedClock() { return StartupTest::kClock; }
+std::time_t fixedClock()
+{
+    return StartupTest::kClock;
+}
 
 const char* const kGameShaders[] = {"blink_white", "grey_scale", "grey_scale_dim", "mask_sp0"};
 
@@ -120,6 +123,6 @@ std::vector<std::string> StartupTest::logLines(const std::string& prefix) const
 ::testing::AssertionResult sameColor(const engine::Color3B& a, const engine::Color3B& b)
 {
     if (a == b) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << int(a.r) << "," << int(a.g) << "," << int(a.b) << ") vs (" << int(b.r)
-                                         << "," << int(b.g) << "," << int(b.b) << ")";
+    return ::testing::AssertionFailure() << "(" << int(a.r) << "," << int(a.g) << "," << int(a.b) << ") vs ("
+                                         << int(b.r) << "," << int(b.g) << "," << int(b.b) << ")";
 }

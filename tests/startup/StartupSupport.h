@@ -13,11 +13,11 @@
 
 namespace engine {
 class Scene;
-}
+} // namespace engine
 
 class StartupTest : public ::testing::Test {
 public:
-    static constexpr std::time_t kClock = 1700000000;   // the device clock in these tests
+    static constexpr std::time_t kClock = 1700000000; // the device clock in these tests
 
 protected:
     void SetUp() override;
@@ -40,8 +40,8 @@ protected:
     std::vector<std::string> logLines(const std::string& prefix = "") const;
     void clearLog() { m_log.clear(); }
 
-    std::string m_root;     // scratch folder
-    std::string m_assets;   // its asset root, ending with "/"
+    std::string m_root;   // scratch folder
+    std::string m_assets; // its asset root, ending with "/"
     std::vector<std::string> m_log;
 };
 

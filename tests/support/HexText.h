@@ -5,7 +5,8 @@
 
 namespace testsupport {
 
-inline std::string hex(const std::string& bytes) {
+inline std::string hex(const std::string& bytes)
+{
     static const char* digits = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : bytes) {
@@ -16,4 +17,4 @@ inline std::string hex(const std::string& bytes) {
     return out;
 }
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -34,7 +34,7 @@ public:
     // Writes a file under the folder, making its folders.
     void write(const std::string& relative, const std::string& text) const { writeFile(dir + relative, text); }
 
-    const std::string dir;   // ends with "/"
+    const std::string dir; // ends with "/"
 
 private:
     engine::FileUtils* m_fu;

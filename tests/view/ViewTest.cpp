@@ -36,12 +36,14 @@ using view::SceneRenderer;
 constexpr int W = 64;
 constexpr int H = 64;
 
-std::string goldenPath(const std::string& name) {
+std::string goldenPath(const std::string& name)
+{
     return std::string(VIRETH_TEST_DATA_DIR) + "/golden/" + name + ".png";
 }
 
 // Writes a PNG of straight RGBA pixels made by `colour(x, y)`.
-void writeImage(const std::string& path, int w, int h, const std::function<uint32_t(int, int)>& colour) {
+void writeImage(const std::string& path, int w, int h, const std::function<uint32_t(int, int)>& colour)
+{
     std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -54,7 +56,8 @@ void writeImage(const std::string& path, int w, int h, const std::function<uint3
 
 class ViewTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         dir = std::filesystem::temp_directory_path() / ("vireth-view-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         // quad.png: four quadrants (red top left, green top right, blue bottom left, white bottom right).
@@ -77,14 +80,16 @@ protected:
         Director::getInstance()->runWithScene(scene);
         Director::getInstance()->stepFrame(1.0f / 60.0f);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Director::destroyInstance();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
 
     // Draws the scene into a W x H canvas, design points = pixels.
-    Canvas draw() {
+    Canvas draw()
+    {
         Canvas canvas(W, H);
         canvas.clear(0, 0, 0, 255);
         AffineTransform w2f;
@@ -95,7 +100,8 @@ protected:
     }
 
     // Number of pixels that differ from the golden picture by more than `tol` in a channel.
-    static int differences(const Canvas& canvas, const std::string& name, int tol = 3) {
+    static int differences(const Canvas& canvas, const std::string& name, int tol = 3)
+    {
         view::Image golden;
         if (!view::readPng(goldenPath(name), golden) || golden.width != canvas.width() ||
             golden.height != canvas.height())
@@ -113,7 +119,8 @@ protected:
         return diff;
     }
 
-    static void expectGolden(const Canvas& canvas, const std::string& name) {
+    static void expectGolden(const Canvas& canvas, const std::string& name)
+    {
         if (std::getenv("VIRETH_UPDATE_GOLDEN")) {
             ASSERT_TRUE(view::writePng(canvas, goldenPath(name)));
             return;
@@ -137,7 +144,8 @@ struct SceneCase {
     std::function<void(Scene*)> build;
 };
 
-Sprite* quadSprite(float x, float y, float rotation, float sx, float sy) {
+Sprite* quadSprite(float x, float y, float rotation, float sx, float sy)
+{
     Sprite* s = Sprite::create("quad.png");
     s->setPosition(x, y);
     s->setRotation(rotation);
@@ -225,11 +233,12 @@ const SceneCase kCases[] = {
      }},
 };
 
-TEST_F(ViewTest, ScenesMatchTheirStoredPictures) {
+TEST_F(ViewTest, ScenesMatchTheirStoredPictures)
+{
     // The grey shader is known to the cache by name, as the game's caches register it.
     if (!ShaderCache::getInstance()->getProgram("grey_scale"))
-        ShaderCache::getInstance()->addProgram(
-            GLProgram::createLinked(GLProgram::positionTextureColorVert(), "grey"), "grey_scale");
+        ShaderCache::getInstance()->addProgram(GLProgram::createLinked(GLProgram::positionTextureColorVert(), "grey"),
+                                               "grey_scale");
     for (const SceneCase& c : kCases) {
         SCOPED_TRACE(c.name);
         if (std::string(c.name).find("label") != std::string::npos && !renderer.text().hasFont()) {
@@ -243,9 +252,10 @@ TEST_F(ViewTest, ScenesMatchTheirStoredPictures) {
     }
 }
 
-TEST_F(ViewTest, AWrongTransformOrBlendDoesNotMatch) {
+TEST_F(ViewTest, AWrongTransformOrBlendDoesNotMatch)
+{
     // The same scenes drawn a little wrong must be told apart from the stored pictures.
-    Sprite* s = quadSprite(20, 44, 35.0f, 1.5f, 1.0f);   // 5 degrees off
+    Sprite* s = quadSprite(20, 44, 35.0f, 1.5f, 1.0f); // 5 degrees off
     scene->addChild(s);
     Sprite* flipped = quadSprite(46, 18, 0.0f, 1.0f, 2.0f);
     flipped->setFlipX(true);
@@ -259,7 +269,8 @@ TEST_F(ViewTest, AWrongTransformOrBlendDoesNotMatch) {
     EXPECT_GT(differences(draw(), "additive_over_layer"), 20);
 }
 
-TEST_F(ViewTest, PixelsFollowTheBlendAndColourRules) {
+TEST_F(ViewTest, PixelsFollowTheBlendAndColourRules)
+{
     // Opaque blue layer, a half-transparent orange pixel drawn normally and additively.
     scene->addChild(ColorLayer::create(Color4B(0, 0, 100, 255), 64, 64));
     Sprite* normal = Sprite::create("glow.png");
@@ -288,9 +299,10 @@ TEST_F(ViewTest, PixelsFollowTheBlendAndColourRules) {
     EXPECT_NEAR(px[0], 128, 1);
 }
 
-TEST_F(ViewTest, WhatCannotBeDrawnIsOutlinedWithItsName) {
+TEST_F(ViewTest, WhatCannotBeDrawnIsOutlinedWithItsName)
+{
     Sprite* missing = Sprite::create();
-    missing->setTexture(Texture2D::create("", 8, 8));   // a made texture with no pixels
+    missing->setTexture(Texture2D::create("", 8, 8)); // a made texture with no pixels
     missing->setName("made");
     missing->setPosition(32, 32);
     scene->addChild(missing);
@@ -298,13 +310,14 @@ TEST_F(ViewTest, WhatCannotBeDrawnIsOutlinedWithItsName) {
     ASSERT_EQ(1u, renderer.getFallbacks().size());
     EXPECT_EQ(missing->getDescription(), renderer.getFallbacks()[0]);
     uint8_t px[4];
-    pixel(c, 28, 31, px);   // the left edge of its 8 x 8 box
+    pixel(c, 28, 31, px); // the left edge of its 8 x 8 box
     EXPECT_EQ(255, px[0]);
     EXPECT_EQ(0, px[1]);
     EXPECT_EQ(255, px[2]);
 }
 
-TEST_F(ViewTest, ProgressTimersShowTheirShare) {
+TEST_F(ViewTest, ProgressTimersShowTheirShare)
+{
     Sprite* s = Sprite::create("frame.png");
     ProgressTimer* bar = ProgressTimer::create(s);
     bar->setType(ProgressTimer::Type::Bar);
@@ -316,13 +329,14 @@ TEST_F(ViewTest, ProgressTimersShowTheirShare) {
     scene->addChild(bar);
     Canvas c = draw();
     uint8_t px[4];
-    pixel(c, 10, 32, px);   // left border shows
+    pixel(c, 10, 32, px); // left border shows
     EXPECT_EQ(255, px[1]);
-    pixel(c, 53, 32, px);   // right border is cut off
+    pixel(c, 53, 32, px); // right border is cut off
     EXPECT_EQ(0, px[0]);
 }
 
-TEST(ViewImages, UndecodableDataGivesAnEmptyImage) {
+TEST(ViewImages, UndecodableDataGivesAnEmptyImage)
+{
     view::Image img;
     const unsigned char junk[] = {0x89, 'P', 'N', 'G', 0, 1, 2};
     EXPECT_FALSE(view::ImageStore::decode(junk, sizeof junk, img));

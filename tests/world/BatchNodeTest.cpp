@@ -83,7 +83,7 @@ TEST_F(BatchTest, PlainChildrenFirstThenNormalAtlasesThenAdditiveOnes)
 {
     CCBaseElementBatchNode* batch = world->getBatchNodes(3);
     ArmatureElement* glow = element(batch, true, "glow");
-    engine::Armature* plain = duo(false);   // not an element: drawn as the loop reaches it
+    engine::Armature* plain = duo(false); // not an element: drawn as the loop reaches it
     batch->addChild(plain);
     ArmatureElement* body = element(batch, false, "body");
     ArmatureElement* body2 = element(batch, false, "body2");
@@ -100,9 +100,9 @@ TEST_F(BatchTest, PlainChildrenFirstThenNormalAtlasesThenAdditiveOnes)
     frames(1);
     const auto& calls = engine::RenderRecord::getDrawCalls();
     ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[0].atlas, plain->getTextureAtlas());   // the plain armature, at once
+    EXPECT_EQ(calls[0].atlas, plain->getTextureAtlas()); // the plain armature, at once
     EXPECT_EQ(calls[1].atlas, bodySkin->getTextureAtlas());
-    EXPECT_EQ(calls[1].quads, 4);   // both normal elements in one call
+    EXPECT_EQ(calls[1].quads, 4); // both normal elements in one call
     EXPECT_EQ(calls[1].blend, (engine::BlendFunc{1, 771}));
     EXPECT_EQ(calls[2].atlas, glowSkin->getTextureAtlas());
     EXPECT_EQ(calls[2].quads, 2);
@@ -173,7 +173,7 @@ TEST_F(BatchTest, AdditiveBlendIsOneOne)
     CCBaseElementBatchNode::addTextureAltals(x, count, list);
     CCBaseElementBatchNode::addTextureAltals(nullptr, count, list);
     EXPECT_EQ(count, 1);
-    count = 0;   // a new frame reuses the entries
+    count = 0; // a new frame reuses the entries
     CCBaseElementBatchNode::addTextureAltals(y, count, list);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(list.size(), 1u);
@@ -225,9 +225,10 @@ TEST_F(LetterboxTest, BordersCoverWhatLiesOutsideTheVisibleRectangle)
     struct Case {
         float w, h;
         int borders;
-        float rotation;   // of the first border
+        float rotation; // of the first border
     };
-    for (const Case& c : {Case{480, 800, 0, 0}, Case{960, 1600, 0, 0}, Case{1080, 1920, 2, 0}, Case{1920, 1080, 2, -90}}) {
+    for (const Case& c :
+         {Case{480, 800, 0, 0}, Case{960, 1600, 0, 0}, Case{1080, 1920, 2, 0}, Case{1920, 1080, 2, -90}}) {
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
         frame(c.w, c.h);
         CCLayerEx* layer = CCLayerEx::create();
@@ -244,12 +245,12 @@ TEST_F(LetterboxTest, BordersCoverWhatLiesOutsideTheVisibleRectangle)
         EXPECT_EQ(second->getRotation(), -c.rotation);
         const float length = c.rotation == 0 ? v.size.width : v.size.height;
         EXPECT_FLOAT_EQ(first->getScaleX(), length / first->getContentSize().width);
-        if (c.rotation == 0) {   // above and below
+        if (c.rotation == 0) { // above and below
             EXPECT_EQ(first->getAnchorPoint(), engine::Vec2(0, 0));
             EXPECT_EQ(first->getPosition(), v.origin + engine::Vec2(0, v.size.height));
             EXPECT_EQ(second->getAnchorPoint(), engine::Vec2(0, 1));
             EXPECT_EQ(second->getPosition(), v.origin);
-        } else {   // left and right
+        } else { // left and right
             EXPECT_EQ(first->getPosition(), v.origin);
             EXPECT_EQ(second->getAnchorPoint(), engine::Vec2(1, 0));
             EXPECT_EQ(second->getPosition(), v.origin + engine::Vec2(v.size.width, 0));
@@ -262,10 +263,10 @@ using ContentTest = LetterboxTest;
 
 TEST_F(ContentTest, TapEffectPlaysAtTheTouchInAWorldWithASceneElement)
 {
-    FileCache::clear();   // earlier tests looked for the effect where there is none
+    FileCache::clear(); // earlier tests looked for the effect where there is none
     Probe* screen = touchable("screen", {100, 100});
     tap({100, 100});
-    EXPECT_EQ(world->getTapEffect(), nullptr);   // no scene element: no effect
+    EXPECT_EQ(world->getTapEffect(), nullptr); // no scene element: no effect
     world->setSceneElement(screen);
     tap({100, 100});
     engine::Armature* effect = world->getTapEffect();
@@ -274,7 +275,7 @@ TEST_F(ContentTest, TapEffectPlaysAtTheTouchInAWorldWithASceneElement)
     EXPECT_EQ(effect->getLocalZOrder(), 999);
     EXPECT_EQ(effect->getPosition(), engine::Vec2(100, 100));
     EXPECT_EQ(effect->getAnimation()->getCurrentMovementID(), "tap");
-    tap({300, 500});   // taps elsewhere move the same effect
+    tap({300, 500}); // taps elsewhere move the same effect
     EXPECT_EQ(world->getTapEffect(), effect);
     EXPECT_EQ(effect->getPosition(), engine::Vec2(300, 500));
     world->setShowTapEffect(false);

@@ -24,7 +24,10 @@ public:
     }
 };
 
-BaseElement* constructScreenProbe() { return new ScreenProbe(); }
+BaseElement* constructScreenProbe()
+{
+    return new ScreenProbe();
+}
 
 const char* const kScreenType = "StageInfoElement";
 
@@ -105,7 +108,7 @@ TEST_F(SceneStackTest, AScreenSceneHoldsALetterboxAWorldAndTheScreen)
     EXPECT_EQ(screen->getOwner(), w);
     EXPECT_EQ(screen->getPosition(), engine::Vec2(240, 400));
     EXPECT_EQ(ScreenProbe::applied(), (std::vector<std::string>{"t/a x=10"}));
-    EXPECT_EQ(director()->getSceneStackSize(), 2u);   // pushed over the scene that ran before
+    EXPECT_EQ(director()->getSceneStackSize(), 2u); // pushed over the scene that ran before
 }
 
 TEST_F(SceneStackTest, ASecondPushOfTheTopNameDoesNothing)
@@ -145,7 +148,8 @@ TEST_F(SceneStackTest, PopToAndGoToReshapeTheStack)
         }
         ScreenProbe::applied().clear();
         const std::vector<InitParam> given = params({"x=10"});
-        BaseElement* screen = c.popTo ? BaseElement::popToScene(c.target, given) : BaseElement::goToScene(c.target, given);
+        BaseElement* screen =
+            c.popTo ? BaseElement::popToScene(c.target, given) : BaseElement::goToScene(c.target, given);
         ASSERT_NE(screen, nullptr);
         frames(1);
         EXPECT_EQ(shownWorld()->getSceneElement(), screen);
@@ -181,7 +185,7 @@ TEST_F(SceneStackTest, PopRebuildsTheScreenBelowWithItsParamsAndTheGivenOnes)
     EXPECT_TRUE(BaseElement::getSceneStack().empty());
     EXPECT_EQ(director()->getRunningScene(), scene);
     EXPECT_EQ(BaseElement::getTopScene().name, "");
-    BaseElement::popScene();   // nothing to pop
+    BaseElement::popScene(); // nothing to pop
     frames(1);
     EXPECT_EQ(director()->getRunningScene(), scene);
 }

@@ -48,7 +48,7 @@ TEST_F(WorldTest, SimpleTransitionEndsAfterItsDurationOrWhenTold)
     director()->replaceScene(CCTransitionSceneSimple::create(0.0f, target));
     frames(1);
     EXPECT_NE(director()->getRunningScene(), target);
-    frames(1);   // the first step of its delay
+    frames(1); // the first step of its delay
     EXPECT_EQ(director()->getRunningScene(), target);
 
     engine::Scene* next = engine::Scene::create();
@@ -87,7 +87,7 @@ TEST_F(WorldTest, TransitionScreenRunsInThenOutInHookOrder)
     EXPECT_EQ(director()->getRunningScene(), loading);
     frames(4);
     EXPECT_EQ(director()->getRunningScene(), loading);
-    frames(1);   // 0.1 s later the open-ended transition to the target runs
+    frames(1); // 0.1 s later the open-ended transition to the target runs
     engine::TransitionScene* out = layer->getOutTransition();
     ASSERT_NE(out, nullptr);
     EXPECT_EQ(director()->getRunningScene(), out);
@@ -101,7 +101,7 @@ TEST_F(WorldTest, TransitionScreenRunsInThenOutInHookOrder)
     EXPECT_EQ(director()->getRunningScene(), target);
 
     EXPECT_EQ(*log, (std::vector<std::string>{"B:onEnter", "B:onEnterTransitionDidFinish", "B:onExitTransitionDidStart",
-                                             "A:onEnter", "B:onExit", "A:onEnterTransitionDidFinish", "B:cleanup"}));
+                                              "A:onEnter", "B:onExit", "A:onEnterTransitionDidFinish", "B:cleanup"}));
 }
 
 TEST_F(WorldTest, TransitionSceneWithoutANextSceneStopsAfterTheInTransition)
@@ -115,7 +115,7 @@ TEST_F(WorldTest, TransitionSceneWithoutANextSceneStopsAfterTheInTransition)
     ASSERT_NE(layer, nullptr);
     director()->replaceScene(t);
     frames(1);
-    shutter->retain();   // the shutter lives in the old scene, which goes
+    shutter->retain(); // the shutter lives in the old scene, which goes
     frames(1);
     shutter->sendEvent("finishTransitionIn");
     frames(20);

@@ -17,8 +17,9 @@ public:
     int getWaves() const override { return waves; }
     void listen(const std::string& event)
     {
-        setEventListener(event, [this](BaseElement*, const std::string& name) { events.push_back(name); },
-                         reinterpret_cast<intptr_t>(this));
+        setEventListener(
+            event, [this](BaseElement*, const std::string& name) { events.push_back(name); },
+            reinterpret_cast<intptr_t>(this));
     }
 
     std::set<BaseElement*> created;
@@ -46,7 +47,10 @@ inline std::string grouped(int group, unsigned int mask, const std::string& more
 }
 
 // The mask bit of a group.
-constexpr unsigned int bit(int group) { return 1u << (group - 1); }
+constexpr unsigned int bit(int group)
+{
+    return 1u << (group - 1);
+}
 
 class WorldBattleTest : public WorldTest {
 protected:

@@ -34,11 +34,11 @@ TEST_F(WorldBattleTest, KillAllEnemyKillsPlanesAndLootAndToleratesDeathsThatChan
     };
     world->killAllEnemy();
     EXPECT_TRUE(first->isDead());
-    EXPECT_FALSE(second->isDead());   // removed mid-walk: out of the world, not touched
+    EXPECT_FALSE(second->isDead()); // removed mid-walk: out of the world, not touched
     EXPECT_TRUE(loot->isDead());
     EXPECT_FALSE(bullet->isDead());
     ASSERT_NE(late, nullptr);
-    EXPECT_FALSE(late->isDead());    // added after the walk began
+    EXPECT_FALSE(late->isDead()); // added after the walk began
     frames(3);
 }
 
@@ -73,15 +73,15 @@ TEST_F(WorldBattleTest, NoEnemyAliveReachesTheStagesAtOnceThenEveryTenthOfASecon
     EXPECT_TRUE(stage->events.empty());
 
     plane->RemoveSelf();
-    EXPECT_TRUE(world->isEnemyAlive());   // members stay until a pass finds them parentless
-    std::vector<int> at;                  // frames of the events
+    EXPECT_TRUE(world->isEnemyAlive()); // members stay until a pass finds them parentless
+    std::vector<int> at;                // frames of the events
     for (int f = 1; f <= 40; ++f) {
         const size_t before = stage->events.size();
         frames(1);
         if (stage->events.size() != before) at.push_back(f);
     }
     ASSERT_GE(at.size(), 5u);
-    EXPECT_LE(at[0], 2);   // the removal on the next even frame drops it
+    EXPECT_LE(at[0], 2); // the removal on the next even frame drops it
     for (size_t i = 1; i < at.size(); ++i) {
         const int gap = at[i] - at[i - 1];
         EXPECT_TRUE(gap == 6 || gap == 7) << "gap " << gap;
@@ -90,7 +90,7 @@ TEST_F(WorldBattleTest, NoEnemyAliveReachesTheStagesAtOnceThenEveryTenthOfASecon
     make<BaseElement>("again", {100, 100}, grouped(2, bit(5)));
     const size_t count = stage->events.size();
     frames(30);
-    EXPECT_LE(stage->events.size(), count);   // the next check finds the plane and stops
+    EXPECT_LE(stage->events.size(), count); // the next check finds the plane and stops
     EXPECT_EQ(stage->events.size(), count);
 }
 
@@ -100,8 +100,8 @@ TEST_F(WorldBattleTest, StagesAreListedInOrderAndLeaveWithTheirRemoval)
 {
     std::vector<std::string> added, worldEvents;
     world->setStageElementAddListener([&](BaseElement* s) { added.push_back(s->getIName()); }, 1);
-    world->setEventListener("stage_changed", [&](BaseElement*, const std::string& e) { worldEvents.push_back(e); },
-                            7);
+    world->setEventListener(
+        "stage_changed", [&](BaseElement*, const std::string& e) { worldEvents.push_back(e); }, 7);
     TestStage* one = addStage("one");
     TestStage* two = addStage("two");
     EXPECT_EQ(added, (std::vector<std::string>{"one", "two"}));
@@ -128,7 +128,7 @@ TEST_F(WorldBattleTest, AWaveDropReachesTheHandlerWithTheWaveOfTheFirstStageThat
     two->created.insert(plane);
     one->created.insert(plane);
 
-    world->requestWaveDropItem(plane);   // no handler yet: nothing
+    world->requestWaveDropItem(plane); // no handler yet: nothing
     std::vector<std::pair<int, BaseElement*>> drops;
     world->setWaveDropHandler([&](int wave, BaseElement* e) { drops.emplace_back(wave, e); });
     world->requestWaveDropItem(plane);
@@ -144,9 +144,9 @@ TEST_F(WorldBattleTest, RatesApplyOnlyToElementsAddedAfterThem)
 {
     BaseElement* before = make<BaseElement>("before", {0, 0}, grouped(2, bit(5)));
     world->contactGroupHpRateTo(2, 2.0f);
-    world->contactGroupAttackRateBy(2, 0.5f);   // none stored: 1.0 + 0.5
+    world->contactGroupAttackRateBy(2, 0.5f); // none stored: 1.0 + 0.5
     world->contactGroupAttackRateTo(4, 0.0f);
-    world->contactGroupHpRateBy(4, 0.25f);      // a stored 0 counts as 1.0
+    world->contactGroupHpRateBy(4, 0.25f); // a stored 0 counts as 1.0
     world->contactGroupShadowOn(2);
     BaseElement* after = make<BaseElement>("after", {0, 0}, grouped(2, bit(5)));
     BaseElement* loot = make<BaseElement>("loot", {0, 0}, grouped(4, bit(3)));
@@ -169,7 +169,7 @@ TEST_F(WorldBattleTest, TagRatesReplaceTheGroupRates)
     BaseElement* otherTag = make<BaseElement>("other", {0, 0}, grouped(2, bit(5), R"("tag": 2)"));
     BaseElement* untagged = make<BaseElement>("untagged", {0, 0}, grouped(2, bit(5)));
     EXPECT_FLOAT_EQ(tagged->getHpRate(), 3.0f);
-    EXPECT_FLOAT_EQ(otherTag->getHpRate(), 1.0f);   // a tag without a stored rate: 1.0
+    EXPECT_FLOAT_EQ(otherTag->getHpRate(), 1.0f); // a tag without a stored rate: 1.0
     EXPECT_FLOAT_EQ(untagged->getHpRate(), 2.0f);
 }
 
@@ -185,7 +185,7 @@ TEST_F(WorldBattleTest, DeathsInTheContactPassCountForTheScoreAndTheDiedListener
     frames(3);
     EXPECT_TRUE(plane->isDead());
     EXPECT_EQ(died, (std::vector<BaseElement*>{plane}));
-    EXPECT_EQ(world->getScore(), 16);   // trunc(11 x 1.5)
+    EXPECT_EQ(world->getScore(), 16); // trunc(11 x 1.5)
     world->setChildElementDiedListener(nullptr, 3);
 }
 
@@ -203,10 +203,10 @@ TEST_F(WorldBattleTest, MembersLeavingTheWorldAreRemovedButNeverThePlayer)
 {
     // The world rectangle is (-100, 0) to (580, 800).
     BaseElement* gone = make<BaseElement>("gone", {700, 400}, grouped(1, bit(3)));
-    BaseElement* kept = make<BaseElement>("kept", {700, 400}, grouped(1, bit(3)));   // may not be removed
+    BaseElement* kept = make<BaseElement>("kept", {700, 400}, grouped(1, bit(3))); // may not be removed
     BaseElement* player = make<BaseElement>("player", {700, 400}, grouped(3, bit(1)));
     BaseElement* inside = make<BaseElement>("inside", {300, 400}, grouped(1, bit(3)));
-    BaseElement* effect = make<BaseElement>("effect", {-300, 400});   // no group: removed asynchronously
+    BaseElement* effect = make<BaseElement>("effect", {-300, 400}); // no group: removed asynchronously
     for (BaseElement* e : {gone, player, inside, effect}) e->setCouldRemove(true);
     for (BaseElement* e : {gone, kept, player, inside, effect}) e->retain();
     frames(4);
@@ -219,7 +219,7 @@ TEST_F(WorldBattleTest, MembersLeavingTheWorldAreRemovedButNeverThePlayer)
     const auto& records = world->getContactGroups().records();
     size_t members = 0;
     for (const auto& r : records) members += r.members->size();
-    EXPECT_EQ(members, 3u);   // gone was dropped and released
+    EXPECT_EQ(members, 3u); // gone was dropped and released
     for (BaseElement* e : {gone, kept, player, inside, effect}) e->release();
 }
 
@@ -234,7 +234,7 @@ TEST_F(WorldBattleTest, GroupCommandsBelowGroupOneBuildNothingAndOthersRunOnTheW
         EXPECT_EQ(world->createAction(name, params({}), {}), nullptr) << name;
         EXPECT_NE(world->createAction(name, params({"2", "2"}), {}), nullptr) << name;
     }
-    world->runAction(world->createAction("contactGroupHpRateTo", params({"2"}), {}));   // default rate 1.0
+    world->runAction(world->createAction("contactGroupHpRateTo", params({"2"}), {})); // default rate 1.0
     world->runAction(world->createAction("contactGroupAttackRateBy", params({"2", "0.5"}), {}));
     world->runAction(world->createAction("contactGroupShadowOn", params({"2"}), {}));
     world->runAction(world->createAction("setSize", params({"100", "200"}), {}));
@@ -249,7 +249,8 @@ TEST_F(WorldBattleTest, GroupCommandsBelowGroupOneBuildNothingAndOthersRunOnTheW
 TEST_F(WorldBattleTest, ElementCommandsComeFirstAndAnyOtherNameSendsItsEvent)
 {
     std::vector<std::string> events;
-    world->setEventListener("boss_coming", [&](BaseElement*, const std::string& e) { events.push_back(e); }, 5);
+    world->setEventListener(
+        "boss_coming", [&](BaseElement*, const std::string& e) { events.push_back(e); }, 5);
     engine::Action* send = world->createAction("boss_coming", params({}), {});
     ASSERT_NE(dynamic_cast<CCEventSend*>(send), nullptr);
     world->runAction(send);

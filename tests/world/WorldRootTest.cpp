@@ -41,7 +41,7 @@ TEST_F(WorldTest, TouchRegistrationFollowsTheFlagWhileRunning)
 {
     engine::TouchDispatcher* d = touches();
     EXPECT_FALSE(d->hasDelegate(world));
-    touchable("p", {100, 100});   // the first registration switches touch on
+    touchable("p", {100, 100}); // the first registration switches touch on
     EXPECT_TRUE(world->isTouchRegistered());
     EXPECT_TRUE(d->hasDelegate(world));
     world->setTouchEnable(false);
@@ -136,7 +136,7 @@ TEST_F(WorldTest, ShakeSwingsByAtMostTwentyFourAgainstTheSideThatHasRoom)
     struct Case {
         float width;
         float x;
-        float swing;   // the farthest displacement, signed
+        float swing; // the farthest displacement, signed
     };
     // The visible width is 480.
     const Case cases[] = {
@@ -201,7 +201,7 @@ TEST_F(WorldTest, GuideStepEndsWhenItsElementLeavesTheWorld)
     EXPECT_TRUE(guide->isGuideShow());
     EXPECT_TRUE(guide->isTouchedElemValid(target));
     EXPECT_FALSE(guide->isTouchedElemValid(world));
-    EXPECT_FALSE(guide->isTouchedWidgetValid(target));   // no widget highlighted
+    EXPECT_FALSE(guide->isTouchedWidgetValid(target)); // no widget highlighted
     target->RemoveSelf();
     EXPECT_FALSE(guide->isGuideShow());
     EXPECT_TRUE(guide->isTouchedElemValid(world));

@@ -13,7 +13,10 @@ std::string hunter(int strategy, const std::string& more = "")
                    "\"target_find_strategy\": " + std::to_string(strategy) + (more.empty() ? "" : ", " + more));
 }
 // An enemy plane that accepts player bullets.
-std::string enemy(const std::string& more = "") { return grouped(2, bit(5), more); }
+std::string enemy(const std::string& more = "")
+{
+    return grouped(2, bit(5), more);
+}
 
 class WorldTargetTest : public WorldBattleTest {
 protected:
@@ -58,7 +61,7 @@ TEST_F(WorldTargetTest, StrategiesAndTheirTiesKeepTheFirstMet)
 {
     struct Case {
         int strategy;
-        const char* expected;   // none: nullptr
+        const char* expected; // none: nullptr
     };
     // a: near, HP 50, defence 1; b: nearer, HP 80, defence 9; c: as near as b, HP 80, defence 9.
     const Case cases[] = {{0, "b"}, {1, "b"}, {4, "b"}, {2, "b"}, {7, nullptr}, {-1, nullptr}};
@@ -116,7 +119,7 @@ TEST_F(WorldTargetTest, WaveStrategiesLookOnlyAtWaveElementsWhenThereIsAStage)
 {
     BaseElement* near = make<BaseElement>("near", {0, 10}, enemy());
     BaseElement* wave = make<BaseElement>("wave", {0, 90}, enemy());
-    BaseElement* keep = make<BaseElement>("keep", {0, 200}, grouped(2, 0));   // a former target, never a candidate
+    BaseElement* keep = make<BaseElement>("keep", {0, 200}, grouped(2, 0)); // a former target, never a candidate
 
     // No stage: everything counts as created in a wave.
     EXPECT_TRUE(world->isElementCreatedInWave(near));
@@ -149,10 +152,10 @@ TEST_F(WorldTargetTest, RandomOfTheWaveDrawsFromTheRandomSeamAmongAllWithoutASta
     BaseElement* b = make<BaseElement>("b", {0, 20}, enemy());
     BaseElement* c = make<BaseElement>("c", {0, 30}, enemy());
     const BaseElement* order[] = {a, b, c};
-    Random::setSource([]() -> long { return 7; });   // 7 % 3 = 1
+    Random::setSource([]() -> long { return 7; }); // 7 % 3 = 1
     BaseElement* bullet = make<BaseElement>("bullet", {0, 0}, hunter(3));
     EXPECT_EQ(choose(bullet), order[1]);
-    Random::setSource([]() -> long { return 9; });   // 9 % 3 = 0
+    Random::setSource([]() -> long { return 9; }); // 9 % 3 = 0
     BaseElement* other = make<BaseElement>("other", {0, 0}, hunter(3));
     EXPECT_EQ(choose(other), order[0]);
 }

@@ -81,10 +81,10 @@ TEST_F(WorldTest, TapsHitElementsByShapeFromTheTopOfTheDrawingOrder)
     Probe* above = touchable("above", {110, 100});
     Probe* hidden = touchable("hidden", {300, 300});
     hidden->setVisible(false);
-    tap({105, 100});   // inside both circles: the later child is on top
+    tap({105, 100}); // inside both circles: the later child is on top
     EXPECT_EQ(above->calls, (Calls{"began", "ended"}));
     EXPECT_TRUE(below->calls.empty());
-    tap({300, 300});   // invisible elements take no touch
+    tap({300, 300}); // invisible elements take no touch
     EXPECT_TRUE(hidden->calls.empty());
 
     // An element that refuses lets the one below take the touch.
@@ -158,7 +158,7 @@ TEST_F(WorldTest, LongPressOfFifteenEvenFramesStartsADragWithAHalfTransparentPic
     EXPECT_EQ(p->calls.back(), "drag_canceled");
     EXPECT_EQ(world->getDragSource(), nullptr);
     EXPECT_EQ(world->getDragSprite(), nullptr);
-    EXPECT_FALSE(picture);   // removed from the world and gone
+    EXPECT_FALSE(picture); // removed from the world and gone
 }
 
 TEST_F(WorldTest, ARefusedDragBeganDropsTheDragAndKeepsTheTouch)
@@ -198,7 +198,7 @@ TEST_F(WorldTest, DoubleClickWindowIsElevenEvenFrames)
         EXPECT_EQ(clicks, c.doubleClick ? 1 : 0);
         EXPECT_EQ(world->getDoubleClickTicks(), c.doubleClick ? -1 : 10);
         if (c.doubleClick) {
-            tap({100, 100});   // a third tap opens a new window
+            tap({100, 100}); // a third tap opens a new window
             EXPECT_EQ(clicks, 1);
             EXPECT_EQ(world->getDoubleClickTicks(), 10);
         }

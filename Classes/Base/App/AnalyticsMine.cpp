@@ -55,7 +55,10 @@ void AnalyticsMine::purge()
 
 void AnalyticsMine::unloadPlugin() {}
 
-void AnalyticsMine::startSession() { umeng::MobClickCpp::applicationWillEnterForeground(); }
+void AnalyticsMine::startSession()
+{
+    umeng::MobClickCpp::applicationWillEnterForeground();
+}
 
 void AnalyticsMine::stopSession(bool end)
 {
@@ -81,10 +84,19 @@ void AnalyticsMine::onEvent(const std::string& id, const std::string& label, int
     onEvent(id, std::map<std::string, std::string>{{"label", label}}, counter);
 }
 
-void AnalyticsMine::beginScene(const std::string& name) { umeng::MobClickCpp::beginLogPageView(name.c_str()); }
-void AnalyticsMine::endScene(const std::string& name) { umeng::MobClickCpp::endLogPageView(name.c_str()); }
+void AnalyticsMine::beginScene(const std::string& name)
+{
+    umeng::MobClickCpp::beginLogPageView(name.c_str());
+}
+void AnalyticsMine::endScene(const std::string& name)
+{
+    umeng::MobClickCpp::endLogPageView(name.c_str());
+}
 
-void AnalyticsMine::pay(double cash, double coin) { umeng::MobClickCpp::pay(cash, kPaySource, coin); }
+void AnalyticsMine::pay(double cash, double coin)
+{
+    umeng::MobClickCpp::pay(cash, kPaySource, coin);
+}
 
 void AnalyticsMine::pay(double cash, const std::string& item, int amount, double price)
 {
@@ -101,11 +113,23 @@ void AnalyticsMine::use(const std::string& item, int amount, double price)
     umeng::MobClickCpp::use(item.c_str(), amount, price);
 }
 
-void AnalyticsMine::startLevel(const std::string& name) { umeng::MobClickCpp::startLevel(name.c_str()); }
-void AnalyticsMine::finishLevel(const std::string& name) { umeng::MobClickCpp::finishLevel(name.c_str()); }
-void AnalyticsMine::failLevel(const std::string& name) { umeng::MobClickCpp::failLevel(name.c_str()); }
+void AnalyticsMine::startLevel(const std::string& name)
+{
+    umeng::MobClickCpp::startLevel(name.c_str());
+}
+void AnalyticsMine::finishLevel(const std::string& name)
+{
+    umeng::MobClickCpp::finishLevel(name.c_str());
+}
+void AnalyticsMine::failLevel(const std::string& name)
+{
+    umeng::MobClickCpp::failLevel(name.c_str());
+}
 
-void AnalyticsMine::bonus(double coin, int source) { umeng::MobClickCpp::bonus(coin, source); }
+void AnalyticsMine::bonus(double coin, int source)
+{
+    umeng::MobClickCpp::bonus(coin, source);
+}
 
 void AnalyticsMine::bonus(const std::string& item, int amount, double price, int source)
 {

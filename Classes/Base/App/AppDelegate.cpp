@@ -41,8 +41,8 @@ bool AppDelegate::applicationDidFinishLaunching()
     float hr = frame.height / 800.0f;
     float r = (wr > 0.0f && hr > 0.0f) ? std::max(wr, hr) / std::min(wr, hr) : 1.0f;
     view->setDesignResolutionSize(480.0f * r, 800.0f * r, engine::ResolutionPolicy::NO_BORDER);
-    engine::logDebug("design resolution %.2f x %.2f for a %.0f x %.0f frame", 480.0f * r, 800.0f * r,
-                     frame.width, frame.height);
+    engine::logDebug("design resolution %.2f x %.2f for a %.0f x %.0f frame", 480.0f * r, 800.0f * r, frame.width,
+                     frame.height);
 
     director->setAnimationInterval(1.0 / 60.0);
 

@@ -3,7 +3,7 @@
 
 namespace engine {
 class Application;
-}
+} // namespace engine
 
 // A new application delegate; the caller owns it.
 engine::Application* createApplicationDelegate();

@@ -112,7 +112,10 @@ std::string CCUserDefaultEx::unscramble(const std::string& stored)
     return bytes;
 }
 
-std::string CCUserDefaultEx::getStringForKey(const char* key) { return getStringForKey(key, ""); }
+std::string CCUserDefaultEx::getStringForKey(const char* key)
+{
+    return getStringForKey(key, "");
+}
 
 std::string CCUserDefaultEx::getStringForKey(const char* key, const std::string& defaultValue)
 {
@@ -127,28 +130,40 @@ std::string CCUserDefaultEx::getStringForKey(const char* key, const std::string&
     return unscramble(taken);
 }
 
-bool CCUserDefaultEx::getBoolForKey(const char* key) { return getBoolForKey(key, false); }
+bool CCUserDefaultEx::getBoolForKey(const char* key)
+{
+    return getBoolForKey(key, false);
+}
 
 bool CCUserDefaultEx::getBoolForKey(const char* key, bool defaultValue)
 {
     return getStringForKey(key, defaultValue ? "true" : "false") == "true";
 }
 
-int CCUserDefaultEx::getIntegerForKey(const char* key) { return getIntegerForKey(key, 0); }
+int CCUserDefaultEx::getIntegerForKey(const char* key)
+{
+    return getIntegerForKey(key, 0);
+}
 
 int CCUserDefaultEx::getIntegerForKey(const char* key, int defaultValue)
 {
     return parseInt(getStringForKey(key, formatInt(defaultValue)));
 }
 
-double CCUserDefaultEx::getDoubleForKey(const char* key) { return getDoubleForKey(key, 0.0); }
+double CCUserDefaultEx::getDoubleForKey(const char* key)
+{
+    return getDoubleForKey(key, 0.0);
+}
 
 double CCUserDefaultEx::getDoubleForKey(const char* key, double defaultValue)
 {
     return std::strtod(getStringForKey(key, formatDouble(defaultValue)).c_str(), nullptr);
 }
 
-float CCUserDefaultEx::getFloatForKey(const char* key) { return getFloatForKey(key, 0.0f); }
+float CCUserDefaultEx::getFloatForKey(const char* key)
+{
+    return getFloatForKey(key, 0.0f);
+}
 
 float CCUserDefaultEx::getFloatForKey(const char* key, float defaultValue)
 {
@@ -175,7 +190,10 @@ void CCUserDefaultEx::setStringForKey(const char* key, const std::string& value)
     writeJsonDocument();
 }
 
-void CCUserDefaultEx::setBoolForKey(const char* key, bool value) { setStringForKey(key, value ? "true" : "false"); }
+void CCUserDefaultEx::setBoolForKey(const char* key, bool value)
+{
+    setStringForKey(key, value ? "true" : "false");
+}
 
 void CCUserDefaultEx::setIntegerForKey(const char* key, int value)
 {
@@ -189,6 +207,12 @@ void CCUserDefaultEx::setDoubleForKey(const char* key, double value)
     setStringForKey(key, formatDouble(value));
 }
 
-void CCUserDefaultEx::setFloatForKey(const char* key, float value) { setDoubleForKey(key, value); }
+void CCUserDefaultEx::setFloatForKey(const char* key, float value)
+{
+    setDoubleForKey(key, value);
+}
 
-void CCUserDefaultEx::flush() { writeJsonDocument(); }
+void CCUserDefaultEx::flush()
+{
+    writeJsonDocument();
+}

@@ -124,12 +124,17 @@ int truncatedRow(float number)
     return static_cast<int>(d);
 }
 
-void copyRow(float number, float* out) { *out = number; }
-void copyRow(float number, int* out) { *out = truncatedRow(number); }
+void copyRow(float number, float* out)
+{
+    *out = number;
+}
+void copyRow(float number, int* out)
+{
+    *out = truncatedRow(number);
+}
 template <class T>
 void copyRow(float, T*)
-{
-}
+{}
 
 } // namespace
 
@@ -140,8 +145,7 @@ void ConfigData::resetDefaults()
     size_t i = 0;
     forEachSetting([&](const Setting& s) {
         const Value& value = values[i++];
-        std::visit([&value](auto* member) { *member = std::get<std::decay_t<decltype(*member)>>(value); },
-                   s.member);
+        std::visit([&value](auto* member) { *member = std::get<std::decay_t<decltype(*member)>>(value); }, s.member);
     });
 }
 

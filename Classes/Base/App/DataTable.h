@@ -12,10 +12,7 @@ public:
     T* data() const { return m_records.get(); }
     T& operator[](unsigned i) const { return m_records[i]; }
     // The record at a 0-based index, or null outside 0 .. count - 1.
-    T* at(long long i) const
-    {
-        return (i >= 0 && i < static_cast<long long>(m_count)) ? &m_records[i] : nullptr;
-    }
+    T* at(long long i) const { return (i >= 0 && i < static_cast<long long>(m_count)) ? &m_records[i] : nullptr; }
     T* begin() const { return m_records.get(); }
     T* end() const { return m_records.get() + m_count; }
 

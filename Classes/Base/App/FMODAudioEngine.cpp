@@ -76,10 +76,22 @@ void FMODAudioEngine::replace(FMOD::Studio::EventInstance*& slot, const std::str
     if (slot) slot->start();
 }
 
-void FMODAudioEngine::playBackgroundMusic(const std::string& path) { replace(s_backgroundMusic, path); }
-void FMODAudioEngine::playForegroundMusic(const std::string& path) { replace(s_foregroundMusic, path); }
-void FMODAudioEngine::stopBackgroundMusic() { stop(s_backgroundMusic); }
-void FMODAudioEngine::stopForegroundMusic() { stop(s_foregroundMusic); }
+void FMODAudioEngine::playBackgroundMusic(const std::string& path)
+{
+    replace(s_backgroundMusic, path);
+}
+void FMODAudioEngine::playForegroundMusic(const std::string& path)
+{
+    replace(s_foregroundMusic, path);
+}
+void FMODAudioEngine::stopBackgroundMusic()
+{
+    stop(s_backgroundMusic);
+}
+void FMODAudioEngine::stopForegroundMusic()
+{
+    stop(s_foregroundMusic);
+}
 
 void FMODAudioEngine::setBackgroundMusicParam(const std::string& name, float value)
 {

@@ -24,7 +24,10 @@ std::map<std::string, ui::Widget*> g_widgets;
 std::map<std::string, std::string> g_amPngFiles;
 std::map<std::string, bool> g_amHasParticle;
 
-bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+bool contains(const std::string& s, const char* part)
+{
+    return s.find(part) != std::string::npos;
+}
 
 std::string withoutExtension(const std::string& file)
 {
@@ -57,13 +60,15 @@ void cacheArmatureFile(const std::string& name)
 
 } // namespace
 
-void FileCache::init() { ParticleSystem::setDictionaryProvider(&FileCache::createDictionary); }
+void FileCache::init()
+{
+    ParticleSystem::setDictionaryProvider(&FileCache::createDictionary);
+}
 
 GLProgram* FileCache::createShader(const std::string& vertexSource, const std::string& fragmentSource)
 {
-    return GLProgram::createLinked(
-        vertexSource.empty() ? GLProgram::positionTextureColorVert() : vertexSource,
-        fragmentSource.empty() ? GLProgram::positionTextureColorFrag() : fragmentSource);
+    return GLProgram::createLinked(vertexSource.empty() ? GLProgram::positionTextureColorVert() : vertexSource,
+                                   fragmentSource.empty() ? GLProgram::positionTextureColorFrag() : fragmentSource);
 }
 
 void FileCache::cacheShader()
@@ -75,7 +80,7 @@ void FileCache::cacheShader()
         {"shaders/mask_sp0.fsh", "mask_sp0"},
     };
     for (const auto& entry : kShaders) {
-        std::string source = Util::getStringFromFile(entry[0]);   // "" when missing
+        std::string source = Util::getStringFromFile(entry[0]); // "" when missing
         if (source.empty()) continue;
         ShaderCache::getInstance()->addProgram(createShader("", source), entry[1]);
     }
@@ -86,9 +91,12 @@ void FileCache::cacheFile(const std::string& name, int type)
     if (isFileCache(name)) return;
     enum Kind { None, ArmatureKind, Layout, Image, Particle } kind = None;
     if (type == -1) {
-        if (contains(name, ".ExportJson")) kind = ArmatureKind;
-        else if (contains(name, ".png") || contains(name, ".jpg")) kind = Image;
-        else if (contains(name, ".plist")) kind = Particle;
+        if (contains(name, ".ExportJson"))
+            kind = ArmatureKind;
+        else if (contains(name, ".png") || contains(name, ".jpg"))
+            kind = Image;
+        else if (contains(name, ".plist"))
+            kind = Particle;
     } else {
         switch (type) {
         case 1: kind = ArmatureKind; break;
@@ -101,7 +109,7 @@ void FileCache::cacheFile(const std::string& name, int type)
     switch (kind) {
     case ArmatureKind: cacheArmatureFile(name); break;
     case Layout: cacheWidget(name); break;
-    case Image: Util::createSprite(name); break;   // loads the image or its sheet; the sprite is dropped
+    case Image: Util::createSprite(name); break; // loads the image or its sheet; the sprite is dropped
     case Particle: createDictionary(name); break;
     case None: break;
     }
@@ -209,4 +217,7 @@ size_t FileCache::getDictionaryPoolSize(const std::string& file)
     return it == g_dictionaryPool.end() ? 0 : it->second.size();
 }
 
-const std::vector<std::string>& FileCache::getCachedFiles() { return g_cachedFiles; }
+const std::vector<std::string>& FileCache::getCachedFiles()
+{
+    return g_cachedFiles;
+}

@@ -17,8 +17,8 @@ class DataDictionary;
 class GLProgram;
 namespace ui {
 class Widget;
-}
-}
+} // namespace ui
+} // namespace engine
 
 class FileCache {
 public:

@@ -8,7 +8,6 @@
 
 #include "Base/App/Util.h"
 
-
 namespace {
 
 template <class T>
@@ -101,8 +100,9 @@ void GameData::buildRestrainMap()
 {
     m_restrainMap.clear();
     for (const RestrainData& row : m_restrainTable) {
-        unsigned key = ((static_cast<unsigned>(propMaskOf(row.atk)) * 256u) |
-                        static_cast<unsigned>(propMaskOf(row.def))) & 0xFFFFu;
+        unsigned key =
+            ((static_cast<unsigned>(propMaskOf(row.atk)) * 256u) | static_cast<unsigned>(propMaskOf(row.def))) &
+            0xFFFFu;
         m_restrainMap[static_cast<unsigned short>(key)] = row.effect / 100.0f;
     }
 }
@@ -218,21 +218,42 @@ void GameData::applyFrameRateDisplay()
     engine::Director::getInstance()->setDisplayStats(ConfigData::dbg_show_fps);
 }
 
-ValueData* GameData::getValueDataByName(const std::string& name) const { return findByName(m_valueTable, name); }
-PlaneData* GameData::getPlaneDataByName(const std::string& name) const { return findByName(m_planeTable, name); }
-StarData* GameData::getStarDataByName(const std::string& name) const { return findByName(m_starTable, name); }
-EquipData* GameData::getEquipDataByName(const std::string& name) const { return findByName(m_equipTable, name); }
-ItemData* GameData::getItemDataByName(const std::string& name) const { return findByName(m_itemTable, name); }
+ValueData* GameData::getValueDataByName(const std::string& name) const
+{
+    return findByName(m_valueTable, name);
+}
+PlaneData* GameData::getPlaneDataByName(const std::string& name) const
+{
+    return findByName(m_planeTable, name);
+}
+StarData* GameData::getStarDataByName(const std::string& name) const
+{
+    return findByName(m_starTable, name);
+}
+EquipData* GameData::getEquipDataByName(const std::string& name) const
+{
+    return findByName(m_equipTable, name);
+}
+ItemData* GameData::getItemDataByName(const std::string& name) const
+{
+    return findByName(m_itemTable, name);
+}
 Item_SourceData* GameData::getItem_SourceDataByName(const std::string& name) const
 {
     return findByName(m_itemSourceTable, name);
 }
-StageData* GameData::getStageDataByName(const std::string& name) const { return findByName(m_stageTable, name); }
+StageData* GameData::getStageDataByName(const std::string& name) const
+{
+    return findByName(m_stageTable, name);
+}
 CompoundData* GameData::getCompoundDataByName(const std::string& name) const
 {
     return findByName(m_compoundTable, name);
 }
-MineData* GameData::getMineDataByName(const std::string& name) const { return findByName(m_mineTable, name); }
+MineData* GameData::getMineDataByName(const std::string& name) const
+{
+    return findByName(m_mineTable, name);
+}
 
 Level_ItemData* GameData::getLevel_ItemDataByName(const std::string& name, int n) const
 {

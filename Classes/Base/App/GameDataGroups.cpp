@@ -29,8 +29,14 @@ ElementData* newElement(const rapidjson::Value& object)
     return ElementFactory::newElementData(classType);
 }
 
-ElementData* newPlainElement(const rapidjson::Value&) { return new ElementData(); }
-WatcherData* newWatcher(const rapidjson::Value&) { return new WatcherData(); }
+ElementData* newPlainElement(const rapidjson::Value&)
+{
+    return new ElementData();
+}
+WatcherData* newWatcher(const rapidjson::Value&)
+{
+    return new WatcherData();
+}
 
 // Appends one record per element of `array`, made by `make`, numbered by its
 // position in the array and loaded from it.

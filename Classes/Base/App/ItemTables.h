@@ -20,11 +20,11 @@ public:
     std::string description;
     int drawing = 0;
     std::string icon;
-    std::string item_name;     // display name
-    int label = 0;             // depot tab, an "id" of the item label table
+    std::string item_name; // display name
+    int label = 0;         // depot tab, an "id" of the item label table
     std::string level;
     int limit = 0;
-    std::string name;          // the item's key
+    std::string name; // the item's key
     int offering_price = 0;
     std::vector<std::string> owner_items;
     int product_order = 0;

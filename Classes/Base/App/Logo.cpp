@@ -143,8 +143,8 @@ void Logo::nextLogo()
     addChild(second, 3);
     second->setVisible(false);
 
-    engine::ColorLayer* backdrop = engine::ColorLayer::create(
-        engine::Color4B(m_logo2BgColor.r, m_logo2BgColor.g, m_logo2BgColor.b, 255));
+    engine::ColorLayer* backdrop =
+        engine::ColorLayer::create(engine::Color4B(m_logo2BgColor.r, m_logo2BgColor.g, m_logo2BgColor.b, 255));
     backdrop->setOpacity(0);
     addChild(backdrop, 2);
 
@@ -158,4 +158,7 @@ void Logo::nextLogo()
         engine::CallFunc::create(this, static_cast<engine::RefMemberFunc>(&Logo::gotoStartScene)), nullptr));
 }
 
-void Logo::gotoStartScene() { BaseElement::replaceScene("scenes/startScene"); }
+void Logo::gotoStartScene()
+{
+    BaseElement::replaceScene("scenes/startScene");
+}

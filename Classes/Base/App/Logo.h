@@ -9,7 +9,7 @@
 namespace engine {
 class Scene;
 class Sprite;
-}
+} // namespace engine
 
 class Logo : public engine::ColorLayer {
 public:
@@ -33,6 +33,6 @@ public:
     static void readColors(const std::string& json, engine::Color3B& launchColor, engine::Color3B& logo2Color);
 
 private:
-    engine::Sprite* m_logo = nullptr;   // a child of this layer
+    engine::Sprite* m_logo = nullptr; // a child of this layer
     engine::Color3B m_logo2BgColor = engine::Color3B::WHITE;
 };

@@ -2,8 +2,7 @@
 
 NotificationObserver::NotificationObserver(engine::Ref* target, Callback callback, const std::string& name)
     : m_target(target), m_callback(std::move(callback)), m_name(name)
-{
-}
+{}
 
 void NotificationObserver::performCallback(engine::Ref* object, const std::string& name, const std::string& text)
 {

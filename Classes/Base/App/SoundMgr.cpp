@@ -31,7 +31,7 @@ float storedVolume(const char* key)
 
 SoundMgr* SoundMgr::getInstace()
 {
-    static SoundMgr* instance = new SoundMgr();  // lives for the process
+    static SoundMgr* instance = new SoundMgr(); // lives for the process
     return instance;
 }
 
@@ -49,7 +49,10 @@ void SoundMgr::init()
     engine::Director::getInstance()->getScheduler()->scheduleUpdate(this, 0, false);
 }
 
-void SoundMgr::update(float) { FMODAudioEngine::update(); }
+void SoundMgr::update(float)
+{
+    FMODAudioEngine::update();
+}
 
 void SoundMgr::playFmodMusic(const std::string& name)
 {
@@ -85,7 +88,10 @@ void SoundMgr::stopFmodMusic()
     FMODAudioEngine::stopBackgroundMusic();
 }
 
-void SoundMgr::stopMusic() { stopFmodMusic(); }
+void SoundMgr::stopMusic()
+{
+    stopFmodMusic();
+}
 
 void SoundMgr::stopFmodForegroundMusic()
 {
@@ -115,14 +121,35 @@ void SoundMgr::setMute(bool mute)
     FMODAudioEngine::setMute(mute);
 }
 
-bool SoundMgr::isMute() { return sMute; }
-bool SoundMgr::isMusicMute() { return sMusicMute; }
-bool SoundMgr::isEffectMute() { return sEffectMute; }
+bool SoundMgr::isMute()
+{
+    return sMute;
+}
+bool SoundMgr::isMusicMute()
+{
+    return sMusicMute;
+}
+bool SoundMgr::isEffectMute()
+{
+    return sEffectMute;
+}
 
-float SoundMgr::getBackgroundMusicVolume() { return sMusicVolume; }
-void SoundMgr::setBackgroundMusicVolume(float volume) { sMusicVolume = volume; }
-float SoundMgr::getEffectsVolume() { return sEffectVolume; }
-void SoundMgr::setEffectsVolume(float volume) { sEffectVolume = volume; }
+float SoundMgr::getBackgroundMusicVolume()
+{
+    return sMusicVolume;
+}
+void SoundMgr::setBackgroundMusicVolume(float volume)
+{
+    sMusicVolume = volume;
+}
+float SoundMgr::getEffectsVolume()
+{
+    return sEffectVolume;
+}
+void SoundMgr::setEffectsVolume(float volume)
+{
+    sEffectVolume = volume;
+}
 
 void SoundMgr::saveMusicVolume()
 {
@@ -136,8 +163,14 @@ void SoundMgr::saveEffectVolume()
     engine::UserDefault::getInstance()->flush();
 }
 
-void SoundMgr::suspend() { FMODAudioEngine::suspend(); }
-void SoundMgr::resume() { FMODAudioEngine::resume(); }
+void SoundMgr::suspend()
+{
+    FMODAudioEngine::suspend();
+}
+void SoundMgr::resume()
+{
+    FMODAudioEngine::resume();
+}
 
 void SoundMgr::playMusic(MusicId) {}
 void SoundMgr::playEffect(EffectId) {}

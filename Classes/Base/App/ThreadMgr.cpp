@@ -39,8 +39,8 @@ void ThreadMgr::init()
 {
     if (m_initialised) return;
     m_initialised = true;
-    engine::Director::getInstance()->getScheduler()->schedule(
-        [this](float dt) { update(dt); }, this, 0.0f, false, kUpdateKey);
+    engine::Director::getInstance()->getScheduler()->schedule([this](float dt) { update(dt); }, this, 0.0f, false,
+                                                              kUpdateKey);
 }
 
 void ThreadMgr::runOnGameThread(Task task, int tag)
@@ -74,8 +74,8 @@ void ThreadMgr::scheduleWaitingTip(const std::string& text, float delay)
 {
     m_waitingTipText = text;
     cancelScheduledTip();
-    engine::Director::getInstance()->getScheduler()->scheduleOnce(
-        [this](float dt) { onWaitingTipDue(dt); }, this, delay, kWaitingTipKey);
+    engine::Director::getInstance()->getScheduler()->scheduleOnce([this](float dt) { onWaitingTipDue(dt); }, this,
+                                                                  delay, kWaitingTipKey);
 }
 
 void ThreadMgr::showWaitingTip(const std::string& text)
@@ -90,8 +90,7 @@ void ThreadMgr::removeWaitingTip()
     if (removeTipHandler()) removeTipHandler()();
 }
 
-void ThreadMgr::setWaitingTipHandlers(std::function<void(const std::string&)> show,
-                                      std::function<void()> remove)
+void ThreadMgr::setWaitingTipHandlers(std::function<void(const std::string&)> show, std::function<void()> remove)
 {
     showTipHandler() = std::move(show);
     removeTipHandler() = std::move(remove);

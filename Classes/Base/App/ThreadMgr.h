@@ -56,8 +56,7 @@ public:
 
     // Installed by the screen element: how the waiting tip is shown and
     // removed. Either may be empty (then that step does nothing).
-    static void setWaitingTipHandlers(std::function<void(const std::string&)> show,
-                                      std::function<void()> remove);
+    static void setWaitingTipHandlers(std::function<void(const std::string&)> show, std::function<void()> remove);
 
 private:
     ThreadMgr();
@@ -69,8 +68,8 @@ private:
     void onWaitingTipDue(float dt);
 
     mutable std::mutex m_queueLock;
-    std::deque<Task> m_tasks;  // guarded by m_queueLock
-    int m_lastTag = -1;        // guarded by m_queueLock
+    std::deque<Task> m_tasks; // guarded by m_queueLock
+    int m_lastTag = -1;       // guarded by m_queueLock
     // Tasks queued, read without the lock so an idle frame never takes it.
     std::atomic<size_t> m_pending{0};
 

@@ -95,8 +95,7 @@ std::vector<std::string>& Util::split(const std::string& text, const std::string
     return pieces;
 }
 
-std::vector<std::string> Util::split(const std::string& text, const std::string& separator,
-                                     bool keepRaw)
+std::vector<std::string> Util::split(const std::string& text, const std::string& separator, bool keepRaw)
 {
     std::vector<std::string> pieces;
     split(text, separator, pieces, keepRaw);

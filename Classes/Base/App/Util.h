@@ -34,7 +34,7 @@ class Layer;
 class Node;
 class Scene;
 class Sprite;
-}
+} // namespace engine
 
 // The one Util instance is an engine object (target of the scheduled texture
 // clean-up); every member is static.
@@ -44,10 +44,8 @@ public:
 
     // printf-style formatting into a text of any length. An empty or missing
     // format gives an empty text, and so does a formatter error.
-    static std::string createString(const char* format, ...)
-        __attribute__((format(printf, 1, 2)));
-    static std::string createStringV(const char* format, va_list args)
-        __attribute__((format(printf, 1, 0)));
+    static std::string createString(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    static std::string createStringV(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 
     // Clears `pieces` and fills it with the pieces of `text` between
     // occurrences of `separator`; empty pieces are kept ("a,,b" gives "a", "",
@@ -55,8 +53,7 @@ public:
     // piece; an empty separator gives the whole text, always trimmed.
     static std::vector<std::string>& split(const std::string& text, const std::string& separator,
                                            std::vector<std::string>& pieces, bool keepRaw = false);
-    static std::vector<std::string> split(const std::string& text, const std::string& separator,
-                                          bool keepRaw = false);
+    static std::vector<std::string> split(const std::string& text, const std::string& separator, bool keepRaw = false);
 
     // Removes leading and trailing spaces, line feeds, carriage returns and tabs.
     static std::string& trim(std::string& text);
@@ -69,8 +66,7 @@ public:
     // replaced as well). An empty search text, or a replacement equal to it,
     // changes nothing. A replacement that contains the search text is applied
     // in a single left-to-right pass instead, which would otherwise never end.
-    static void stringReplace(std::string& text, const std::string& search,
-                              const std::string& replacement);
+    static void stringReplace(std::string& text, const std::string& search, const std::string& replacement);
 
     // A path's file name without its directories and its extension: the text
     // after the last "/" up to its last "." (a dot in a directory name is never
@@ -202,8 +198,7 @@ public:
     // or a parse error (the document then holds the parser's error; for an
     // empty file it is not touched). On failure `error`, when given, receives
     // the reason, naming the file.
-    static bool readJson(const char* path, rapidjson::Document& document,
-                         std::string* error = nullptr);
+    static bool readJson(const char* path, rapidjson::Document& document, std::string* error = nullptr);
     // A text parsed into `document`; true when it parsed without error.
     static bool readJson(const std::string& text, rapidjson::Document& document);
     // The whole file as a text of its exact length; "" when unreadable.

@@ -35,7 +35,7 @@ using namespace engine;
 
 namespace {
 
-std::set<std::string> g_plistLoaded;  // sheets added by createSprite
+std::set<std::string> g_plistLoaded; // sheets added by createSprite
 Node* g_toast = nullptr;
 int g_policy = 0;
 
@@ -76,12 +76,18 @@ void walkPause(Node* node, bool pause)
 
 Util* Util::getInstance()
 {
-    static Util* instance = new Util();   // kept for the process
+    static Util* instance = new Util(); // kept for the process
     return instance;
 }
 
-void Util::pauseElement(Node* node) { walkPause(node, true); }
-void Util::resumeElement(Node* node) { walkPause(node, false); }
+void Util::pauseElement(Node* node)
+{
+    walkPause(node, true);
+}
+void Util::resumeElement(Node* node)
+{
+    walkPause(node, false);
+}
 
 void Util::setOpacityCascade(Node* node, int opacity, bool withSelf)
 {
@@ -114,7 +120,10 @@ void Util::setShaderCascade(Node* node, const std::string& key)
     if (program) setShaderCascade(node, program);
 }
 
-void Util::setGrayScaleCascade(Node* node, bool dim) { setShaderCascade(node, dim ? "grey_scale_dim" : "grey_scale"); }
+void Util::setGrayScaleCascade(Node* node, bool dim)
+{
+    setShaderCascade(node, dim ? "grey_scale_dim" : "grey_scale");
+}
 
 void Util::setGray(Node* node, bool grey)
 {
@@ -133,7 +142,7 @@ void Util::disableInput(Node* node)
         rgba->setTouchEnabled(false);
         rgba->setKeypadEnabled(false);
     } else {
-        return;   // not a layer: the walk ends on this branch
+        return; // not a layer: the walk ends on this branch
     }
     for (Node* child : node->getChildren())
         if (isLayer(child)) disableInput(child);
@@ -148,9 +157,18 @@ Component* Util::getNodeComponent(Node* node, const std::string& name)
     return nullptr;
 }
 
-void Util::setResolutionPolicy(int code) { g_policy = code; }
-float Util::getVFitScale() { return g_policy == 4 ? contentRect().size.height / 800.0f : 1.0f; }
-float Util::getHFitScale() { return g_policy == 3 ? contentRect().size.width / 480.0f : 1.0f; }
+void Util::setResolutionPolicy(int code)
+{
+    g_policy = code;
+}
+float Util::getVFitScale()
+{
+    return g_policy == 4 ? contentRect().size.height / 800.0f : 1.0f;
+}
+float Util::getHFitScale()
+{
+    return g_policy == 3 ? contentRect().size.width / 480.0f : 1.0f;
+}
 
 void Util::scaleToFitResolution(Node* node, int flags)
 {
@@ -185,7 +203,10 @@ bool Util::isPlistLoaded(const std::string& plist)
     return g_plistLoaded.count(plist) != 0;
 }
 
-Node* Util::getToastNode() { return g_toast; }
+Node* Util::getToastNode()
+{
+    return g_toast;
+}
 
 void Util::showToast(const std::string& text, float seconds, const Vec2* position, Node* parent)
 {
@@ -257,7 +278,8 @@ bool Util::readJson(const char* path, rapidjson::Document& document, std::string
     std::string text = getStringFromFile(path);
     if (text.empty() || text[0] == 0) return fail(std::string("cannot read ") + path + " (missing or empty)");
     std::string reason;
-    if (!engine::parseJsonText(text, document, &reason)) return fail(std::string(path) + " is not valid JSON: " + reason);
+    if (!engine::parseJsonText(text, document, &reason))
+        return fail(std::string(path) + " is not valid JSON: " + reason);
     return true;
 }
 
@@ -289,7 +311,10 @@ void Util::removeUnusedTextures(float)
     TextureCache::getInstance()->removeUnusedTextures();
 }
 
-void Util::unloadLuaModules() { LuaEngine::getInstance()->executeScriptFile("../editorRes/unload_module.lua"); }
+void Util::unloadLuaModules()
+{
+    LuaEngine::getInstance()->executeScriptFile("../editorRes/unload_module.lua");
+}
 
 void Util::postPush(const std::string& name, int time, const std::string& suffix)
 {
@@ -312,7 +337,7 @@ void Util::getElementForms(const std::string& cname, std::vector<std::string>& f
         if (!watcher) continue;
         if (!watcher->getReference().empty()) {
             watcher = gd->getWatcherDataByCName(watcher->getReference());
-            if (!watcher) return;   // the whole collection stops here
+            if (!watcher) return; // the whole collection stops here
         }
         for (const ActionData& action : watcher->actions)
             for (const Script& script : action.scripts) {

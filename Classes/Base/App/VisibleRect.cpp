@@ -20,7 +20,10 @@ void VisibleRect::lazyInit()
     if (s_visibleRect.size.width == 0.0f && s_visibleRect.size.height == 0.0f) refresh();
 }
 
-void VisibleRect::refresh() { setSize(engine::Size(480.0f, 800.0f)); }
+void VisibleRect::refresh()
+{
+    setSize(engine::Size(480.0f, 800.0f));
+}
 
 void VisibleRect::setSize(const engine::Size& size)
 {

@@ -22,7 +22,10 @@ ElementWorldHooks& elementWorldHooks()
     return hooks;
 }
 
-void resetElementWorldHooks() { elementWorldHooks() = ElementWorldHooks(); }
+void resetElementWorldHooks()
+{
+    elementWorldHooks() = ElementWorldHooks();
+}
 
 namespace {
 
@@ -43,7 +46,10 @@ ElementWrapperWidget* ElementWrapperWidget::create(BaseElement* element)
     return makeElementWidget<ElementWrapperWidget>(element);
 }
 
-AdapterWidget* AdapterWidget::create(BaseElement* element) { return makeElementWidget<AdapterWidget>(element); }
+AdapterWidget* AdapterWidget::create(BaseElement* element)
+{
+    return makeElementWidget<AdapterWidget>(element);
+}
 
 BaseElement* BaseElement::create()
 {
@@ -97,7 +103,10 @@ BaseElement* BaseElement::getWorldElement() const
     return (m_world && hooks.asElement) ? hooks.asElement(m_world) : nullptr;
 }
 
-void BaseElement::setWorld(World* world) { m_world = world; }
+void BaseElement::setWorld(World* world)
+{
+    m_world = world;
+}
 
 bool BaseElement::init(const ElementData* data)
 {
@@ -220,4 +229,7 @@ const std::string& BaseElement::getTagString()
     return m_tagString;
 }
 
-float BaseElement::amRotation() const { return m_data ? static_cast<float>(m_data->am_rotation) : 0.0f; }
+float BaseElement::amRotation() const
+{
+    return m_data ? static_cast<float>(m_data->am_rotation) : 0.0f;
+}

@@ -507,7 +507,6 @@ protected:
     // ==== end of visuals and touch ========================================
 
 public:
-
     // ---- contact (BaseElementContact.cpp) ----------------------------------
     // The end of a run of contacts, tested by the update while a run is open.
     void updateContactEnd();
@@ -556,8 +555,7 @@ public:
     // the end gives an empty list, and the default is not used.
     static std::vector<float> parseParamArray(const std::vector<Param>& params, int index,
                                               const std::vector<float>& def);
-    static std::vector<int> parseParamArray(const std::vector<Param>& params, int index,
-                                            const std::vector<int>& def);
+    static std::vector<int> parseParamArray(const std::vector<Param>& params, int index, const std::vector<int>& def);
     static std::vector<std::string> parseParamArray(const std::vector<Param>& params, int index,
                                                     const std::vector<std::string>& def);
     // "name:instance" cut at ":" (pieces trimmed) into exactly two entries,
@@ -585,7 +583,7 @@ protected:
     void createChildElements(const ElementData* data);
 
     // ---- fields, in declaration order -----------------------------------
-    ElementData* m_data = nullptr;   // counted reference
+    ElementData* m_data = nullptr; // counted reference
     std::string m_cName;
     std::string m_classType;
     int m_frames = 0;
@@ -619,9 +617,9 @@ protected:
     int m_contactMask = -1;
     bool m_contactEnable = true;
     int m_standbyFrames = 0;
-    BaseElement* m_owner = nullptr;    // retained
+    BaseElement* m_owner = nullptr; // retained
     World* m_world = nullptr;
-    BaseElement* m_target = nullptr;   // retained
+    BaseElement* m_target = nullptr; // retained
     std::string m_iName;
     std::vector<AmInfo> m_amQueue;
     std::unique_ptr<std::unordered_map<std::string, std::map<intptr_t, EventCallback>>> m_eventListeners;
@@ -646,8 +644,8 @@ protected:
     unsigned int m_initFrame = 0;
     float m_clipPercent = 100.0f;
     bool m_autoDie = true;
-    ElementWrapperWidget* m_wrapperWidget = nullptr;   // retained
-    AdapterWidget* m_adapterWidget = nullptr;          // retained
+    ElementWrapperWidget* m_wrapperWidget = nullptr; // retained
+    AdapterWidget* m_adapterWidget = nullptr;        // retained
     int m_dead = 0;
     bool m_dying = false;
     engine::Node* m_amNode = nullptr;
@@ -655,12 +653,12 @@ protected:
     engine::SkeletonAnimation* m_skeleton = nullptr;
     engine::Sprite* m_sprite = nullptr;
     engine::ParticleSystem* m_particles = nullptr;
-    engine::ui::Widget* m_widget = nullptr;   // retained
+    engine::ui::Widget* m_widget = nullptr; // retained
     engine::ui::UILayer* m_touchGroup = nullptr;
-    engine::ui::LayoutAction* m_uiAction = nullptr;   // retained
+    engine::ui::LayoutAction* m_uiAction = nullptr; // retained
     bool m_widgetTouchViaWorld = false;
     engine::Node* m_sceneNode = nullptr;
-    engine::MotionStreak* m_motionStreak = nullptr;   // retained
+    engine::MotionStreak* m_motionStreak = nullptr; // retained
     std::unique_ptr<std::vector<PolygonT*>> m_collisionPolygons;
     engine::Rect m_collisionRect;
     engine::Rect m_initCollisionRect;
@@ -673,8 +671,8 @@ protected:
     std::unordered_map<BaseElement*, bool> m_contacts;
     std::vector<engine::WeakRef<BaseElement>> m_contactList;
     engine::WeakRef<BaseElement> m_contactTarget;
-    std::unique_ptr<std::vector<BaseElement*>> m_ownedElements;   // retained members
-    std::unique_ptr<std::vector<WatcherInterface*>> m_watchers;   // retained members
+    std::unique_ptr<std::vector<BaseElement*>> m_ownedElements; // retained members
+    std::unique_ptr<std::vector<WatcherInterface*>> m_watchers; // retained members
     engine::Vec2 m_anchorInPoints;
     bool m_touchEnable = false;
     bool m_pressed = false;
@@ -687,7 +685,7 @@ protected:
     int m_propMask = 0;
     bool m_propMaskInherit = false;
     int m_targetFindStrategy = 0;
-    std::vector<engine::WeakRef<BaseElement>> m_oldTargets;   // not retained
+    std::vector<engine::WeakRef<BaseElement>> m_oldTargets; // not retained
     bool m_couldRemove = false;
     bool m_batchable = true;
     bool m_amHasParticle = false;
@@ -711,9 +709,9 @@ protected:
     static std::vector<SceneInfo> s_scene_stack;
 
     // Not in the element's data: the private clock of data with its own time.
-    engine::Scheduler* m_privateScheduler = nullptr;       // retained
-    engine::ActionManager* m_privateActionManager = nullptr;   // retained
-    engine::Scheduler* m_hostScheduler = nullptr;              // retained: drives the private one
+    engine::Scheduler* m_privateScheduler = nullptr;         // retained
+    engine::ActionManager* m_privateActionManager = nullptr; // retained
+    engine::Scheduler* m_hostScheduler = nullptr;            // retained: drives the private one
 
     // ======== contact, damage and collision shapes ========================
     // Added by the contact work (BaseElementContact.cpp, BaseElementShapes.cpp);
@@ -790,8 +788,7 @@ public:
     // The spawn action of a spawn call, after resolving its references.
     engine::Action* createCreateAction(const Exp& call);
     // The engine's node actions by name, on any node (the element or a widget).
-    engine::Action* createNodeAction(engine::Node* node, const std::string& command,
-                                     const std::vector<Param>& params);
+    engine::Action* createNodeAction(engine::Node* node, const std::string& command, const std::vector<Param>& params);
     // Node actions, then the widget-only commands.
     engine::Action* createWidgetAction(engine::Node* widget, const std::string& command,
                                        const std::vector<Param>& params);
@@ -825,5 +822,4 @@ public:
     // so setValue ignores its arguments and getValue answers 0.
     void setValue(const std::string& name, int value);
     int getValue(const std::string& name) const;
-
 };

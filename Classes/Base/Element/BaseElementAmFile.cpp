@@ -96,8 +96,7 @@ void BaseElement::initVisual(const ElementData* data)
         m_amNode = particles;
         return;
     }
-    default:
-        return;
+    default: return;
     }
 }
 

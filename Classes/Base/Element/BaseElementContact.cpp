@@ -69,9 +69,15 @@ int BaseElement::contactNow() const
     return world ? world->getFrames() : 0;
 }
 
-bool BaseElement::isInContacts(BaseElement* other) const { return flagged(m_contacts, other); }
+bool BaseElement::isInContacts(BaseElement* other) const
+{
+    return flagged(m_contacts, other);
+}
 
-bool BaseElement::isInLastContacts(BaseElement* other) const { return flagged(m_lastContacts, other); }
+bool BaseElement::isInLastContacts(BaseElement* other) const
+{
+    return flagged(m_lastContacts, other);
+}
 
 void BaseElement::listenContactRemoval(BaseElement* other)
 {
@@ -189,7 +195,10 @@ void BaseElement::onContactBeginWith(BaseElement* other, const shapeT* /*ownShap
     sendContactEvents(kContactBeginWith, other);
 }
 
-void BaseElement::onContactEndWith(BaseElement* other) { sendContactEvents(kContactEndWith, other); }
+void BaseElement::onContactEndWith(BaseElement* other)
+{
+    sendContactEvents(kContactEndWith, other);
+}
 
 void BaseElement::onContactEnd(float /*seconds*/)
 {
@@ -204,7 +213,10 @@ void BaseElement::onContactDeadOrRemoved(BaseElement* other, const std::string& 
     if (other) forgetContactPartner(other);
 }
 
-bool BaseElement::canContactWith(BaseElement* /*other*/) { return true; }
+bool BaseElement::canContactWith(BaseElement* /*other*/)
+{
+    return true;
+}
 
 void BaseElement::updateContactEnd()
 {
@@ -263,7 +275,10 @@ void BaseElement::popContactTarget()
     }
 }
 
-void BaseElement::setPropMaskAttackRateMap(const PropMaskRateMap& map) { s_prop_mask_attack_rate_map = map; }
+void BaseElement::setPropMaskAttackRateMap(const PropMaskRateMap& map)
+{
+    s_prop_mask_attack_rate_map = map;
+}
 
 float BaseElement::getPropMaskAttackRate(int attackerMask, int defenderMask)
 {
@@ -275,8 +290,8 @@ float BaseElement::getPropMaskAttackRate(int attackerMask, int defenderMask)
 
 const std::string& BaseElement::contactGroupToString(int group)
 {
-    static const std::string kNames[] = {"",          "EnemyBullet", "EnemyPlane", "PlayerPlane",
-                                         "Loot",      "PlayerBullet", "Bomb",      "WingMan"};
+    static const std::string kNames[] = {"",     "EnemyBullet",  "EnemyPlane", "PlayerPlane",
+                                         "Loot", "PlayerBullet", "Bomb",       "WingMan"};
     static const std::string kNone;
     if (group < 0 || group > 7) return kNone;
     return kNames[group];

@@ -117,4 +117,7 @@ void BaseElement::setListener(const Listener& listener)
         *m_listener = listener;
 }
 
-void BaseElement::clearListener() { m_listener.reset(); }
+void BaseElement::clearListener()
+{
+    m_listener.reset();
+}

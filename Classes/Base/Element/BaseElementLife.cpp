@@ -76,7 +76,10 @@ void BaseElement::dieAsync()
     runAction(engine::CallFunc::create([this]() { die(); }));
 }
 
-void BaseElement::RemoveSelfAsync() { runAction(engine::CallFunc::create([this]() { RemoveSelf(); })); }
+void BaseElement::RemoveSelfAsync()
+{
+    runAction(engine::CallFunc::create([this]() { RemoveSelf(); }));
+}
 
 void BaseElement::RemoveSelf()
 {

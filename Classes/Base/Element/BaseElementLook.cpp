@@ -99,7 +99,7 @@ engine::RenderTexture* BaseElement::renderBox(engine::Node* source, const engine
     source->setPosition(position - box.origin);
     texture->begin();
     texture->draw(source);
-    return texture;   // still drawing: the caller may add to it, then ends it
+    return texture; // still drawing: the caller may add to it, then ends it
 }
 
 void BaseElement::updateShadow()

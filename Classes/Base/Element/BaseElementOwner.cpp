@@ -11,9 +11,15 @@ const char* const kDeadReason = "dead";
 
 } // namespace
 
-void BaseElement::setOwner(BaseElement* owner) { engine::assignRetained(m_owner, owner); }
+void BaseElement::setOwner(BaseElement* owner)
+{
+    engine::assignRetained(m_owner, owner);
+}
 
-BaseElement* BaseElement::getOwner() const { return m_owner; }
+BaseElement* BaseElement::getOwner() const
+{
+    return m_owner;
+}
 
 void BaseElement::addOwnedElement(BaseElement* element)
 {
@@ -56,8 +62,7 @@ void BaseElement::setTarget(BaseElement* target)
     if (old != target) onTargetChanged();
     // onTargetChanged may have set another target already (and let this one go).
     if (target && m_target == target) {
-        target->setOnRemoveListener([this](BaseElement* t) { onTargetDeadOrRemoved(t, kRemovedReason); },
-                                    targetKey());
+        target->setOnRemoveListener([this](BaseElement* t) { onTargetDeadOrRemoved(t, kRemovedReason); }, targetKey());
         target->setEventListener(
             kDeadReason, [this](BaseElement* t, const std::string&) { onTargetDeadOrRemoved(t, kDeadReason); },
             targetKey());
@@ -76,7 +81,10 @@ void BaseElement::dropTarget()
 
 void BaseElement::onTargetChanged() {}
 
-void BaseElement::onTargetDeadOrRemoved(BaseElement* /*target*/, const std::string& /*reason*/) { setTarget(nullptr); }
+void BaseElement::onTargetDeadOrRemoved(BaseElement* /*target*/, const std::string& /*reason*/)
+{
+    setTarget(nullptr);
+}
 
 BaseElement* BaseElement::getTargetForUse()
 {
@@ -106,9 +114,15 @@ bool BaseElement::isOldTarget(BaseElement* element) const
     return false;
 }
 
-void BaseElement::addOldTarget(BaseElement* element) { m_oldTargets.emplace_back(element); }
+void BaseElement::addOldTarget(BaseElement* element)
+{
+    m_oldTargets.emplace_back(element);
+}
 
-void BaseElement::clearOldTarget() { m_oldTargets.clear(); }
+void BaseElement::clearOldTarget()
+{
+    m_oldTargets.clear();
+}
 
 BaseElement* BaseElement::findElementByIName(const std::string& name)
 {

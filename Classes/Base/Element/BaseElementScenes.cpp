@@ -184,15 +184,17 @@ BaseElement* BaseElement::replaceScene(const std::string& name, const std::vecto
 
 BaseElement* BaseElement::pushScene(const std::string& name, const std::vector<InitParam>& initParams)
 {
-    return showAndRecord(s_scene_stack, name, initParams, Show::PUSH,
-                         [&](Stack& stack) { stack.push_back(SceneInfo{name, initParams}); });
+    return showAndRecord(s_scene_stack, name, initParams, Show::PUSH, [&](Stack& stack) {
+        stack.push_back(SceneInfo{name, initParams});
+    });
 }
 
 BaseElement* BaseElement::popToScene(const std::string& name, const std::vector<InitParam>& initParams)
 {
     return showAndRecord(s_scene_stack, name, initParams, Show::PUSH, [&](Stack& stack) {
         // The entry found from the bottom becomes the top and keeps its params.
-        auto it = std::find_if(stack.begin(), stack.end(), [&name](const SceneInfo& info) { return info.name == name; });
+        auto it =
+            std::find_if(stack.begin(), stack.end(), [&name](const SceneInfo& info) { return info.name == name; });
         if (it != stack.end())
             stack.erase(it + 1, stack.end());
         else
@@ -203,16 +205,29 @@ BaseElement* BaseElement::popToScene(const std::string& name, const std::vector<
 BaseElement* BaseElement::goToScene(const std::string& name, const std::vector<InitParam>& initParams)
 {
     return showAndRecord(s_scene_stack, name, initParams, Show::PUSH, [&](Stack& stack) {
-        stack.erase(std::remove_if(stack.begin(), stack.end(), [&name](const SceneInfo& info) { return info.name == name; }),
-                    stack.end());
+        stack.erase(
+            std::remove_if(stack.begin(), stack.end(), [&name](const SceneInfo& info) { return info.name == name; }),
+            stack.end());
         stack.push_back(SceneInfo{name, initParams});
     });
 }
 
-BaseElement* BaseElement::replaceScene(const std::string& name) { return replaceScene(name, {}); }
-BaseElement* BaseElement::pushScene(const std::string& name) { return pushScene(name, {}); }
-BaseElement* BaseElement::popToScene(const std::string& name) { return popToScene(name, {}); }
-BaseElement* BaseElement::goToScene(const std::string& name) { return goToScene(name, {}); }
+BaseElement* BaseElement::replaceScene(const std::string& name)
+{
+    return replaceScene(name, {});
+}
+BaseElement* BaseElement::pushScene(const std::string& name)
+{
+    return pushScene(name, {});
+}
+BaseElement* BaseElement::popToScene(const std::string& name)
+{
+    return popToScene(name, {});
+}
+BaseElement* BaseElement::goToScene(const std::string& name)
+{
+    return goToScene(name, {});
+}
 
 void BaseElement::popScene(const std::vector<InitParam>& initParams)
 {
@@ -232,7 +247,10 @@ void BaseElement::popScene(const std::vector<InitParam>& initParams)
     stackChanged();
 }
 
-void BaseElement::popScene() { popScene({}); }
+void BaseElement::popScene()
+{
+    popScene({});
+}
 
 BaseElement::SceneInfo BaseElement::getTopScene()
 {
@@ -250,4 +268,7 @@ void BaseElement::clearSceneStack()
     stackChanged();
 }
 
-void BaseElement::setSceneStackListener(const SceneStackListener& listener) { stackListener() = listener; }
+void BaseElement::setSceneStackListener(const SceneStackListener& listener)
+{
+    stackListener() = listener;
+}

@@ -137,8 +137,8 @@ engine::Action* BaseElement::createSystemAction(const std::string& command, cons
         engine::logError("element %s: unknown command %s (%zu argument(s)); builds nothing", who, command.c_str(),
                          params.size());
     else if (params.size() < needs)
-        engine::logError("element %s: command %s needs %zu argument(s), got %zu; builds nothing", who,
-                         command.c_str(), needs, params.size());
+        engine::logError("element %s: command %s needs %zu argument(s), got %zu; builds nothing", who, command.c_str(),
+                         needs, params.size());
     else
         engine::logError("element %s: command %s with %zu argument(s) builds nothing here", who, command.c_str(),
                          params.size());

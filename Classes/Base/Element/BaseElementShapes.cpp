@@ -102,7 +102,10 @@ const engine::Rect& BaseElement::getCollisionPolygonsRectAR()
     return m_polygonsRectAR;
 }
 
-PolygonT* BaseElement::createPolygon(int n) { return PolygonPool::take(n); }
+PolygonT* BaseElement::createPolygon(int n)
+{
+    return PolygonPool::take(n);
+}
 
 void BaseElement::clearCollisionPolygons()
 {
@@ -243,7 +246,7 @@ void BaseElement::updateCollisionPolygons()
             } else if ((p = createPolygon(count))) {
                 list.push_back(p);
             } else {
-                return false;   // the pool is empty: fewer polygons this time
+                return false; // the pool is empty: fewer polygons this time
             }
             ++used;
             for (int i = 0; i < count; ++i) p->vertices[i] = t.apply(toArmature.apply(contour.vertices[i]));

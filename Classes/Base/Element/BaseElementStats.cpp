@@ -67,9 +67,15 @@ void BaseElement::applyRate(float& rate, float newRate, float stat, void (BaseEl
     rate = newRate;
 }
 
-void BaseElement::setAttack(float value) { m_attack = value; }
+void BaseElement::setAttack(float value)
+{
+    m_attack = value;
+}
 
-void BaseElement::setAttackRate(float rate) { applyRate(m_attackRate, rate, m_attack, &BaseElement::setAttack); }
+void BaseElement::setAttackRate(float rate)
+{
+    applyRate(m_attackRate, rate, m_attack, &BaseElement::setAttack);
+}
 
 void BaseElement::setAttackAdd(float add)
 {
@@ -77,9 +83,15 @@ void BaseElement::setAttackAdd(float add)
     m_attackAdd = add;
 }
 
-void BaseElement::setDefence(float value) { m_defence = value; }
+void BaseElement::setDefence(float value)
+{
+    m_defence = value;
+}
 
-void BaseElement::setDefenceRate(float rate) { applyRate(m_defenceRate, rate, m_defence, &BaseElement::setDefence); }
+void BaseElement::setDefenceRate(float rate)
+{
+    applyRate(m_defenceRate, rate, m_defence, &BaseElement::setDefence);
+}
 
 void BaseElement::setDodge(float value)
 {
@@ -87,7 +99,10 @@ void BaseElement::setDodge(float value)
     m_dodgePercent = derivedPercent(value, 0.75f, 0.05f);
 }
 
-void BaseElement::setDodgeRate(float rate) { applyRate(m_dodgeRate, rate, m_dodge, &BaseElement::setDodge); }
+void BaseElement::setDodgeRate(float rate)
+{
+    applyRate(m_dodgeRate, rate, m_dodge, &BaseElement::setDodge);
+}
 
 void BaseElement::setCritical(float value)
 {
@@ -95,7 +110,10 @@ void BaseElement::setCritical(float value)
     m_criticalPercent = derivedPercent(value, 0.77f, 0.03f);
 }
 
-void BaseElement::setCriticalRate(float rate) { applyRate(m_criticalRate, rate, m_critical, &BaseElement::setCritical); }
+void BaseElement::setCriticalRate(float rate)
+{
+    applyRate(m_criticalRate, rate, m_critical, &BaseElement::setCritical);
+}
 
 void BaseElement::setHealing(float value)
 {
@@ -103,18 +121,48 @@ void BaseElement::setHealing(float value)
     m_healingFactor = value > 0.0f ? powf(value, 0.82f) * 0.02f / 100.0f : 0.0f;
 }
 
-void BaseElement::setHealingRate(float rate) { applyRate(m_healingRate, rate, m_healing, &BaseElement::setHealing); }
+void BaseElement::setHealingRate(float rate)
+{
+    applyRate(m_healingRate, rate, m_healing, &BaseElement::setHealing);
+}
 
-void BaseElement::setHurtRate(float rate) { m_hurtRate = rate; }
+void BaseElement::setHurtRate(float rate)
+{
+    m_hurtRate = rate;
+}
 
-void BaseElement::setContactEnable(bool enable) { m_contactEnable = enable; }
-void BaseElement::setContactGroup(int group) { m_contactGroup = group; }
-void BaseElement::setContactMask(int mask) { m_contactMask = mask; }
-void BaseElement::setInvincible(bool invincible) { m_invincible = invincible; }
-void BaseElement::setCouldRemove(bool could) { m_couldRemove = could; }
-void BaseElement::setEnableMoveAm(bool enable) { m_enableMoveAm = enable; }
-void BaseElement::setLockColor(bool lock) { m_lockColor = lock; }
-void BaseElement::setPropMask(int mask) { m_propMask = mask; }
+void BaseElement::setContactEnable(bool enable)
+{
+    m_contactEnable = enable;
+}
+void BaseElement::setContactGroup(int group)
+{
+    m_contactGroup = group;
+}
+void BaseElement::setContactMask(int mask)
+{
+    m_contactMask = mask;
+}
+void BaseElement::setInvincible(bool invincible)
+{
+    m_invincible = invincible;
+}
+void BaseElement::setCouldRemove(bool could)
+{
+    m_couldRemove = could;
+}
+void BaseElement::setEnableMoveAm(bool enable)
+{
+    m_enableMoveAm = enable;
+}
+void BaseElement::setLockColor(bool lock)
+{
+    m_lockColor = lock;
+}
+void BaseElement::setPropMask(int mask)
+{
+    m_propMask = mask;
+}
 
 std::string BaseElement::getPropMaskString() const
 {
@@ -126,8 +174,17 @@ std::string BaseElement::getPropMaskString() const
     }
 }
 
-int BaseElement::getScore() const { return m_data ? m_data->score : 0; }
+int BaseElement::getScore() const
+{
+    return m_data ? m_data->score : 0;
+}
 
-void BaseElement::setStandbyTime(float seconds) { m_standbyFrames = script_text::truncToInt(seconds * 60.0f); }
+void BaseElement::setStandbyTime(float seconds)
+{
+    m_standbyFrames = script_text::truncToInt(seconds * 60.0f);
+}
 
-float BaseElement::getStandbyTime() const { return static_cast<float>(m_standbyFrames) / 60.0f; }
+float BaseElement::getStandbyTime() const
+{
+    return static_cast<float>(m_standbyFrames) / 60.0f;
+}

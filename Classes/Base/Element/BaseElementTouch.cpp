@@ -131,7 +131,7 @@ bool BaseElement::onTouchBegan(const engine::Vec2& point)
     m_wrapperWidget->setFocused(true);
     m_wrapperWidget->setBright(false);
     m_pressed = true;
-    retain();   // a listener may remove the element
+    retain(); // a listener may remove the element
     checkParentInfo(0, m_wrapperWidget, point);
     sendEvent("touch_began");
     tellListener(m_listener.get(), &Listener::touchBegan, this, point);
@@ -256,19 +256,13 @@ void BaseElement::onWidgetTouchEvent(engine::Ref* sender, engine::ui::TouchEvent
     const std::string name = widget->getName();
     retain();
     switch (kind) {
-    case engine::ui::TouchEventType::Began:
-        onWidgetTouchBegan(name, widget);
-        break;
-    case engine::ui::TouchEventType::Moved:
-        onWidgetTouchMoved(name, widget);
-        break;
+    case engine::ui::TouchEventType::Began: onWidgetTouchBegan(name, widget); break;
+    case engine::ui::TouchEventType::Moved: onWidgetTouchMoved(name, widget); break;
     case engine::ui::TouchEventType::Ended:
         if (!onWidgetTouchEnded(name, widget)) sendEvent(name + "_clicked");
         if (widget->isTouchEnabled() && widget != m_widget) SoundMgr::playFmodEffect(kTouchSound);
         break;
-    case engine::ui::TouchEventType::Canceled:
-        onWidgetTouchCanceled(name, widget);
-        break;
+    case engine::ui::TouchEventType::Canceled: onWidgetTouchCanceled(name, widget); break;
     }
     release();
 }
@@ -309,8 +303,7 @@ void BaseElement::syncWidgetToBtn(const std::string& widgetName, bool pressed)
     auto it = m_syncButtons->find(widgetName);
     if (it == m_syncButtons->end() || it->second.empty()) return;
     auto* button = dynamic_cast<engine::ui::Button*>(findWidgetByName(it->second));
-    if (button)
-        button->setBrightStyle(pressed ? engine::ui::BrightStyle::Highlight : engine::ui::BrightStyle::Normal);
+    if (button) button->setBrightStyle(pressed ? engine::ui::BrightStyle::Highlight : engine::ui::BrightStyle::Normal);
 }
 
 engine::ui::Widget* BaseElement::findWidgetByName(const std::string& name) const
@@ -320,7 +313,10 @@ engine::ui::Widget* BaseElement::findWidgetByName(const std::string& name) const
 
 // ---- back key -------------------------------------------------------------------
 
-bool BaseElement::onKeyBackClicked() { return false; }
+bool BaseElement::onKeyBackClicked()
+{
+    return false;
+}
 
 bool BaseElement::handleKeyBackClicked()
 {

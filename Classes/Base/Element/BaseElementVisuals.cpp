@@ -28,7 +28,10 @@ const int kMoveAmDelay = 5;
 // A move of more than this many points a frame counts as moving.
 const float kMoveThreshold = 5.0f;
 
-std::pair<std::string, int> slotOf(const ElementData::AmSlot& slot) { return {slot.name, slot.idx}; }
+std::pair<std::string, int> slotOf(const ElementData::AmSlot& slot)
+{
+    return {slot.name, slot.idx};
+}
 
 } // namespace
 
@@ -100,7 +103,10 @@ void BaseElement::clearPendingAm()
     if (m_amQueue.size() > 1) m_amQueue.resize(1);
 }
 
-void BaseElement::clearAms() { m_amQueue.clear(); }
+void BaseElement::clearAms()
+{
+    m_amQueue.clear();
+}
 
 bool BaseElement::startAm(const AmInfo& am)
 {
@@ -140,8 +146,7 @@ void BaseElement::playFirstAm()
     while (!m_amQueue.empty()) {
         AmInfo first = m_amQueue.front();
         if (startAm(first)) return;
-        engine::logError("element %s: no animation \"%s\" in its visual; skipped", m_cName.c_str(),
-                         first.name.c_str());
+        engine::logError("element %s: no animation \"%s\" in its visual; skipped", m_cName.c_str(), first.name.c_str());
         m_amQueue.erase(m_amQueue.begin());
     }
 }
@@ -162,7 +167,7 @@ void BaseElement::onMovementEvent(engine::Armature* /*armature*/, engine::Moveme
                                   const std::string& name)
 {
     if (kind == engine::MovementEventType::Start) return;
-    retain();   // onAmComplete may remove the element
+    retain(); // onAmComplete may remove the element
     if (kind == engine::MovementEventType::Complete) {
         onAmComplete(name, 0);
         if (!m_amQueue.empty() && m_amQueue.front().name == name) m_amQueue.erase(m_amQueue.begin());

@@ -11,7 +11,7 @@ public:
     ElementData* clone() const override;
     ElementData* newRecord() const override { return new LaserBulletData(); }
 
-    bool penetrate = false;  // the beam is not cut by what it touches
+    bool penetrate = false; // the beam is not cut by what it touches
 };
 
 class FlameBulletData : public ElementData {
@@ -20,7 +20,7 @@ public:
     ElementData* clone() const override;
     ElementData* newRecord() const override { return new FlameBulletData(); }
 
-    std::string blastElementIName;  // instance name of the blast child
+    std::string blastElementIName; // instance name of the blast child
 };
 
 class ShortCircuitData : public ElementData {
@@ -29,6 +29,6 @@ public:
     ElementData* clone() const override;
     ElementData* newRecord() const override { return new ShortCircuitData(); }
 
-    float debuff_duration = 1.0f;   // seconds
+    float debuff_duration = 1.0f; // seconds
     float debuff_hurt_rate = 1.0f;
 };

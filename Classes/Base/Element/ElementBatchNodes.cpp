@@ -68,7 +68,7 @@ bool CCBaseElementBatchNode::init()
 }
 
 engine::TextureAtlas* CCBaseElementBatchNode::getTexureAtlasWithTexture(engine::Texture2D* texture,
-                                                                         const engine::BlendFunc& blend)
+                                                                        const engine::BlendFunc& blend)
 {
     return atlasIn(isAdditive(blend) ? m_additiveAtlases : m_normalAtlases, texture, 64);
 }
@@ -205,7 +205,8 @@ void CCElementAmBatchNode::addChild(engine::Node* child, int localZOrder, intptr
     auto* armature = dynamic_cast<engine::Armature*>(child);
     if (!armature) return;
     armature->setBatchNode(this);
-    for (engine::Skin* skin : armature->getSkins()) skin->setTextureAtlas(getTexureAtlasWithTexture(skin->getTexture()));
+    for (engine::Skin* skin : armature->getSkins())
+        skin->setTextureAtlas(getTexureAtlasWithTexture(skin->getTexture()));
     m_armatureName = armature->getArmatureName();
 }
 

@@ -64,11 +64,11 @@ private:
     void drawElement(BaseElement* element, engine::Armature* armature);
     static void flushList(const std::vector<engine::TextureAtlas*>& list, int count, const engine::BlendFunc& blend);
 
-    std::map<engine::Texture2D*, engine::TextureAtlas*> m_normalAtlases;     // retained
-    std::map<engine::Texture2D*, engine::TextureAtlas*> m_additiveAtlases;   // retained
-    std::vector<engine::TextureAtlas*> m_normalDrawList;     // entries past the frame's count are reused
+    std::map<engine::Texture2D*, engine::TextureAtlas*> m_normalAtlases;   // retained
+    std::map<engine::Texture2D*, engine::TextureAtlas*> m_additiveAtlases; // retained
+    std::vector<engine::TextureAtlas*> m_normalDrawList;                   // entries past the frame's count are reused
     std::vector<engine::TextureAtlas*> m_additiveDrawList;
-    int m_normalCount = 0;   // entries of the lists in use this frame
+    int m_normalCount = 0; // entries of the lists in use this frame
     int m_additiveCount = 0;
 };
 

@@ -74,8 +74,8 @@ void ElementData::MotionStreak::copyFrom(const MotionStreak& o)
     img = o.img;
 }
 
-const char* const ElementData::AmAction::kSlotKeys[5] = {
-    "normal", "move_left", "move_left_back", "move_right", "move_right_back"};
+const char* const ElementData::AmAction::kSlotKeys[5] = {"normal", "move_left", "move_left_back", "move_right",
+                                                         "move_right_back"};
 
 ElementData::AmAction::AmAction()
 {

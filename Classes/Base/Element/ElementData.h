@@ -22,7 +22,7 @@ public:
     // Visual file types derived from "am_file".
     enum FileType {
         FILE_NONE = 0,
-        FILE_EXPORT_JSON = 1,  // armature, or a UI layout when no armature has that name
+        FILE_EXPORT_JSON = 1, // armature, or a UI layout when no armature has that name
         FILE_UI = 2,
         FILE_SCENE = 3,
         FILE_SPRITE = 4,
@@ -43,8 +43,8 @@ public:
     public:
         void Load(const rapidjson::Value& json) override;
         void copyFrom(const CollisionShape& o);
-        int type = 0;     // 1: circle
-        float r = 0.0f;   // circle radius
+        int type = 0;   // 1: circle
+        float r = 0.0f; // circle radius
     };
 
     class MotionStreak : public ConfData {
@@ -71,7 +71,7 @@ public:
         AmAction();
         void Load(const rapidjson::Value& json) override;
         void copyFrom(const AmAction& o);
-        static const char* const kSlotKeys[5];  // "normal", "move_left", ...
+        static const char* const kSlotKeys[5]; // "normal", "move_left", ...
         AmSlot normal;
         AmSlot move_left;
         AmSlot move_left_back;
@@ -169,8 +169,8 @@ public:
     std::string createIn = "this";
     std::vector<InitParam> initParams;
     std::vector<Script> initScripts;
-    std::vector<WatcherData*> watchers;   // owned references
-    std::vector<ElementData*> elements;   // owned references
+    std::vector<WatcherData*> watchers; // owned references
+    std::vector<ElementData*> elements; // owned references
 
     // Derived while loading.
     int fileType = FILE_NONE;

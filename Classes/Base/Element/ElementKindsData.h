@@ -70,7 +70,7 @@ public:
     ElementData* clone() const override;
     ElementData* newRecord() const override { return new TextInputElementData(); }
 
-    int max_length = 10;   // any JSON number, truncated toward zero
+    int max_length = 10; // any JSON number, truncated toward zero
     float width = 0.0f;
     float height = 0.0f;
     std::string placeholder_txt;

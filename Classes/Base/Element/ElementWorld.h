@@ -13,7 +13,7 @@ class BaseElement;
 class World;
 namespace engine {
 class Node;
-}
+} // namespace engine
 
 struct ElementWorldHooks {
     // The world as an element (its place in the node tree).

@@ -35,14 +35,14 @@ public:
     static void setAttackRateReader(AttackRateReader reader);
     static float attackRateOf(const BaseElement* element);
 
-    int intValue = 0;            // value truncated toward zero
-    float value = 0.0f;          // the number, sign applied
-    std::string strValue;        // plain value as written, sign included
-    std::vector<int> intArray;   // list items, truncated
+    int intValue = 0;          // value truncated toward zero
+    float value = 0.0f;        // the number, sign applied
+    std::string strValue;      // plain value as written, sign included
+    std::vector<int> intArray; // list items, truncated
     std::vector<float> floatArray;
-    std::vector<std::string> parts;  // list items, or dynamic name and arguments
+    std::vector<std::string> parts; // list items, or dynamic name and arguments
     DynamicFunc dynamicFunc;
-    bool valid = false;          // set by the caller when parsing succeeded
+    bool valid = false; // set by the caller when parsing succeeded
 
 private:
     bool parseImpl(const std::string& text, size_t pos, size_t len, bool callForm);
@@ -51,7 +51,7 @@ private:
 
 class InitParam {
 public:
-    enum Op { ADD = 0, SUB = 1, SET = 2 };  // "+=", "-=", "="
+    enum Op { ADD = 0, SUB = 1, SET = 2 }; // "+=", "-=", "="
 
     // One "init_params" entry of element data: name, operator, value.
     bool parse(const std::string& text);
@@ -75,9 +75,9 @@ public:
     void resolve(BaseElement* element);
     bool hasResolver() const { return static_cast<bool>(resolver); }
 
-    std::string key;       // group "/" name
-    std::string iname;     // instance name of the created element, may be empty
-    std::string group;     // key up to its first "/", or the whole key
+    std::string key;   // group "/" name
+    std::string iname; // instance name of the created element, may be empty
+    std::string group; // key up to its first "/", or the whole key
     Resolver resolver;
 
     static std::string groupOf(const std::string& key);

@@ -43,8 +43,7 @@ PolygonT* take(int n)
     }
     if (!anyFree) {
         if (!p.refusalLogged) {
-            engine::logError("PolygonPool: all %d polygons are in use; a %d-vertex polygon was refused",
-                             kCapacity, n);
+            engine::logError("PolygonPool: all %d polygons are in use; a %d-vertex polygon was refused", kCapacity, n);
             p.refusalLogged = true;
         }
         return nullptr;

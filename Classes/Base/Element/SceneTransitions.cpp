@@ -30,14 +30,13 @@ void CCTransitionSceneSimple::onEnter()
 
 namespace {
 const char* const kStartOutKey = "startTransitionOut";
-}
+} // namespace
 
 TransitionSceneElement* TransitionSceneElement::create(BaseElement* element, engine::TransitionScene* transition,
                                                        engine::Scene* nextScene)
 {
-    return engine::autoreleasedIf(new TransitionSceneElement(), [&](TransitionSceneElement* t) {
-        return t->init(element, transition, nextScene);
-    });
+    return engine::autoreleasedIf(new TransitionSceneElement(),
+                                  [&](TransitionSceneElement* t) { return t->init(element, transition, nextScene); });
 }
 
 TransitionSceneElement::~TransitionSceneElement()
@@ -85,8 +84,7 @@ engine::TransitionScene* TransitionSceneElement::scene(BaseElement* element, eng
 void TransitionSceneElement::finishTransitionIn(BaseElement* /*element*/, const std::string& /*event*/)
 {
     if (engine::TransitionScene* in = m_inTransition.get()) in->finish();
-    if (m_nextScene)
-        scheduleOnce([this](float dt) { startTransitionOut(dt); }, 0.1f, kStartOutKey);
+    if (m_nextScene) scheduleOnce([this](float dt) { startTransitionOut(dt); }, 0.1f, kStartOutKey);
 }
 
 void TransitionSceneElement::startTransitionOut(float /*dt*/)

@@ -56,7 +56,7 @@ public:
     engine::TransitionScene* getOutTransition() const { return m_outTransition; }
 
 private:
-    engine::Scene* m_nextScene = nullptr;                       // retained
-    engine::WeakRef<engine::TransitionScene> m_inTransition;   // not retained
-    engine::TransitionScene* m_outTransition = nullptr;         // retained
+    engine::Scene* m_nextScene = nullptr;                    // retained
+    engine::WeakRef<engine::TransitionScene> m_inTransition; // not retained
+    engine::TransitionScene* m_outTransition = nullptr;      // retained
 };

@@ -35,7 +35,7 @@ public:
     std::vector<std::string> pathParts; // instancePath split at "."
     std::string cmdName;
     std::vector<Param> params;
-    std::vector<InitParam> initParams;  // named arguments
+    std::vector<InitParam> initParams; // named arguments
     std::string easeName;
 
     bool create = false;
@@ -62,7 +62,7 @@ class ConditionStatement {
 public:
     bool parse(const std::string& text);
 
-    bool conjunction = false;  // true for "&&"
+    bool conjunction = false; // true for "&&"
     std::vector<Condition> conditions;
     bool valid = false;
 };

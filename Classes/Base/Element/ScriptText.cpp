@@ -40,8 +40,7 @@ float readNumber(const std::string& text)
         first += 2;
         format = std::chars_format::hex;
         const bool digit = first < last && std::isxdigit(static_cast<unsigned char>(*first));
-        const bool dotDigit = first + 1 < last && *first == '.' &&
-                              std::isxdigit(static_cast<unsigned char>(first[1]));
+        const bool dotDigit = first + 1 < last && *first == '.' && std::isxdigit(static_cast<unsigned char>(first[1]));
         if (!digit && !dotDigit) return 0.0f;
     }
     float value = 0.0f;

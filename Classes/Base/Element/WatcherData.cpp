@@ -11,12 +11,8 @@ using W = WatcherData;
 // form, which isEqual compares except for the names ("reference" is neither
 // written nor compared).
 const fields::Field<WatcherData> kValueFields[] = {
-    {"name", &W::name, 1, kNotCompared},
-    {"c_name", &W::c_name, 2, kNotCompared},
-    {"val_name", &W::val_name, 3},
-    {"loop_cnt", &W::loop_cnt, 4},
-    {"val_offset", &W::val_offset, 5},
-    {"pause", &W::pause, 6},
+    {"name", &W::name, 1, kNotCompared}, {"c_name", &W::c_name, 2, kNotCompared}, {"val_name", &W::val_name, 3},
+    {"loop_cnt", &W::loop_cnt, 4},       {"val_offset", &W::val_offset, 5},       {"pause", &W::pause, 6},
     {"reference", &W::reference},
 };
 

@@ -50,7 +50,7 @@ public:
     }
 
 protected:
-    BaseElement* m_element = nullptr;   // not retained: the element owns the watcher
+    BaseElement* m_element = nullptr; // not retained: the element owns the watcher
     bool m_stopped = false;
     bool m_paused = false;
     std::string m_name;

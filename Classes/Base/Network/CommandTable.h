@@ -23,27 +23,27 @@ namespace google {
 namespace protobuf {
 class Descriptor;
 class Message;
-}  // namespace protobuf
-}  // namespace google
+} // namespace protobuf
+} // namespace google
 
 // How a command is posted: the four forms of NetworkManager::postRequst.
 enum class RequestForm {
-    RequestAndResponse,  // postRequst<Req, Resp>(id, request, completion)
-    RequestOnly,         // postRequst<Req>(id, request, completion); resultData is ignored
-    ResponseOnly,        // postRequst<Resp>(id, completion); no messageData
-    Plain,               // postRequst(id, completion); no body, resultData is ignored
+    RequestAndResponse, // postRequst<Req, Resp>(id, request, completion)
+    RequestOnly,        // postRequst<Req>(id, request, completion); resultData is ignored
+    ResponseOnly,       // postRequst<Resp>(id, completion); no messageData
+    Plain,              // postRequst(id, completion); no body, resultData is ignored
 };
 
 struct CommandInfo {
     int32_t commandId;
-    const char* sender;        // the sending operation, e.g. "PlayerVarData::reload"
-    const char* variant;       // which overload or case of the sender; "" when only one
-    const char* request;       // full message name ("userdata.LoginRequest"); "" for no body
-    const char* response;      // full message name; "" when resultData is not read
-    const char* requestKinds;  // comma-separated values of the request's string field
-                               // `type` that select this row; "" for any request
+    const char* sender;       // the sending operation, e.g. "PlayerVarData::reload"
+    const char* variant;      // which overload or case of the sender; "" when only one
+    const char* request;      // full message name ("userdata.LoginRequest"); "" for no body
+    const char* response;     // full message name; "" when resultData is not read
+    const char* requestKinds; // comma-separated values of the request's string field
+                              // `type` that select this row; "" for any request
     RequestForm form;
-    const char* summary;       // what the command does
+    const char* summary; // what the command does
 
     bool hasRequest() const { return request[0] != '\0'; }
     bool hasResponse() const { return response[0] != '\0'; }
@@ -61,8 +61,7 @@ public:
     // `type`, read through reflection); with no request, or for an id with a
     // single kind of row, the first row of the id. nullptr for an unknown id or
     // when no row admits the request.
-    static const CommandInfo* findFor(int32_t commandId,
-                                      const google::protobuf::Message* request);
+    static const CommandInfo* findFor(int32_t commandId, const google::protobuf::Message* request);
 
     // The descriptor of a message type by full name from the generated pool;
     // nullptr for "" or an unknown name.

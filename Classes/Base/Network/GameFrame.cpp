@@ -8,7 +8,8 @@
 
 namespace GameFrame {
 
-void scramble(char* body, size_t length) {
+void scramble(char* body, size_t length)
+{
     if (body == nullptr || length == 0) {
         return;
     }
@@ -16,19 +17,22 @@ void scramble(char* body, size_t length) {
     Util::xorEncDec(body, length, SharedConstants::gameFrameKey(), true);
 }
 
-void writeLength(uint32_t length, unsigned char out[kLengthBytes]) {
+void writeLength(uint32_t length, unsigned char out[kLengthBytes])
+{
     out[0] = static_cast<unsigned char>(length >> 24);
     out[1] = static_cast<unsigned char>(length >> 16);
     out[2] = static_cast<unsigned char>(length >> 8);
     out[3] = static_cast<unsigned char>(length);
 }
 
-uint32_t readLength(const unsigned char in[kLengthBytes]) {
+uint32_t readLength(const unsigned char in[kLengthBytes])
+{
     return (static_cast<uint32_t>(in[0]) << 24) | (static_cast<uint32_t>(in[1]) << 16) |
            (static_cast<uint32_t>(in[2]) << 8) | static_cast<uint32_t>(in[3]);
 }
 
-std::string encode(const std::string& body) {
+std::string encode(const std::string& body)
+{
     std::string frame(kLengthBytes + body.size(), '\0');
     writeLength(static_cast<uint32_t>(body.size()), reinterpret_cast<unsigned char*>(&frame[0]));
     frame.replace(kLengthBytes, body.size(), body);
@@ -36,7 +40,8 @@ std::string encode(const std::string& body) {
     return frame;
 }
 
-bool sendAll(int fd, const char* data, size_t length) {
+bool sendAll(int fd, const char* data, size_t length)
+{
     if (fd < 0 || (data == nullptr && length > 0)) {
         return false;
     }
@@ -54,7 +59,8 @@ bool sendAll(int fd, const char* data, size_t length) {
     return true;
 }
 
-bool recvAll(int fd, char* data, size_t length) {
+bool recvAll(int fd, char* data, size_t length)
+{
     if (fd < 0 || (data == nullptr && length > 0)) {
         return false;
     }
@@ -72,7 +78,8 @@ bool recvAll(int fd, char* data, size_t length) {
     return true;
 }
 
-ReadStatus readFrame(int fd, uint32_t& length, std::string& wire) {
+ReadStatus readFrame(int fd, uint32_t& length, std::string& wire)
+{
     unsigned char word[kLengthBytes];
     if (!recvAll(fd, reinterpret_cast<char*>(word), sizeof(word))) {
         return ReadStatus::NoLength;
@@ -85,7 +92,8 @@ ReadStatus readFrame(int fd, uint32_t& length, std::string& wire) {
     return recvAll(fd, wire.data(), wire.size()) ? ReadStatus::Ok : ReadStatus::NoBody;
 }
 
-ParseStatus parseFrame(const char* data, size_t size, size_t& consumed, uint32_t& length, std::string& wire) {
+ParseStatus parseFrame(const char* data, size_t size, size_t& consumed, uint32_t& length, std::string& wire)
+{
     consumed = 0;
     if (data == nullptr || size < kLengthBytes) {
         return ParseStatus::NeedMore;
@@ -102,4 +110,4 @@ ParseStatus parseFrame(const char* data, size_t size, size_t& consumed, uint32_t
     return ParseStatus::Frame;
 }
 
-}  // namespace GameFrame
+} // namespace GameFrame

@@ -30,8 +30,8 @@ bool recvAll(int fd, char* data, size_t length);
 
 enum class ReadStatus {
     Ok,
-    NoLength,  // the length word was not read
-    NoBody,    // the body was not read, or its length is above kMaxBodyLength
+    NoLength, // the length word was not read
+    NoBody,   // the body was not read, or its length is above kMaxBodyLength
 };
 
 // Reads one frame: its length word into `length` and the body, still
@@ -39,9 +39,9 @@ enum class ReadStatus {
 ReadStatus readFrame(int fd, uint32_t& length, std::string& wire);
 
 enum class ParseStatus {
-    Frame,     // one whole frame: `consumed` bytes, the body in `wire`
-    NeedMore,  // the buffer ends inside the length word or the body
-    TooLong,   // the length word is above kMaxBodyLength; nothing allocated
+    Frame,    // one whole frame: `consumed` bytes, the body in `wire`
+    NeedMore, // the buffer ends inside the length word or the body
+    TooLong,  // the length word is above kMaxBodyLength; nothing allocated
 };
 
 // The same frame read from the front of a buffer, for readers that receive
@@ -50,4 +50,4 @@ enum class ParseStatus {
 // readFrame and encode.
 ParseStatus parseFrame(const char* data, size_t size, size_t& consumed, uint32_t& length, std::string& wire);
 
-}  // namespace GameFrame
+} // namespace GameFrame

@@ -19,7 +19,8 @@ NetworkManager* g_instance = nullptr;
 // itself is left alone: other statics that its destruction would reach may
 // already be gone.
 struct InstanceReaper {
-    ~InstanceReaper() {
+    ~InstanceReaper()
+    {
         std::lock_guard<std::mutex> lock(g_instanceMutex);
         if (g_instance != nullptr) {
             g_instance->stop();
@@ -28,9 +29,10 @@ struct InstanceReaper {
 };
 InstanceReaper g_reaper;
 
-}  // namespace
+} // namespace
 
-NetworkManager* NetworkManager::getInstance() {
+NetworkManager* NetworkManager::getInstance()
+{
     std::lock_guard<std::mutex> lock(g_instanceMutex);
     if (g_instance == nullptr) {
         g_instance = new NetworkManager();
@@ -38,7 +40,8 @@ NetworkManager* NetworkManager::getInstance() {
     return g_instance;
 }
 
-void NetworkManager::destroyInstance() {
+void NetworkManager::destroyInstance()
+{
     NetworkManager* instance = nullptr;
     {
         std::lock_guard<std::mutex> lock(g_instanceMutex);
@@ -53,15 +56,20 @@ void NetworkManager::destroyInstance() {
 
 NetworkManager::NetworkManager() = default;
 
-NetworkManager::~NetworkManager() { stop(); }
+NetworkManager::~NetworkManager()
+{
+    stop();
+}
 
-void NetworkManager::postToGameThread(std::function<void()> task, int tag) {
+void NetworkManager::postToGameThread(std::function<void()> task, int tag)
+{
     ThreadMgr::getInstance()->runOnGameThread(std::move(task), tag);
 }
 
 // ---- lifecycle ------------------------------------------------------------
 
-void NetworkManager::init(const std::string& host, uint16_t port, int uid) {
+void NetworkManager::init(const std::string& host, uint16_t port, int uid)
+{
     {
         std::lock_guard<std::mutex> lock(m_addrMutex);
         m_host = host;
@@ -87,7 +95,8 @@ void NetworkManager::init(const std::string& host, uint16_t port, int uid) {
     m_socket.shutdown();
 }
 
-void NetworkManager::stop() {
+void NetworkManager::stop()
+{
     std::deque<Job> dropped;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
@@ -118,7 +127,8 @@ void NetworkManager::stop() {
     m_socket.close();
 }
 
-void NetworkManager::setTimings(const Timings& timings) {
+void NetworkManager::setTimings(const Timings& timings)
+{
     {
         std::lock_guard<std::mutex> lock(m_addrMutex);
         m_timings = timings;
@@ -126,14 +136,16 @@ void NetworkManager::setTimings(const Timings& timings) {
     m_socket.setTimeoutMs(timings.ioTimeoutMs);
 }
 
-NetworkManager::Timings NetworkManager::getTimings() const {
+NetworkManager::Timings NetworkManager::getTimings() const
+{
     std::lock_guard<std::mutex> lock(m_addrMutex);
     return m_timings;
 }
 
 // ---- queue ----------------------------------------------------------------
 
-void NetworkManager::runOnNetworkThread(Job job) {
+void NetworkManager::runOnNetworkThread(Job job)
+{
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         // The busy post is made under the queue mutex (queue mutex first, then
@@ -146,7 +158,8 @@ void NetworkManager::runOnNetworkThread(Job job) {
     m_queueCond.notify_one();
 }
 
-void NetworkManager::clearPendingRequst() {
+void NetworkManager::clearPendingRequst()
+{
     // The dropped jobs are destroyed after the lock is released: what they
     // captured may queue new work when it goes away.
     std::deque<Job> dropped;
@@ -156,12 +169,14 @@ void NetworkManager::clearPendingRequst() {
     }
 }
 
-bool NetworkManager::isBusy() const {
+bool NetworkManager::isBusy() const
+{
     std::lock_guard<std::mutex> lock(m_queueMutex);
     return !m_queue.empty() || m_busy.load();
 }
 
-void NetworkManager::close() {
+void NetworkManager::close()
+{
     if (std::this_thread::get_id() == m_threadId) {
         m_socket.close();
     } else {
@@ -169,7 +184,8 @@ void NetworkManager::close() {
     }
 }
 
-void NetworkManager::network_job() {
+void NetworkManager::network_job()
+{
     while (m_running.load()) {
         connect();
         removeWaitingTip();
@@ -179,7 +195,8 @@ void NetworkManager::network_job() {
     }
 }
 
-void NetworkManager::dispatch() {
+void NetworkManager::dispatch()
+{
     Job job;
     {
         std::unique_lock<std::mutex> lock(m_queueMutex);
@@ -190,8 +207,7 @@ void NetworkManager::dispatch() {
             if (!m_queue.empty()) {
                 break;
             }
-            if (m_busy.exchange(false))
-                postToGameThread([] { ThreadMgr::getInstance()->setNetworkBusy(false); });
+            if (m_busy.exchange(false)) postToGameThread([] { ThreadMgr::getInstance()->setNetworkBusy(false); });
             m_queueCond.wait(lock);
         }
         job = std::move(m_queue.front());
@@ -203,12 +219,14 @@ void NetworkManager::dispatch() {
 
 // ---- connecting and failures -----------------------------------------------
 
-void NetworkManager::sleepInterruptible(int ms) {
+void NetworkManager::sleepInterruptible(int ms)
+{
     std::unique_lock<std::mutex> lock(m_sleepMutex);
     m_sleepCond.wait_for(lock, std::chrono::milliseconds(ms), [this] { return !m_running.load(); });
 }
 
-bool NetworkManager::connect() {
+bool NetworkManager::connect()
+{
     const float tipDelay = getTimings().waitingTipDelay;
     postToGameThread([tipDelay] {
         auto& fn = NetTips::get().scheduleWaitingTip;
@@ -251,7 +269,8 @@ bool NetworkManager::connect() {
     return false;
 }
 
-void NetworkManager::wait_to_coninue() {
+void NetworkManager::wait_to_coninue()
+{
     std::unique_lock<std::mutex> lock(m_waitMutex);
     // Only confirmations from the moment the hook is asked count; an earlier
     // continue_connect is not remembered, a later one is never lost.
@@ -261,12 +280,11 @@ void NetworkManager::wait_to_coninue() {
         return;
     }
     lock.lock();
-    m_waitCond.wait(lock, [this, generation] {
-        return m_continueGeneration != generation || !m_running.load();
-    });
+    m_waitCond.wait(lock, [this, generation] { return m_continueGeneration != generation || !m_running.load(); });
 }
 
-void NetworkManager::continue_connect() {
+void NetworkManager::continue_connect()
+{
     {
         std::lock_guard<std::mutex> lock(m_waitMutex);
         ++m_continueGeneration;
@@ -274,9 +292,10 @@ void NetworkManager::continue_connect() {
     m_waitCond.notify_all();
 }
 
-bool NetworkManager::processErr(int code, const std::string& text) {
+bool NetworkManager::processErr(int code, const std::string& text)
+{
     if (!m_running.load()) {
-        return true;  // stopping: the job gives up
+        return true; // stopping: the job gives up
     }
     const bool show = errorHook ? errorHook(code, text) : true;
     if (!text.empty()) {
@@ -305,21 +324,28 @@ bool NetworkManager::processErr(int code, const std::string& text) {
     return !connected || !m_running.load();
 }
 
-void NetworkManager::showWaitingTip(const std::string& text) {
-    postToGameThread([text] {
-        auto& fn = NetTips::get().showWaitingTip;
-        if (fn) fn(text);
-    }, kShowTipTag);
+void NetworkManager::showWaitingTip(const std::string& text)
+{
+    postToGameThread(
+        [text] {
+            auto& fn = NetTips::get().showWaitingTip;
+            if (fn) fn(text);
+        },
+        kShowTipTag);
 }
 
-void NetworkManager::removeWaitingTip() {
-    postToGameThread([] {
-        auto& fn = NetTips::get().removeWaitingTip;
-        if (fn) fn();
-    }, kRemoveTipTag);
+void NetworkManager::removeWaitingTip()
+{
+    postToGameThread(
+        [] {
+            auto& fn = NetTips::get().removeWaitingTip;
+            if (fn) fn();
+        },
+        kRemoveTipTag);
 }
 
-void NetworkManager::sendTip(const std::string& text) {
+void NetworkManager::sendTip(const std::string& text)
+{
     postToGameThread([text] {
         auto& fn = NetTips::get().sendTip;
         if (fn) fn(text);
@@ -328,23 +354,22 @@ void NetworkManager::sendTip(const std::string& text) {
 
 // ---- jobs -------------------------------------------------------------------
 
-void NetworkManager::onStartRequst() {
+void NetworkManager::onStartRequst()
+{
     const float tipDelay = getTimings().waitingTipDelay;
     auto& fn = NetTips::get().scheduleWaitingTip;
     if (fn) fn(kConnectingText, tipDelay);
     resetChangedItem();
 }
 
-void NetworkManager::queueJob(int commandId, bool resetReconnects, BodyMaker makeBody,
-                              Exchange exchange) {
+void NetworkManager::queueJob(int commandId, bool resetReconnects, BodyMaker makeBody, Exchange exchange)
+{
     runOnNetworkThread([this, commandId, resetReconnects, makeBody = std::move(makeBody),
-                        exchange = std::move(exchange)] {
-        runJob(commandId, resetReconnects, makeBody, exchange);
-    });
+                        exchange = std::move(exchange)] { runJob(commandId, resetReconnects, makeBody, exchange); });
 }
 
-void NetworkManager::runJob(int commandId, bool resetReconnects, const BodyMaker& makeBody,
-                            const Exchange& exchange) {
+void NetworkManager::runJob(int commandId, bool resetReconnects, const BodyMaker& makeBody, const Exchange& exchange)
+{
     if (resetReconnects) {
         m_reconnects.store(0);
     }
@@ -383,7 +408,8 @@ void NetworkManager::runJob(int commandId, bool resetReconnects, const BodyMaker
     }
 }
 
-NetworkManager::Exchange NetworkManager::plainExchange(const std::function<void()>& completion) {
+NetworkManager::Exchange NetworkManager::plainExchange(const std::function<void()>& completion)
+{
     Exchange ex;
     ex.receive = [this](TcpSocket& socket, std::string& errorText) {
         return socket.recvMessage(itemCallback(), redDotCallback(), pushCallback(), errorText,
@@ -395,82 +421,92 @@ NetworkManager::Exchange NetworkManager::plainExchange(const std::function<void(
     return ex;
 }
 
-NetworkManager::BodyMaker NetworkManager::rawBody(const std::string& requestBytes) {
+NetworkManager::BodyMaker NetworkManager::rawBody(const std::string& requestBytes)
+{
     return [requestBytes](std::string& body) {
         body = requestBytes;
         return true;
     };
 }
 
-void NetworkManager::postRequst(int commandId, const std::function<void()>& completion) {
+void NetworkManager::postRequst(int commandId, const std::function<void()>& completion)
+{
     onStartRequst();
     // The plain form leaves the reconnect counter as the jobs before it left it.
     queueJob(commandId, false, nullptr, plainExchange(completion));
 }
 
-void NetworkManager::postRawReq(int commandId, const std::function<void()>& completion) {
+void NetworkManager::postRawReq(int commandId, const std::function<void()>& completion)
+{
     postRequst(commandId, completion);
 }
 
-void NetworkManager::postRawReq(int commandId, const std::string& requestBytes,
-                                const std::function<void()>& completion) {
+void NetworkManager::postRawReq(int commandId, const std::string& requestBytes, const std::function<void()>& completion)
+{
     onStartRequst();
     queueJob(commandId, true, rawBody(requestBytes), plainExchange(completion));
 }
 
-void NetworkManager::postRawReqWithResp(int commandId,
-                                        const std::function<void(const std::string&)>& completion) {
+void NetworkManager::postRawReqWithResp(int commandId, const std::function<void(const std::string&)>& completion)
+{
     onStartRequst();
     queueJob(commandId, true, nullptr, replyExchange<std::string>(completion));
 }
 
 void NetworkManager::postRawReqWithResp(int commandId, const std::string& requestBytes,
-                                        const std::function<void(const std::string&)>& completion) {
+                                        const std::function<void(const std::string&)>& completion)
+{
     onStartRequst();
     queueJob(commandId, true, rawBody(requestBytes), replyExchange<std::string>(completion));
 }
 
 // ---- hand-back ------------------------------------------------------------
 
-TcpSocket::ItemCallback NetworkManager::itemCallback() const {
-    return [](const std::string& name, int count) {
-        postToGameThread([name, count] { updateItemsChange(name, count); });
-    };
+TcpSocket::ItemCallback NetworkManager::itemCallback() const
+{
+    return
+        [](const std::string& name, int count) { postToGameThread([name, count] { updateItemsChange(name, count); }); };
 }
 
-TcpSocket::RedDotCallback NetworkManager::redDotCallback() const {
+TcpSocket::RedDotCallback NetworkManager::redDotCallback() const
+{
     return [](const std::string& name, bool display) {
         postToGameThread([name, display] { updateRedDot(name, display); });
     };
 }
 
-TcpSocket::PushCallback NetworkManager::pushCallback() const {
-    return [](const std::string& name, int showTime) {
-        postToGameThread([name, showTime] { onPush(name, showTime); });
-    };
+TcpSocket::PushCallback NetworkManager::pushCallback() const
+{
+    return
+        [](const std::string& name, int showTime) { postToGameThread([name, showTime] { onPush(name, showTime); }); };
 }
 
-void NetworkManager::updateItemsChange(const std::string& name, int count) {
+void NetworkManager::updateItemsChange(const std::string& name, int count)
+{
     auto& sink = NetSideLists::get().itemCount;
     if (sink) sink(name, count);
 }
 
-void NetworkManager::updateRedDot(const std::string& name, bool display) {
+void NetworkManager::updateRedDot(const std::string& name, bool display)
+{
     auto& sink = NetSideLists::get().redDot;
     if (sink) sink(name, display);
 }
 
-void NetworkManager::onPush(const std::string& name, int showTime) {
+void NetworkManager::onPush(const std::string& name, int showTime)
+{
     auto& sink = NetSideLists::get().push;
     if (sink) sink(name, showTime);
 }
 
-void NetworkManager::resetChangedItem() {
+void NetworkManager::resetChangedItem()
+{
     auto& sink = NetSideLists::get().resetItemChanges;
     if (sink) sink();
 }
 
-void NetworkManager::onSuccess() {
+void NetworkManager::onSuccess()
+{
     postToGameThread([] {
         auto& remove = NetTips::get().removeWaitingTip;
         if (remove) remove();

@@ -32,9 +32,9 @@ public:
     using WaitHook = std::function<bool()>;
 
     struct Timings {
-        int ioTimeoutMs = TcpSocket::kDefaultTimeoutMs;  // send, receive and connect time-out
-        int reconnectIntervalMs = 2000;                  // pause between connection attempts
-        float waitingTipDelay = 1.0f;                    // seconds before the waiting tip shows
+        int ioTimeoutMs = TcpSocket::kDefaultTimeoutMs; // send, receive and connect time-out
+        int reconnectIntervalMs = 2000;                 // pause between connection attempts
+        float waitingTipDelay = 1.0f;                   // seconds before the waiting tip shows
     };
 
     // Tags of the waiting-tip posts to ThreadMgr; reserved for this class.
@@ -74,8 +74,7 @@ public:
 
     // Request forms. Completions run on the game thread and may be empty.
     template <class Req, class Resp>
-    void postRequst(int commandId, const Req& request,
-                    const std::function<void(const Resp&)>& completion);
+    void postRequst(int commandId, const Req& request, const std::function<void(const Resp&)>& completion);
     template <class Req>
     void postRequst(int commandId, const Req& request, const std::function<void()>& completion);
     template <class Resp>
@@ -83,8 +82,7 @@ public:
     void postRequst(int commandId, const std::function<void()>& completion);
 
     void postRawReq(int commandId, const std::function<void()>& completion);
-    void postRawReq(int commandId, const std::string& requestBytes,
-                    const std::function<void()>& completion);
+    void postRawReq(int commandId, const std::string& requestBytes, const std::function<void()>& completion);
     void postRawReqWithResp(int commandId, const std::function<void(const std::string&)>& completion);
     void postRawReqWithResp(int commandId, const std::string& requestBytes,
                             const std::function<void(const std::string&)>& completion);
@@ -120,8 +118,7 @@ private:
     // goes out without a body). An empty maker sends no body.
     using BodyMaker = std::function<bool(std::string& body)>;
     // Runs one request to its end on the network thread.
-    void runJob(int commandId, bool resetReconnects, const BodyMaker& makeBody,
-                const Exchange& exchange);
+    void runJob(int commandId, bool resetReconnects, const BodyMaker& makeBody, const Exchange& exchange);
     void queueJob(int commandId, bool resetReconnects, BodyMaker makeBody, Exchange exchange);
 
     // The parts the request forms combine: how the reply is read and handed
@@ -152,11 +149,11 @@ private:
 
     TcpSocket m_socket;
 
-    mutable std::mutex m_addrMutex;  // host, port, uid, address generation and timings
+    mutable std::mutex m_addrMutex; // host, port, uid, address generation and timings
     std::string m_host;
     uint16_t m_port = 0;
     int m_uid = 0;
-    uint64_t m_addrGeneration = 0;  // advanced by every init
+    uint64_t m_addrGeneration = 0; // advanced by every init
     Timings m_timings;
 
     std::thread m_thread;
@@ -172,7 +169,7 @@ private:
     std::condition_variable m_queueCond;
     std::mutex m_waitMutex;
     std::condition_variable m_waitCond;
-    uint64_t m_continueGeneration = 0;  // guarded by m_waitMutex
+    uint64_t m_continueGeneration = 0; // guarded by m_waitMutex
     std::mutex m_sleepMutex;
     std::condition_variable m_sleepCond;
 };
@@ -180,8 +177,8 @@ private:
 // ---- request forms ----------------------------------------------------------
 
 template <class Out>
-NetworkManager::Exchange NetworkManager::replyExchange(
-    const std::function<void(const Out&)>& completion) {
+NetworkManager::Exchange NetworkManager::replyExchange(const std::function<void(const Out&)>& completion)
+{
     auto reply = std::make_shared<Out>();
     Exchange ex;
     ex.receive = [this, reply](TcpSocket& socket, std::string& errorText) {
@@ -190,8 +187,7 @@ NetworkManager::Exchange NetworkManager::replyExchange(
         } else {
             reply->Clear();
         }
-        return socket.recvMessage(*reply, itemCallback(), redDotCallback(), pushCallback(),
-                                  errorText);
+        return socket.recvMessage(*reply, itemCallback(), redDotCallback(), pushCallback(), errorText);
     };
     ex.postCompletion = [reply, completion] {
         if (!completion) return;
@@ -202,14 +198,15 @@ NetworkManager::Exchange NetworkManager::replyExchange(
 }
 
 template <class Req>
-NetworkManager::BodyMaker NetworkManager::messageBody(const Req& request) {
+NetworkManager::BodyMaker NetworkManager::messageBody(const Req& request)
+{
     auto req = std::make_shared<Req>(request);
     return [req](std::string& body) { return req->SerializePartialToString(&body); };
 }
 
 template <class Req, class Resp>
-void NetworkManager::postRequst(int commandId, const Req& request,
-                                const std::function<void(const Resp&)>& completion) {
+void NetworkManager::postRequst(int commandId, const Req& request, const std::function<void(const Resp&)>& completion)
+{
     static_assert(std::is_base_of_v<google::protobuf::Message, Req>, "request must be a message");
     static_assert(std::is_base_of_v<google::protobuf::Message, Resp>, "response must be a message");
     onStartRequst();
@@ -217,15 +214,16 @@ void NetworkManager::postRequst(int commandId, const Req& request,
 }
 
 template <class Req>
-void NetworkManager::postRequst(int commandId, const Req& request,
-                                const std::function<void()>& completion) {
+void NetworkManager::postRequst(int commandId, const Req& request, const std::function<void()>& completion)
+{
     static_assert(std::is_base_of_v<google::protobuf::Message, Req>, "request must be a message");
     onStartRequst();
     queueJob(commandId, true, messageBody(request), plainExchange(completion));
 }
 
 template <class Resp>
-void NetworkManager::postRequst(int commandId, const std::function<void(const Resp&)>& completion) {
+void NetworkManager::postRequst(int commandId, const std::function<void(const Resp&)>& completion)
+{
     static_assert(std::is_base_of_v<google::protobuf::Message, Resp>, "response must be a message");
     onStartRequst();
     queueJob(commandId, true, nullptr, replyExchange<Resp>(completion));

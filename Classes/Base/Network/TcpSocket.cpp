@@ -13,9 +13,13 @@
 
 TcpSocket::TcpSocket() : fd_(-1) {}
 
-TcpSocket::~TcpSocket() { close(); }
+TcpSocket::~TcpSocket()
+{
+    close();
+}
 
-bool TcpSocket::connect(const std::string& host, uint16_t port) {
+bool TcpSocket::connect(const std::string& host, uint16_t port)
+{
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
     if (fd < 0) {
         return false;
@@ -54,7 +58,8 @@ bool TcpSocket::connect(const std::string& host, uint16_t port) {
     return true;
 }
 
-void TcpSocket::close() {
+void TcpSocket::close()
+{
     std::lock_guard<std::mutex> lock(fdMutex_);
     int fd = fd_.exchange(-1);
     if (fd >= 0) {
@@ -62,7 +67,8 @@ void TcpSocket::close() {
     }
 }
 
-void TcpSocket::shutdown() {
+void TcpSocket::shutdown()
+{
     std::lock_guard<std::mutex> lock(fdMutex_);
     int fd = fd_.load();
     if (fd >= 0) {
@@ -70,17 +76,18 @@ void TcpSocket::shutdown() {
     }
 }
 
-bool TcpSocket::send(const char* buffer, int length) {
-    return buffer != nullptr && length > 0 &&
-           GameFrame::sendAll(fd_.load(), buffer, static_cast<size_t>(length));
+bool TcpSocket::send(const char* buffer, int length)
+{
+    return buffer != nullptr && length > 0 && GameFrame::sendAll(fd_.load(), buffer, static_cast<size_t>(length));
 }
 
-bool TcpSocket::recv(char* buffer, int length) {
-    return buffer != nullptr && length > 0 &&
-           GameFrame::recvAll(fd_.load(), buffer, static_cast<size_t>(length));
+bool TcpSocket::recv(char* buffer, int length)
+{
+    return buffer != nullptr && length > 0 && GameFrame::recvAll(fd_.load(), buffer, static_cast<size_t>(length));
 }
 
-bool TcpSocket::sendMessage(int commandId, int uid, int seqId, const char* data, int dataLength) {
+bool TcpSocket::sendMessage(int commandId, int uid, int seqId, const char* data, int dataLength)
+{
     framework::ProtocolMessage msg;
     msg.set_commandid(commandId);
     msg.set_uid(uid);
@@ -98,20 +105,18 @@ bool TcpSocket::sendMessage(int commandId, int uid, int seqId, const char* data,
     return send(frame.data(), static_cast<int>(frame.size()));
 }
 
-int TcpSocket::recvMessage(const ItemCallback& onItem, const RedDotCallback& onRedDot,
-                           const PushCallback& onPush, std::string& errorText,
-                           const ParseCallback& parse) {
+int TcpSocket::recvMessage(const ItemCallback& onItem, const RedDotCallback& onRedDot, const PushCallback& onPush,
+                           std::string& errorText, const ParseCallback& parse)
+{
     uint32_t length = 0;
     std::string body;
     switch (GameFrame::readFrame(fd_.load(), length, body)) {
-    case GameFrame::ReadStatus::NoLength:
-        return -1;
+    case GameFrame::ReadStatus::NoLength: return -1;
     case GameFrame::ReadStatus::NoBody:
         // Also a length beyond the bound: nothing is allocated for it and the
         // connection is dropped by the caller.
         return -2;
-    case GameFrame::ReadStatus::Ok:
-        break;
+    case GameFrame::ReadStatus::Ok: break;
     }
     if (length == 0) {
         return -2;
@@ -120,7 +125,8 @@ int TcpSocket::recvMessage(const ItemCallback& onItem, const RedDotCallback& onR
 }
 
 int TcpSocket::decodeReply(std::string& body, const ItemCallback& onItem, const RedDotCallback& onRedDot,
-                           const PushCallback& onPush, std::string& errorText, const ParseCallback& parse) {
+                           const PushCallback& onPush, std::string& errorText, const ParseCallback& parse)
+{
     if (body.empty()) {
         return -2;
     }
@@ -153,9 +159,9 @@ int TcpSocket::decodeReply(std::string& body, const ItemCallback& onItem, const 
     return 0;
 }
 
-int TcpSocket::recvMessage(std::string& output, const ItemCallback& onItem,
-                           const RedDotCallback& onRedDot, const PushCallback& onPush,
-                           std::string& errorText) {
+int TcpSocket::recvMessage(std::string& output, const ItemCallback& onItem, const RedDotCallback& onRedDot,
+                           const PushCallback& onPush, std::string& errorText)
+{
     return recvMessage(onItem, onRedDot, onPush, errorText, [&output](const std::string& data) {
         output = data;
         return true;

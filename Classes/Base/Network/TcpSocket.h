@@ -50,29 +50,25 @@ public:
     // not read, -2 body not read or too long, -3 bad envelope, -4 bad result,
     // -5 response refused by `parse`, other: the server's result code with its
     // text in `errorText`).
-    int recvMessage(const ItemCallback& onItem, const RedDotCallback& onRedDot,
-                    const PushCallback& onPush, std::string& errorText,
-                    const ParseCallback& parse);
+    int recvMessage(const ItemCallback& onItem, const RedDotCallback& onRedDot, const PushCallback& onPush,
+                    std::string& errorText, const ParseCallback& parse);
 
     // The decoding half of recvMessage, over a body still scrambled as read
     // (unscrambled in place): the same codes from -2 on (-2 for an empty body).
     static int decodeReply(std::string& body, const ItemCallback& onItem, const RedDotCallback& onRedDot,
                            const PushCallback& onPush, std::string& errorText, const ParseCallback& parse);
     // Parses resultData into `response` (missing required fields give -5).
-    template <class Resp,
-              class = std::enable_if_t<std::is_base_of_v<google::protobuf::Message, Resp>>>
+    template <class Resp, class = std::enable_if_t<std::is_base_of_v<google::protobuf::Message, Resp>>>
     int recvMessage(Resp& response, const ItemCallback& onItem, const RedDotCallback& onRedDot,
-                    const PushCallback& onPush, std::string& errorText) {
+                    const PushCallback& onPush, std::string& errorText)
+    {
         return recvMessage(onItem, onRedDot, onPush, errorText,
-                           [&response](const std::string& data) {
-                               return response.ParseFromString(data);
-                           });
+                           [&response](const std::string& data) { return response.ParseFromString(data); });
     }
 
     // Raw form: copies resultData into `output`; never -5.
-    int recvMessage(std::string& output, const ItemCallback& onItem,
-                    const RedDotCallback& onRedDot, const PushCallback& onPush,
-                    std::string& errorText);
+    int recvMessage(std::string& output, const ItemCallback& onItem, const RedDotCallback& onRedDot,
+                    const PushCallback& onPush, std::string& errorText);
 
     // Send and receive time-out, also used while connecting.
     void setTimeoutMs(int ms) { timeoutMs_ = ms; }
@@ -80,6 +76,6 @@ public:
 
 private:
     std::atomic<int> fd_;
-    std::mutex fdMutex_;  // guards replacing and closing the descriptor against shutdown()
+    std::mutex fdMutex_; // guards replacing and closing the descriptor against shutdown()
     std::atomic<int> timeoutMs_{kDefaultTimeoutMs};
 };

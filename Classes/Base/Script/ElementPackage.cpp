@@ -42,7 +42,7 @@ int register_all_element_manual(lua_State* L)
         if (lua_pcall(L, 1, 1, 0) == 0) {
             lua_setglobal(L, "cjson");
         } else {
-            lua_pop(L, 1);   // the error text; the scripts can still require it
+            lua_pop(L, 1); // the error text; the scripts can still require it
         }
     }
     return 0;

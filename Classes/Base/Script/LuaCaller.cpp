@@ -24,9 +24,15 @@ int lookupField(lua_State* L)
 
 } // namespace
 
-lua_State* LuaCaller::state() { return engine::LuaEngine::getInstance()->getLuaState(); }
+lua_State* LuaCaller::state()
+{
+    return engine::LuaEngine::getInstance()->getLuaState();
+}
 
-void LuaCaller::runFile(const std::string& path) { engine::LuaEngine::getInstance()->executeScriptFile(path); }
+void LuaCaller::runFile(const std::string& path)
+{
+    engine::LuaEngine::getInstance()->executeScriptFile(path);
+}
 
 void LuaCaller::loadModule(const std::string& name)
 {
@@ -164,12 +170,30 @@ BaseElement* LuaCaller::getReturnVal<BaseElement*>(int depth)
     return static_cast<BaseElement*>(tolua_tousertype(L, index, nullptr));
 }
 
-void LuaCaller::pushParam(int value) { engine::LuaEngine::getInstance()->getLuaStack()->pushInt(value); }
-void LuaCaller::pushParam(float value) { engine::LuaEngine::getInstance()->getLuaStack()->pushFloat(value); }
-void LuaCaller::pushParam(double value) { lua_pushnumber(state(), value); }
-void LuaCaller::pushParam(bool value) { engine::LuaEngine::getInstance()->getLuaStack()->pushBoolean(value); }
-void LuaCaller::pushParam(const char* text) { engine::LuaEngine::getInstance()->getLuaStack()->pushString(text); }
-void LuaCaller::pushParam(const std::string& text) { pushParam(text.c_str()); }
+void LuaCaller::pushParam(int value)
+{
+    engine::LuaEngine::getInstance()->getLuaStack()->pushInt(value);
+}
+void LuaCaller::pushParam(float value)
+{
+    engine::LuaEngine::getInstance()->getLuaStack()->pushFloat(value);
+}
+void LuaCaller::pushParam(double value)
+{
+    lua_pushnumber(state(), value);
+}
+void LuaCaller::pushParam(bool value)
+{
+    engine::LuaEngine::getInstance()->getLuaStack()->pushBoolean(value);
+}
+void LuaCaller::pushParam(const char* text)
+{
+    engine::LuaEngine::getInstance()->getLuaStack()->pushString(text);
+}
+void LuaCaller::pushParam(const std::string& text)
+{
+    pushParam(text.c_str());
+}
 
 std::string LuaCaller::scriptTypeOf(BaseElement* element)
 {
@@ -183,7 +207,10 @@ std::string LuaCaller::scriptTypeOf(BaseElement* element)
     return "BaseElement";
 }
 
-void LuaCaller::setScriptTypeHook(ScriptTypeHook hook) { scriptTypeHook() = std::move(hook); }
+void LuaCaller::setScriptTypeHook(ScriptTypeHook hook)
+{
+    scriptTypeHook() = std::move(hook);
+}
 
 void LuaCaller::pushParam(BaseElement* element)
 {

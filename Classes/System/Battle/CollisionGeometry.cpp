@@ -29,7 +29,10 @@ Projection projectCircle(const CircleT& c, const engine::Vec2& axis)
     return Projection{center - extent, center + extent};
 }
 
-bool apart(const Projection& a, const Projection& b) { return projectionGap(a.min, a.max, b.min, b.max) > 0.0f; }
+bool apart(const Projection& a, const Projection& b)
+{
+    return projectionGap(a.min, a.max, b.min, b.max) > 0.0f;
+}
 
 // The perpendicular (-dy, dx) of edge k (vertex k-1 to vertex k).
 engine::Vec2 edgeNormal(const PolygonT& p, int k)
@@ -39,7 +42,10 @@ engine::Vec2 edgeNormal(const PolygonT& p, int k)
     return engine::Vec2(-(to.y - from.y), to.x - from.x);
 }
 
-bool hasVertices(const PolygonT& p) { return p.vertexCount > 0 && p.vertices; }
+bool hasVertices(const PolygonT& p)
+{
+    return p.vertexCount > 0 && p.vertices;
+}
 
 bool separatedOnEdgesOf(const PolygonT& edges, const PolygonT& p, const PolygonT& q)
 {
@@ -103,9 +109,9 @@ bool polygonDotCollision(const PolygonT& p, const engine::Vec2& point)
         float lower = a.y < b.y ? a.y : b.y;
         float upper = a.y < b.y ? b.y : a.y;
         if (!(point.y >= lower && point.y < upper)) continue;
-        double x = (static_cast<double>(point.y) - a.y) * (static_cast<double>(b.x) - a.x) /
-                       (static_cast<double>(b.y) - a.y) +
-                   a.x;
+        double x =
+            (static_cast<double>(point.y) - a.y) * (static_cast<double>(b.x) - a.x) / (static_cast<double>(b.y) - a.y) +
+            a.x;
         if (x > point.x) ++crossings;
     }
     return (crossings & 1) != 0;

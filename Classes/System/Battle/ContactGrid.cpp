@@ -50,8 +50,7 @@ void ContactGrid::reset(int count)
     }
 }
 
-void ContactGrid::insert(int index, const engine::Vec2& position, const engine::Size& minSize,
-                         const engine::Rect& rect)
+void ContactGrid::insert(int index, const engine::Vec2& position, const engine::Size& minSize, const engine::Rect& rect)
 {
     Filed& f = m_members[static_cast<size_t>(index)];
     f.position = position;
@@ -80,8 +79,7 @@ bool ContactGrid::withinReach(const engine::Vec2& s, const engine::Size& sSize, 
     return !(std::fabs(d.x) > reach || std::fabs(d.y) > reach);
 }
 
-void ContactGrid::consider(int index, const engine::Vec2& center, const engine::Size& minSize,
-                           const engine::Rect& rect)
+void ContactGrid::consider(int index, const engine::Vec2& center, const engine::Size& minSize, const engine::Rect& rect)
 {
     const Filed& f = m_members[static_cast<size_t>(index)];
     if (withinReach(center, minSize, f.position, f.size) && rect.intersectsRect(f.rect))

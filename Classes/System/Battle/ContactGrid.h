@@ -61,17 +61,17 @@ private:
         engine::Vec2 position;
         engine::Size size;
         engine::Rect rect;
-        int next;   // next member of the same cell
+        int next; // next member of the same cell
     };
 
     engine::Vec2 m_origin;
     float m_cellSize = 0.0f;
     int m_cols = 0;
     int m_rows = 0;
-    std::vector<int> m_heads;         // first member of each cell, -1 when empty
+    std::vector<int> m_heads; // first member of each cell, -1 when empty
     std::vector<Filed> m_members;
-    std::vector<uint64_t> m_marks;    // answers of the running query, one bit per member
-    int m_unplaced = -1;              // members whose position is not a number
-    float m_largestSide = 0.0f;       // of the filed sizes; NaN when one is not finite
+    std::vector<uint64_t> m_marks; // answers of the running query, one bit per member
+    int m_unplaced = -1;           // members whose position is not a number
+    float m_largestSide = 0.0f;    // of the filed sizes; NaN when one is not finite
     int m_growths = 0;
 };

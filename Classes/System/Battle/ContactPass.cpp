@@ -7,7 +7,6 @@
 #include "Base/Element/CollisionShape.h"
 #include "System/Battle/CollisionGeometry.h"
 
-
 bool ContactGroups::join(BaseElement* element)
 {
     if (!element || element->getContactGroup() < 1) return false;
@@ -56,9 +55,15 @@ void ContactPass::configureArena(const engine::Rect& arena, float cellSize)
     m_grid.configure(arena, cellSize);
 }
 
-void ContactPass::run(std::vector<ContactGroupInfo>& groups) { runPairs(groups, m_grid.isConfigured()); }
+void ContactPass::run(std::vector<ContactGroupInfo>& groups)
+{
+    runPairs(groups, m_grid.isConfigured());
+}
 
-void ContactPass::runAllPairs(std::vector<ContactGroupInfo>& groups) { runPairs(groups, false); }
+void ContactPass::runAllPairs(std::vector<ContactGroupInfo>& groups)
+{
+    runPairs(groups, false);
+}
 
 void ContactPass::runPairs(std::vector<ContactGroupInfo>& groups, bool useGrid)
 {
@@ -108,7 +113,7 @@ void ContactPass::runRecordPair(std::vector<ContactGroupInfo>& groups, size_t i,
 
     size_t filed = useGrid ? fillGrid(inner) : 0;
 
-    size_t count = outer.size();   // taken once, lowered when a member is dropped
+    size_t count = outer.size(); // taken once, lowered when a member is dropped
     for (size_t k = 0; k < count && k < outer.size();) {
         BaseElement* s = outer[k];
         if (!isLive(s)) {

@@ -40,9 +40,9 @@ class BaseElement;
 struct shapeT;
 
 struct ContactGroupInfo {
-    int groupId = 0;                               // 1 or more
-    unsigned int contactMask = 0;                  // bit id-1 for each group the members may touch
-    std::vector<BaseElement*>* members = nullptr;  // retained by the world, which owns the list
+    int groupId = 0;                              // 1 or more
+    unsigned int contactMask = 0;                 // bit id-1 for each group the members may touch
+    std::vector<BaseElement*>* members = nullptr; // retained by the world, which owns the list
 };
 
 // The shapes that touched, both null when the elements do not touch.

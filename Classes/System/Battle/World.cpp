@@ -30,7 +30,10 @@ World* World::create(const ElementData* data)
     return world;
 }
 
-World* World::create() { return create(static_cast<const ElementData*>(nullptr)); }
+World* World::create()
+{
+    return create(static_cast<const ElementData*>(nullptr));
+}
 
 World* World::create(const std::string& name)
 {
@@ -67,7 +70,10 @@ World* World::findWorld(engine::Node* node)
     return nullptr;
 }
 
-World* World::getFromRunningScene() { return findWorld(engine::Director::getInstance()->getRunningScene()); }
+World* World::getFromRunningScene()
+{
+    return findWorld(engine::Director::getInstance()->getRunningScene());
+}
 
 bool World::init(const ElementData* data)
 {
@@ -216,16 +222,37 @@ void World::eraseAll(std::vector<engine::WeakRef<BaseElement>>& list, BaseElemen
                list.end());
 }
 
-void World::registerTouchElement(BaseElement* element) { registerWith(m_touchElements, element); }
-void World::registerDragSourceElement(BaseElement* element) { registerWith(m_dragSources, element); }
-void World::registerDragTargetElement(BaseElement* element) { registerWith(m_dragTargets, element); }
-void World::unregisterTouchElement(BaseElement* element) { unregisterFrom(m_touchElements, element); }
-void World::unregisterDragSourceElement(BaseElement* element) { unregisterFrom(m_dragSources, element); }
-void World::unregisterDragTargetElement(BaseElement* element) { unregisterFrom(m_dragTargets, element); }
+void World::registerTouchElement(BaseElement* element)
+{
+    registerWith(m_touchElements, element);
+}
+void World::registerDragSourceElement(BaseElement* element)
+{
+    registerWith(m_dragSources, element);
+}
+void World::registerDragTargetElement(BaseElement* element)
+{
+    registerWith(m_dragTargets, element);
+}
+void World::unregisterTouchElement(BaseElement* element)
+{
+    unregisterFrom(m_touchElements, element);
+}
+void World::unregisterDragSourceElement(BaseElement* element)
+{
+    unregisterFrom(m_dragSources, element);
+}
+void World::unregisterDragTargetElement(BaseElement* element)
+{
+    unregisterFrom(m_dragTargets, element);
+}
 
 // ---- back key --------------------------------------------------------------
 
-void World::setDefaultKeyBackHandler(const KeyBackHandler& handler) { s_defaultKeyBackHandler = handler; }
+void World::setDefaultKeyBackHandler(const KeyBackHandler& handler)
+{
+    s_defaultKeyBackHandler = handler;
+}
 
 bool World::handleKeyBackClicked()
 {

@@ -271,9 +271,9 @@ private:
 
     // ---- fields, in declaration order -----------------------------------
     bool m_keypadEnabled = false;
-    ContactGroups m_contactGroups;   // members retained
-    std::vector<engine::WeakRef<BaseElement>> m_stages;   // not retained
-    engine::Action* m_shakeAction = nullptr;   // retained
+    ContactGroups m_contactGroups;                      // members retained
+    std::vector<engine::WeakRef<BaseElement>> m_stages; // not retained
+    engine::Action* m_shakeAction = nullptr;            // retained
     std::map<int, float> m_groupHpRates;
     std::map<int, float> m_groupAttackRates;
     std::map<int, bool> m_groupShadows;
@@ -282,11 +282,11 @@ private:
     engine::Node* m_uiLayer = nullptr;
     engine::WeakRef<BaseElement> m_sceneElement;
     std::vector<engine::WeakRef<BaseElement>> m_touchElements;
-    BaseElement* m_touchedElement = nullptr;               // retained
-    engine::ui::UILayer* m_touchedUILayer = nullptr;       // retained
+    BaseElement* m_touchedElement = nullptr;         // retained
+    engine::ui::UILayer* m_touchedUILayer = nullptr; // retained
     engine::WeakRef<BaseElement> m_dragSource;
     engine::WeakRef<BaseElement> m_dragTarget;
-    engine::Sprite* m_dragSprite = nullptr;                // retained
+    engine::Sprite* m_dragSprite = nullptr; // retained
     std::vector<engine::WeakRef<BaseElement>> m_dragSources;
     std::vector<engine::WeakRef<BaseElement>> m_dragTargets;
     int m_longPressTicks = -1;
@@ -305,9 +305,9 @@ private:
     std::map<intptr_t, ElementListener> m_stageAddedListeners;
     std::map<intptr_t, ElementListener> m_childDiedListeners;
     engine::Rect m_worldRect;
-    std::vector<engine::WeakRef<CCBaseElementBatchNode>> m_elementBatchNodes;   // children of the world
-    std::vector<engine::WeakRef<CCElementAmBatchNode>> m_amBatchNodes;          // children of the world
-    engine::Armature* m_tapEffect = nullptr;                    // held by the world as a child
+    std::vector<engine::WeakRef<CCBaseElementBatchNode>> m_elementBatchNodes; // children of the world
+    std::vector<engine::WeakRef<CCElementAmBatchNode>> m_amBatchNodes;        // children of the world
+    engine::Armature* m_tapEffect = nullptr;                                  // held by the world as a child
     bool m_showTapEffect = true;
     bool m_refuseTouchesWhileBusy = true;
     bool m_armatureBatching = false;

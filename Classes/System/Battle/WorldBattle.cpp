@@ -72,7 +72,10 @@ bool isOutside(BaseElement* element, const engine::Rect& world)
 // A member that lost its parent (before or during a walk) has left the world
 // and is not touched: a death would start its removal on a node that no
 // longer runs, and that action would hold it for good.
-bool isLiveMember(BaseElement* member) { return !member->isDead() && member->getParent(); }
+bool isLiveMember(BaseElement* member)
+{
+    return !member->isDead() && member->getParent();
+}
 
 } // namespace
 
@@ -141,7 +144,10 @@ void World::elementsCollisionTest(BaseElement* a, BaseElement* b, CollisionTestR
     ContactPass::elementsCollisionTest(a, b, result);
 }
 
-void World::updateContact() { m_contactPass.run(m_contactGroups.records()); }
+void World::updateContact()
+{
+    m_contactPass.run(m_contactGroups.records());
+}
 
 void World::onMemberDied(BaseElement* element)
 {
@@ -157,7 +163,7 @@ void World::updateElements()
         std::vector<BaseElement*>* members = m_contactGroups.records()[r].members;
         if (!members) continue;
         for (size_t k = 0; k < members->size();) {
-            BaseElement* member = (*members)[k];   // held by the list until dropped
+            BaseElement* member = (*members)[k]; // held by the list until dropped
             if (member->isCouldRemove() && member->getContactGroup() != kPlayerPlane && isOutside(member, m_worldRect))
                 member->RemoveSelf();
             if (member->getParent())
@@ -243,7 +249,10 @@ void World::updateNoEnemyAliveEvent(float /*dt*/)
 
 // ---- listeners -----------------------------------------------------------------
 
-void World::notifyChildElementDied(BaseElement* element) { callListeners(m_childDiedListeners, element); }
+void World::notifyChildElementDied(BaseElement* element)
+{
+    callListeners(m_childDiedListeners, element);
+}
 
 void World::setChildElementDiedListener(const ElementListener& listener, intptr_t key)
 {
@@ -299,7 +308,10 @@ void World::requestWaveDropItem(BaseElement* element)
     handler(dynamic_cast<WaveStage*>(stage)->getWaves(), element);
 }
 
-void World::notifyStageElementAdd(BaseElement* stage) { callListeners(m_stageAddedListeners, stage); }
+void World::notifyStageElementAdd(BaseElement* stage)
+{
+    callListeners(m_stageAddedListeners, stage);
+}
 
 void World::setStageElementAddListener(const ElementListener& listener, intptr_t key)
 {
@@ -321,21 +333,42 @@ void World::contactGroupHpRateBy(int group, float delta)
     m_groupHpRates[group] = storedRate(m_groupHpRates, group) + delta;
 }
 
-void World::contactGroupHpRateTo(int group, float rate) { m_groupHpRates[group] = rate; }
+void World::contactGroupHpRateTo(int group, float rate)
+{
+    m_groupHpRates[group] = rate;
+}
 
 void World::contactGroupAttackRateBy(int group, float delta)
 {
     m_groupAttackRates[group] = storedRate(m_groupAttackRates, group) + delta;
 }
 
-void World::contactGroupAttackRateTo(int group, float rate) { m_groupAttackRates[group] = rate; }
+void World::contactGroupAttackRateTo(int group, float rate)
+{
+    m_groupAttackRates[group] = rate;
+}
 
-void World::contactGroupShadowOn(int group) { m_groupShadows[group] = true; }
+void World::contactGroupShadowOn(int group)
+{
+    m_groupShadows[group] = true;
+}
 
-void World::contactGroupShadowOff(int group) { m_groupShadows[group] = false; }
+void World::contactGroupShadowOff(int group)
+{
+    m_groupShadows[group] = false;
+}
 
-void World::tagHpRateTo(intptr_t tag, float rate) { m_tagHpRates[tag] = rate; }
+void World::tagHpRateTo(intptr_t tag, float rate)
+{
+    m_tagHpRates[tag] = rate;
+}
 
-void World::tagAttackRateTo(intptr_t tag, float rate) { m_tagAttackRates[tag] = rate; }
+void World::tagAttackRateTo(intptr_t tag, float rate)
+{
+    m_tagAttackRates[tag] = rate;
+}
 
-void World::addDropElements(const std::string& name) { ++m_dropCounts[name]; }
+void World::addDropElements(const std::string& name)
+{
+    ++m_dropCounts[name];
+}

@@ -21,7 +21,10 @@ namespace {
 
 enum Strategy { NEAREST = 0, STRONGEST = 1, NEAREST_OF_WAVE = 2, RANDOM_OF_WAVE = 3, TOUGHEST = 4 };
 
-bool isSearchedGroup(int group) { return group == 2 || group == 3; }
+bool isSearchedGroup(int group)
+{
+    return group == 2 || group == 3;
+}
 
 } // namespace
 
@@ -42,7 +45,7 @@ void World::setElementTarget(BaseElement* element)
     const engine::Vec2 from = element->getPosition();
 
     bool chosen = false;
-    float best = strategy == STRONGEST ? -10.0f : -1.0f;   // nearest: the first candidate sets it
+    float best = strategy == STRONGEST ? -10.0f : -1.0f; // nearest: the first candidate sets it
     std::vector<BaseElement*> waveCandidates;
     BaseElement* owner = element->getOwner();
 
@@ -64,7 +67,7 @@ void World::setElementTarget(BaseElement* element)
             switch (strategy) {
             case NEAREST_OF_WAVE:
                 if (!isElementCreatedInWave(candidate)) continue;
-                [[fallthrough]];   // nearest among them
+                [[fallthrough]]; // nearest among them
             case NEAREST:
                 score = (candidate->getPosition() - from).lengthSquared();
                 better = !chosen || score < best;
@@ -80,8 +83,7 @@ void World::setElementTarget(BaseElement* element)
             case RANDOM_OF_WAVE:
                 if (isElementCreatedInWave(candidate)) waveCandidates.push_back(candidate);
                 continue;
-            default:
-                continue;
+            default: continue;
             }
             if (!better) continue;
             best = score;

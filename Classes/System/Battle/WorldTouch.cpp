@@ -40,13 +40,25 @@ bool World::elementContains(BaseElement* element, const engine::Vec2& point)
     return false;
 }
 
-void World::updateTouchPoint(engine::Touch* touch) { m_touchPoint = touch->getLocation() - getPosition(); }
+void World::updateTouchPoint(engine::Touch* touch)
+{
+    m_touchPoint = touch->getLocation() - getPosition();
+}
 
-bool World::hasOpenInteraction() const { return m_touchedUILayer || m_touchedElement || m_dragSource.get(); }
+bool World::hasOpenInteraction() const
+{
+    return m_touchedUILayer || m_touchedElement || m_dragSource.get();
+}
 
-void World::clearTouchedElement() { engine::safeRelease(m_touchedElement); }
+void World::clearTouchedElement()
+{
+    engine::safeRelease(m_touchedElement);
+}
 
-void World::clearTouchedUILayer() { engine::safeRelease(m_touchedUILayer); }
+void World::clearTouchedUILayer()
+{
+    engine::safeRelease(m_touchedUILayer);
+}
 
 // ---- began -----------------------------------------------------------------
 
@@ -336,7 +348,7 @@ void World::makeDragSprite(BaseElement* source, const engine::Vec2& point)
     sprite->setOpacity(kDragOpacity);
     sprite->setPosition(point + kDragOffset);
     addChild(sprite, kDragZ);
-    m_dragSprite = sprite;   // keeps the reference taken above
+    m_dragSprite = sprite; // keeps the reference taken above
 }
 
 void World::dropDragSprite()

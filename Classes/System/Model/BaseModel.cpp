@@ -5,16 +5,19 @@
 
 BaseModel::BaseModel() : self([this]() -> BaseModel* { return this; }) {}
 
-BaseModel::~BaseModel() {
+BaseModel::~BaseModel()
+{
     if (m_scheduled) engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
 }
 
-BaseModel& BaseModel::operator=(const BaseModel& other) {
+BaseModel& BaseModel::operator=(const BaseModel& other)
+{
     if (this != &other) self = other.self;
     return *this;
 }
 
-void BaseModel::scheduleSelector(engine::RefMemberFuncFloat selector, float time, bool once) {
+void BaseModel::scheduleSelector(engine::RefMemberFuncFloat selector, float time, bool once)
+{
     engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
     m_scheduled = true;
     if (once) {
@@ -24,10 +27,12 @@ void BaseModel::scheduleSelector(engine::RefMemberFuncFloat selector, float time
     }
 }
 
-void BaseModel::unscheduleSelector(engine::RefMemberFuncFloat selector) {
+void BaseModel::unscheduleSelector(engine::RefMemberFuncFloat selector)
+{
     engine::Director::getInstance()->getScheduler()->unschedule(selector, this);
 }
 
-bool BaseModel::isSelectorScheduled(engine::RefMemberFuncFloat selector) const {
+bool BaseModel::isSelectorScheduled(engine::RefMemberFuncFloat selector) const
+{
     return engine::Director::getInstance()->getScheduler()->isScheduled(selector, const_cast<BaseModel*>(this));
 }

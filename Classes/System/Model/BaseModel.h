@@ -22,20 +22,24 @@ public:
 
     // selector(dt) every `interval` seconds until unscheduled, not paused.
     template <class M>
-    void schedule(void (M::*selector)(float), float interval) {
+    void schedule(void (M::*selector)(float), float interval)
+    {
         scheduleSelector(static_cast<engine::RefMemberFuncFloat>(selector), interval, false);
     }
     // selector(dt) once after `delay` seconds.
     template <class M>
-    void scheduleOnce(void (M::*selector)(float), float delay) {
+    void scheduleOnce(void (M::*selector)(float), float delay)
+    {
         scheduleSelector(static_cast<engine::RefMemberFuncFloat>(selector), delay, true);
     }
     template <class M>
-    void unschedule(void (M::*selector)(float)) {
+    void unschedule(void (M::*selector)(float))
+    {
         unscheduleSelector(static_cast<engine::RefMemberFuncFloat>(selector));
     }
     template <class M>
-    bool isScheduled(void (M::*selector)(float)) const {
+    bool isScheduled(void (M::*selector)(float)) const
+    {
         return isSelectorScheduled(static_cast<engine::RefMemberFuncFloat>(selector));
     }
 
@@ -44,5 +48,5 @@ private:
     void unscheduleSelector(engine::RefMemberFuncFloat selector);
     bool isSelectorScheduled(engine::RefMemberFuncFloat selector) const;
 
-    bool m_scheduled = false;  // some timer was armed: the destructor removes them
+    bool m_scheduled = false; // some timer was armed: the destructor removes them
 };

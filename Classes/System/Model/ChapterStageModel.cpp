@@ -14,7 +14,8 @@ namespace {
 
 // The cache's records of the chapter kind of a stage type; none for the
 // kinds without chapter records.
-std::unordered_map<int, ChapterVarData>* chapterRecords(int type) {
+std::unordered_map<int, ChapterVarData>* chapterRecords(int type)
+{
     StagesVarData* cache = StagesVarData::getInstance();
     switch (type) {
     case 1: return &cache->normalChapters;
@@ -27,9 +28,10 @@ std::unordered_map<int, ChapterVarData>* chapterRecords(int type) {
 
 const char* const kDayNames[] = {"一", "二", "三", "四", "五", "六", "日"};
 
-}  // namespace
+} // namespace
 
-ChapterStageModel::ChapterStageModel(int type_, int chapter_) : type(type_), chapter(chapter_) {
+ChapterStageModel::ChapterStageModel(int type_, int chapter_) : type(type_), chapter(chapter_)
+{
     stars_percent.setGetter([this] { return getStarsPercent(); });
     ModelValue<bool>* hasBox[] = {&has_box1, &has_box2, &has_box3};
     ModelValue<bool>* rewarded[] = {&rewarded_box1, &rewarded_box2, &rewarded_box3};
@@ -64,7 +66,8 @@ ChapterStageModel::ChapterStageModel(int type_, int chapter_) : type(type_), cha
     }
 }
 
-ChapterStageModel::~ChapterStageModel() {
+ChapterStageModel::~ChapterStageModel()
+{
     if (ChapterVarData* record = cachedChapter()) {
         const intptr_t key = listenerKey(this);
         record->box1.removeListener(key);
@@ -75,26 +78,30 @@ ChapterStageModel::~ChapterStageModel() {
     }
 }
 
-ChapterVarData* ChapterStageModel::cachedChapter() const {
+ChapterVarData* ChapterStageModel::cachedChapter() const
+{
     auto* records = chapterRecords(type);
     if (!records) return nullptr;
     auto it = records->find(chapter);
     return it == records->end() ? nullptr : &it->second;
 }
 
-StageModel* ChapterStageModel::getStage(int dif) const {
+StageModel* ChapterStageModel::getStage(int dif) const
+{
     auto it = stagesByDif.find(dif);
     return it == stagesByDif.end() ? nullptr : it->second;
 }
 
-int ChapterStageModel::getStars() const {
+int ChapterStageModel::getStars() const
+{
     int sum = 0;
     for (const auto& entry : stagesByDif)
         if (entry.second) sum += entry.second->getStars();
     return sum;
 }
 
-int ChapterStageModel::threshold(int i) const {
+int ChapterStageModel::threshold(int i) const
+{
     if (!starReward) return 0;
     switch (i) {
     case 0: return starReward->number1;
@@ -104,7 +111,8 @@ int ChapterStageModel::threshold(int i) const {
     }
 }
 
-int ChapterStageModel::getStarsPercent() const {
+int ChapterStageModel::getStarsPercent() const
+{
     if (!starReward) return 0;
     const int s = getStars();
     float scale = 100.0f;
@@ -124,9 +132,13 @@ int ChapterStageModel::getStarsPercent() const {
     return percent >= 100.0f ? 100 : static_cast<int>(percent);
 }
 
-bool ChapterStageModel::getHasBox(int i) const { return starReward && threshold(i) > 0; }
+bool ChapterStageModel::getHasBox(int i) const
+{
+    return starReward && threshold(i) > 0;
+}
 
-bool ChapterStageModel::getBoxRewarded(int i) const {
+bool ChapterStageModel::getBoxRewarded(int i) const
+{
     if (type != 1 && type != 2) return false;
     const ChapterVarData* record = cachedChapter();
     if (!record) return false;
@@ -138,11 +150,13 @@ bool ChapterStageModel::getBoxRewarded(int i) const {
     }
 }
 
-bool ChapterStageModel::getBoxCouldReward(int i) const {
+bool ChapterStageModel::getBoxCouldReward(int i) const
+{
     return starReward && !getBoxRewarded(i) && getStars() >= threshold(i);
 }
 
-bool ChapterStageModel::isPass() const {
+bool ChapterStageModel::isPass() const
+{
     for (int dif = 1; dif <= getDifCount(); ++dif) {
         StageModel* stage = getStage(dif);
         if (!stage || stage->getStars() < 1) return false;
@@ -150,12 +164,14 @@ bool ChapterStageModel::isPass() const {
     return true;
 }
 
-bool ChapterStageModel::normalTwinUnpassed() const {
+bool ChapterStageModel::normalTwinUnpassed() const
+{
     ChapterStageModel* twin = stages_model.getChapter(1, chapter);
     return twin && !twin->isPass();
 }
 
-bool ChapterStageModel::getIsLocked() const {
+bool ChapterStageModel::getIsLocked() const
+{
     switch (type) {
     case 2:
         if (normalTwinUnpassed()) return true;
@@ -173,7 +189,8 @@ bool ChapterStageModel::getIsLocked() const {
     }
 }
 
-std::string ChapterStageModel::getLockMsg() const {
+std::string ChapterStageModel::getLockMsg() const
+{
     if (type == 2 && normalTwinUnpassed()) return "请完成普通难度";
     if (type == 1 || type == 2) {
         StageModel* first = getStage(1);
@@ -182,7 +199,8 @@ std::string ChapterStageModel::getLockMsg() const {
     return std::string();
 }
 
-std::string ChapterStageModel::getOpenDescription() const {
+std::string ChapterStageModel::getOpenDescription() const
+{
     if (type != 5 && type != 6) return std::string();
     std::string days;
     if (StageModel* first = getStage(1)) {
@@ -197,7 +215,8 @@ std::string ChapterStageModel::getOpenDescription() const {
     return "每周" + days;
 }
 
-int ChapterStageModel::getRemainTimes() const {
+int ChapterStageModel::getRemainTimes() const
+{
     if (type != 5 && type != 6) return -1;
     const ChapterVarData* record = cachedChapter();
     return record ? record->remainTimes.value : 0;
@@ -205,29 +224,34 @@ int ChapterStageModel::getRemainTimes() const {
 
 // ---- TypeStageModel -----------------------------------------------------------
 
-TypeStageModel::TypeStageModel(int type_) : type(type_) {
+TypeStageModel::TypeStageModel(int type_) : type(type_)
+{
     std::set<int> sections;
     for (const StageData& row : GameData::getInstance()->getStageTable())
         if (row.type == type) sections.insert(row.section);
     for (int section : sections) chapters[section] = new ChapterStageModel(type, section);
 }
 
-TypeStageModel::~TypeStageModel() {
+TypeStageModel::~TypeStageModel()
+{
     for (auto& entry : chapters) entry.second->release();
     chapters.clear();
 }
 
-ChapterStageModel* TypeStageModel::getChapter(int chapter) const {
+ChapterStageModel* TypeStageModel::getChapter(int chapter) const
+{
     auto it = chapters.find(chapter);
     return it == chapters.end() ? nullptr : it->second;
 }
 
-StageModel* TypeStageModel::getStage(int chapter, int dif) const {
+StageModel* TypeStageModel::getStage(int chapter, int dif) const
+{
     ChapterStageModel* model = getChapter(chapter);
     return model ? model->getStage(dif) : nullptr;
 }
 
-int TypeStageModel::getDifCount(int chapter) const {
+int TypeStageModel::getDifCount(int chapter) const
+{
     ChapterStageModel* model = getChapter(chapter);
     return model ? model->getDifCount() : 0;
 }

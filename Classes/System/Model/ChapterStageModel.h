@@ -30,7 +30,7 @@ public:
 
     int type;
     int chapter;
-    std::unordered_map<int, StageModel*> stagesByDif;  // not owned
+    std::unordered_map<int, StageModel*> stagesByDif; // not owned
     const Star_RewardData* starReward = nullptr;
 
     // Sum of the stars of its stages.
@@ -72,7 +72,7 @@ public:
     ~TypeStageModel() override;
 
     int type;
-    std::unordered_map<int, ChapterStageModel*> chapters;  // owned: one reference each
+    std::unordered_map<int, ChapterStageModel*> chapters; // owned: one reference each
 
     int getChapterCount() const { return static_cast<int>(chapters.size()); }
     ChapterStageModel* getChapter(int chapter) const;

@@ -9,15 +9,20 @@
 namespace {
 constexpr const char* kClass = "ChargeModel";
 
-NetworkManager* net() { return NetworkManager::getInstance(); }
-}  // namespace
+NetworkManager* net()
+{
+    return NetworkManager::getInstance();
+}
+} // namespace
 
-ChargeModel* ChargeModel::getInstance() {
+ChargeModel* ChargeModel::getInstance()
+{
     static ChargeModel instance;
     return &instance;
 }
 
-void ChargeModel::getVipInfo(DoneFn fn) {
+void ChargeModel::getVipInfo(DoneFn fn)
+{
     net()->postRequst<userdata::VipInfoResponse>(10030, [fn](const userdata::VipInfoResponse& resp) {
         service::logDone(kClass, "getVipInfo");
         PlayerVarData* player = PlayerVarData::getInstance();
@@ -32,13 +37,14 @@ void ChargeModel::getVipInfo(DoneFn fn) {
     });
 }
 
-void ChargeModel::getChargeList(ListFn fn) {
+void ChargeModel::getChargeList(ListFn fn)
+{
     userdata::ChargeInfoRequest req;
     req.set_moneytype("rmb");
     using Resp = userdata::ChargeInfoResponse;
     net()->postRequst<userdata::ChargeInfoRequest, Resp>(
-        10016, req, service::listReply<Resp>(kClass, "getChargeList", fn,
-                                             [](ServiceList<ChargeItem>& list, const Resp& resp) {
+        10016, req,
+        service::listReply<Resp>(kClass, "getChargeList", fn, [](ServiceList<ChargeItem>& list, const Resp& resp) {
             service::appendFrom(list, resp.charges(), resp.charges_size(),
                                 [](ChargeItem& item, const userdata::ChargeItem& msg) {
                                     item.chargeId = msg.chargeid();
@@ -52,7 +58,8 @@ void ChargeModel::getChargeList(ListFn fn) {
         }));
 }
 
-void ChargeModel::getChargeInfo(const std::string& chargeId, const std::string& channel, OrderFn fn) {
+void ChargeModel::getChargeInfo(const std::string& chargeId, const std::string& channel, OrderFn fn)
+{
     userdata::ChargeOrderRequest req;
     req.set_chargeid(chargeId);
     req.set_channel(channel);
@@ -63,8 +70,8 @@ void ChargeModel::getChargeInfo(const std::string& chargeId, const std::string& 
         });
 }
 
-void ChargeModel::uploadChargeResult(const std::string& orderid, const std::string& result,
-                                     DoneFn fn) {
+void ChargeModel::uploadChargeResult(const std::string& orderid, const std::string& result, DoneFn fn)
+{
     userdata::UploadChargeResultRequest req;
     req.set_orderid(orderid);
     req.set_result(result);
@@ -72,8 +79,8 @@ void ChargeModel::uploadChargeResult(const std::string& orderid, const std::stri
     net()->postRequst(10102, req, service::doneReply(kClass, "uploadChargeResult", fn));
 }
 
-void ChargeModel::queryChargeResult(const std::string& orderid, const std::string& thirdOrderid,
-                                    ResultFn fn) {
+void ChargeModel::queryChargeResult(const std::string& orderid, const std::string& thirdOrderid, ResultFn fn)
+{
     userdata::OrderResultRequest req;
     req.set_orderid(orderid);
     req.set_thirdorderid(thirdOrderid);
@@ -84,7 +91,8 @@ void ChargeModel::queryChargeResult(const std::string& orderid, const std::strin
         });
 }
 
-void ChargeModel::charge(const std::string& chargeId, DoneFn fn) {
+void ChargeModel::charge(const std::string& chargeId, DoneFn fn)
+{
     userdata::DiamondBuyRequest req;
     req.set_chargeid(chargeId);
     // The reply is read by nothing here: its effects come in the side lists.
@@ -95,11 +103,15 @@ void ChargeModel::charge(const std::string& chargeId, DoneFn fn) {
         });
 }
 
-int ChargeModel::getChargeResult(const std::string& word) {
+int ChargeModel::getChargeResult(const std::string& word)
+{
     if (word == "success" || word == "processed") return kSuccess;
     if (word == "cancel") return kCancel;
     if (word == "timeout") return kTimeout;
     return kFailed;
 }
 
-void ChargeModel::clear(ServiceList<ChargeItem>& list) { service::freeAll(list); }
+void ChargeModel::clear(ServiceList<ChargeItem>& list)
+{
+    service::freeAll(list);
+}

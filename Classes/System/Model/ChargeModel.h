@@ -33,13 +33,13 @@ public:
 
     // 10030: the six VIP and spending values of the player cache, then fn.
     void getVipInfo(DoneFn fn);
-    void getChargeList(ListFn fn);  // 10016, money type "rmb"
-    void getChargeInfo(const std::string& chargeId, const std::string& channel, OrderFn fn);  // 10100
+    void getChargeList(ListFn fn);                                                           // 10016, money type "rmb"
+    void getChargeInfo(const std::string& chargeId, const std::string& channel, OrderFn fn); // 10100
     // 10102, with the payment time of the game clock.
     void uploadChargeResult(const std::string& orderid, const std::string& result, DoneFn fn);
     // 10101; both ids are sent, also when empty.
     void queryChargeResult(const std::string& orderid, const std::string& thirdOrderid, ResultFn fn);
-    void charge(const std::string& chargeId, DoneFn fn);  // 10015
+    void charge(const std::string& chargeId, DoneFn fn); // 10015
 
     // "success" and "processed" 1, "cancel" 3, "timeout" 5, anything else 2
     // (compared exactly).

@@ -11,10 +11,10 @@
 namespace userdata {
 class EndlessProp;
 class RankInfo;
-}  // namespace userdata
+} // namespace userdata
 
 struct EndlessPlayerInfo {
-    int league = 0;  // 1 (highest) to 5; a reply value of 0 is stored as 5
+    int league = 0; // 1 (highest) to 5; a reply value of 0 is stored as 5
     int status = 0;
     int rank = 0;
     int myScore = 0;
@@ -35,7 +35,7 @@ struct EndlessPlaneItem {
 };
 
 struct EndlessRankItem {
-    std::string uid;  // decimal text of the reply's uid
+    std::string uid; // decimal text of the reply's uid
     std::string nickName;
     std::string headerIcon;
     std::string titleId;
@@ -75,13 +75,13 @@ public:
 
     static EndlessModel* getInstance();
 
-    void getPlayerInfo(InfoFn fn);                                 // 60000
-    void getLeagueRank(int league, int type, LeagueFn fn);         // 60001
-    void getRank(RankFn fn);                                       // 60002
-    void getHonorStoreList(PropsFn fn);                            // 60003
-    void buyHonorStoreProps(const std::string& propid, int count, PropsFn fn);  // 60004
-    void getDailyRewardList(RewardsFn fn);                         // 60005
-    void getDailyReward(const std::string& rewardid, DoneFn fn);   // 60006
+    void getPlayerInfo(InfoFn fn);                                             // 60000
+    void getLeagueRank(int league, int type, LeagueFn fn);                     // 60001
+    void getRank(RankFn fn);                                                   // 60002
+    void getHonorStoreList(PropsFn fn);                                        // 60003
+    void buyHonorStoreProps(const std::string& propid, int count, PropsFn fn); // 60004
+    void getDailyRewardList(RewardsFn fn);                                     // 60005
+    void getDailyReward(const std::string& rewardid, DoneFn fn);               // 60006
 
     void clear(ServiceList<EndlessPropItem>& list);
     void clear(ServiceList<EndlessPlaneItem>& list);
@@ -90,11 +90,9 @@ public:
 
     // Append one new record per message for the first `count` messages.
     void getRankListByResp(ServiceList<EndlessRankItem>& list,
-                           const google::protobuf::RepeatedPtrField<userdata::RankInfo>& rankInfos,
-                           int count);
-    void getHonorStoreListByResp(
-        ServiceList<EndlessPropItem>& list,
-        const google::protobuf::RepeatedPtrField<userdata::EndlessProp>& props, int count);
+                           const google::protobuf::RepeatedPtrField<userdata::RankInfo>& rankInfos, int count);
+    void getHonorStoreListByResp(ServiceList<EndlessPropItem>& list,
+                                 const google::protobuf::RepeatedPtrField<userdata::EndlessProp>& props, int count);
 
 private:
     EndlessModel() = default;

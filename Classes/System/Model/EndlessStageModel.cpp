@@ -2,7 +2,8 @@
 
 #include "Base/App/ConfigData.h"
 
-void EndlessStageModel::reset() {
+void EndlessStageModel::reset()
+{
     ertuBossWave = -1;
     bossCount = -1;
     ertuBossHp = 0;
@@ -20,4 +21,7 @@ void EndlessStageModel::reset() {
     endlessData = nullptr;
 }
 
-std::string EndlessStageModel::getCName() { return ConfigData::endless_cname; }
+std::string EndlessStageModel::getCName()
+{
+    return ConfigData::endless_cname;
+}

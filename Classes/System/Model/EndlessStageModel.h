@@ -18,20 +18,20 @@ public:
 
     void reset() override;
 
-    int ertuBossWave;     // bossCount at the second-phase boss's first appearance; -1 until then
-    int bossCount;        // boss warnings in this run
-    float ertuBossHp;     // hit points left of the second-phase boss
-    bool ertuBossComing;  // the current warning brings the second-phase boss
+    int ertuBossWave;    // bossCount at the second-phase boss's first appearance; -1 until then
+    int bossCount;       // boss warnings in this run
+    float ertuBossHp;    // hit points left of the second-phase boss
+    bool ertuBossComing; // the current warning brings the second-phase boss
     bool sprinting;
-    bool dieAfterSprint;  // the plane is destroyed when the running sprint ends
-    bool isLastPlane;     // no further plane follows in the endless plane list
-    int sprintParam;      // "prewar_sprint"
-    int deathSprints;     // "prewar_death"
+    bool dieAfterSprint; // the plane is destroyed when the running sprint ends
+    bool isLastPlane;    // no further plane follows in the endless plane list
+    int sprintParam;     // "prewar_sprint"
+    int deathSprints;    // "prewar_death"
     int deathSprintsUsed;
-    float blessingRate;   // "prewar_blessing" / 100
-    float scoreRate;      // "prewar_score" / 100
-    float moneyRate;      // "prewar_money" / 100
-    std::vector<std::string> boxes;  // chests collected in the run
+    float blessingRate;             // "prewar_blessing" / 100
+    float scoreRate;                // "prewar_score" / 100
+    float moneyRate;                // "prewar_money" / 100
+    std::vector<std::string> boxes; // chests collected in the run
     const EndlessData* endlessData;
 
     void setEndlessData(const EndlessData* data) { endlessData = data; }

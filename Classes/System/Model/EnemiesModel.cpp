@@ -5,16 +5,24 @@
 #include "System/Model/EnemyModel.h"
 #include "System/Model/ModelMgr.h"
 
-EnemiesModel::EnemiesModel() { ModelMgr::getInstance()->addModel(this); }
+EnemiesModel::EnemiesModel()
+{
+    ModelMgr::getInstance()->addModel(this);
+}
 
-EnemiesModel::~EnemiesModel() { clear(); }
+EnemiesModel::~EnemiesModel()
+{
+    clear();
+}
 
-void EnemiesModel::clear() {
+void EnemiesModel::clear()
+{
     m_byName.clear();
     ModelList::releaseAll(m_enemies);
 }
 
-void EnemiesModel::init() {
+void EnemiesModel::init()
+{
     clear();
     for (const EnemyData& row : GameData::getInstance()->getEnemyTable()) {
         EnemyModel* model = new EnemyModel(&row);
@@ -23,7 +31,8 @@ void EnemiesModel::init() {
     }
 }
 
-EnemyModel* EnemiesModel::getEnemy(const std::string& name) {
+EnemyModel* EnemiesModel::getEnemy(const std::string& name)
+{
     auto it = m_byName.find(name);
     return it == m_byName.end() ? nullptr : it->second;
 }

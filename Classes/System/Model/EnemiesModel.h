@@ -26,7 +26,7 @@ public:
 private:
     void clear();
 
-    ModelList::Models m_enemies;  // owned: one reference each
+    ModelList::Models m_enemies; // owned: one reference each
     std::unordered_map<std::string, EnemyModel*> m_byName;
 };
 

@@ -11,12 +11,19 @@ namespace {
 
 constexpr const char* kClass = "ExploreModel";
 
-NetworkManager* net() { return NetworkManager::getInstance(); }
+NetworkManager* net()
+{
+    return NetworkManager::getInstance();
+}
 
-bool inRange(int index, int count) { return index >= 0 && index < count; }
+bool inRange(int index, int count)
+{
+    return index >= 0 && index < count;
+}
 
 // The star at an index, or null (with a log line) when the index is off the table.
-ExploreModel::StarInfo* starAt(ExploreModel::Stars& stars, int index, const char* op) {
+ExploreModel::StarInfo* starAt(ExploreModel::Stars& stars, int index, const char* op)
+{
     if (inRange(index, ExploreModel::kStarCount) && index < static_cast<int>(stars.size())) {
         return &stars[index];
     }
@@ -24,8 +31,8 @@ ExploreModel::StarInfo* starAt(ExploreModel::Stars& stars, int index, const char
     return nullptr;
 }
 
-ExploreModel::StarResource* siteAt(ExploreModel::Stars& stars, int starIndex, int resIndex,
-                                   const char* op) {
+ExploreModel::StarResource* siteAt(ExploreModel::Stars& stars, int starIndex, int resIndex, const char* op)
+{
     ExploreModel::StarInfo* star = starAt(stars, starIndex, op);
     if (!star) return nullptr;
     if (!inRange(resIndex, ExploreModel::kSiteCount)) {
@@ -35,7 +42,8 @@ ExploreModel::StarResource* siteAt(ExploreModel::Stars& stars, int starIndex, in
     return &star->resources[resIndex];
 }
 
-void copyGuard(ExploreModel::StarInfo& star, const userdata::GuarderInfo& guard) {
+void copyGuard(ExploreModel::StarInfo& star, const userdata::GuarderInfo& guard)
+{
     star.hasGuard = true;
     star.guardStageId = guard.stageid();
     star.challengeTimes = guard.challengetimes();
@@ -44,8 +52,8 @@ void copyGuard(ExploreModel::StarInfo& star, const userdata::GuarderInfo& guard)
 }
 
 // Sets the star's own fields and its listed sites from a StarItem.
-void copyStar(ExploreModel::StarInfo& star, const userdata::StarItem& item, bool fresh,
-              const char* op) {
+void copyStar(ExploreModel::StarInfo& star, const userdata::StarItem& item, bool fresh, const char* op)
+{
     star.explored = true;
     star.destroyTime = item.destroytime();
     star.resourceCount = item.allresource_size();
@@ -66,10 +74,9 @@ void copyStar(ExploreModel::StarInfo& star, const userdata::StarItem& item, bool
 
 // 20303, 20305 and 20307: the reply's site values go to the site the request
 // named, whatever site the reply names.
-std::function<void(const userdata::ResourceItem&)> siteReply(const char* op, int starIndex,
-                                                             int resIndex,
-                                                             ExploreModel::Stars* stars,
-                                                             ExploreModel::DoneFn fn) {
+std::function<void(const userdata::ResourceItem&)> siteReply(const char* op, int starIndex, int resIndex,
+                                                             ExploreModel::Stars* stars, ExploreModel::DoneFn fn)
+{
     return [op, starIndex, resIndex, stars, fn](const userdata::ResourceItem& resp) {
         service::logDone(kClass, op);
         if (ExploreModel::StarResource* site = siteAt(*stars, starIndex, resIndex, op)) {
@@ -81,27 +88,36 @@ std::function<void(const userdata::ResourceItem&)> siteReply(const char* op, int
     };
 }
 
-userdata::ResourceCommonRequest siteRequest(int starIndex, int resIndex) {
+userdata::ResourceCommonRequest siteRequest(int starIndex, int resIndex)
+{
     userdata::ResourceCommonRequest req;
     req.set_starindex(starIndex);
     req.set_resindex(resIndex);
     return req;
 }
 
-}  // namespace
+} // namespace
 
-ExploreModel::ExploreModel() : stars(kStarCount) { ModelMgr::getInstance()->addModel(this); }
+ExploreModel::ExploreModel() : stars(kStarCount)
+{
+    ModelMgr::getInstance()->addModel(this);
+}
 
 ExploreModel::~ExploreModel() = default;
 
-ExploreModel* ExploreModel::getInstance() {
+ExploreModel* ExploreModel::getInstance()
+{
     static ExploreModel* instance = new ExploreModel();
     return instance;
 }
 
-void ExploreModel::init() { m_curStarIndex = 0; }
+void ExploreModel::init()
+{
+    m_curStarIndex = 0;
+}
 
-void ExploreModel::StarAndResourceInfoReflash(Stars& stars, DoneFn fn) {
+void ExploreModel::StarAndResourceInfoReflash(Stars& stars, DoneFn fn)
+{
     service::logSend(kClass, "StarAndResourceInfoReflash");
     Stars* target = &stars;
     net()->postRequst<userdata::AllStarInfo>(20300, [target, fn](const userdata::AllStarInfo& resp) {
@@ -119,7 +135,8 @@ void ExploreModel::StarAndResourceInfoReflash(Stars& stars, DoneFn fn) {
     });
 }
 
-void ExploreModel::BeginExplore(int starIndex, const std::string& planeid, Stars& stars, DoneFn fn) {
+void ExploreModel::BeginExplore(int starIndex, const std::string& planeid, Stars& stars, DoneFn fn)
+{
     service::logSend(kClass, "BeginExplore");
     userdata::StarExploreRequest req;
     req.set_starindex(starIndex);
@@ -136,7 +153,8 @@ void ExploreModel::BeginExplore(int starIndex, const std::string& planeid, Stars
         });
 }
 
-void ExploreModel::CollectResource(int starIndex, int resIndex, Stars& stars, DoneFn fn) {
+void ExploreModel::CollectResource(int starIndex, int resIndex, Stars& stars, DoneFn fn)
+{
     service::logSend(kClass, "CollectResource");
     Stars* target = &stars;
     net()->postRequst<userdata::ResourceCommonRequest, userdata::ResourceCollectResponse>(
@@ -151,27 +169,28 @@ void ExploreModel::CollectResource(int starIndex, int resIndex, Stars& stars, Do
         });
 }
 
-void ExploreModel::BuyPower(int starIndex, int resIndex, Stars& stars, DoneFn fn) {
+void ExploreModel::BuyPower(int starIndex, int resIndex, Stars& stars, DoneFn fn)
+{
     service::logSend(kClass, "BuyPower");
     net()->postRequst<userdata::ResourceCommonRequest, userdata::ResourceItem>(
-        20303, siteRequest(starIndex, resIndex),
-        siteReply("BuyPower", starIndex, resIndex, &stars, fn));
+        20303, siteRequest(starIndex, resIndex), siteReply("BuyPower", starIndex, resIndex, &stars, fn));
 }
 
-void ExploreModel::BuyGuradBuf(int starIndex, Stars& stars, DoneFn fn) {
+void ExploreModel::BuyGuradBuf(int starIndex, Stars& stars, DoneFn fn)
+{
     service::logSend(kClass, "BuyGuradBuf");
     userdata::BuyBuffRequest req;
     req.set_starindex(starIndex);
     Stars* target = &stars;
     net()->postRequst(20304, req, std::function<void()>([starIndex, target, fn] {
-        service::logDone(kClass, "BuyGuradBuf");
-        if (StarInfo* star = starAt(*target, starIndex, "BuyGuradBuf")) star->buff = true;
-        if (fn) fn();
-    }));
+                          service::logDone(kClass, "BuyGuradBuf");
+                          if (StarInfo* star = starAt(*target, starIndex, "BuyGuradBuf")) star->buff = true;
+                          if (fn) fn();
+                      }));
 }
 
-void ExploreModel::SpeedUp(int starIndex, int resIndex, const std::string& speedId, Stars& stars,
-                           DoneFn fn) {
+void ExploreModel::SpeedUp(int starIndex, int resIndex, const std::string& speedId, Stars& stars, DoneFn fn)
+{
     service::logSend(kClass, "SpeedUp");
     userdata::ResourceSpeedRequest req;
     req.set_starindex(starIndex);
@@ -181,30 +200,31 @@ void ExploreModel::SpeedUp(int starIndex, int resIndex, const std::string& speed
         20305, req, siteReply("SpeedUp", starIndex, resIndex, &stars, fn));
 }
 
-void ExploreModel::MagicBoxRequest(int starIndex, DoneFn fn) {
+void ExploreModel::MagicBoxRequest(int starIndex, DoneFn fn)
+{
     service::logSend(kClass, "MagicBoxRequest");
     userdata::ExploreMagicBoxRequest req;
     req.set_starindex(starIndex);
     net()->postRequst(20306, req, service::doneReply(kClass, "MagicBoxRequest", fn));
 }
 
-void ExploreModel::TimeClearing(int starIndex, int resIndex, Stars& stars, DoneFn fn) {
+void ExploreModel::TimeClearing(int starIndex, int resIndex, Stars& stars, DoneFn fn)
+{
     service::logSend(kClass, "TimeClearing");
     net()->postRequst<userdata::ResourceCommonRequest, userdata::ResourceItem>(
-        20307, siteRequest(starIndex, resIndex),
-        siteReply("TimeClearing", starIndex, resIndex, &stars, fn));
+        20307, siteRequest(starIndex, resIndex), siteReply("TimeClearing", starIndex, resIndex, &stars, fn));
 }
 
-void ExploreModel::PlaneInfoRequest(Planes& planes, DoneFn fn) {
+void ExploreModel::PlaneInfoRequest(Planes& planes, DoneFn fn)
+{
     service::logSend(kClass, "PlaneInfoRequest");
     Planes* target = &planes;
-    net()->postRequst<userdata::ExplorePlaneResponse>(
-        20308, [target, fn](const userdata::ExplorePlaneResponse& resp) {
-            service::logDone(kClass, "PlaneInfoRequest");
-            target->clear();
-            for (const userdata::ExplorePlane& msg : resp.planes()) {
-                target->push_back(Plane{msg.cdtime(), msg.planeid()});
-            }
-            if (fn) fn();
-        });
+    net()->postRequst<userdata::ExplorePlaneResponse>(20308, [target, fn](const userdata::ExplorePlaneResponse& resp) {
+        service::logDone(kClass, "PlaneInfoRequest");
+        target->clear();
+        for (const userdata::ExplorePlane& msg : resp.planes()) {
+            target->push_back(Plane{msg.cdtime(), msg.planeid()});
+        }
+        if (fn) fn();
+    });
 }

@@ -24,7 +24,7 @@ public:
         int status = 0;
         int mineTime = 0;
         int collectTime = 0;
-        bool fresh = false;  // listed by an explore reply (not by a full refresh)
+        bool fresh = false; // listed by an explore reply (not by a full refresh)
     };
 
     struct StarInfo {
@@ -54,17 +54,17 @@ public:
     ~ExploreModel() override;
     void init() override;
 
-    static void StarAndResourceInfoReflash(Stars& stars, DoneFn fn);  // 20300
+    static void StarAndResourceInfoReflash(Stars& stars, DoneFn fn); // 20300
     static void BeginExplore(int starIndex, const std::string& planeid, Stars& stars,
-                             DoneFn fn);                                            // 20301
-    static void CollectResource(int starIndex, int resIndex, Stars& stars, DoneFn fn);  // 20302
-    static void BuyPower(int starIndex, int resIndex, Stars& stars, DoneFn fn);         // 20303
-    static void BuyGuradBuf(int starIndex, Stars& stars, DoneFn fn);                    // 20304
+                             DoneFn fn);                                               // 20301
+    static void CollectResource(int starIndex, int resIndex, Stars& stars, DoneFn fn); // 20302
+    static void BuyPower(int starIndex, int resIndex, Stars& stars, DoneFn fn);        // 20303
+    static void BuyGuradBuf(int starIndex, Stars& stars, DoneFn fn);                   // 20304
     static void SpeedUp(int starIndex, int resIndex, const std::string& speedId, Stars& stars,
-                        DoneFn fn);                                                     // 20305
-    static void MagicBoxRequest(int starIndex, DoneFn fn);                              // 20306
-    static void TimeClearing(int starIndex, int resIndex, Stars& stars, DoneFn fn);     // 20307
-    static void PlaneInfoRequest(Planes& planes, DoneFn fn);                            // 20308
+                        DoneFn fn);                                                 // 20305
+    static void MagicBoxRequest(int starIndex, DoneFn fn);                          // 20306
+    static void TimeClearing(int starIndex, int resIndex, Stars& stars, DoneFn fn); // 20307
+    static void PlaneInfoRequest(Planes& planes, DoneFn fn);                        // 20308
 
     Stars stars;
     Planes planes;

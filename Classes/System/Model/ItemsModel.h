@@ -55,7 +55,7 @@ private:
     void clearItems();
     ModelList::Models* fillChanged(bool all);
 
-    ModelList::Models m_items;  // owned: one reference each
+    ModelList::Models m_items; // owned: one reference each
     std::unordered_map<std::string, ItemModel*> m_byName;
     ModelList m_changed;
     ModelList m_dropped;

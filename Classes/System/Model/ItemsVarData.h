@@ -29,10 +29,10 @@ public:
     // flag are dropped too.
     void reset() override;
 
-    void compound(const std::string& propid, Done done);                    // 10003
-    void buy(int source, const std::string& propid, int num, Done done);    // 10011
-    void buy(int source, const std::string& propid, Done done);             // 10011, one piece
-    void useAllExpItems(Done done);                                         // 10028
+    void compound(const std::string& propid, Done done);                 // 10003
+    void buy(int source, const std::string& propid, int num, Done done); // 10011
+    void buy(int source, const std::string& propid, Done done);          // 10011, one piece
+    void useAllExpItems(Done done);                                      // 10028
 
     std::unordered_map<std::string, ItemVarData> itemCounts;
     std::unordered_map<std::string, int> itemChanges;

@@ -7,18 +7,20 @@ namespace {
 
 constexpr const char* kClass = "MailBoxModel";
 
-}  // namespace
+} // namespace
 
-MailBoxModel* MailBoxModel::getInstance() {
+MailBoxModel* MailBoxModel::getInstance()
+{
     static MailBoxModel instance;
     return &instance;
 }
 
-void MailBoxModel::getMailList(ListFn fn) {
+void MailBoxModel::getMailList(ListFn fn)
+{
     using Resp = userdata::GetMailListResponse;
     NetworkManager::getInstance()->postRequst<Resp>(
-        60020, service::listReply<Resp>(kClass, "getMailList", fn,
-                                        [](ServiceList<MailBoxItem>& list, const Resp& resp) {
+        60020,
+        service::listReply<Resp>(kClass, "getMailList", fn, [](ServiceList<MailBoxItem>& list, const Resp& resp) {
             service::appendFrom(list, resp.mail(), resp.mail_size(),
                                 [](MailBoxItem& mail, const userdata::MailBoxItem& msg) {
                                     mail.mailid = msg.mailid();
@@ -26,28 +28,30 @@ void MailBoxModel::getMailList(ListFn fn) {
                                     mail.sender = msg.sender();
                                     mail.content = msg.content();
                                     mail.deadline = msg.deadline();
-                                    service::appendFrom(
-                                        mail.props, msg.prop(), msg.prop_size(),
-                                        [](MailBoxPropsItem& prop, const userdata::MailProps& p) {
-                                            prop.propid = p.propid();
-                                            prop.propNum = p.propnum();
-                                        });
+                                    service::appendFrom(mail.props, msg.prop(), msg.prop_size(),
+                                                        [](MailBoxPropsItem& prop, const userdata::MailProps& p) {
+                                                            prop.propid = p.propid();
+                                                            prop.propNum = p.propnum();
+                                                        });
                                 });
         }));
 }
 
-void MailBoxModel::readMail(int mailid, DoneFn fn) {
+void MailBoxModel::readMail(int mailid, DoneFn fn)
+{
     userdata::MailReadRequest req;
     req.set_mailid(mailid);
     NetworkManager::getInstance()->postRequst(60021, req, service::doneReply(kClass, "readMail", fn));
 }
 
-void MailBoxModel::acceptMailReward(int mailid, DoneFn fn) {
+void MailBoxModel::acceptMailReward(int mailid, DoneFn fn)
+{
     userdata::MailGetPropsRequest req;
     req.set_mailid(mailid);
     NetworkManager::getInstance()->postRequst(60022, req, service::doneReply(kClass, "acceptMailReward", fn));
 }
 
-void MailBoxModel::clear(ServiceList<MailBoxItem>& list) {
+void MailBoxModel::clear(ServiceList<MailBoxItem>& list)
+{
     service::freeAll(list, &MailBoxItem::props, [](auto& l) { service::freeAll(l); });
 }

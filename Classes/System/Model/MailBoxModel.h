@@ -14,7 +14,7 @@ struct MailBoxPropsItem {
 
 struct MailBoxItem {
     int mailid = 0;
-    int state = 0;  // 0 unread, 1 read
+    int state = 0; // 0 unread, 1 read
     std::string sender;
     std::string content;
     int deadline = 0;

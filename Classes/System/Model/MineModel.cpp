@@ -13,11 +13,18 @@ namespace {
 
 constexpr const char* kClass = "MineModel";
 
-NetworkManager* net() { return NetworkManager::getInstance(); }
+NetworkManager* net()
+{
+    return NetworkManager::getInstance();
+}
 
-bool inSlots(int index) { return index >= 0 && index < MineModel::kSlotCount; }
+bool inSlots(int index)
+{
+    return index >= 0 && index < MineModel::kSlotCount;
+}
 
-void copySlot(MineItem& item, const userdata::MineItem& msg) {
+void copySlot(MineItem& item, const userdata::MineItem& msg)
+{
     item.mineId = msg.mineid();
     item.mineLevel = msg.minelevel();
     item.mineStar = msg.minestar();
@@ -27,13 +34,15 @@ void copySlot(MineItem& item, const userdata::MineItem& msg) {
 }
 
 // True (with a log line) when the records a reply would write were freed.
-bool dropped(const ServiceList<MineItem>::Token& token, const char* op) {
+bool dropped(const ServiceList<MineItem>::Token& token, const char* op)
+{
     if (!token.expired()) return false;
     engine::logDebug("MineModel::%s: the slot list was freed, reply dropped", op);
     return true;
 }
 
-userdata::MineCommonRequest slotRequest(int index) {
+userdata::MineCommonRequest slotRequest(int index)
+{
     userdata::MineCommonRequest req;
     req.set_index(index);
     return req;
@@ -41,8 +50,8 @@ userdata::MineCommonRequest slotRequest(int index) {
 
 // 20206 and 20207: the item takes the reply's values when the slots match.
 std::function<void(const userdata::MineItem&)> slotReply(const char* op, MineItem* item,
-                                                         ServiceList<MineItem>::Token token,
-                                                         MineModel::DoneFn fn) {
+                                                         ServiceList<MineItem>::Token token, MineModel::DoneFn fn)
+{
     return [op, item, token, fn](const userdata::MineItem& resp) {
         service::logDone(kClass, op);
         if (dropped(token, op)) return;
@@ -51,9 +60,10 @@ std::function<void(const userdata::MineItem&)> slotReply(const char* op, MineIte
     };
 }
 
-}  // namespace
+} // namespace
 
-void MineModel::initMineList(ServiceList<MineItem>& list) {
+void MineModel::initMineList(ServiceList<MineItem>& list)
+{
     for (int i = 0; i < kSlotCount; ++i) {
         auto* item = new MineItem();
         item->index = i;
@@ -62,9 +72,13 @@ void MineModel::initMineList(ServiceList<MineItem>& list) {
     }
 }
 
-void MineModel::clear(ServiceList<MineItem>& list) { service::freeAll(list); }
+void MineModel::clear(ServiceList<MineItem>& list)
+{
+    service::freeAll(list);
+}
 
-void MineModel::getMineList(ServiceList<MineItem>& list, DoneFn fn) {
+void MineModel::getMineList(ServiceList<MineItem>& list, DoneFn fn)
+{
     std::vector<MineItem*> slots(list.begin(), list.end());
     ServiceList<MineItem>::Token token = list.liveToken();
     net()->postRequst<userdata::MineInfoResponse>(
@@ -83,23 +97,26 @@ void MineModel::getMineList(ServiceList<MineItem>& list, DoneFn fn) {
         });
 }
 
-void MineModel::updateMineInfo(MineItem& item, DoneFn fn) {
+void MineModel::updateMineInfo(MineItem& item, DoneFn fn)
+{
     MineItem* target = &item;
     ServiceList<MineItem>::Token token = item.list;
-    net()->postRequst<userdata::MineInfoResponse>(
-        20200, [this, target, token, fn](const userdata::MineInfoResponse& resp) {
-            service::logDone(kClass, "updateMineInfo");
-            const bool alive = !dropped(token, "updateMineInfo");
-            for (const userdata::MineItem& msg : resp.allitem()) {
-                if (!inSlots(msg.index())) continue;
-                if (msg.mineid() == "tili") hasTiliFactory = true;
-                if (alive && msg.index() == target->index) copySlot(*target, msg);
-            }
-            if (alive && fn) fn();
-        });
+    net()->postRequst<userdata::MineInfoResponse>(20200,
+                                                  [this, target, token, fn](const userdata::MineInfoResponse& resp) {
+                                                      service::logDone(kClass, "updateMineInfo");
+                                                      const bool alive = !dropped(token, "updateMineInfo");
+                                                      for (const userdata::MineItem& msg : resp.allitem()) {
+                                                          if (!inSlots(msg.index())) continue;
+                                                          if (msg.mineid() == "tili") hasTiliFactory = true;
+                                                          if (alive && msg.index() == target->index)
+                                                              copySlot(*target, msg);
+                                                      }
+                                                      if (alive && fn) fn();
+                                                  });
 }
 
-void MineModel::build(int index, const std::string& kind, BuildFn fn) {
+void MineModel::build(int index, const std::string& kind, BuildFn fn)
+{
     userdata::MineBuildRequest req;
     req.set_index(index);
     req.set_mineid(kind);
@@ -111,7 +128,8 @@ void MineModel::build(int index, const std::string& kind, BuildFn fn) {
         });
 }
 
-void MineModel::upgradeLevel(int index, StatusFn fn) {
+void MineModel::upgradeLevel(int index, StatusFn fn)
+{
     net()->postRequst<userdata::MineCommonRequest, userdata::MineUpGradeResponse>(
         20202, slotRequest(index), [fn](const userdata::MineUpGradeResponse& resp) {
             service::logDone(kClass, "upgradeLevel");
@@ -119,7 +137,8 @@ void MineModel::upgradeLevel(int index, StatusFn fn) {
         });
 }
 
-void MineModel::upgradeStar(int index, StarFn fn) {
+void MineModel::upgradeStar(int index, StarFn fn)
+{
     net()->postRequst<userdata::MineCommonRequest, userdata::MineStarResponse>(
         20203, slotRequest(index), [fn](const userdata::MineStarResponse& resp) {
             service::logDone(kClass, "upgradeStar");
@@ -127,7 +146,8 @@ void MineModel::upgradeStar(int index, StarFn fn) {
         });
 }
 
-void MineModel::rebuild(MineItem& item, const std::string& kind, DoneFn fn) {
+void MineModel::rebuild(MineItem& item, const std::string& kind, DoneFn fn)
+{
     userdata::MineRebuildRequest req;
     req.set_index(item.index);
     req.set_tomineid(kind);
@@ -137,18 +157,19 @@ void MineModel::rebuild(MineItem& item, const std::string& kind, DoneFn fn) {
     // so the stamina-factory flag still follows the rebuild.
     const std::string kindAtSending = item.mineId;
     net()->postRequst(20204, req, std::function<void()>([this, target, token, kind, kindAtSending, fn] {
-        service::logDone(kClass, "rebuild");
-        const bool alive = !dropped(token, "rebuild");
-        const std::string& oldKind = alive ? target->mineId : kindAtSending;
-        if (oldKind == "tili") hasTiliFactory = false;
-        if (kind == "tili") hasTiliFactory = true;
-        if (!alive) return;
-        target->mineId = kind;
-        if (fn) fn();
-    }));
+                          service::logDone(kClass, "rebuild");
+                          const bool alive = !dropped(token, "rebuild");
+                          const std::string& oldKind = alive ? target->mineId : kindAtSending;
+                          if (oldKind == "tili") hasTiliFactory = false;
+                          if (kind == "tili") hasTiliFactory = true;
+                          if (!alive) return;
+                          target->mineId = kind;
+                          if (fn) fn();
+                      }));
 }
 
-void MineModel::collect(int index, StatusFn fn) {
+void MineModel::collect(int index, StatusFn fn)
+{
     net()->postRequst<userdata::MineCommonRequest, userdata::MineCollectResponse>(
         20205, slotRequest(index), [fn](const userdata::MineCollectResponse& resp) {
             service::logDone(kClass, "collect");
@@ -156,15 +177,17 @@ void MineModel::collect(int index, StatusFn fn) {
         });
 }
 
-void MineModel::accelerate(MineItem& item, const std::string& speedId, DoneFn fn) {
+void MineModel::accelerate(MineItem& item, const std::string& speedId, DoneFn fn)
+{
     userdata::MineSpeedRequest req;
     req.set_index(item.index);
     req.set_speedid(speedId);
-    net()->postRequst<userdata::MineSpeedRequest, userdata::MineItem>(
-        20206, req, slotReply("accelerate", &item, item.list, fn));
+    net()->postRequst<userdata::MineSpeedRequest, userdata::MineItem>(20206, req,
+                                                                      slotReply("accelerate", &item, item.list, fn));
 }
 
-void MineModel::clearTime(MineItem& item, DoneFn fn) {
-    net()->postRequst<userdata::MineCommonRequest, userdata::MineItem>(
-        20207, slotRequest(item.index), slotReply("clearTime", &item, item.list, fn));
+void MineModel::clearTime(MineItem& item, DoneFn fn)
+{
+    net()->postRequst<userdata::MineCommonRequest, userdata::MineItem>(20207, slotRequest(item.index),
+                                                                       slotReply("clearTime", &item, item.list, fn));
 }

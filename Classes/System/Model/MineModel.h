@@ -18,14 +18,14 @@
 class MineData;
 
 struct MineItem {
-    int index = 0;       // slot 0 to 3
-    std::string mineId;  // "gold", "tili", "exp"; empty for an empty slot
+    int index = 0;      // slot 0 to 3
+    std::string mineId; // "gold", "tili", "exp"; empty for an empty slot
     int mineLevel = 0;
     int mineStar = 0;
-    int status = 0;  // low 4 bits: 1 building, 2 producing, 3 output waiting; 16: levelling up
+    int status = 0; // low 4 bits: 1 building, 2 producing, 3 output waiting; 16: levelling up
     int cdtime = 0;
     int collectTime = 0;
-    ServiceList<MineItem>::Token list;  // the token of the list that holds the record
+    ServiceList<MineItem>::Token list; // the token of the list that holds the record
 };
 
 class MineModel {
@@ -38,8 +38,8 @@ public:
     using StarFn = std::function<void(int mineStar)>;
 
     // ---- Table questions (MineTables.cpp) ----
-    int getBuildPrice(const std::string& kind, int level);    // row not clamped
-    int getRebuildPrice(const std::string& kind, int level);  // row not clamped
+    int getBuildPrice(const std::string& kind, int level);   // row not clamped
+    int getRebuildPrice(const std::string& kind, int level); // row not clamped
     int getUpgradeTime(const std::string& kind, int level);
     int getStarPrice(const std::string& kind, int star);
     int getProduction(const std::string& kind, int level, int star);
@@ -69,15 +69,15 @@ public:
     void initMineList(ServiceList<MineItem>& list);
     void clear(ServiceList<MineItem>& list);
 
-    void getMineList(ServiceList<MineItem>& list, DoneFn fn);      // 20200
-    void updateMineInfo(MineItem& item, DoneFn fn);                // 20200
-    void build(int index, const std::string& kind, BuildFn fn);    // 20201
-    void upgradeLevel(int index, StatusFn fn);                     // 20202
-    void upgradeStar(int index, StarFn fn);                        // 20203
-    void rebuild(MineItem& item, const std::string& kind, DoneFn fn);  // 20204
-    void collect(int index, StatusFn fn);                          // 20205
-    void accelerate(MineItem& item, const std::string& speedId, DoneFn fn);  // 20206
-    void clearTime(MineItem& item, DoneFn fn);                     // 20207
+    void getMineList(ServiceList<MineItem>& list, DoneFn fn);               // 20200
+    void updateMineInfo(MineItem& item, DoneFn fn);                         // 20200
+    void build(int index, const std::string& kind, BuildFn fn);             // 20201
+    void upgradeLevel(int index, StatusFn fn);                              // 20202
+    void upgradeStar(int index, StarFn fn);                                 // 20203
+    void rebuild(MineItem& item, const std::string& kind, DoneFn fn);       // 20204
+    void collect(int index, StatusFn fn);                                   // 20205
+    void accelerate(MineItem& item, const std::string& speedId, DoneFn fn); // 20206
+    void clearTime(MineItem& item, DoneFn fn);                              // 20207
 
     bool bHasTiliFactory() const { return hasTiliFactory; }
 

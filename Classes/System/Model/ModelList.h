@@ -16,7 +16,8 @@ public:
 
     // Empties the list first, then drops one reference of each model (a
     // model's destructor may so reach the list safely).
-    static void releaseAll(Models& models) {
+    static void releaseAll(Models& models)
+    {
         Models gone;
         gone.swap(models);
         for (BaseModel* m : gone) m->release();
@@ -29,16 +30,19 @@ public:
 
     // The current models become the previous generation; the generation
     // before them is released.
-    void renew() {
+    void renew()
+    {
         releaseAll(m_previous);
         m_previous.swap(m_current);
     }
     // Appends a model, taking over its creation reference.
-    void add(BaseModel* model) {
+    void add(BaseModel* model)
+    {
         if (model) m_current.push_back(model);
     }
     // Releases both generations.
-    void clear() {
+    void clear()
+    {
         releaseAll(m_previous);
         releaseAll(m_current);
     }

@@ -32,12 +32,14 @@ public:
     // Stores fn under key, replacing an earlier one.
     void addListener(Listener fn, intptr_t key) { m_listeners[key] = std::move(fn); }
     // Empties the entry of that key; the entry stays.
-    void removeListener(intptr_t key) {
+    void removeListener(intptr_t key)
+    {
         auto it = m_listeners.find(key);
         if (it != m_listeners.end()) it->second = nullptr;
     }
 
-    void notifyListener() {
+    void notifyListener()
+    {
         std::vector<intptr_t> keys;
         keys.reserve(m_listeners.size());
         for (const auto& entry : m_listeners) keys.push_back(entry.first);
@@ -50,7 +52,8 @@ public:
     }
 
     // True when some listener is set (a removed one is not).
-    bool hasActiveListener() const {
+    bool hasActiveListener() const
+    {
         for (const auto& entry : m_listeners)
             if (entry.second) return true;
         return false;

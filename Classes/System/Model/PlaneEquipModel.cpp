@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr float kEpsilon = 1.1920929e-7f;  // 2^-23
+constexpr float kEpsilon = 1.1920929e-7f; // 2^-23
 // Compound chains deeper than this are a data error (a recipe that needs
 // itself): the material counts as missing.
 constexpr int kMaxCompoundDepth = 16;
@@ -38,7 +38,8 @@ const StatColumns kStats[7] = {
     {&EquipData::score, &EquipData::score_add, "%.2f%%", "分数加成"},
 };
 
-const NameCountRecord* materialOf(const EquipData& row, int i) {
+const NameCountRecord* materialOf(const EquipData& row, int i)
+{
     switch (i) {
     case 0: return &row.material1;
     case 1: return &row.material2;
@@ -52,11 +53,15 @@ struct Ingredient {
     const std::string& name;
     int amount;
 };
-std::vector<Ingredient> ingredientsOf(const CompoundData& row) {
+std::vector<Ingredient> ingredientsOf(const CompoundData& row)
+{
     return {{row.item1, row.num1}, {row.item2, row.num2}, {row.item3, row.num3}, {row.item4, row.num4}};
 }
 
-int itemCount(const std::string& name) { return ItemsVarData::getInstance()->getItemCount(name); }
+int itemCount(const std::string& name)
+{
+    return ItemsVarData::getInstance()->getItemCount(name);
+}
 
 // The break-through compound walk: what is committed, what is missing, the gold.
 struct CompoundWalk {
@@ -64,7 +69,8 @@ struct CompoundWalk {
     std::map<std::string, long long> missing;
     long long gold = 0;
 
-    void take(const std::string& name, long long need, int depth) {
+    void take(const std::string& name, long long need, int depth)
+    {
         if (name.empty() || need == 0 || !missing.empty()) return;
         if (depth > kMaxCompoundDepth) {
             engine::logDebug("PlaneEquipModel: the compound chain of \"%s\" is too deep, counted as missing",
@@ -92,7 +98,8 @@ struct CompoundWalk {
     }
 };
 
-void appendIngredients(const std::string& item, std::vector<std::string>& list, int depth) {
+void appendIngredients(const std::string& item, std::vector<std::string>& list, int depth)
+{
     if (depth > kMaxCompoundDepth) return;
     const CompoundData* recipe = GameData::getInstance()->getCompoundDataByName(item);
     if (!recipe) return;
@@ -103,22 +110,20 @@ void appendIngredients(const std::string& item, std::vector<std::string>& list, 
     }
 }
 
-PlaneEquipVarData& emptySlot() {
+PlaneEquipVarData& emptySlot()
+{
     static PlaneEquipVarData slot;
     slot.name.value.clear();
     slot.level.value = 0;
     return slot;
 }
 
-}  // namespace
+} // namespace
 
 PlaneEquipModel::PlaneEquipModel(int slot, const std::string& planeName, PlaneModel* owner)
-    : m_slot(slot),
-      m_planeName(planeName),
-      m_owner(owner),
-      m_generation(PlanesVarData::getInstance()->generation()),
-      m_record(&PlanesVarData::getInstance()->getPlane(planeName)),
-      m_slotData(m_record->equip(slot)) {
+    : m_slot(slot), m_planeName(planeName), m_owner(owner), m_generation(PlanesVarData::getInstance()->generation()),
+      m_record(&PlanesVarData::getInstance()->getPlane(planeName)), m_slotData(m_record->equip(slot))
+{
     name.setGetter([this] { return getName(); });
     display_name.setGetter([this] { return getDisplayName(); });
     display_grade.setGetter([this] { return getDisplayGrade(); });
@@ -148,28 +153,33 @@ PlaneEquipModel::PlaneEquipModel(int slot, const std::string& planeName, PlaneMo
 
     const intptr_t key = listenerKey(this);
     if (m_slotData) {
-        m_slotData->level.addListener([this](int) {
-            display_grade.notifyListener();
-            grade.notifyListener();
-            display_next_grade.notifyListener();
-            could_up.notifyListener();
-            up_cost.notifyListener();
-            m_owner->all_equip_up_cost.notifyListener();
-            notifyDataChange();
-        }, key);
+        m_slotData->level.addListener(
+            [this](int) {
+                display_grade.notifyListener();
+                grade.notifyListener();
+                display_next_grade.notifyListener();
+                could_up.notifyListener();
+                up_cost.notifyListener();
+                m_owner->all_equip_up_cost.notifyListener();
+                notifyDataChange();
+            },
+            key);
         m_slotData->name.addListener([this](const std::string&) { onNameChanged(); }, key);
     }
-    m_record->level.addListener([this](int) {
-        could_up.notifyListener();
-        up_description.notifyListener();
-    }, key);
+    m_record->level.addListener(
+        [this](int) {
+            could_up.notifyListener();
+            up_description.notifyListener();
+        },
+        key);
     m_record->break_.addListener([this](int) { could_break.notifyListener(); }, key);
     updateBreakRequiredItems();
 }
 
-PlaneEquipModel::~PlaneEquipModel() {
+PlaneEquipModel::~PlaneEquipModel()
+{
     removeItemListeners();
-    if (!recordAlive()) return;  // the record went with the cache reset
+    if (!recordAlive()) return; // the record went with the cache reset
     const intptr_t key = listenerKey(this);
     m_record->level.removeListener(key);
     m_record->break_.removeListener(key);
@@ -180,20 +190,29 @@ PlaneEquipModel::~PlaneEquipModel() {
     }
 }
 
-bool PlaneEquipModel::recordAlive() const { return m_generation == PlanesVarData::getInstance()->generation(); }
+bool PlaneEquipModel::recordAlive() const
+{
+    return m_generation == PlanesVarData::getInstance()->generation();
+}
 
-PlaneVarData& PlaneEquipModel::record() const {
+PlaneVarData& PlaneEquipModel::record() const
+{
     return recordAlive() ? *m_record : PlanesVarData::getInstance()->getPlane(m_planeName);
 }
 
-PlaneEquipVarData& PlaneEquipModel::slotData() const {
+PlaneEquipVarData& PlaneEquipModel::slotData() const
+{
     PlaneEquipVarData* slot = record().equip(m_slot);
     return slot ? *slot : emptySlot();
 }
 
-int PlaneEquipModel::planeLevel() const { return record().level.value; }
+int PlaneEquipModel::planeLevel() const
+{
+    return record().level.value;
+}
 
-void PlaneEquipModel::onNameChanged() {
+void PlaneEquipModel::onNameChanged()
+{
     updateData();
     could_up.notifyListener();
     up_cost.notifyListener();
@@ -212,54 +231,173 @@ void PlaneEquipModel::onNameChanged() {
     updateBreakRequiredItems();
 }
 
-float PlaneEquipModel::stat(int which, const EquipData* row) const {
+float PlaneEquipModel::stat(int which, const EquipData* row) const
+{
     if (!row) return 0.0f;
     return row->*kStats[which].value + static_cast<float>(getGrade()) * (row->*kStats[which].add);
 }
 
-float PlaneEquipModel::statAdd(int which, const EquipData* row) const { return row ? row->*kStats[which].add : 0.0f; }
+float PlaneEquipModel::statAdd(int which, const EquipData* row) const
+{
+    return row ? row->*kStats[which].add : 0.0f;
+}
 
-float PlaneEquipModel::getAttack() const { return stat(0, m_row); }
-float PlaneEquipModel::getDefence() const { return stat(1, m_row); }
-float PlaneEquipModel::getHp() const { return stat(2, m_row); }
-float PlaneEquipModel::getCritical() const { return stat(3, m_row); }
-float PlaneEquipModel::getDodge() const { return stat(4, m_row); }
-float PlaneEquipModel::getHealing() const { return stat(5, m_row); }
-float PlaneEquipModel::getScoreAddRate() const { return stat(6, m_row); }
-float PlaneEquipModel::getAttackNextAdd() const { return statAdd(0, m_row); }
-float PlaneEquipModel::getDefenceNextAdd() const { return statAdd(1, m_row); }
-float PlaneEquipModel::getHpNextAdd() const { return statAdd(2, m_row); }
-float PlaneEquipModel::getCriticalNextAdd() const { return statAdd(3, m_row); }
-float PlaneEquipModel::getDodgeNextAdd() const { return statAdd(4, m_row); }
-float PlaneEquipModel::getHealingNextAdd() const { return statAdd(5, m_row); }
-float PlaneEquipModel::getScoreAddRateNextAdd() const { return statAdd(6, m_row); }
-float PlaneEquipModel::getAttackBreaked() const { return stat(0, m_nextRow); }
-float PlaneEquipModel::getDefenceBreaked() const { return stat(1, m_nextRow); }
-float PlaneEquipModel::getHpBreaked() const { return stat(2, m_nextRow); }
-float PlaneEquipModel::getCriticalBreaked() const { return stat(3, m_nextRow); }
-float PlaneEquipModel::getDodgeBreaked() const { return stat(4, m_nextRow); }
-float PlaneEquipModel::getHealingBreaked() const { return stat(5, m_nextRow); }
-float PlaneEquipModel::getScoreAddRateBreaked() const { return stat(6, m_nextRow); }
-float PlaneEquipModel::getAttackNextBreakAdd() const { return getAttackBreaked() - getAttack(); }
-float PlaneEquipModel::getDefenceNextBreakAdd() const { return getDefenceBreaked() - getDefence(); }
-float PlaneEquipModel::getHpNextBreakAdd() const { return getHpBreaked() - getHp(); }
-float PlaneEquipModel::getCriticalNextBreakAdd() const { return getCriticalBreaked() - getCritical(); }
-float PlaneEquipModel::getDodgeNextBreakAdd() const { return getDodgeBreaked() - getDodge(); }
-float PlaneEquipModel::getHealingNextBreakAdd() const { return getHealingBreaked() - getHealing(); }
-float PlaneEquipModel::getScoreAddRateNextBreakAdd() const { return getScoreAddRateBreaked() - getScoreAddRate(); }
+float PlaneEquipModel::getAttack() const
+{
+    return stat(0, m_row);
+}
+float PlaneEquipModel::getDefence() const
+{
+    return stat(1, m_row);
+}
+float PlaneEquipModel::getHp() const
+{
+    return stat(2, m_row);
+}
+float PlaneEquipModel::getCritical() const
+{
+    return stat(3, m_row);
+}
+float PlaneEquipModel::getDodge() const
+{
+    return stat(4, m_row);
+}
+float PlaneEquipModel::getHealing() const
+{
+    return stat(5, m_row);
+}
+float PlaneEquipModel::getScoreAddRate() const
+{
+    return stat(6, m_row);
+}
+float PlaneEquipModel::getAttackNextAdd() const
+{
+    return statAdd(0, m_row);
+}
+float PlaneEquipModel::getDefenceNextAdd() const
+{
+    return statAdd(1, m_row);
+}
+float PlaneEquipModel::getHpNextAdd() const
+{
+    return statAdd(2, m_row);
+}
+float PlaneEquipModel::getCriticalNextAdd() const
+{
+    return statAdd(3, m_row);
+}
+float PlaneEquipModel::getDodgeNextAdd() const
+{
+    return statAdd(4, m_row);
+}
+float PlaneEquipModel::getHealingNextAdd() const
+{
+    return statAdd(5, m_row);
+}
+float PlaneEquipModel::getScoreAddRateNextAdd() const
+{
+    return statAdd(6, m_row);
+}
+float PlaneEquipModel::getAttackBreaked() const
+{
+    return stat(0, m_nextRow);
+}
+float PlaneEquipModel::getDefenceBreaked() const
+{
+    return stat(1, m_nextRow);
+}
+float PlaneEquipModel::getHpBreaked() const
+{
+    return stat(2, m_nextRow);
+}
+float PlaneEquipModel::getCriticalBreaked() const
+{
+    return stat(3, m_nextRow);
+}
+float PlaneEquipModel::getDodgeBreaked() const
+{
+    return stat(4, m_nextRow);
+}
+float PlaneEquipModel::getHealingBreaked() const
+{
+    return stat(5, m_nextRow);
+}
+float PlaneEquipModel::getScoreAddRateBreaked() const
+{
+    return stat(6, m_nextRow);
+}
+float PlaneEquipModel::getAttackNextBreakAdd() const
+{
+    return getAttackBreaked() - getAttack();
+}
+float PlaneEquipModel::getDefenceNextBreakAdd() const
+{
+    return getDefenceBreaked() - getDefence();
+}
+float PlaneEquipModel::getHpNextBreakAdd() const
+{
+    return getHpBreaked() - getHp();
+}
+float PlaneEquipModel::getCriticalNextBreakAdd() const
+{
+    return getCriticalBreaked() - getCritical();
+}
+float PlaneEquipModel::getDodgeNextBreakAdd() const
+{
+    return getDodgeBreaked() - getDodge();
+}
+float PlaneEquipModel::getHealingNextBreakAdd() const
+{
+    return getHealingBreaked() - getHealing();
+}
+float PlaneEquipModel::getScoreAddRateNextBreakAdd() const
+{
+    return getScoreAddRateBreaked() - getScoreAddRate();
+}
 
-std::string PlaneEquipModel::getName() const { return m_row ? m_row->name : std::string(); }
-std::string PlaneEquipModel::getDisplayName() const { return m_row ? m_row->display_name : std::string(); }
-std::string PlaneEquipModel::getDisplayGrade() const { return Util::createString("LV.%d", getGrade()); }
-std::string PlaneEquipModel::getDisplayNextGrade() const { return Util::createString("LV.%d", getGrade() + 1); }
-std::string PlaneEquipModel::getIconPath() const { return m_row ? m_row->icon : std::string(); }
-std::string PlaneEquipModel::getIconGradePath() const { return ItemsModel::getIconGradePath(getBreaks()); }
-std::string PlaneEquipModel::getUpDescription() const { return Util::createString("一键升级到%d级", planeLevel()); }
-int PlaneEquipModel::getGrade() const { return slotData().level.value; }
-int PlaneEquipModel::getBreaks() const { return m_row ? m_row->equip_grade : 0; }
-float PlaneEquipModel::getPlaneGrowRate() const { return static_cast<float>(m_owner->getGrowRate()) / 100.0f; }
+std::string PlaneEquipModel::getName() const
+{
+    return m_row ? m_row->name : std::string();
+}
+std::string PlaneEquipModel::getDisplayName() const
+{
+    return m_row ? m_row->display_name : std::string();
+}
+std::string PlaneEquipModel::getDisplayGrade() const
+{
+    return Util::createString("LV.%d", getGrade());
+}
+std::string PlaneEquipModel::getDisplayNextGrade() const
+{
+    return Util::createString("LV.%d", getGrade() + 1);
+}
+std::string PlaneEquipModel::getIconPath() const
+{
+    return m_row ? m_row->icon : std::string();
+}
+std::string PlaneEquipModel::getIconGradePath() const
+{
+    return ItemsModel::getIconGradePath(getBreaks());
+}
+std::string PlaneEquipModel::getUpDescription() const
+{
+    return Util::createString("一键升级到%d级", planeLevel());
+}
+int PlaneEquipModel::getGrade() const
+{
+    return slotData().level.value;
+}
+int PlaneEquipModel::getBreaks() const
+{
+    return m_row ? m_row->equip_grade : 0;
+}
+float PlaneEquipModel::getPlaneGrowRate() const
+{
+    return static_cast<float>(m_owner->getGrowRate()) / 100.0f;
+}
 
-std::string PlaneEquipModel::getNextBreakEquip() const {
+std::string PlaneEquipModel::getNextBreakEquip() const
+{
     std::string next = m_row ? m_row->name : std::string();
     if (next.empty()) return next;
     if (next.back() == '9') {
@@ -271,24 +409,36 @@ std::string PlaneEquipModel::getNextBreakEquip() const {
     return next;
 }
 
-int PlaneEquipModel::getUpCost() const {
+int PlaneEquipModel::getUpCost() const
+{
     int sum = 0;
     for (int level = getGrade() + 1; level <= planeLevel(); ++level)
         sum += planemaths::levelGoldCost(ConfigData::plane_equip_level_gold_base, level);
     return sum;
 }
 
-std::string PlaneEquipModel::testUp() const {
+std::string PlaneEquipModel::testUp() const
+{
     if (getGrade() >= planeLevel()) return "请提升战机等级";
     if (ItemsVarData::getInstance()->getItemCount("gold") < getUpCost()) return "Gold_Not_Enough";
     return std::string();
 }
 
-bool PlaneEquipModel::getCouldUp() const { return m_owner->getIsOwned() && getGrade() < planeLevel(); }
-int PlaneEquipModel::getBreakCost() const { return m_nextRow ? m_nextRow->money : 0; }
-bool PlaneEquipModel::getHasNextBreak() const { return m_nextRow != nullptr; }
+bool PlaneEquipModel::getCouldUp() const
+{
+    return m_owner->getIsOwned() && getGrade() < planeLevel();
+}
+int PlaneEquipModel::getBreakCost() const
+{
+    return m_nextRow ? m_nextRow->money : 0;
+}
+bool PlaneEquipModel::getHasNextBreak() const
+{
+    return m_nextRow != nullptr;
+}
 
-std::string PlaneEquipModel::testCouldBreak(bool allowCompound) const {
+std::string PlaneEquipModel::testCouldBreak(bool allowCompound) const
+{
     if (!m_nextRow) return "材料不足";
     if (m_nextRow->equip_grade - record().break_.value > 1) return "请提升战机品阶";
     if (allowCompound) return getBreakCompoundCost() < 0 ? "材料不足" : "";
@@ -299,9 +449,13 @@ std::string PlaneEquipModel::testCouldBreak(bool allowCompound) const {
     return std::string();
 }
 
-bool PlaneEquipModel::getCouldBreak() const { return m_owner->getIsOwned() && testCouldBreak(true).empty(); }
+bool PlaneEquipModel::getCouldBreak() const
+{
+    return m_owner->getIsOwned() && testCouldBreak(true).empty();
+}
 
-int PlaneEquipModel::getBreakCompoundCost() const {
+int PlaneEquipModel::getBreakCompoundCost() const
+{
     if (!m_nextRow) return -1;
     CompoundWalk walk;
     for (int i = 0; i < 4; ++i) {
@@ -313,7 +467,8 @@ int PlaneEquipModel::getBreakCompoundCost() const {
     return total > INT32_MAX ? INT32_MAX : static_cast<int>(total);
 }
 
-void PlaneEquipModel::getBreakRequiedItems(std::vector<std::string>& list) const {
+void PlaneEquipModel::getBreakRequiedItems(std::vector<std::string>& list) const
+{
     if (!m_nextRow) return;
     for (int i = 0; i < 4; ++i) {
         const NameCountRecord* material = materialOf(*m_nextRow, i);
@@ -321,12 +476,14 @@ void PlaneEquipModel::getBreakRequiedItems(std::vector<std::string>& list) const
     }
 }
 
-void PlaneEquipModel::removeItemListeners() {
+void PlaneEquipModel::removeItemListeners()
+{
     for (const std::string& item : m_requiredItems) planemaths::removeItemListener(item, listenerKey(this));
     m_requiredItems.clear();
 }
 
-void PlaneEquipModel::updateBreakRequiredItems() {
+void PlaneEquipModel::updateBreakRequiredItems()
+{
     removeItemListeners();
     getBreakRequiedItems(m_requiredItems);
     for (const std::string& item : m_requiredItems) {
@@ -335,25 +492,26 @@ void PlaneEquipModel::updateBreakRequiredItems() {
     }
 }
 
-void PlaneEquipModel::updateData() {
+void PlaneEquipModel::updateData()
+{
     GameData* data = GameData::getInstance();
     m_row = data->getEquipDataByName(slotData().name.value);
     m_props.clear();
     m_breakProps.clear();
     // Stat getters by display order, bound to this model.
     using Getter = float (PlaneEquipModel::*)() const;
-    static const Getter now[7] = {&PlaneEquipModel::getAttack, &PlaneEquipModel::getDefence,
-                                  &PlaneEquipModel::getHp, &PlaneEquipModel::getCritical,
-                                  &PlaneEquipModel::getDodge, &PlaneEquipModel::getHealing,
+    static const Getter now[7] = {&PlaneEquipModel::getAttack,      &PlaneEquipModel::getDefence,
+                                  &PlaneEquipModel::getHp,          &PlaneEquipModel::getCritical,
+                                  &PlaneEquipModel::getDodge,       &PlaneEquipModel::getHealing,
                                   &PlaneEquipModel::getScoreAddRate};
-    static const Getter nextAdd[7] = {
-        &PlaneEquipModel::getAttackNextAdd,   &PlaneEquipModel::getDefenceNextAdd, &PlaneEquipModel::getHpNextAdd,
-        &PlaneEquipModel::getCriticalNextAdd, &PlaneEquipModel::getDodgeNextAdd,   &PlaneEquipModel::getHealingNextAdd,
-        &PlaneEquipModel::getScoreAddRateNextAdd};
+    static const Getter nextAdd[7] = {&PlaneEquipModel::getAttackNextAdd,      &PlaneEquipModel::getDefenceNextAdd,
+                                      &PlaneEquipModel::getHpNextAdd,          &PlaneEquipModel::getCriticalNextAdd,
+                                      &PlaneEquipModel::getDodgeNextAdd,       &PlaneEquipModel::getHealingNextAdd,
+                                      &PlaneEquipModel::getScoreAddRateNextAdd};
     static const Getter breakAdd[7] = {
-        &PlaneEquipModel::getAttackNextBreakAdd,   &PlaneEquipModel::getDefenceNextBreakAdd,
-        &PlaneEquipModel::getHpNextBreakAdd,       &PlaneEquipModel::getCriticalNextBreakAdd,
-        &PlaneEquipModel::getDodgeNextBreakAdd,    &PlaneEquipModel::getHealingNextBreakAdd,
+        &PlaneEquipModel::getAttackNextBreakAdd,      &PlaneEquipModel::getDefenceNextBreakAdd,
+        &PlaneEquipModel::getHpNextBreakAdd,          &PlaneEquipModel::getCriticalNextBreakAdd,
+        &PlaneEquipModel::getDodgeNextBreakAdd,       &PlaneEquipModel::getHealingNextBreakAdd,
         &PlaneEquipModel::getScoreAddRateNextBreakAdd};
     const auto bind = [this](Getter g) { return [this, g] { return (this->*g)(); }; };
     if (m_row) {
@@ -373,7 +531,8 @@ void PlaneEquipModel::updateData() {
     }
 }
 
-void PlaneEquipModel::notifyDataChange() {
+void PlaneEquipModel::notifyDataChange()
+{
     prop_value0.notifyListener();
     prop_value1.notifyListener();
     prop_value2.notifyListener();
@@ -386,29 +545,38 @@ void PlaneEquipModel::notifyDataChange() {
 
 namespace {
 
-const PlaneEquipModel::PropInfo* lineAt(const std::vector<PlaneEquipModel::PropInfo>& lines, int i) {
+const PlaneEquipModel::PropInfo* lineAt(const std::vector<PlaneEquipModel::PropInfo>& lines, int i)
+{
     return (i >= 0 && static_cast<size_t>(i) < lines.size()) ? &lines[static_cast<size_t>(i)] : nullptr;
 }
 
-std::string valueText(const PlaneEquipModel::PropInfo* line, float growRate) {
+std::string valueText(const PlaneEquipModel::PropInfo* line, float growRate)
+{
     if (!line) return std::string();
     return line->label + "：" + Util::createString(line->format.c_str(), static_cast<double>(line->value() * growRate));
 }
 
-std::string nextText(const PlaneEquipModel::PropInfo* line, float growRate) {
+std::string nextText(const PlaneEquipModel::PropInfo* line, float growRate)
+{
     if (!line) return std::string();
     return "+" + Util::createString(line->format.c_str(), static_cast<double>(line->next() * growRate));
 }
 
-}  // namespace
+} // namespace
 
-std::string PlaneEquipModel::getPropValueDisplay(int i) const { return valueText(lineAt(m_props, i), getPlaneGrowRate()); }
-std::string PlaneEquipModel::getPropValueNextDisplay(int i) const {
+std::string PlaneEquipModel::getPropValueDisplay(int i) const
+{
+    return valueText(lineAt(m_props, i), getPlaneGrowRate());
+}
+std::string PlaneEquipModel::getPropValueNextDisplay(int i) const
+{
     return nextText(lineAt(m_props, i), getPlaneGrowRate());
 }
-std::string PlaneEquipModel::getPropValueBreakedDisplay(int i) const {
+std::string PlaneEquipModel::getPropValueBreakedDisplay(int i) const
+{
     return valueText(lineAt(m_breakProps, i), getPlaneGrowRate());
 }
-std::string PlaneEquipModel::getPropValueBreakedNextDisplay(int i) const {
+std::string PlaneEquipModel::getPropValueBreakedNextDisplay(int i) const
+{
     return nextText(lineAt(m_breakProps, i), getPlaneGrowRate());
 }

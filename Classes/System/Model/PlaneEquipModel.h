@@ -20,9 +20,9 @@ class PlaneEquipModel : public BaseModel {
 public:
     // One displayed stat line.
     struct PropInfo {
-        std::function<float()> value;  // the stat now
-        std::function<float()> next;   // the increase shown beside it
-        std::string format;            // "%.0f", or "%.2f%%" for the score bonus
+        std::function<float()> value; // the stat now
+        std::function<float()> next;  // the increase shown beside it
+        std::string format;           // "%.0f", or "%.2f%%" for the score bonus
         std::string label;
     };
 
@@ -90,11 +90,11 @@ public:
     std::string getIconPath() const;
     std::string getIconGradePath() const;
     std::string getUpDescription() const;
-    int getGrade() const;   // the equipment level
-    int getBreaks() const;  // the row's "equip_grade"
+    int getGrade() const;  // the equipment level
+    int getBreaks() const; // the row's "equip_grade"
     // The current name with its last digit counted up (one carry step only).
     std::string getNextBreakEquip() const;
-    float getPlaneGrowRate() const;  // the plane's growth rate / 100
+    float getPlaneGrowRate() const; // the plane's growth rate / 100
 
     int getUpCost() const;
     std::string testUp() const;
@@ -138,7 +138,7 @@ private:
     PlaneModel* m_owner;
     unsigned m_generation;
     PlaneVarData* m_record;
-    PlaneEquipVarData* m_slotData;  // the slot listened to (null when absent)
+    PlaneEquipVarData* m_slotData; // the slot listened to (null when absent)
     const EquipData* m_row = nullptr;
     const EquipData* m_nextRow = nullptr;
     std::vector<PropInfo> m_props;

@@ -11,20 +11,23 @@
 
 namespace planemaths {
 
-int levelGoldCost(float base, int n) {
+int levelGoldCost(float base, int n)
+{
     float sum = 0.0f;
     for (int i = 1; i <= n - 1; ++i) sum += powf(base, static_cast<float>(i) / 100.0f + 1.0f);
     return toInt(sum / 10.0f) * 10;
 }
 
-int toInt(float value) {
+int toInt(float value)
+{
     if (std::isnan(value)) return 0;
     if (value >= 2147483647.0f) return INT_MAX;
     if (value <= -2147483648.0f) return INT_MIN;
     return static_cast<int>(value);
 }
 
-int percentOf(float value, float divisor, const char* what) {
+int percentOf(float value, float divisor, const char* what)
+{
     if (divisor == 0.0f) {
         engine::logDebug("plane models: %s is 0, the percentage reads 0", what);
         return 0;
@@ -32,13 +35,15 @@ int percentOf(float value, float divisor, const char* what) {
     return toInt(value * 100.0f / divisor);
 }
 
-void removeItemListener(const std::string& item, intptr_t key) {
+void removeItemListener(const std::string& item, intptr_t key)
+{
     ItemsVarData* items = ItemsVarData::getInstance();
     auto it = items->itemCounts.find(item);
     if (it != items->itemCounts.end()) it->second.removeListener(key);
 }
 
-std::string formatDescription(const std::string& format, float value, bool asInt) {
+std::string formatDescription(const std::string& format, float value, bool asInt)
+{
     std::string out;
     bool replaced = false;
     size_t i = 0;
@@ -72,13 +77,13 @@ std::string formatDescription(const std::string& format, float value, bool asInt
             spec += format[j++];
             readDigits();
         }
-        while (j < format.size() && std::strchr("hlLqjzt", format[j])) ++j;  // lengths: the value's own type is used
+        while (j < format.size() && std::strchr("hlLqjzt", format[j])) ++j; // lengths: the value's own type is used
         const char conv = j < format.size() ? format[j] : '\0';
         const bool isInt = conv && std::strchr("diouxX", conv);
         const bool isFloat = conv && std::strchr("fFeEgGaA", conv);
         // A width or precision of more than three digits is no description's: text.
         if (replaced || (!isInt && !isFloat) || longest > 3 || spec.size() > 16) {
-            out += '%';  // printed as it stands; the rest follows as plain text
+            out += '%'; // printed as it stands; the rest follows as plain text
             ++i;
             continue;
         }
@@ -86,7 +91,8 @@ std::string formatDescription(const std::string& format, float value, bool asInt
         if (isInt) {
             out += Util::createString(spec.c_str(), toInt(value));
         } else {
-            out += Util::createString(spec.c_str(), asInt ? static_cast<double>(toInt(value)) : static_cast<double>(value));
+            out += Util::createString(spec.c_str(),
+                                      asInt ? static_cast<double>(toInt(value)) : static_cast<double>(value));
         }
         replaced = true;
         i = j + 1;
@@ -94,4 +100,4 @@ std::string formatDescription(const std::string& format, float value, bool asInt
     return out;
 }
 
-}  // namespace planemaths
+} // namespace planemaths

@@ -30,4 +30,4 @@ int toInt(float value);
 // count (after an item-cache reset it is gone with its listeners).
 void removeItemListener(const std::string& item, intptr_t key);
 
-}  // namespace planemaths
+} // namespace planemaths

@@ -246,9 +246,9 @@ private:
     std::string m_name;
     unsigned m_generation;
     PlaneVarData* m_record;
-    ModelList::Models m_equips;       // one reference each
-    ModelList::Models m_activeList;   // PlaneActiveSkillModel, indexes 0 to 2
-    ModelList::Models m_passiveList;  // PlanePassiveSkillModel, indexes 0 to 2
+    ModelList::Models m_equips;      // one reference each
+    ModelList::Models m_activeList;  // PlaneActiveSkillModel, indexes 0 to 2
+    ModelList::Models m_passiveList; // PlanePassiveSkillModel, indexes 0 to 2
     std::unordered_map<std::string, bool> m_stageSelected;
     bool m_endlessSelected = false;
     bool m_ghostSelected = false;

@@ -22,7 +22,7 @@ class PlaneSkillModelBase : public BaseModel {
 public:
     std::string getName() const;
     std::string getDisplayName() const;
-    std::string getDisplayGrade() const;  // "Lv%d" with the level
+    std::string getDisplayGrade() const; // "Lv%d" with the level
     // The row's description with level x "show_add" + "show_base".
     std::string getDescription() const;
     int getLevel() const;
@@ -43,7 +43,7 @@ protected:
     int m_skillSlot;
     unsigned m_generation;
     PlaneVarData* m_record;
-    PlaneSkillVarData* m_slotData;  // the slot listened to (null when absent)
+    PlaneSkillVarData* m_slotData; // the slot listened to (null when absent)
     const SkillData* m_row = nullptr;
 };
 
@@ -69,7 +69,7 @@ public:
     int getCost() const;
     std::string getLockDescription() const;
     engine::Color3B getLockDescriptionColor() const;
-    int getBreaks() const;  // the row's "plane_grade"
+    int getBreaks() const; // the row's "plane_grade"
     bool getIsLocked() const;
     bool getCouldUp() const;
     std::string testUp() const;

@@ -20,12 +20,16 @@
 namespace {
 
 const char* const kWingmen = "wingmansModel";
-constexpr float kEpsilon = 1.1920929e-7f;  // 2^-23
+constexpr float kEpsilon = 1.1920929e-7f; // 2^-23
 
-float flagOf(bool on) { return on ? 1.0f : 0.0f; }
+float flagOf(bool on)
+{
+    return on ? 1.0f : 0.0f;
+}
 
 // One term of the rating: stat / divisor; a divisor of 0 adds 0 and is logged.
-float ratingTerm(float stat, float divisor, const char* column, const std::string& plane) {
+float ratingTerm(float stat, float divisor, const char* column, const std::string& plane)
+{
     if (divisor == 0.0f) {
         engine::logDebug("PlaneModel: \"%s\" of plane \"%s\" is 0, its stat adds 0 to the rating", column,
                          plane.c_str());
@@ -34,10 +38,11 @@ float ratingTerm(float stat, float divisor, const char* column, const std::strin
     return stat / divisor;
 }
 
-}  // namespace
+} // namespace
 
 float PlaneModel::calcProp(float factor, float base, float perGrade, int points, float perPoint,
-                           const std::function<float(const PlaneEquipModel&)>& equipValue) const {
+                           const std::function<float(const PlaneEquipModel&)>& equipValue) const
+{
     float equipSum = 0.0f;
     for (BaseModel* model : m_equips) equipSum += equipValue(*static_cast<PlaneEquipModel*>(model));
     const float level = static_cast<float>(getGrade());
@@ -50,30 +55,54 @@ namespace {
 struct StatColumns {
     float PlaneData::*base;
     float PlaneData::*perGrade;
-    VarData<int> PlaneVarData::*points;  // null: no refine points
+    VarData<int> PlaneVarData::*points; // null: no refine points
     float PlaneData::*perPoint;
     float (PlaneEquipModel::*equip)() const;
     PlanePassiveSkillModel::Prop prop;
-    bool grows;  // scaled by the growth rate
+    bool grows; // scaled by the growth rate
 };
 
-const StatColumns kAttack = {&PlaneData::attack, &PlaneData::attack_add, &PlaneVarData::refineAttack,
-                             &PlaneData::attack_refine, &PlaneEquipModel::getAttack, PlanePassiveSkillModel::ATTACK,
+const StatColumns kAttack = {&PlaneData::attack,
+                             &PlaneData::attack_add,
+                             &PlaneVarData::refineAttack,
+                             &PlaneData::attack_refine,
+                             &PlaneEquipModel::getAttack,
+                             PlanePassiveSkillModel::ATTACK,
                              true};
-const StatColumns kDefence = {&PlaneData::def, &PlaneData::def_add, &PlaneVarData::refineDefense,
-                              &PlaneData::def_refine, &PlaneEquipModel::getDefence, PlanePassiveSkillModel::DEFENCE,
+const StatColumns kDefence = {&PlaneData::def,
+                              &PlaneData::def_add,
+                              &PlaneVarData::refineDefense,
+                              &PlaneData::def_refine,
+                              &PlaneEquipModel::getDefence,
+                              PlanePassiveSkillModel::DEFENCE,
                               true};
-const StatColumns kHp = {&PlaneData::blood, &PlaneData::blood_add, &PlaneVarData::refineBlood,
-                         &PlaneData::blood_refine, &PlaneEquipModel::getHp, PlanePassiveSkillModel::HP, true};
-const StatColumns kCritical = {&PlaneData::cri, &PlaneData::cri_add, nullptr, nullptr,
-                               &PlaneEquipModel::getCritical, PlanePassiveSkillModel::CRITICAL, false};
-const StatColumns kDodge = {&PlaneData::dodge, &PlaneData::dodge_add, nullptr, nullptr, &PlaneEquipModel::getDodge,
-                            PlanePassiveSkillModel::DODGE, false};
-const StatColumns kHealing = {&PlaneData::cure, &PlaneData::cure_add, nullptr, nullptr,
-                              &PlaneEquipModel::getHealing, PlanePassiveSkillModel::HEALING, false};
+const StatColumns kHp = {&PlaneData::blood,
+                         &PlaneData::blood_add,
+                         &PlaneVarData::refineBlood,
+                         &PlaneData::blood_refine,
+                         &PlaneEquipModel::getHp,
+                         PlanePassiveSkillModel::HP,
+                         true};
+const StatColumns kCritical = {&PlaneData::cri,
+                               &PlaneData::cri_add,
+                               nullptr,
+                               nullptr,
+                               &PlaneEquipModel::getCritical,
+                               PlanePassiveSkillModel::CRITICAL,
+                               false};
+const StatColumns kDodge = {&PlaneData::dodge,          &PlaneData::dodge_add,         nullptr, nullptr,
+                            &PlaneEquipModel::getDodge, PlanePassiveSkillModel::DODGE, false};
+const StatColumns kHealing = {&PlaneData::cure,
+                              &PlaneData::cure_add,
+                              nullptr,
+                              nullptr,
+                              &PlaneEquipModel::getHealing,
+                              PlanePassiveSkillModel::HEALING,
+                              false};
 
 // calcProp with the stat's columns, then its passive effects.
-float statWithEffects(const PlaneModel& plane, const StatColumns& c) {
+float statWithEffects(const PlaneModel& plane, const StatColumns& c)
+{
     const PlaneData& row = *plane.getRow();
     const float factor = c.grows ? static_cast<float>(plane.getGrowRate()) / 100.0f : 1.0f;
     const int points = c.points ? (plane.record().*c.points).value : 0;
@@ -84,54 +113,69 @@ float statWithEffects(const PlaneModel& plane, const StatColumns& c) {
     return plane.applyPropDataEffect(c.prop, v);
 }
 
-}  // namespace
+} // namespace
 
-float PlaneModel::getAttack(bool /*withWingmen*/) const {
+float PlaneModel::getAttack(bool /*withWingmen*/) const
+{
     if (!m_row) return 0.0f;
     return statWithEffects(*this, kAttack) * getAttackSourceAddRate();
 }
 
-float PlaneModel::getDefence(bool withWingmen) const {
+float PlaneModel::getDefence(bool withWingmen) const
+{
     if (!m_row) return 0.0f;
     return (statWithEffects(*this, kDefence) + getWingmanDefence() * flagOf(withWingmen)) * getDefenceSourceAddRate();
 }
 
-float PlaneModel::getHp(bool withWingmen) const {
+float PlaneModel::getHp(bool withWingmen) const
+{
     if (!m_row) return 0.0f;
     return (statWithEffects(*this, kHp) + getWingmanHp() * flagOf(withWingmen)) * getHpSourceAddRate();
 }
 
-float PlaneModel::getCritical(bool /*withWingmen*/) const { return m_row ? statWithEffects(*this, kCritical) : 0.0f; }
+float PlaneModel::getCritical(bool /*withWingmen*/) const
+{
+    return m_row ? statWithEffects(*this, kCritical) : 0.0f;
+}
 
-float PlaneModel::getDodge(bool withWingmen) const {
+float PlaneModel::getDodge(bool withWingmen) const
+{
     return m_row ? statWithEffects(*this, kDodge) + getWingmanDodge() * flagOf(withWingmen) : 0.0f;
 }
 
-float PlaneModel::getHealing(bool withWingmen) const {
+float PlaneModel::getHealing(bool withWingmen) const
+{
     return m_row ? statWithEffects(*this, kHealing) + getWingmanHealing() * flagOf(withWingmen) : 0.0f;
 }
 
-float PlaneModel::getScoreAddRate(bool withWingmen) const {
+float PlaneModel::getScoreAddRate(bool withWingmen) const
+{
     if (!m_row) return 0.0f;
     const float v = calcProp(1.0f, m_row->score, m_row->score_add, 0, 0.0f,
                              [](const PlaneEquipModel& e) { return e.getScoreAddRate(); });
     return v + getWingmanScoreAddRate() * flagOf(withWingmen);
 }
 
-int PlaneModel::getGrowRate() const {
+int PlaneModel::getGrowRate() const
+{
     // The data gives both rows for every reachable level; a missing one adds 0.
     const StarData* star = GameData::getInstance()->getStarDataByName(getStarLevel());
     const BreakData* breakRow = getBreakData();
     return (star ? star->growth_rate : 0) + (breakRow ? breakRow->grow_rate_add : 0);
 }
 
-std::string PlaneModel::getGrowRateText() const { return Util::createString("%d%%", getGrowRate()); }
+std::string PlaneModel::getGrowRateText() const
+{
+    return Util::createString("%d%%", getGrowRate());
+}
 
-std::string PlaneModel::getScoreAddRateText() const {
+std::string PlaneModel::getScoreAddRateText() const
+{
     return Util::createString("%.02f%%", static_cast<double>(getScoreAddRate(true) + 100.0f));
 }
 
-float PlaneModel::applyPropDataEffect(PlanePassiveSkillModel::Prop prop, float value) const {
+float PlaneModel::applyPropDataEffect(PlanePassiveSkillModel::Prop prop, float value) const
+{
     const unsigned bit = 1u << static_cast<unsigned>(prop);
     if (m_effectsInProgress & bit) {
         // A passive skill whose parameter reads the stat it changes: the inner
@@ -141,22 +185,24 @@ float PlaneModel::applyPropDataEffect(PlanePassiveSkillModel::Prop prop, float v
         return value;
     }
     m_effectsInProgress |= bit;
-    for (BaseModel* model : m_passiveList) value = static_cast<PlanePassiveSkillModel*>(model)->applyPropDataEffect(prop, value);
+    for (BaseModel* model : m_passiveList)
+        value = static_cast<PlanePassiveSkillModel*>(model)->applyPropDataEffect(prop, value);
     m_effectsInProgress &= ~bit;
     return value;
 }
 
 namespace {
 
-float sourceAdd(const PlaneModel& plane, const char* function) {
+float sourceAdd(const PlaneModel& plane, const char* function)
+{
     SourceStoneModel* stone = plane.getSourceStone();
     const std::string stoneName = stone ? stone->getName() : std::string();
-    return LuaCaller::callLuaModuleFunc<float>(kWingmen, function, stoneName, plane.getWingman(0),
-                                               plane.getWingman(1));
+    return LuaCaller::callLuaModuleFunc<float>(kWingmen, function, stoneName, plane.getWingman(0), plane.getWingman(1));
 }
 
 // The sum over the filled wingman slots of a per-wingman script value.
-float wingmanSum(const PlaneModel& plane, const char* function) {
+float wingmanSum(const PlaneModel& plane, const char* function)
+{
     float sum = 0.0f;
     for (int slot = 0; slot < 2; ++slot) {
         const std::string wingman = plane.getWingman(slot);
@@ -165,18 +211,43 @@ float wingmanSum(const PlaneModel& plane, const char* function) {
     return sum;
 }
 
-}  // namespace
+} // namespace
 
-float PlaneModel::getAttackSourceAddRate() const { return sourceAdd(*this, "getAttackSourceAdd"); }
-float PlaneModel::getDefenceSourceAddRate() const { return sourceAdd(*this, "getDefSourceAdd"); }
-float PlaneModel::getHpSourceAddRate() const { return sourceAdd(*this, "getHpSourceAdd"); }
-float PlaneModel::getWingmanHp() const { return wingmanSum(*this, "getHp"); }
-float PlaneModel::getWingmanDefence() const { return wingmanSum(*this, "getDefence"); }
-float PlaneModel::getWingmanDodge() const { return wingmanSum(*this, "getDodge"); }
-float PlaneModel::getWingmanHealing() const { return wingmanSum(*this, "getHealing"); }
-float PlaneModel::getWingmanScoreAddRate() const { return wingmanSum(*this, "getScore"); }
+float PlaneModel::getAttackSourceAddRate() const
+{
+    return sourceAdd(*this, "getAttackSourceAdd");
+}
+float PlaneModel::getDefenceSourceAddRate() const
+{
+    return sourceAdd(*this, "getDefSourceAdd");
+}
+float PlaneModel::getHpSourceAddRate() const
+{
+    return sourceAdd(*this, "getHpSourceAdd");
+}
+float PlaneModel::getWingmanHp() const
+{
+    return wingmanSum(*this, "getHp");
+}
+float PlaneModel::getWingmanDefence() const
+{
+    return wingmanSum(*this, "getDefence");
+}
+float PlaneModel::getWingmanDodge() const
+{
+    return wingmanSum(*this, "getDodge");
+}
+float PlaneModel::getWingmanHealing() const
+{
+    return wingmanSum(*this, "getHealing");
+}
+float PlaneModel::getWingmanScoreAddRate() const
+{
+    return wingmanSum(*this, "getScore");
+}
 
-float PlaneModel::getWingmanTotalForce() const {
+float PlaneModel::getWingmanTotalForce() const
+{
     float sum = 0.0f;
     for (int slot = 0; slot < 2; ++slot) {
         const std::string wingman = getWingman(slot);
@@ -192,7 +263,8 @@ float PlaneModel::getWingmanTotalForce() const {
     return sum;
 }
 
-int PlaneModel::getTotalForce() const {
+int PlaneModel::getTotalForce() const
+{
     if (!m_row) return 0;
     float s = ratingTerm(getAttack(false), m_row->attack_fight, "attack_fight", m_name);
     s += ratingTerm(getDefence(false), m_row->def_fight, "def_fight", m_name);
@@ -207,9 +279,13 @@ int PlaneModel::getTotalForce() const {
     return planemaths::toInt(t * 5.0f) + planemaths::toInt(getWingmanTotalForce());
 }
 
-float PlaneModel::getSkillPowerMax() const { return ConfigData::skill_energy_max; }
+float PlaneModel::getSkillPowerMax() const
+{
+    return ConfigData::skill_energy_max;
+}
 
-float PlaneModel::getSkillPowerRecover(float current, int type, float amount, float rate) const {
+float PlaneModel::getSkillPowerRecover(float current, int type, float amount, float rate) const
+{
     const float max = getSkillPowerMax();
     float gain = 0.0f;
     if (m_row) {
@@ -224,7 +300,8 @@ float PlaneModel::getSkillPowerRecover(float current, int type, float amount, fl
     return next > max ? max : next;
 }
 
-float PlaneModel::getWeaponAttack(float x, const std::string& weaponName) const {
+float PlaneModel::getWeaponAttack(float x, const std::string& weaponName) const
+{
     for (const WeaponData& weapon : GameData::getInstance()->getWeaponTable()) {
         if (weapon.name != weaponName) continue;
         const float divisor = weapon.crash * weapon.seconds;
@@ -238,7 +315,8 @@ float PlaneModel::getWeaponAttack(float x, const std::string& weaponName) const 
     return 0.0f;
 }
 
-void PlaneModel::savePropData() {
+void PlaneModel::savePropData()
+{
     m_savedAttack = getAttack(true);
     m_savedHp = getHp(true);
     m_savedDefence = getDefence(true);
@@ -249,16 +327,17 @@ void PlaneModel::savePropData() {
     m_savedGrowRate = getGrowRate();
 }
 
-std::vector<std::string> PlaneModel::getChangedPropData() const {
+std::vector<std::string> PlaneModel::getChangedPropData() const
+{
     struct Line {
         float now;
         float saved;
         const char* format;
     };
     const Line lines[] = {
-        {getAttack(true), m_savedAttack, "火力+%d"},       {getHp(true), m_savedHp, "生命+%d"},
-        {getDefence(true), m_savedDefence, "装甲+%d"},     {getCritical(true), m_savedCritical, "暴击+%d"},
-        {getDodge(true), m_savedDodge, "免伤+%d"},         {getHealing(true), m_savedHealing, "治疗+%d"},
+        {getAttack(true), m_savedAttack, "火力+%d"},   {getHp(true), m_savedHp, "生命+%d"},
+        {getDefence(true), m_savedDefence, "装甲+%d"}, {getCritical(true), m_savedCritical, "暴击+%d"},
+        {getDodge(true), m_savedDodge, "免伤+%d"},     {getHealing(true), m_savedHealing, "治疗+%d"},
     };
     std::vector<std::string> out;
     for (const Line& line : lines) {
@@ -270,7 +349,8 @@ std::vector<std::string> PlaneModel::getChangedPropData() const {
     return out;
 }
 
-float PlanesModel::getSkillParam(const std::string& skillName, int n) const {
+float PlanesModel::getSkillParam(const std::string& skillName, int n) const
+{
     const SkillData* row = nullptr;
     for (const SkillData& skill : GameData::getInstance()->getSkillTable()) {
         if (skill.name == skillName) {
@@ -282,9 +362,24 @@ float PlanesModel::getSkillParam(const std::string& skillName, int n) const {
     float base = 0.0f, add = 0.0f, num = 0.0f;
     int formula = 1;
     switch (n) {
-    case 1: base = row->base1; add = row->add1; num = row->num1; formula = row->formula1; break;
-    case 2: base = row->base2; add = row->add2; num = row->num2; formula = row->formula2; break;
-    case 3: base = row->base3; add = row->add3; num = row->num3; formula = row->formula3; break;
+    case 1:
+        base = row->base1;
+        add = row->add1;
+        num = row->num1;
+        formula = row->formula1;
+        break;
+    case 2:
+        base = row->base2;
+        add = row->add2;
+        num = row->num2;
+        formula = row->formula2;
+        break;
+    case 3:
+        base = row->base3;
+        add = row->add3;
+        num = row->num3;
+        formula = row->formula3;
+        break;
     default: break;
     }
     PlaneVarData& record = PlanesVarData::getInstance()->getPlane(row->plane);

@@ -18,9 +18,10 @@ namespace {
 
 const char* const kSingleKeys[] = {"stage", "boss", "dnf", "explore"};
 
-}  // namespace
+} // namespace
 
-PlanesModel::PlanesModel() {
+PlanesModel::PlanesModel()
+{
     planes.setGetter([this] { return getPlanes(); });
     planes_owned_first.setGetter([this] { return getPlanesOwnedFirst(); });
     planes_owned.setGetter([this] { return getPlanesOwned(); });
@@ -43,9 +44,13 @@ PlanesModel::PlanesModel() {
     ModelMgr::getInstance()->addModel(this);
 }
 
-PlanesModel::~PlanesModel() { clearPlanes(); }
+PlanesModel::~PlanesModel()
+{
+    clearPlanes();
+}
 
-PlanesModel& PlanesModel::operator=(const PlanesModel& other) {
+PlanesModel& PlanesModel::operator=(const PlanesModel& other)
+{
     if (this == &other) return *this;
     BaseModel::operator=(other);
     planes = other.planes;
@@ -71,7 +76,8 @@ PlanesModel& PlanesModel::operator=(const PlanesModel& other) {
     return *this;
 }
 
-void PlanesModel::init() {
+void PlanesModel::init()
+{
     // A second init without a reset must not leave the first generation behind.
     clearPlanes();
     const intptr_t key = listenerKey(this);
@@ -92,7 +98,8 @@ void PlanesModel::init() {
     m_stageChoices["gild"].clear();
 }
 
-void PlanesModel::reset() {
+void PlanesModel::reset()
+{
     clearPlanes();
     m_refinePlane = nullptr;
     m_stageChoices.clear();
@@ -101,7 +108,8 @@ void PlanesModel::reset() {
 
 // Removes the collection's listeners, then destroys the plane models (each
 // removes its own listeners first).
-void PlanesModel::clearPlanes() {
+void PlanesModel::clearPlanes()
+{
     for (const std::string& item : m_listenedItems) planemaths::removeItemListener(item, listenerKey(this));
     m_listenedItems.clear();
     m_ownedFirst.clear();
@@ -112,23 +120,27 @@ void PlanesModel::clearPlanes() {
     ModelList::releaseAll(m_planes);
 }
 
-PlaneModel* PlanesModel::getPlane(int i) const {
+PlaneModel* PlanesModel::getPlane(int i) const
+{
     if (i < 0 || static_cast<size_t>(i) >= m_ownedFirst.size()) return nullptr;
     return static_cast<PlaneModel*>(m_ownedFirst[static_cast<size_t>(i)]);
 }
 
-PlaneModel* PlanesModel::getPlane(const std::string& name) const {
+PlaneModel* PlanesModel::getPlane(const std::string& name) const
+{
     auto it = m_byName.find(name);
     return it == m_byName.end() ? nullptr : it->second;
 }
 
-int PlanesModel::getPlaneIdx(const std::string& name) const {
+int PlanesModel::getPlaneIdx(const std::string& name) const
+{
     for (size_t i = 0; i < m_ownedFirst.size(); ++i)
         if (static_cast<PlaneModel*>(m_ownedFirst[i])->getName() == name) return static_cast<int>(i);
     return -1;
 }
 
-void PlanesModel::updatePlanesOwnedFirst() {
+void PlanesModel::updatePlanesOwnedFirst()
+{
     m_ownedFirst.clear();
     m_owned.clear();
     m_ownedCount = 0;
@@ -144,7 +156,8 @@ void PlanesModel::updatePlanesOwnedFirst() {
 
 // Each plane's rating and ownership are computed once per sort, so the order
 // sees fixed keys.
-void PlanesModel::sortPlanes(ModelList::Models& list) const {
+void PlanesModel::sortPlanes(ModelList::Models& list) const
+{
     struct Key {
         BaseModel* model;
         bool owned;
@@ -167,30 +180,38 @@ void PlanesModel::sortPlanes(ModelList::Models& list) const {
     for (size_t i = 0; i < keys.size(); ++i) list[i] = keys[i].model;
 }
 
-ModelList::Models* PlanesModel::getPlanesOwnedFirst() {
+ModelList::Models* PlanesModel::getPlanesOwnedFirst()
+{
     sortPlanes(m_ownedFirst);
     return &m_ownedFirst;
 }
 
-ModelList::Models* PlanesModel::getPlanesOwned() {
+ModelList::Models* PlanesModel::getPlanesOwned()
+{
     sortPlanes(m_owned);
     return &m_owned;
 }
 
-void PlanesModel::setRefinePlane(PlaneModel* plane) {
+void PlanesModel::setRefinePlane(PlaneModel* plane)
+{
     m_refinePlane = plane;
     refine_plane.notifyListener();
     has_refine_plane.notifyListener();
 }
 
-std::string PlanesModel::getSelectedPlaneForStages() const {
+std::string PlanesModel::getSelectedPlaneForStages() const
+{
     auto it = m_stageChoices.find(getCurrentPlanesTag());
     return it == m_stageChoices.end() ? std::string() : it->second;
 }
 
-bool PlanesModel::getHasSelectPlaneForStages() const { return !getSelectedPlaneForStages().empty(); }
+bool PlanesModel::getHasSelectPlaneForStages() const
+{
+    return !getSelectedPlaneForStages().empty();
+}
 
-void PlanesModel::selectPlaneForStages(const std::string& name) {
+void PlanesModel::selectPlaneForStages(const std::string& name)
+{
     const std::string key = getCurrentPlanesTag();
     auto it = m_stageChoices.find(key);
     if (it != m_stageChoices.end() && !it->second.empty()) {
@@ -201,48 +222,62 @@ void PlanesModel::selectPlaneForStages(const std::string& name) {
     select_plane_for_stages.notifyListener();
 }
 
-std::string PlanesModel::getCurrPlane() const {
+std::string PlanesModel::getCurrPlane() const
+{
     const int mode = stages_model.getCurrStageMode();
     if (mode == StagesModel::STAGE_MODE_NORMAL || mode == StagesModel::STAGE_MODE_GILD)
         return getSelectedPlaneForStages();
     return std::string();
 }
 
-std::vector<std::string>& PlanesModel::endlessSlots() {
+std::vector<std::string>& PlanesModel::endlessSlots()
+{
     return stages_model.getIsCurrStageMode(StagesModel::STAGE_MODE_GHOST) ? m_ghostChoices : m_endlessChoices;
 }
 
-const std::vector<std::string>& PlanesModel::endlessSlots() const {
+const std::vector<std::string>& PlanesModel::endlessSlots() const
+{
     return stages_model.getIsCurrStageMode(StagesModel::STAGE_MODE_GHOST) ? m_ghostChoices : m_endlessChoices;
 }
 
-std::string PlanesModel::getSelectedPlanesForEndless(int slot) const {
+std::string PlanesModel::getSelectedPlanesForEndless(int slot) const
+{
     const auto& slots = endlessSlots();
     return (slot >= 0 && static_cast<size_t>(slot) < slots.size()) ? slots[static_cast<size_t>(slot)] : std::string();
 }
 
-const std::vector<std::string>& PlanesModel::getSelectedPlanesForEndless() const { return endlessSlots(); }
+const std::vector<std::string>& PlanesModel::getSelectedPlanesForEndless() const
+{
+    return endlessSlots();
+}
 
-bool PlanesModel::getHasSelectPlaneForEndless(int slot) const { return !getSelectedPlanesForEndless(slot).empty(); }
+bool PlanesModel::getHasSelectPlaneForEndless(int slot) const
+{
+    return !getSelectedPlanesForEndless(slot).empty();
+}
 
-bool PlanesModel::getHasSelectPlaneForEndless() const {
+bool PlanesModel::getHasSelectPlaneForEndless() const
+{
     for (const auto& name : endlessSlots())
         if (!name.empty()) return true;
     return false;
 }
 
-bool PlanesModel::couldSelectPlaneForEndless() const {
+bool PlanesModel::couldSelectPlaneForEndless() const
+{
     for (const auto& name : endlessSlots())
         if (name.empty()) return true;
     return false;
 }
 
-std::string PlanesModel::getSelectedPlanesDeadSkillForEndless(int slot) const {
+std::string PlanesModel::getSelectedPlanesDeadSkillForEndless(int slot) const
+{
     const std::string name = getSelectedPlanesForEndless(slot);
     return name.empty() ? std::string() : Util::createString("loot/%s_dead_skill", name.c_str());
 }
 
-void PlanesModel::notifyEndlessSlot(int slot) {
+void PlanesModel::notifyEndlessSlot(int slot)
+{
     switch (slot) {
     case 0:
         has_select_plane1_for_endless.notifyListener();
@@ -263,7 +298,8 @@ void PlanesModel::notifyEndlessSlot(int slot) {
     }
 }
 
-bool PlanesModel::selectPlaneForEndless(const std::string& name) {
+bool PlanesModel::selectPlaneForEndless(const std::string& name)
+{
     auto& slots = endlessSlots();
     for (size_t slot = 0; slot < slots.size(); ++slot) {
         if (!slots[slot].empty()) continue;
@@ -274,7 +310,8 @@ bool PlanesModel::selectPlaneForEndless(const std::string& name) {
     return false;
 }
 
-void PlanesModel::unSelectPlaneForEndLess(int slot) {
+void PlanesModel::unSelectPlaneForEndLess(int slot)
+{
     auto& slots = endlessSlots();
     if (slot < 0 || static_cast<size_t>(slot) >= slots.size() || slots[static_cast<size_t>(slot)].empty()) return;
     const std::string name = slots[static_cast<size_t>(slot)];
@@ -283,16 +320,19 @@ void PlanesModel::unSelectPlaneForEndLess(int slot) {
     notifyEndlessSlot(slot);
 }
 
-bool PlanesModel::showRedDot() const {
+bool PlanesModel::showRedDot() const
+{
     for (BaseModel* model : m_planes)
         if (static_cast<PlaneModel*>(model)->showRedDot()) return true;
     return false;
 }
 
-void PlanesModel::equipWingman(const std::string& plane, const std::string& wingman, int slot) {
+void PlanesModel::equipWingman(const std::string& plane, const std::string& wingman, int slot)
+{
     PlanesVarData::getInstance()->equipWingman(plane, wingman, slot);
 }
 
-void PlanesModel::unEquipWingman(const std::string& plane, const std::string& wingman, int slot) {
+void PlanesModel::unEquipWingman(const std::string& plane, const std::string& wingman, int slot)
+{
     PlanesVarData::getInstance()->unEquipWingman(plane, wingman, slot);
 }

@@ -92,12 +92,12 @@ private:
     void notifyEndlessSlot(int slot);
     void sortPlanes(ModelList::Models& list) const;
 
-    ModelList::Models m_planes;  // owned: one reference each
+    ModelList::Models m_planes; // owned: one reference each
     ModelList::Models m_ownedFirst;
     ModelList::Models m_owned;
     int m_ownedCount = 0;
     std::unordered_map<std::string, PlaneModel*> m_byName;
-    std::vector<std::string> m_listenedItems;  // item counts listened to, by plane name
+    std::vector<std::string> m_listenedItems; // item counts listened to, by plane name
     PlaneModel* m_refinePlane = nullptr;
     std::unordered_map<std::string, std::string> m_stageChoices;
     std::vector<std::string> m_endlessChoices = std::vector<std::string>(3);

@@ -7,12 +7,14 @@
 
 namespace {
 
-void runDone(const VarDataBase::Done& done) {
+void runDone(const VarDataBase::Done& done)
+{
     if (done) done();
 }
 
 template <class Slot>
-Slot* slotAt(const std::vector<std::unique_ptr<Slot>>& slots, int index) {
+Slot* slotAt(const std::vector<std::unique_ptr<Slot>>& slots, int index)
+{
     if (index < 0 || static_cast<size_t>(index) >= slots.size()) return nullptr;
     return slots[static_cast<size_t>(index)].get();
 }
@@ -20,56 +22,73 @@ Slot* slotAt(const std::vector<std::unique_ptr<Slot>>& slots, int index) {
 // New slots get the initial values; surplus slots are destroyed from the end,
 // taking their listeners with them.
 template <class Slot>
-void resizeSlots(std::vector<std::unique_ptr<Slot>>& slots, int count) {
+void resizeSlots(std::vector<std::unique_ptr<Slot>>& slots, int count)
+{
     const size_t n = count < 0 ? 0 : static_cast<size_t>(count);
     while (slots.size() > n) slots.pop_back();
     while (slots.size() < n) slots.push_back(std::make_unique<Slot>());
 }
 
-void logSkippedSlot(const char* what, const std::string& plane, int index) {
+void logSkippedSlot(const char* what, const std::string& plane, int index)
+{
     engine::logDebug("PlanesVarData: %s slot %d of plane \"%s\" is outside its list, skipped", what, index,
                      plane.c_str());
 }
 
 // The slot of an index of the record's list, or null with a log line.
 template <class Slot>
-Slot* slotOrSkip(Slot* slot, const char* what, const std::string& plane, int index) {
+Slot* slotOrSkip(Slot* slot, const char* what, const std::string& plane, int index)
+{
     if (!slot) logSkippedSlot(what, plane, index);
     return slot;
 }
 
-userdata::PlaneCommonRequest commonRequest(const std::string& plane) {
+userdata::PlaneCommonRequest commonRequest(const std::string& plane)
+{
     userdata::PlaneCommonRequest request;
     request.set_planeid(plane);
     return request;
 }
 
-userdata::UpgradePlaneEquipRequest equipRequest(const std::string& plane, int index) {
+userdata::UpgradePlaneEquipRequest equipRequest(const std::string& plane, int index)
+{
     userdata::UpgradePlaneEquipRequest request;
     request.set_planeid(plane);
     request.set_index(index);
     return request;
 }
 
-NetworkManager* net() { return NetworkManager::getInstance(); }
+NetworkManager* net()
+{
+    return NetworkManager::getInstance();
+}
 
-}  // namespace
+} // namespace
 
-PlaneEquipVarData* PlaneVarData::equip(int index) const { return slotAt(equips, index); }
-PlaneSkillVarData* PlaneVarData::skill(int index) const { return slotAt(skills, index); }
+PlaneEquipVarData* PlaneVarData::equip(int index) const
+{
+    return slotAt(equips, index);
+}
+PlaneSkillVarData* PlaneVarData::skill(int index) const
+{
+    return slotAt(skills, index);
+}
 
-PlanesVarData* PlanesVarData::getInstance() {
+PlanesVarData* PlanesVarData::getInstance()
+{
     // Kept for the process: the plane models hold pointers to its records.
     static PlanesVarData* instance = new PlanesVarData();
     return instance;
 }
 
-void PlanesVarData::reset() {
+void PlanesVarData::reset()
+{
     planes.clear();
     ++m_generation;
 }
 
-void PlanesVarData::reload(Done done) {
+void PlanesVarData::reload(Done done)
+{
     engine::logDebug("PlanesVarData::reload");
     net()->postRequst<userdata::AllPlaneInfo>(20000, [this, done](const userdata::AllPlaneInfo& reply) {
         engine::logDebug("PlanesVarData::reload done");
@@ -78,7 +97,8 @@ void PlanesVarData::reload(Done done) {
     });
 }
 
-void PlanesVarData::updatePlaneData(const userdata::PlaneInfo* info) {
+void PlanesVarData::updatePlaneData(const userdata::PlaneInfo* info)
+{
     if (!info) return;
     PlaneVarData& record = getPlane(info->name());
     record.level = info->level();
@@ -118,21 +138,24 @@ namespace {
 // (found or created when the reply arrives), then `done` runs.
 template <class Req, class Resp, class Apply>
 void sendForPlane(PlanesVarData* cache, int command, const Req& request, const std::string& plane,
-                  VarDataBase::Done done, Apply apply) {
+                  VarDataBase::Done done, Apply apply)
+{
     net()->postRequst<Req, Resp>(command, request, [cache, plane, done, apply](const Resp& reply) {
         apply(cache->getPlane(plane), reply);
         runDone(done);
     });
 }
 
-void applyLevelAndExp(PlaneVarData& record, const userdata::PlaneExpResponse& reply) {
+void applyLevelAndExp(PlaneVarData& record, const userdata::PlaneExpResponse& reply)
+{
     record.level = reply.level();
     record.exp = reply.exp();
 }
 
-}  // namespace
+} // namespace
 
-void PlanesVarData::upExpByItem(const std::string& plane, const std::string& item, Done done) {
+void PlanesVarData::upExpByItem(const std::string& plane, const std::string& item, Done done)
+{
     userdata::UpgradePlaneExpRequest request;
     request.set_planeid(plane);
     request.set_propid(item);
@@ -140,19 +163,22 @@ void PlanesVarData::upExpByItem(const std::string& plane, const std::string& ite
                                                                                applyLevelAndExp);
 }
 
-void PlanesVarData::upStars(const std::string& plane, Done done) {
+void PlanesVarData::upStars(const std::string& plane, Done done)
+{
     sendForPlane<userdata::PlaneCommonRequest, userdata::PlaneStarResponse>(
         this, 20002, commonRequest(plane), plane, done,
         [](PlaneVarData& record, const userdata::PlaneStarResponse& reply) { record.star = reply.starlevel(); });
 }
 
-void PlanesVarData::upBreaks(const std::string& plane, Done done) {
+void PlanesVarData::upBreaks(const std::string& plane, Done done)
+{
     sendForPlane<userdata::PlaneCommonRequest, userdata::PlaneBreakResponse>(
         this, 20003, commonRequest(plane), plane, done,
         [](PlaneVarData& record, const userdata::PlaneBreakResponse& reply) { record.break_ = reply.break_(); });
 }
 
-void PlanesVarData::refine(const std::string& plane, int times, Done done) {
+void PlanesVarData::refine(const std::string& plane, int times, Done done)
+{
     userdata::PlaneRefineRequest request;
     request.set_planeid(plane);
     request.set_times(times);
@@ -164,7 +190,8 @@ void PlanesVarData::refine(const std::string& plane, int times, Done done) {
         });
 }
 
-void PlanesVarData::reloadExploreStatus(const std::string& plane, Done done) {
+void PlanesVarData::reloadExploreStatus(const std::string& plane, Done done)
+{
     sendForPlane<userdata::PlaneCommonRequest, userdata::PlaneExploreResponse>(
         this, 20005, commonRequest(plane), plane, done,
         [](PlaneVarData& record, const userdata::PlaneExploreResponse& reply) {
@@ -173,7 +200,8 @@ void PlanesVarData::reloadExploreStatus(const std::string& plane, Done done) {
         });
 }
 
-void PlanesVarData::upEquipGrade(const std::string& plane, int index, Done done) {
+void PlanesVarData::upEquipGrade(const std::string& plane, int index, Done done)
+{
     sendForPlane<userdata::UpgradePlaneEquipRequest, userdata::PlaneEquipResponse>(
         this, 20006, equipRequest(plane, index), plane, done,
         [plane, index](PlaneVarData& record, const userdata::PlaneEquipResponse& reply) {
@@ -181,7 +209,8 @@ void PlanesVarData::upEquipGrade(const std::string& plane, int index, Done done)
         });
 }
 
-void PlanesVarData::breakEquip(const std::string& plane, int index, Done done) {
+void PlanesVarData::breakEquip(const std::string& plane, int index, Done done)
+{
     sendForPlane<userdata::UpgradePlaneEquipRequest, userdata::PlaneEquipResponse>(
         this, 20007, equipRequest(plane, index), plane, done,
         [plane, index](PlaneVarData& record, const userdata::PlaneEquipResponse& reply) {
@@ -189,7 +218,8 @@ void PlanesVarData::breakEquip(const std::string& plane, int index, Done done) {
         });
 }
 
-void PlanesVarData::upAllEquipGrade(const std::string& plane, Done done) {
+void PlanesVarData::upAllEquipGrade(const std::string& plane, Done done)
+{
     sendForPlane<userdata::PlaneCommonRequest, userdata::PlaneAllEquipResponse>(
         this, 20008, commonRequest(plane), plane, done,
         [plane](PlaneVarData& record, const userdata::PlaneAllEquipResponse& reply) {
@@ -200,12 +230,14 @@ void PlanesVarData::upAllEquipGrade(const std::string& plane, Done done) {
         });
 }
 
-void PlanesVarData::upSkillGrade(const std::string& plane, int index, Done done) {
+void PlanesVarData::upSkillGrade(const std::string& plane, int index, Done done)
+{
     userdata::UpgradePlaneSkillRequest request;
     request.set_planeid(plane);
     request.set_index(index);
     sendForPlane<userdata::UpgradePlaneSkillRequest, userdata::PlaneSkillResponse>(
-        this, 20009, request, plane, done, [plane, index](PlaneVarData& record, const userdata::PlaneSkillResponse& reply) {
+        this, 20009, request, plane, done,
+        [plane, index](PlaneVarData& record, const userdata::PlaneSkillResponse& reply) {
             if (auto* slot = slotOrSkip(record.skill(index), "skill", plane, index)) slot->level = reply.level();
             PlayerVarData* player = PlayerVarData::getInstance();
             player->skillPoints = reply.skillpoints();
@@ -213,7 +245,8 @@ void PlanesVarData::upSkillGrade(const std::string& plane, int index, Done done)
         });
 }
 
-void PlanesVarData::compound(const std::string& plane, Done done) {
+void PlanesVarData::compound(const std::string& plane, Done done)
+{
     net()->postRequst<userdata::PlaneCommonRequest, userdata::PlaneInfo>(
         20010, commonRequest(plane), [this, done](const userdata::PlaneInfo& reply) {
             updatePlaneData(&reply);
@@ -221,7 +254,8 @@ void PlanesVarData::compound(const std::string& plane, Done done) {
         });
 }
 
-void PlanesVarData::upGrade(const std::string& plane, int levelType, Done done) {
+void PlanesVarData::upGrade(const std::string& plane, int levelType, Done done)
+{
     userdata::UpgradePlaneRequest request;
     request.set_planeid(plane);
     request.set_leveltype(levelType);
@@ -229,7 +263,8 @@ void PlanesVarData::upGrade(const std::string& plane, int levelType, Done done) 
                                                                             applyLevelAndExp);
 }
 
-void PlanesVarData::equipWingman(const std::string& plane, const std::string& wingman, int slot) {
+void PlanesVarData::equipWingman(const std::string& plane, const std::string& wingman, int slot)
+{
     // At most one slot of one plane gives the wingman up: the first found.
     for (auto& entry : planes) {
         VarData<std::string>* held = nullptr;
@@ -243,11 +278,14 @@ void PlanesVarData::equipWingman(const std::string& plane, const std::string& wi
             break;
         }
     }
-    if (slot == 0 || slot == 1) getPlane(plane).wingmans[slot] = wingman;
-    else getPlane(plane);
+    if (slot == 0 || slot == 1)
+        getPlane(plane).wingmans[slot] = wingman;
+    else
+        getPlane(plane);
 }
 
-void PlanesVarData::unEquipWingman(const std::string& plane, const std::string& wingman, int slot) {
+void PlanesVarData::unEquipWingman(const std::string& plane, const std::string& wingman, int slot)
+{
     if (slot != 0 && slot != 1) return;
     VarData<std::string>& held = getPlane(plane).wingmans[slot];
     if (held.value == wingman) held = std::string();

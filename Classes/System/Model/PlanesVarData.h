@@ -17,7 +17,7 @@
 
 namespace userdata {
 class PlaneInfo;
-}
+} // namespace userdata
 
 // One equipment slot.
 struct PlaneEquipVarData {
@@ -43,7 +43,7 @@ struct PlaneVarData {
     VarData<int> refineBlood{0};
     VarData<int> refineDefense{0};
     VarData<int> exploreTimes{0};
-    VarData<int> cdEndTime{0};  // end of the exploration cool-down, seconds since the epoch
+    VarData<int> cdEndTime{0}; // end of the exploration cool-down, seconds since the epoch
     VarData<int> skillExp{0};
     VarData<std::string> wingmans[2];
 
@@ -65,17 +65,17 @@ public:
     // Writes one plane record of a reply into the record of its name.
     void updatePlaneData(const userdata::PlaneInfo* info);
 
-    void upExpByItem(const std::string& plane, const std::string& item, Done done);  // 20001
-    void upStars(const std::string& plane, Done done);                               // 20002
-    void upBreaks(const std::string& plane, Done done);                              // 20003
-    void refine(const std::string& plane, int times, Done done);                     // 20004
-    void reloadExploreStatus(const std::string& plane, Done done);                   // 20005
-    void upEquipGrade(const std::string& plane, int index, Done done);               // 20006
-    void breakEquip(const std::string& plane, int index, Done done);                 // 20007
-    void upAllEquipGrade(const std::string& plane, Done done);                       // 20008
-    void upSkillGrade(const std::string& plane, int index, Done done);               // 20009
-    void compound(const std::string& plane, Done done);                              // 20010
-    void upGrade(const std::string& plane, int levelType, Done done);                // 20011
+    void upExpByItem(const std::string& plane, const std::string& item, Done done); // 20001
+    void upStars(const std::string& plane, Done done);                              // 20002
+    void upBreaks(const std::string& plane, Done done);                             // 20003
+    void refine(const std::string& plane, int times, Done done);                    // 20004
+    void reloadExploreStatus(const std::string& plane, Done done);                  // 20005
+    void upEquipGrade(const std::string& plane, int index, Done done);              // 20006
+    void breakEquip(const std::string& plane, int index, Done done);                // 20007
+    void upAllEquipGrade(const std::string& plane, Done done);                      // 20008
+    void upSkillGrade(const std::string& plane, int index, Done done);              // 20009
+    void compound(const std::string& plane, Done done);                             // 20010
+    void upGrade(const std::string& plane, int levelType, Done done);               // 20011
 
     // Local wingman choices (no request). Equipping first empties the first
     // slot of any plane that holds the wingman, then fills slot 0 or 1 of the

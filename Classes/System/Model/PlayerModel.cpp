@@ -21,12 +21,16 @@ constexpr float kRefreshInterval = 0.5f;
 const char* const kStaminaItem = "tili";
 
 // The role row of a player level (row L - 1); null outside the table.
-RoleData* roleRow(int level) { return GameData::getInstance()->getRoleData(level - 1); }
+RoleData* roleRow(int level)
+{
+    return GameData::getInstance()->getRoleData(level - 1);
+}
 
 // value x 100 / divisor in single precision, truncated toward zero (saturating
 // at the int range); a divisor of 0 gives `whenZero` and a log line naming the
 // role row's column.
-int percentOf(int value, int divisor, int whenZero, const char* column, int level) {
+int percentOf(int value, int divisor, int whenZero, const char* column, int level)
+{
     if (divisor == 0) {
         engine::logDebug("PlayerModel: role row of level %d has \"%s\" 0", level, column);
         return whenZero;
@@ -37,9 +41,10 @@ int percentOf(int value, int divisor, int whenZero, const char* column, int leve
     return static_cast<int>(percent);
 }
 
-}  // namespace
+} // namespace
 
-PlayerModel::PlayerModel() : m_data(PlayerVarData::getInstance()) {
+PlayerModel::PlayerModel() : m_data(PlayerVarData::getInstance())
+{
     skill_points.setGetter([this] { return getSkillPoints(); });
     skill_points_status.setGetter([this] { return getSkillPointsStatus(); });
     could_buy_skill_points.setGetter([this] { return getCouldBuySkillPoints(); });
@@ -63,83 +68,139 @@ PlayerModel::PlayerModel() : m_data(PlayerVarData::getInstance()) {
     ModelMgr::getInstance()->addModel(this);
 }
 
-void PlayerModel::notifyStamina() {
+void PlayerModel::notifyStamina()
+{
     tili_status.notifyListener();
     tili_percent.notifyListener();
     tili_next_time.notifyListener();
     tili_all_time.notifyListener();
 }
 
-void PlayerModel::init() {
+void PlayerModel::init()
+{
     const intptr_t key = listenerKey(this);
-    m_data->skillPoints.addListener([this](int) {
-        skill_points.notifyListener();
-        could_buy_skill_points.notifyListener();
-    }, key);
+    m_data->skillPoints.addListener(
+        [this](int) {
+            skill_points.notifyListener();
+            could_buy_skill_points.notifyListener();
+        },
+        key);
     m_data->skillCdTime.addListener([this](int) { skill_points_status.notifyListener(); }, key);
     ItemsVarData::getInstance()->getItem(kStaminaItem).addListener([this](int) { notifyStamina(); }, key);
-    m_data->roleLevel.addListener([this](int oldLevel) {
-        notifyStamina();
-        if (oldLevel != m_data->roleLevel.value) PlayerLevelUp::create();
-    }, key);
-    m_data->powerCdTime.addListener([this](int) {
-        tili_percent.notifyListener();
-        tili_next_time.notifyListener();
-        tili_all_time.notifyListener();
-    }, key);
+    m_data->roleLevel.addListener(
+        [this](int oldLevel) {
+            notifyStamina();
+            if (oldLevel != m_data->roleLevel.value) PlayerLevelUp::create();
+        },
+        key);
+    m_data->powerCdTime.addListener(
+        [this](int) {
+            tili_percent.notifyListener();
+            tili_next_time.notifyListener();
+            tili_all_time.notifyListener();
+        },
+        key);
 }
 
-void PlayerModel::reset() { m_uid.clear(); }
+void PlayerModel::reset()
+{
+    m_uid.clear();
+}
 
 // ---- values -----------------------------------------------------------------
 
-int PlayerModel::getPlayerGrade() { return m_data->roleLevel.value; }
-int PlayerModel::getSkillPoints() { return m_data->skillPoints.value; }
-bool PlayerModel::getCouldBuySkillPoints() { return m_data->skillPoints.value == 0; }
-std::string PlayerModel::getDisplayName() { return m_data->nickName.value; }
-int PlayerModel::getVipGrade() { return m_data->vipLevel.value; }
-int PlayerModel::getTiliBoughtTimes() { return m_data->powerBoughtTimes.value; }
-int PlayerModel::getRoleIcon() { return m_data->headerIcon.value; }
-int PlayerModel::getDiamondBought() { return m_data->sumDiamond.value; }
-int PlayerModel::getMoneySpent() { return m_data->sumAmount.value; }
+int PlayerModel::getPlayerGrade()
+{
+    return m_data->roleLevel.value;
+}
+int PlayerModel::getSkillPoints()
+{
+    return m_data->skillPoints.value;
+}
+bool PlayerModel::getCouldBuySkillPoints()
+{
+    return m_data->skillPoints.value == 0;
+}
+std::string PlayerModel::getDisplayName()
+{
+    return m_data->nickName.value;
+}
+int PlayerModel::getVipGrade()
+{
+    return m_data->vipLevel.value;
+}
+int PlayerModel::getTiliBoughtTimes()
+{
+    return m_data->powerBoughtTimes.value;
+}
+int PlayerModel::getRoleIcon()
+{
+    return m_data->headerIcon.value;
+}
+int PlayerModel::getDiamondBought()
+{
+    return m_data->sumDiamond.value;
+}
+int PlayerModel::getMoneySpent()
+{
+    return m_data->sumAmount.value;
+}
 
-int PlayerModel::getMaxTili() {
+int PlayerModel::getMaxTili()
+{
     RoleData* row = roleRow(getPlayerGrade());
     return row ? row->max_power : -1;
 }
 
-int PlayerModel::getMaxTiliLast() {
+int PlayerModel::getMaxTiliLast()
+{
     RoleData* row = roleRow(getPlayerGrade() - 1);
     return row ? row->max_power : -1;
 }
 
-std::string PlayerModel::getDisplayGrade() { return Util::createString("%d", getPlayerGrade()); }
-std::string PlayerModel::getDisplayGradeLast() { return Util::createString("%d", getPlayerGrade() - 1); }
+std::string PlayerModel::getDisplayGrade()
+{
+    return Util::createString("%d", getPlayerGrade());
+}
+std::string PlayerModel::getDisplayGradeLast()
+{
+    return Util::createString("%d", getPlayerGrade() - 1);
+}
 
-int PlayerModel::getExpPercent() {
+int PlayerModel::getExpPercent()
+{
     RoleData* row = roleRow(getPlayerGrade());
     if (!row) return 100;
     return percentOf(m_data->currentExp.value, row->exp, 100, "exp", getPlayerGrade());
 }
 
-std::string PlayerModel::getDisplayExperiece() {
+std::string PlayerModel::getDisplayExperiece()
+{
     RoleData* row = roleRow(getPlayerGrade());
     if (!row) return std::string();
     return Util::createString("%d/%d", m_data->currentExp.value, row->exp);
 }
 
-std::string PlayerModel::getDeblockingMsg() {
+std::string PlayerModel::getDeblockingMsg()
+{
     RoleData* row = roleRow(getPlayerGrade());
     return row ? row->deblocking : std::string();
 }
 
 // ---- stamina ----------------------------------------------------------------
 
-int PlayerModel::getTili() { return ItemsVarData::getInstance()->getItemCount(kStaminaItem); }
+int PlayerModel::getTili()
+{
+    return ItemsVarData::getInstance()->getItemCount(kStaminaItem);
+}
 
-int PlayerModel::getTiliLast() { return getTili() - items_model.getItemChangeCount(kStaminaItem); }
+int PlayerModel::getTiliLast()
+{
+    return getTili() - items_model.getItemChangeCount(kStaminaItem);
+}
 
-int PlayerModel::getTiliPercent() {
+int PlayerModel::getTiliPercent()
+{
     RoleData* row = roleRow(getPlayerGrade());
     if (!row) return 0;
     const int percent = percentOf(getTili(), row->max_power, 0, "max_power", getPlayerGrade());
@@ -147,7 +208,8 @@ int PlayerModel::getTiliPercent() {
     return percent > 100 ? 100 : percent;
 }
 
-std::string PlayerModel::getTiliNextTime() {
+std::string PlayerModel::getTiliNextTime()
+{
     unschedule(&PlayerModel::updateTiliTime);
     int d = m_data->powerCdTime.value - Util::getCurrTime();
     if (d < 0) d = 0;
@@ -155,7 +217,8 @@ std::string PlayerModel::getTiliNextTime() {
     return Util::secsToTimeStr(d);
 }
 
-std::string PlayerModel::getTiliAllTime() {
+std::string PlayerModel::getTiliAllTime()
+{
     int d = m_data->powerCdTime.value - Util::getCurrTime();
     if (d < 0) d = 0;
     const int missing = getMaxTili() - getTili();
@@ -163,7 +226,8 @@ std::string PlayerModel::getTiliAllTime() {
     return Util::secsToTimeStr(d);
 }
 
-std::string PlayerModel::getTiliStatus() {
+std::string PlayerModel::getTiliStatus()
+{
     unschedule(&PlayerModel::updateTiliData);
     if (m_data->powerCdTime.value != 0) {
         float interval = static_cast<float>(m_data->powerCdTime.value - Util::getCurrTime());
@@ -175,25 +239,29 @@ std::string PlayerModel::getTiliStatus() {
     return Util::createString("%d/%d", getTili(), row->max_power);
 }
 
-void PlayerModel::updateTiliData(float) {
+void PlayerModel::updateTiliData(float)
+{
     unschedule(&PlayerModel::updateTiliData);
     // Refresh only while some widget shows the stamina.
     if (tili_status.hasActiveListener()) m_data->updateTiliPoints(nullptr);
 }
 
-void PlayerModel::updateTiliTime(float) {
+void PlayerModel::updateTiliTime(float)
+{
     unschedule(&PlayerModel::updateTiliTime);
     tili_next_time.notifyListener();
     tili_all_time.notifyListener();
 }
 
-std::string PlayerModel::getDisplayTiliInterval() {
+std::string PlayerModel::getDisplayTiliInterval()
+{
     return Util::createString("%d分", ConfigData::tili_interval / 60);
 }
 
 // ---- skill points -----------------------------------------------------------
 
-std::string PlayerModel::getSkillPointsStatus() {
+std::string PlayerModel::getSkillPointsStatus()
+{
     unschedule(&PlayerModel::updateSkillPointsStatus);
     const int t = m_data->skillCdTime.value;
     if (t == 0) return std::string();
@@ -207,16 +275,21 @@ std::string PlayerModel::getSkillPointsStatus() {
     return "00:00:00";
 }
 
-void PlayerModel::updateSkillPointsStatus(float) {
+void PlayerModel::updateSkillPointsStatus(float)
+{
     unschedule(&PlayerModel::updateSkillPointsStatus);
     skill_points_status.notifyListener();
 }
 
-void PlayerModel::updateSkillPointsData(float) { m_data->updateSkillPoints(nullptr); }
+void PlayerModel::updateSkillPointsData(float)
+{
+    m_data->updateSkillPoints(nullptr);
+}
 
 // ---- clock ------------------------------------------------------------------
 
-std::string PlayerModel::getDisplayTime() {
+std::string PlayerModel::getDisplayTime()
+{
     unschedule(&PlayerModel::updateTime);
     schedule(&PlayerModel::updateTime, kRefreshInterval);
     std::time_t now = Util::getCurrTime();
@@ -227,27 +300,34 @@ std::string PlayerModel::getDisplayTime() {
     return text;
 }
 
-void PlayerModel::updateTime(float) {
+void PlayerModel::updateTime(float)
+{
     unschedule(&PlayerModel::updateTime);
     curr_time.notifyListener();
 }
 
 // ---- locks ------------------------------------------------------------------
 
-int PlayerModel::getSystemLockGrade(int system) {
+int PlayerModel::getSystemLockGrade(int system)
+{
     for (const RoleData& row : GameData::getInstance()->getRoleTable()) {
         if (row.deblocking_system == system) return row.level;
     }
     return 0;
 }
 
-bool PlayerModel::isSystemLocked(int system) { return getPlayerGrade() < getSystemLockGrade(system); }
+bool PlayerModel::isSystemLocked(int system)
+{
+    return getPlayerGrade() < getSystemLockGrade(system);
+}
 
-std::string PlayerModel::getSystemLockMsg(int system) {
+std::string PlayerModel::getSystemLockMsg(int system)
+{
     return Util::createString("玩家等级%d级解锁", getSystemLockGrade(system));
 }
 
-int PlayerModel::getVipFuncLockGrade(const std::string& name) {
+int PlayerModel::getVipFuncLockGrade(const std::string& name)
+{
     for (const VipData& row : GameData::getInstance()->getVipTable()) {
         if (row.vip_item != name) continue;
         for (int n = 1; n <= 16; ++n) {
@@ -258,12 +338,14 @@ int PlayerModel::getVipFuncLockGrade(const std::string& name) {
     return 0;
 }
 
-bool PlayerModel::isVipFuncLocked(const std::string& name) {
+bool PlayerModel::isVipFuncLocked(const std::string& name)
+{
     const int grade = getVipFuncLockGrade(name);
     return getVipGrade() < grade || grade < 0;
 }
 
-std::string PlayerModel::getVipFuncLockMsg(const std::string& name) {
+std::string PlayerModel::getVipFuncLockMsg(const std::string& name)
+{
     const int grade = getVipFuncLockGrade(name);
     if (grade < 0) return "功能未开启";
     return Util::createString("VIP%d开启", grade);

@@ -11,19 +11,22 @@
 
 namespace {
 
-void runDone(const VarDataBase::Done& done) {
+void runDone(const VarDataBase::Done& done)
+{
     if (done) done();
 }
 
-}  // namespace
+} // namespace
 
-PlayerVarData* PlayerVarData::getInstance() {
+PlayerVarData* PlayerVarData::getInstance()
+{
     // Kept for the process: view models hold listeners on its values.
     static PlayerVarData* instance = new PlayerVarData();
     return instance;
 }
 
-void PlayerVarData::reset() {
+void PlayerVarData::reset()
+{
     roleLevel.reset();
     currentExp.reset();
     nickName.reset();
@@ -44,7 +47,8 @@ void PlayerVarData::reset() {
     unfinishedGuides.clear();
 }
 
-void PlayerVarData::reload(Done done) {
+void PlayerVarData::reload(Done done)
+{
     engine::logDebug("PlayerVarData::reload");
     userdata::LoginRequest request;
     request.set_channel(CDevInfo::getChannel());
@@ -80,7 +84,8 @@ void PlayerVarData::reload(Done done) {
         });
 }
 
-void PlayerVarData::reloadUnfinishedGuides(Done done) {
+void PlayerVarData::reloadUnfinishedGuides(Done done)
+{
     unfinishedGuides.clear();
     NetworkManager::getInstance()->postRequst<userdata::NewBieGuideResponse>(
         10019, [this, done](const userdata::NewBieGuideResponse& reply) {
@@ -91,22 +96,25 @@ void PlayerVarData::reloadUnfinishedGuides(Done done) {
 
 namespace {
 
-void applyPower(PlayerVarData& data, const userdata::UpdatePowerResponse& reply) {
+void applyPower(PlayerVarData& data, const userdata::UpdatePowerResponse& reply)
+{
     data.powerBoughtTimes = reply.boughttimes();
     data.powerBuytimes = reply.buytimes();
     data.powerCdTime = reply.cdendtime();
 }
 
-void applySkillPoints(PlayerVarData& data, const userdata::UpdateSkillPointsResponse& reply) {
+void applySkillPoints(PlayerVarData& data, const userdata::UpdateSkillPointsResponse& reply)
+{
     data.skillPoints = reply.skillpoints();
     data.skillBoughtTimes = reply.boughttimes();
     data.skillBuyTimes = reply.buytimes();
     data.skillCdTime = reply.cdendtime();
 }
 
-}  // namespace
+} // namespace
 
-void PlayerVarData::updateTiliPoints(Done done) {
+void PlayerVarData::updateTiliPoints(Done done)
+{
     NetworkManager::getInstance()->postRequst<userdata::UpdatePowerResponse>(
         10004, [this, done](const userdata::UpdatePowerResponse& reply) {
             applyPower(*this, reply);
@@ -114,7 +122,8 @@ void PlayerVarData::updateTiliPoints(Done done) {
         });
 }
 
-void PlayerVarData::buyTiliPoints(Done done) {
+void PlayerVarData::buyTiliPoints(Done done)
+{
     NetworkManager::getInstance()->postRequst<userdata::UpdatePowerResponse>(
         10005, [this, done](const userdata::UpdatePowerResponse& reply) {
             applyPower(*this, reply);
@@ -123,7 +132,8 @@ void PlayerVarData::buyTiliPoints(Done done) {
         });
 }
 
-void PlayerVarData::updateSkillPoints(Done done) {
+void PlayerVarData::updateSkillPoints(Done done)
+{
     NetworkManager::getInstance()->postRequst<userdata::UpdateSkillPointsResponse>(
         10006, [this, done](const userdata::UpdateSkillPointsResponse& reply) {
             applySkillPoints(*this, reply);
@@ -131,7 +141,8 @@ void PlayerVarData::updateSkillPoints(Done done) {
         });
 }
 
-void PlayerVarData::buySkillPoints(Done done) {
+void PlayerVarData::buySkillPoints(Done done)
+{
     NetworkManager::getInstance()->postRequst<userdata::UpdateSkillPointsResponse>(
         10007, [this, done](const userdata::UpdateSkillPointsResponse& reply) {
             applySkillPoints(*this, reply);
@@ -140,7 +151,8 @@ void PlayerVarData::buySkillPoints(Done done) {
         });
 }
 
-void PlayerVarData::finishGuideParagraph(int paragraph, Done done) {
+void PlayerVarData::finishGuideParagraph(int paragraph, Done done)
+{
     auto it = std::find(unfinishedGuides.begin(), unfinishedGuides.end(), paragraph);
     if (it != unfinishedGuides.end()) unfinishedGuides.erase(it);
     userdata::UpdateNewBieGuideRequest request;
@@ -148,7 +160,8 @@ void PlayerVarData::finishGuideParagraph(int paragraph, Done done) {
     NetworkManager::getInstance()->postRequst(10020, request, done);
 }
 
-void PlayerVarData::finishGuideStep(const std::string& guideid, Done done) {
+void PlayerVarData::finishGuideStep(const std::string& guideid, Done done)
+{
     userdata::NewBieGuideRewardRequest request;
     request.set_guideid(guideid);
     NetworkManager::getInstance()->postRequst(10025, request, done);

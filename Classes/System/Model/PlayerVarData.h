@@ -17,13 +17,13 @@ public:
     void reload(Done done) override;
     void reset() override;
 
-    void updateTiliPoints(Done done);                                  // 10004
-    void buyTiliPoints(Done done);                                     // 10005
-    void updateSkillPoints(Done done);                                 // 10006
-    void buySkillPoints(Done done);                                    // 10007
-    void reloadUnfinishedGuides(Done done);                            // 10019
-    void finishGuideParagraph(int paragraph, Done done);               // 10020
-    void finishGuideStep(const std::string& guideid, Done done);       // 10025
+    void updateTiliPoints(Done done);                            // 10004
+    void buyTiliPoints(Done done);                               // 10005
+    void updateSkillPoints(Done done);                           // 10006
+    void buySkillPoints(Done done);                              // 10007
+    void reloadUnfinishedGuides(Done done);                      // 10019
+    void finishGuideParagraph(int paragraph, Done done);         // 10020
+    void finishGuideStep(const std::string& guideid, Done done); // 10025
 
     VarData<int> roleLevel{0};
     VarData<int> currentExp{0};
@@ -31,17 +31,17 @@ public:
     VarData<int> headerIcon{0};
     VarData<int> vipLevel{0};
     VarData<std::string> titleId{""};
-    VarData<int> powerCdTime{0};       // server time at which the stamina cool-down ends
-    VarData<int> powerBoughtTimes{0};  // stamina purchases made today
-    VarData<int> powerBuytimes{0};     // stamina purchases left today
+    VarData<int> powerCdTime{0};      // server time at which the stamina cool-down ends
+    VarData<int> powerBoughtTimes{0}; // stamina purchases made today
+    VarData<int> powerBuytimes{0};    // stamina purchases left today
     VarData<int> buyPowerDiamond{0};
     VarData<int> skillPoints{0};
     VarData<int> skillBoughtTimes{0};
     VarData<int> skillBuyTimes{0};
     VarData<int> skillCdTime{0};
     VarData<int> buySkillDiamond{0};
-    VarData<int> sumDiamond{0};  // diamonds bought in all
-    VarData<int> sumAmount{0};   // money spent in all
+    VarData<int> sumDiamond{0}; // diamonds bought in all
+    VarData<int> sumAmount{0};  // money spent in all
     std::vector<int> unfinishedGuides;
 
 private:

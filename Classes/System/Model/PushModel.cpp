@@ -33,18 +33,29 @@ PushModel::Backend PushModel::defaultBackend()
     return backend;
 }
 
-void PushModel::startPush_1Day() { setPush("hour24_push", Util::getCurrTime() + 86400); }
+void PushModel::startPush_1Day()
+{
+    setPush("hour24_push", Util::getCurrTime() + 86400);
+}
 
-void PushModel::startPush_7Day() { setPush("day7_push", Util::getCurrTime() + 604800); }
+void PushModel::startPush_7Day()
+{
+    setPush("day7_push", Util::getCurrTime() + 604800);
+}
 
-PushModel* PushModel::getInstance() {
+PushModel* PushModel::getInstance()
+{
     static PushModel instance;
     return &instance;
 }
 
-void PushModel::setBackend(Backend backend) { getInstance()->m_backend = std::move(backend); }
+void PushModel::setBackend(Backend backend)
+{
+    getInstance()->m_backend = std::move(backend);
+}
 
-void PushModel::setPush(const std::string& name, int time) {
+void PushModel::setPush(const std::string& name, int time)
+{
     const Backend& backend = getInstance()->m_backend;
     if (time == -1) {
         if (backend.cancelPush) {

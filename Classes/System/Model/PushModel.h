@@ -10,8 +10,8 @@ class PushModel {
 public:
     // The SDK calls the notices go to.
     struct Backend {
-        std::function<void(const std::string& name, const std::string& title,
-                           const std::string& message, int time)> showPush;
+        std::function<void(const std::string& name, const std::string& title, const std::string& message, int time)>
+            showPush;
         std::function<void(const std::string& name)> cancelPush;
     };
 

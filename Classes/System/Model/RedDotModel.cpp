@@ -11,16 +11,16 @@
 
 namespace {
 const char* const kSlotNames[RedDotModel::kSlotCount] = {
-    "plane",    "daily",         "task",           "mail",   "activity", "endless",
-    "bossmode", "underground",   "store",          "tanbao", "menu",     "signin",
-    "endless_daily", "endless_league", "mine",     "explore", "charge",  "gild",
-    "gild_m",   "gild_t",        "gild_d",         "gild_b",
+    "plane",  "daily",  "task",   "mail",   "activity",      "endless",        "bossmode", "underground",
+    "store",  "tanbao", "menu",   "signin", "endless_daily", "endless_league", "mine",     "explore",
+    "charge", "gild",   "gild_m", "gild_t", "gild_d",        "gild_b",
 };
 
 // A free challenge waits in one of the first three chapters of the stage
 // type, unless its system is still locked for the player's level. A chapter
 // that does not exist counts as locked.
-bool chaptersOpen(int system, int stageType) {
+bool chaptersOpen(int system, int stageType)
+{
     if (player_model.isSystemLocked(system)) return false;
     for (int c = 1; c <= 3; ++c) {
         ChapterStageModel* chapter = stages_model.getChapter(stageType, c);
@@ -28,31 +28,38 @@ bool chaptersOpen(int system, int stageType) {
     }
     return false;
 }
-}  // namespace
+} // namespace
 
-RedDotModel* RedDotModel::getInstance() {
+RedDotModel* RedDotModel::getInstance()
+{
     static RedDotModel instance;
     return &instance;
 }
 
-void RedDotModel::setRedDot(int slot, bool on) { getInstance()->setRedDot_inner(slot, on); }
+void RedDotModel::setRedDot(int slot, bool on)
+{
+    getInstance()->setRedDot_inner(slot, on);
+}
 
-void RedDotModel::setRedDot(const std::string& name, bool on) {
+void RedDotModel::setRedDot(const std::string& name, bool on)
+{
     RedDotModel* model = getInstance();
     model->setRedDot_inner(model->getType(name), on);
 }
 
-void RedDotModel::showRedDot(void* owner, int slot, std::function<void(bool)> callback) {
+void RedDotModel::showRedDot(void* owner, int slot, std::function<void(bool)> callback)
+{
     getInstance()->showRedDot_inner(owner, slot, std::move(callback));
 }
 
-void RedDotModel::showRedDot(void* owner, const std::string& name,
-                             std::function<void(bool)> callback) {
+void RedDotModel::showRedDot(void* owner, const std::string& name, std::function<void(bool)> callback)
+{
     RedDotModel* model = getInstance();
     model->showRedDot_inner(owner, model->getType(name), std::move(callback));
 }
 
-int RedDotModel::getType(const std::string& name) const {
+int RedDotModel::getType(const std::string& name) const
+{
     for (int i = 0; i < kSlotCount; ++i) {
         if (name == kSlotNames[i]) {
             return i;
@@ -61,18 +68,24 @@ int RedDotModel::getType(const std::string& name) const {
     return -1;
 }
 
-bool RedDotModel::getSlot(int slot) const {
+bool RedDotModel::getSlot(int slot) const
+{
     return slot >= 0 && slot < kSlotCount && m_slots[slot];
 }
 
-void RedDotModel::addListener(void* owner, int slot, std::function<void(bool)> callback) {
+void RedDotModel::addListener(void* owner, int slot, std::function<void(bool)> callback)
+{
     removeListener(owner);
     m_listeners[owner] = RedDot_Listener{slot, std::move(callback)};
 }
 
-void RedDotModel::removeListener(void* owner) { m_listeners.erase(owner); }
+void RedDotModel::removeListener(void* owner)
+{
+    m_listeners.erase(owner);
+}
 
-void RedDotModel::refresh(int slot, bool on) {
+void RedDotModel::refresh(int slot, bool on)
+{
     // Called from copies: a callback may add or remove markers, itself included.
     std::vector<std::function<void(bool)>> callbacks;
     for (const auto& entry : m_listeners) {
@@ -85,7 +98,8 @@ void RedDotModel::refresh(int slot, bool on) {
     }
 }
 
-void RedDotModel::updateShortCut() {
+void RedDotModel::updateShortCut()
+{
     bool menu = m_slots[0] || m_slots[1] || m_slots[2];
     if (menu != m_slots[kMenuSlot]) {
         m_slots[kMenuSlot] = menu;
@@ -93,7 +107,8 @@ void RedDotModel::updateShortCut() {
     }
 }
 
-void RedDotModel::setRedDot_inner(int slot, bool on) {
+void RedDotModel::setRedDot_inner(int slot, bool on)
+{
     if (slot < 0 || slot >= kSlotCount) {
         return;
     }
@@ -117,7 +132,8 @@ void RedDotModel::setRedDot_inner(int slot, bool on) {
     updateShortCut();
 }
 
-void RedDotModel::showRedDot_inner(void* owner, int slot, std::function<void(bool)> callback) {
+void RedDotModel::showRedDot_inner(void* owner, int slot, std::function<void(bool)> callback)
+{
     if (slot < 0 || slot >= kSlotCount) {
         if (callback) {
             callback(false);

@@ -17,10 +17,10 @@ struct RedDot_Listener {
 class RedDotModel {
 public:
     static constexpr int kSlotCount = 22;
-    static constexpr int kPlaneSlot = 0;        // follows the planes model
-    static constexpr int kBossSlot = 6;         // computed when a marker is shown
-    static constexpr int kUndergroundSlot = 7;  // computed when a marker is shown
-    static constexpr int kMenuSlot = 10;        // slot 0, 1 or 2
+    static constexpr int kPlaneSlot = 0;       // follows the planes model
+    static constexpr int kBossSlot = 6;        // computed when a marker is shown
+    static constexpr int kUndergroundSlot = 7; // computed when a marker is shown
+    static constexpr int kMenuSlot = 10;       // slot 0, 1 or 2
     static constexpr int kChargeSlot = 16;
 
     static RedDotModel* getInstance();

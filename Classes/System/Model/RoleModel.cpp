@@ -7,14 +7,16 @@
 
 namespace {
 constexpr const char* kClass = "RoleModel";
-}
+} // namespace
 
-RoleModel* RoleModel::getInstance() {
+RoleModel* RoleModel::getInstance()
+{
     static RoleModel instance;
     return &instance;
 }
 
-void RoleModel::getRandomNickName(NameFn fn) {
+void RoleModel::getRandomNickName(NameFn fn)
+{
     service::logSend(kClass, "getRandomNickName");
     NetworkManager::getInstance()->postRequst<userdata::NickNameResponse>(
         10018, [fn](const userdata::NickNameResponse& resp) {
@@ -23,14 +25,14 @@ void RoleModel::getRandomNickName(NameFn fn) {
         });
 }
 
-void RoleModel::createRole(int headerIcon, const std::string& nickName, NameFn fn) {
+void RoleModel::createRole(int headerIcon, const std::string& nickName, NameFn fn)
+{
     service::logSend(kClass, "createRole");
     userdata::RoleCreateRequest req;
     req.set_nickname(nickName);
     req.set_headericon(headerIcon);
     // What is written on success is what was sent, not what the reply says.
-    NetworkManager::getInstance()->postRequst<userdata::RoleCreateRequest,
-                                              userdata::RoleCreateResponse>(
+    NetworkManager::getInstance()->postRequst<userdata::RoleCreateRequest, userdata::RoleCreateResponse>(
         10001, req, [headerIcon, nickName, fn](const userdata::RoleCreateResponse& resp) {
             service::logDone(kClass, "createRole");
             std::string result = "ok";
@@ -45,7 +47,8 @@ void RoleModel::createRole(int headerIcon, const std::string& nickName, NameFn f
         });
 }
 
-void RoleModel::exchange(const std::string& cdkey, DoneFn fn) {
+void RoleModel::exchange(const std::string& cdkey, DoneFn fn)
+{
     service::logSend(kClass, "exchange");
     userdata::CDKeyRequest req;
     req.set_cdkey(cdkey);

@@ -13,12 +13,12 @@ public:
 
     static RoleModel* getInstance();
 
-    void getRandomNickName(NameFn fn);  // 10018
+    void getRandomNickName(NameFn fn); // 10018
     // 10001. The callback gets "ok" when the server accepted the role (the
     // nickname and head icon sent are then written to the player cache),
     // otherwise the server's error text.
     void createRole(int headerIcon, const std::string& nickName, NameFn fn);
-    void exchange(const std::string& cdkey, DoneFn fn);  // 60050
+    void exchange(const std::string& cdkey, DoneFn fn); // 60050
 
 private:
     RoleModel() = default;

@@ -27,8 +27,8 @@ namespace google {
 namespace protobuf {
 template <class T>
 class RepeatedPtrField;
-}
-}  // namespace google
+} // namespace protobuf
+} // namespace google
 
 template <class T>
 class ServiceList : public std::vector<T*> {
@@ -39,7 +39,8 @@ public:
     // A copy holds the same record pointers under a token of its own, so
     // clearing one copy ends exactly the replies that were sent with it.
     ServiceList(const ServiceList& other) : std::vector<T*>(other) {}
-    ServiceList& operator=(const ServiceList& other) {
+    ServiceList& operator=(const ServiceList& other)
+    {
         std::vector<T*>::operator=(other);
         renewToken();
         return *this;
@@ -58,7 +59,8 @@ namespace service {
 // Frees every non-null record, empties the list (its capacity stays) and ends
 // its token.
 template <class T>
-void freeAll(ServiceList<T>& list) {
+void freeAll(ServiceList<T>& list)
+{
     for (T* record : list) {
         delete record;
     }
@@ -69,7 +71,8 @@ void freeAll(ServiceList<T>& list) {
 // The same for records that own a nested list: each record's nested list is
 // cleared with clearNested and its storage freed before the record.
 template <class T, class Nested, class ClearFn>
-void freeAll(ServiceList<T>& list, ServiceList<Nested> T::*nested, ClearFn clearNested) {
+void freeAll(ServiceList<T>& list, ServiceList<Nested> T::*nested, ClearFn clearNested)
+{
     for (T* record : list) {
         if (!record) continue;
         clearNested(record->*nested);
@@ -80,7 +83,8 @@ void freeAll(ServiceList<T>& list, ServiceList<Nested> T::*nested, ClearFn clear
 
 // Appends a new record filled from one message per entry of a repeated field.
 template <class T, class Messages, class FillFn>
-void appendFrom(ServiceList<T>& list, const Messages& messages, int count, FillFn fill) {
+void appendFrom(ServiceList<T>& list, const Messages& messages, int count, FillFn fill)
+{
     for (int i = 0; i < count && i < messages.size(); ++i) {
         T* record = new T();
         fill(*record, messages.Get(i));
@@ -88,12 +92,19 @@ void appendFrom(ServiceList<T>& list, const Messages& messages, int count, FillF
     }
 }
 
-inline void logSend(const char* cls, const char* op) { engine::logDebug("%s::%s", cls, op); }
-inline void logDone(const char* cls, const char* op) { engine::logDebug("%s::%s done", cls, op); }
+inline void logSend(const char* cls, const char* op)
+{
+    engine::logDebug("%s::%s", cls, op);
+}
+inline void logDone(const char* cls, const char* op)
+{
+    engine::logDebug("%s::%s done", cls, op);
+}
 
 // The reply handler of an operation without reply body: the " done" line,
 // then the callback when it is not empty.
-inline std::function<void()> doneReply(const char* cls, const char* op, std::function<void()> fn) {
+inline std::function<void()> doneReply(const char* cls, const char* op, std::function<void()> fn)
+{
     return [cls, op, fn] {
         logDone(cls, op);
         if (fn) fn();
@@ -104,8 +115,9 @@ inline std::function<void()> doneReply(const char* cls, const char* op, std::fun
 // records: the " done" line, then, when the callback is not empty, a list
 // filled by `build(list, reply)` handed to it.
 template <class Resp, class T, class BuildFn>
-std::function<void(const Resp&)> listReply(const char* cls, const char* op,
-                                           std::function<void(ServiceList<T>&)> fn, BuildFn build) {
+std::function<void(const Resp&)> listReply(const char* cls, const char* op, std::function<void(ServiceList<T>&)> fn,
+                                           BuildFn build)
+{
     return [cls, op, fn, build](const Resp& resp) {
         logDone(cls, op);
         if (!fn) return;
@@ -115,4 +127,4 @@ std::function<void(const Resp&)> listReply(const char* cls, const char* op,
     };
 }
 
-}  // namespace service
+} // namespace service

@@ -12,9 +12,13 @@ namespace {
 
 constexpr const char* kClass = "ShopModel";
 
-NetworkManager* net() { return NetworkManager::getInstance(); }
+NetworkManager* net()
+{
+    return NetworkManager::getInstance();
+}
 
-void fillProduct(ProductItem& item, const userdata::SeatItem& seat) {
+void fillProduct(ProductItem& item, const userdata::SeatItem& seat)
+{
     item.seat = seat.seat();
     item.propid = seat.propid();
     item.propNum = seat.propnum();
@@ -25,7 +29,8 @@ void fillProduct(ProductItem& item, const userdata::SeatItem& seat) {
 }
 
 // Everything of a shop but its slots.
-void fillShopHead(ShopItem& shop, const userdata::ShopInfo& info) {
+void fillShopHead(ShopItem& shop, const userdata::ShopInfo& info)
+{
     shop.type = info.type();
     shop.name = info.name();
     shop.open = info.open();
@@ -36,14 +41,16 @@ void fillShopHead(ShopItem& shop, const userdata::ShopInfo& info) {
     shop.reddot = info.reddot();
 }
 
-void appendProducts(ShopItem& shop, const userdata::ShopInfo& info) {
+void appendProducts(ShopItem& shop, const userdata::ShopInfo& info)
+{
     service::appendFrom(shop.items, info.seatitem(), info.seatitem_size(), fillProduct);
 }
 
 using CubeResp = userdata::TreasureSudokuResponse;
 
 // The three cube replies (10022 "sudoku", 10023, 10024) share one handler.
-std::function<void(const CubeResp&)> cubeReply(const char* op, ShopModel::CubeFn fn) {
+std::function<void(const CubeResp&)> cubeReply(const char* op, ShopModel::CubeFn fn)
+{
     return [op, fn](const CubeResp& resp) {
         service::logDone(kClass, op);
         if (!fn) return;
@@ -53,15 +60,15 @@ std::function<void(const CubeResp&)> cubeReply(const char* op, ShopModel::CubeFn
     };
 }
 
-}  // namespace
+} // namespace
 
-void ShopModel::getShopList(int listType, ShopListFn fn) {
+void ShopModel::getShopList(int listType, ShopListFn fn)
+{
     service::logSend(kClass, "getShopList");
     const int command = listType == 1 ? 30019 : 10012;
     using Resp = userdata::AllShopInfoResponse;
     net()->postRequst<Resp>(
-        command, service::listReply<Resp>(kClass, "getShopList", fn,
-                                          [](ServiceList<ShopItem>& list, const Resp& resp) {
+        command, service::listReply<Resp>(kClass, "getShopList", fn, [](ServiceList<ShopItem>& list, const Resp& resp) {
             service::appendFrom(list, resp.shopinfos(), resp.shopinfos_size(),
                                 [](ShopItem& shop, const userdata::ShopInfo& info) {
                                     fillShopHead(shop, info);
@@ -70,7 +77,8 @@ void ShopModel::getShopList(int listType, ShopListFn fn) {
         }));
 }
 
-void ShopModel::buyProp(int type, int seat, DoneFn fn) {
+void ShopModel::buyProp(int type, int seat, DoneFn fn)
+{
     service::logSend(kClass, "buyProp");
     userdata::ShopBuyRequest req;
     req.set_type(type);
@@ -78,7 +86,8 @@ void ShopModel::buyProp(int type, int seat, DoneFn fn) {
     net()->postRequst(10013, req, service::doneReply(kClass, "buyProp", fn));
 }
 
-void ShopModel::shopRefresh(int type, ServiceList<ShopItem>& list, DoneFn fn) {
+void ShopModel::shopRefresh(int type, ServiceList<ShopItem>& list, DoneFn fn)
+{
     service::logSend(kClass, "shopRefresh");
     userdata::ShopRefreshRequest req;
     req.set_type(type);
@@ -104,14 +113,16 @@ void ShopModel::shopRefresh(int type, ServiceList<ShopItem>& list, DoneFn fn) {
         });
 }
 
-void ShopModel::shopRemoveReddot(int type, DoneFn fn) {
+void ShopModel::shopRemoveReddot(int type, DoneFn fn)
+{
     service::logSend(kClass, "shopRemoveReddot");
     userdata::RemoveReddotRequest req;
     req.set_reddottag(Util::createString("shop%d", type));
     net()->postRequst(10026, req, service::doneReply(kClass, "shopRemoveReddot", fn));
 }
 
-void ShopModel::buyGold(int times, BuyGoldFn fn) {
+void ShopModel::buyGold(int times, BuyGoldFn fn)
+{
     service::logSend(kClass, "buyGold");
     userdata::GoldBuyRequest req;
     req.set_times(times);
@@ -136,16 +147,17 @@ void ShopModel::buyGold(int times, BuyGoldFn fn) {
         });
 }
 
-void ShopModel::getLotteryDrawInfo(DrawInfoFn fn) {
+void ShopModel::getLotteryDrawInfo(DrawInfoFn fn)
+{
     service::logSend(kClass, "getLotteryDrawInfo");
-    net()->postRequst<userdata::TreasureResponse>(
-        10021, [fn](const userdata::TreasureResponse& resp) {
-            service::logDone(kClass, "getLotteryDrawInfo");
-            if (fn) fn(resp.sudokucdtime(), resp.onecdtime(), resp.onediamond(), resp.tendiamond());
-        });
+    net()->postRequst<userdata::TreasureResponse>(10021, [fn](const userdata::TreasureResponse& resp) {
+        service::logDone(kClass, "getLotteryDrawInfo");
+        if (fn) fn(resp.sudokucdtime(), resp.onecdtime(), resp.onediamond(), resp.tendiamond());
+    });
 }
 
-void ShopModel::drawLottery(const std::string& kind, DrawFn fn) {
+void ShopModel::drawLottery(const std::string& kind, DrawFn fn)
+{
     // Both kinds of draw log under one name.
     service::logSend(kClass, "drawLotteryOne");
     userdata::SeekTreasureRequest req;
@@ -165,29 +177,38 @@ void ShopModel::drawLottery(const std::string& kind, DrawFn fn) {
         });
 }
 
-void ShopModel::drawLotteryOne(DrawFn fn) { drawLottery("one", std::move(fn)); }
+void ShopModel::drawLotteryOne(DrawFn fn)
+{
+    drawLottery("one", std::move(fn));
+}
 
-void ShopModel::drawLotteryTen(DrawFn fn) { drawLottery("ten", std::move(fn)); }
+void ShopModel::drawLotteryTen(DrawFn fn)
+{
+    drawLottery("ten", std::move(fn));
+}
 
-void ShopModel::getLotteryCube(CubeFn fn) {
+void ShopModel::getLotteryCube(CubeFn fn)
+{
     service::logSend(kClass, "getLotteryCube");
     net()->postRequst<CubeResp>(10023, cubeReply("getLotteryCube", fn));
 }
 
-void ShopModel::drawLotteryCube(CubeFn fn) {
+void ShopModel::drawLotteryCube(CubeFn fn)
+{
     service::logSend(kClass, "drawLotteryCube");
     userdata::SeekTreasureRequest req;
     req.set_type("sudoku");
-    net()->postRequst<userdata::SeekTreasureRequest, CubeResp>(10022, req,
-                                                               cubeReply("drawLotteryCube", fn));
+    net()->postRequst<userdata::SeekTreasureRequest, CubeResp>(10022, req, cubeReply("drawLotteryCube", fn));
 }
 
-void ShopModel::refreshLotteryCube(CubeFn fn) {
+void ShopModel::refreshLotteryCube(CubeFn fn)
+{
     service::logSend(kClass, "refreshLotteryCube");
     net()->postRequst<CubeResp>(10024, cubeReply("refreshLotteryCube", fn));
 }
 
-bool ShopModel::isShopLock(int type, std::string& msg) {
+bool ShopModel::isShopLock(int type, std::string& msg)
+{
     const char* function = type == 2 ? "tip109" : type == 3 ? "tip110" : nullptr;
     if (!function) return false;
     const bool locked = player_model.isVipFuncLocked(function);
@@ -195,9 +216,9 @@ bool ShopModel::isShopLock(int type, std::string& msg) {
     return locked;
 }
 
-void ShopModel::getCubeListByResp(
-    ServiceList<LotteryCubeItem>& list,
-    const google::protobuf::RepeatedPtrField<userdata::SudokuItem>& items, int count) {
+void ShopModel::getCubeListByResp(ServiceList<LotteryCubeItem>& list,
+                                  const google::protobuf::RepeatedPtrField<userdata::SudokuItem>& items, int count)
+{
     service::appendFrom(list, items, count, [](LotteryCubeItem& cell, const userdata::SudokuItem& s) {
         cell.index = s.index();
         cell.status = s.status();
@@ -206,17 +227,28 @@ void ShopModel::getCubeListByResp(
     });
 }
 
-void ShopModel::clear(ServiceList<ShopItem>& list) {
+void ShopModel::clear(ServiceList<ShopItem>& list)
+{
     service::freeAll(list, &ShopItem::items, [](auto& l) { clear(l); });
 }
 
-void ShopModel::clear(ServiceList<ProductItem>& list) { service::freeAll(list); }
+void ShopModel::clear(ServiceList<ProductItem>& list)
+{
+    service::freeAll(list);
+}
 
-void ShopModel::clear(ServiceList<LotteryPropItem>& list) { service::freeAll(list); }
+void ShopModel::clear(ServiceList<LotteryPropItem>& list)
+{
+    service::freeAll(list);
+}
 
-void ShopModel::clear(ServiceList<LotteryCubeItem>& list) { service::freeAll(list); }
+void ShopModel::clear(ServiceList<LotteryCubeItem>& list)
+{
+    service::freeAll(list);
+}
 
-void ShopModel::clear(BuyGoldInfo*& info) {
+void ShopModel::clear(BuyGoldInfo*& info)
+{
     if (!info) return;
     service::freeAll(info->items);
     delete info;

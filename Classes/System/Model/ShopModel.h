@@ -11,7 +11,7 @@
 
 namespace userdata {
 class SudokuItem;
-}
+} // namespace userdata
 
 struct ProductItem {
     int seat = 0;
@@ -42,7 +42,7 @@ struct LotteryPropItem {
 
 struct LotteryCubeItem {
     int index = 0;
-    int status = 0;  // 0 not drawn yet, 1 drawn
+    int status = 0; // 0 not drawn yet, 1 drawn
     std::string propid;
     int count = 0;
 };
@@ -55,7 +55,7 @@ struct BuyGoldItem {
 
 struct BuyGoldInfo {
     int boughtTimes = 0;
-    int totalTimes = 0;  // boughtTimes + the reply's buyTimes
+    int totalTimes = 0; // boughtTimes + the reply's buyTimes
     int oneTimesDiamond = 0;
     int oneTimesGold = 0;
     int tenTimesDiamond = 0;
@@ -68,38 +68,35 @@ public:
     using ShopListFn = std::function<void(ServiceList<ShopItem>&)>;
     using DoneFn = std::function<void()>;
     using BuyGoldFn = std::function<void(BuyGoldInfo*)>;
-    using DrawInfoFn =
-        std::function<void(int sudokuCdtime, int oneCdtime, int oneDiamond, int tenDiamond)>;
+    using DrawInfoFn = std::function<void(int sudokuCdtime, int oneCdtime, int oneDiamond, int tenDiamond)>;
     using DrawFn = std::function<void(int cdtime, const std::string& propid, int count, int index,
                                       const std::string& planeId, ServiceList<LotteryPropItem>&)>;
     using CubeFn = std::function<void(int cdtime, const std::string& moneyName, int moneyNum,
-                                      const std::string& refreshTimes,
-                                      ServiceList<LotteryCubeItem>&)>;
+                                      const std::string& refreshTimes, ServiceList<LotteryCubeItem>&)>;
 
     // 30019 for listType 1 (the guild shops), 10012 for any other value.
     static void getShopList(int listType, ShopListFn fn);
-    static void buyProp(int type, int seat, DoneFn fn);  // 10013
+    static void buyProp(int type, int seat, DoneFn fn); // 10013
     // 10014: refills the list's record of that type in place. A reply for a
     // type the list does not hold, or arriving after the list was cleared, is
     // dropped without calling back.
     static void shopRefresh(int type, ServiceList<ShopItem>& list, DoneFn fn);
-    static void shopRemoveReddot(int type, DoneFn fn);  // 10026, tag "shop<type>"
-    static void buyGold(int times, BuyGoldFn fn);       // 10017
-    static void getLotteryDrawInfo(DrawInfoFn fn);      // 10021
-    static void drawLottery(const std::string& kind, DrawFn fn);  // 10022, "one" or "ten"
+    static void shopRemoveReddot(int type, DoneFn fn);           // 10026, tag "shop<type>"
+    static void buyGold(int times, BuyGoldFn fn);                // 10017
+    static void getLotteryDrawInfo(DrawInfoFn fn);               // 10021
+    static void drawLottery(const std::string& kind, DrawFn fn); // 10022, "one" or "ten"
     static void drawLotteryOne(DrawFn fn);
     static void drawLotteryTen(DrawFn fn);
-    static void getLotteryCube(CubeFn fn);      // 10023
-    static void drawLotteryCube(CubeFn fn);     // 10022, "sudoku"
-    static void refreshLotteryCube(CubeFn fn);  // 10024
+    static void getLotteryCube(CubeFn fn);     // 10023
+    static void drawLotteryCube(CubeFn fn);    // 10022, "sudoku"
+    static void refreshLotteryCube(CubeFn fn); // 10024
 
     // True when the shop is locked behind a VIP level (types 2 and 3); msg
     // then receives the lock message. Other types: false, msg unchanged.
     static bool isShopLock(int type, std::string& msg);
 
-    static void getCubeListByResp(
-        ServiceList<LotteryCubeItem>& list,
-        const google::protobuf::RepeatedPtrField<userdata::SudokuItem>& items, int count);
+    static void getCubeListByResp(ServiceList<LotteryCubeItem>& list,
+                                  const google::protobuf::RepeatedPtrField<userdata::SudokuItem>& items, int count);
 
     static void clear(ServiceList<ShopItem>& list);
     static void clear(ServiceList<ProductItem>& list);

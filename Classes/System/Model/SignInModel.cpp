@@ -5,18 +5,20 @@
 
 namespace {
 constexpr const char* kClass = "SignInModel";
-}
+} // namespace
 
-SignInModel* SignInModel::getInstance() {
+SignInModel* SignInModel::getInstance()
+{
     static SignInModel instance;
     return &instance;
 }
 
-void SignInModel::getSignInList(ListFn fn) {
+void SignInModel::getSignInList(ListFn fn)
+{
     using Resp = userdata::SigninListResponse;
     NetworkManager::getInstance()->postRequst<Resp>(
-        60010, service::listReply<Resp>(kClass, "getSignInList", fn,
-                                        [](ServiceList<SignInItem>& list, const Resp& resp) {
+        60010,
+        service::listReply<Resp>(kClass, "getSignInList", fn, [](ServiceList<SignInItem>& list, const Resp& resp) {
             service::appendFrom(list, resp.signin(), resp.signin_size(),
                                 [](SignInItem& day, const userdata::SigninItem& msg) {
                                     day.date = msg.date();
@@ -29,10 +31,14 @@ void SignInModel::getSignInList(ListFn fn) {
         }));
 }
 
-void SignInModel::signIn(int date, DoneFn fn) {
+void SignInModel::signIn(int date, DoneFn fn)
+{
     userdata::SigninDailyRequest req;
     req.set_date(date);
     NetworkManager::getInstance()->postRequst(60011, req, service::doneReply(kClass, "signIn", fn));
 }
 
-void SignInModel::clear(ServiceList<SignInItem>& list) { service::freeAll(list); }
+void SignInModel::clear(ServiceList<SignInItem>& list)
+{
+    service::freeAll(list);
+}

@@ -8,7 +8,7 @@
 
 struct SignInItem {
     int date = 0;
-    int state = 0;  // 1 the day that can be signed now, 0 a later day
+    int state = 0; // 1 the day that can be signed now, 0 a later day
     std::string propid;
     int propNum = 0;
     bool vipDouble = false;
@@ -22,8 +22,8 @@ public:
 
     static SignInModel* getInstance();
 
-    void getSignInList(ListFn fn);     // 60010
-    void signIn(int date, DoneFn fn);  // 60011
+    void getSignInList(ListFn fn);    // 60010
+    void signIn(int date, DoneFn fn); // 60011
 
     void clear(ServiceList<SignInItem>& list);
 

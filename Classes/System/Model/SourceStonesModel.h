@@ -25,7 +25,7 @@ public:
 private:
     void clear();
 
-    std::unordered_map<std::string, SourceStoneModel*> m_byName;  // owned: one reference each
+    std::unordered_map<std::string, SourceStoneModel*> m_byName; // owned: one reference each
 };
 
 extern SourceStonesModel& source_stones_model;

@@ -56,10 +56,10 @@ public:
     // The stage's cache record, looked up by name on every call (created when
     // missing), so the model never holds a record across a cache reset.
     StageVarData& stageVarData() const;
-    ModelList::Models dropShowItems;   // one reference each
-    ModelList enemiesShow;             // rebuilt by getEnemiesShow
-    ModelList::Models preferedPlanes;  // filled on first request, one reference each
-    std::string extra;                 // set by scripts, carried by the start and the report
+    ModelList::Models dropShowItems;  // one reference each
+    ModelList enemiesShow;            // rebuilt by getEnemiesShow
+    ModelList::Models preferedPlanes; // filled on first request, one reference each
+    std::string extra;                // set by scripts, carried by the start and the report
     // Percent added to the stage's enemy stats by the exploration screen (0 or 50).
     int statBonusPercent = 0;
 
@@ -140,5 +140,5 @@ private:
     // The "precondition" stage exists and has no star.
     bool preconditionUnmet() const;
 
-    std::string m_name;  // the row's "name", kept for the cache look-ups
+    std::string m_name; // the row's "name", kept for the cache look-ups
 };

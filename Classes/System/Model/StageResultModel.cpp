@@ -13,19 +13,27 @@
 
 namespace {
 
-bool endlessMode() { return stages_model.getIsCurrStageMode(StagesModel::STAGE_MODE_ENDLESS); }
+bool endlessMode()
+{
+    return stages_model.getIsCurrStageMode(StagesModel::STAGE_MODE_ENDLESS);
+}
 
 // "+%d%%" of an endless bonus rate above 0; "" otherwise.
-std::string addRate(float rate) {
+std::string addRate(float rate)
+{
     if (!endlessMode() || !(rate > 0)) return std::string();
     return Util::createString("+%d%%", static_cast<int>(rate * 100.0f));
 }
 
-}  // namespace
+} // namespace
 
-StageResultModel::StageResultModel(int idx_) : idx(idx_) { setUpValues(); }
+StageResultModel::StageResultModel(int idx_) : idx(idx_)
+{
+    setUpValues();
+}
 
-void StageResultModel::setUpValues() {
+void StageResultModel::setUpValues()
+{
     starsThan1.setGetter([this] { return getStarThan(1); });
     starsThan2.setGetter([this] { return getStarThan(2); });
     starsThan3.setGetter([this] { return getStarThan(3); });
@@ -42,7 +50,8 @@ void StageResultModel::setUpValues() {
     gold_add_rate.setGetter([this] { return getGoldAddRate(); });
 }
 
-void StageResultModel::reset() {
+void StageResultModel::reset()
+{
     stars = 0;
     scoreValue = 0;
     goldValue = 0;
@@ -57,13 +66,18 @@ void StageResultModel::reset() {
     passed = false;
 }
 
-void StageResultModel::setStage(const std::string& name) {
+void StageResultModel::setStage(const std::string& name)
+{
     stageData = GameData::getInstance()->getStageDataByName(name);
 }
 
-std::string StageResultModel::getName() const { return stageData ? stageData->name : std::string(); }
+std::string StageResultModel::getName() const
+{
+    return stageData ? stageData->name : std::string();
+}
 
-void StageResultModel::setHpPercent(int percent) {
+void StageResultModel::setHpPercent(int percent)
+{
     if (!stageData) return;
     stars = passed ? StageModel::starsOf(*stageData, percent) : 0;
     starsThan1.notifyListener();
@@ -71,63 +85,81 @@ void StageResultModel::setHpPercent(int percent) {
     starsThan3.notifyListener();
 }
 
-void StageResultModel::setGold(int n) {
+void StageResultModel::setGold(int n)
+{
     goldValue = n;
     gold.notifyListener();
 }
 
-void StageResultModel::setPlane(const std::string& name) {
+void StageResultModel::setPlane(const std::string& name)
+{
     planeName = name;
     plane.notifyListener();
 }
 
-std::string StageResultModel::getPlane(int i) const {
-    return (i >= 0 && static_cast<size_t>(i) < planeNames.size()) ? planeNames[static_cast<size_t>(i)]
-                                                                   : std::string();
+std::string StageResultModel::getPlane(int i) const
+{
+    return (i >= 0 && static_cast<size_t>(i) < planeNames.size()) ? planeNames[static_cast<size_t>(i)] : std::string();
 }
 
-void StageResultModel::setPlaneSkillExpGet(int n) {
+void StageResultModel::setPlaneSkillExpGet(int n)
+{
     planeSkillExp = n;
     plane_skill_exp_get.notifyListener();
 }
 
-void StageResultModel::setItemsGet(const std::vector<std::pair<std::string, int>>& items) {
+void StageResultModel::setItemsGet(const std::vector<std::pair<std::string, int>>& items)
+{
     itemModels.renew();
     for (const auto& item : items) itemModels.add(new ItemChangedModel(item.first, item.second));
 }
 
 // ---- texts ------------------------------------------------------------------
 
-std::string StageResultModel::getPlayerExpGet() const {
+std::string StageResultModel::getPlayerExpGet() const
+{
     if (endlessMode()) return "+1";
     if (!stageData) return "+0";
     return Util::createString("+%d", passed ? stageData->consume : 0);
 }
 
-std::string StageResultModel::getPlaneExpGet() const {
+std::string StageResultModel::getPlaneExpGet() const
+{
     if (!stageData) return std::string();
     return Util::createString("+%d", passed ? stageData->exp : 0);
 }
 
-std::string StageResultModel::getDisplayPlaneSkillExpGet() const {
+std::string StageResultModel::getDisplayPlaneSkillExpGet() const
+{
     return Util::createString("+%d", getPlaneSkillExpGet());
 }
 
-std::string StageResultModel::getDisplayTimes() const { return Util::createString("第%d战", idx + 1); }
+std::string StageResultModel::getDisplayTimes() const
+{
+    return Util::createString("第%d战", idx + 1);
+}
 
-std::string StageResultModel::getScoreAddRate() const { return addRate(stages_model.endlessStage.scoreRate); }
-std::string StageResultModel::getGoldAddRate() const { return addRate(stages_model.endlessStage.moneyRate); }
+std::string StageResultModel::getScoreAddRate() const
+{
+    return addRate(stages_model.endlessStage.scoreRate);
+}
+std::string StageResultModel::getGoldAddRate() const
+{
+    return addRate(stages_model.endlessStage.moneyRate);
+}
 
 // ---- settlement ---------------------------------------------------------------
 
-int StageResultModel::stoneGold(int blue, int green, int red, float goldFactor) {
+int StageResultModel::stoneGold(int blue, int green, int red, float goldFactor)
+{
     // Wide sums: the counts come from a whole battle.
     const long long value = 20LL * blue + 200LL * green + 2000LL * red;
     const int p = value > 0 ? static_cast<int>(std::pow(static_cast<double>(value), 0.47)) : 0;
     return static_cast<int>(static_cast<float>(p) * goldFactor);
 }
 
-void StageResultModel::settle(const BattleSettlement& battle) {
+void StageResultModel::settle(const BattleSettlement& battle)
+{
     const int mode = stages_model.getCurrStageMode();
     bool pass = battle.pass;
     quitBattle = battle.quitting;
@@ -175,7 +207,8 @@ void StageResultModel::settle(const BattleSettlement& battle) {
 
 // ---- report -------------------------------------------------------------------
 
-void StageResultModel::report(Done done) {
+void StageResultModel::report(Done done)
+{
     if (!unreported) return;
     unreported = false;
     StagesVarData* cache = StagesVarData::getInstance();
@@ -194,12 +227,8 @@ void StageResultModel::report(Done done) {
         cache->finishEndlessStage(honor, scoreValue, dropGold, planes_model.getSelectedPlanesForEndless(),
                                   stages_model.endlessStage.boxes, std::move(done));
         break;
-    case StagesModel::STAGE_MODE_GILD:
-        cache->finishGildStage(getName(), bossDamage, std::move(done));
-        break;
-    case StagesModel::STAGE_MODE_GHOST:
-        cache->finishGhostStage(getName(), true, lostPlanes, std::move(done));
-        break;
+    case StagesModel::STAGE_MODE_GILD: cache->finishGildStage(getName(), bossDamage, std::move(done)); break;
+    case StagesModel::STAGE_MODE_GHOST: cache->finishGhostStage(getName(), true, lostPlanes, std::move(done)); break;
     default: {
         StageModel* current = stages_model.getCurrStageModel();
         cache->passStage(getName(), planes_model.getCurrPlane(), stars, scoreValue, dropGold, getPlaneSkillExpGet(),

@@ -22,16 +22,16 @@ class StageModel;
 // What the battle screen knows when a battle ends.
 struct BattleSettlement {
     bool pass = false;
-    bool quitting = false;          // the player chose to leave the battle
-    StageModel* stage = nullptr;    // the stage played; none in endless mode
-    int blueStones = 0, greenStones = 0, redStones = 0;  // stones collected
-    int score = 0;                  // the battle world's score
-    bool hasPlayer = false;         // the player's plane still exists
+    bool quitting = false;                              // the player chose to leave the battle
+    StageModel* stage = nullptr;                        // the stage played; none in endless mode
+    int blueStones = 0, greenStones = 0, redStones = 0; // stones collected
+    int score = 0;                                      // the battle world's score
+    bool hasPlayer = false;                             // the player's plane still exists
     float playerHp = 0, playerMaxHp = 0;
-    int skillExp = 0;               // the battle's skill-experience counter
-    int honor = 0;                  // the battle's honour counter
-    bool hasGuildBoss = false;      // a guild boss fought in the battle
-    float guildBossHp = 0;          // its hit points at the end
+    int skillExp = 0;          // the battle's skill-experience counter
+    int honor = 0;             // the battle's honour counter
+    bool hasGuildBoss = false; // a guild boss fought in the battle
+    float guildBossHp = 0;     // its hit points at the end
 };
 
 class StageResultModel : public BaseModel {
@@ -54,18 +54,18 @@ public:
     ModelValue<std::string> gold_add_rate;
 
     bool quitBattle = false;
-    std::vector<std::string> lostPlanes;  // planes lost in the battle, in order
+    std::vector<std::string> lostPlanes; // planes lost in the battle, in order
     int stars = 0;
     int scoreValue = 0;
     int goldValue = 0;
-    int dropGold = 0;  // the part of the gold the battle's drops brought
+    int dropGold = 0; // the part of the gold the battle's drops brought
     int honor = 0;
     float bossDamage = 0;
     std::string planeName;
     std::vector<std::string> planeNames;
     int planeSkillExp = 0;
     const StageData* stageData = nullptr;
-    ModelList itemModels;  // item-change models of the items gained
+    ModelList itemModels; // item-change models of the items gained
     bool passed = false;
     int idx = 0;
     bool unreported = false;

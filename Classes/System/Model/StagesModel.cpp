@@ -6,7 +6,8 @@
 #include "System/Model/ModelMgr.h"
 #include "System/Model/StagesVarData.h"
 
-StagesModel::StagesModel() {
+StagesModel::StagesModel()
+{
     items.setGetter([this] { return getStages(); });
     is_curr_endless.setGetter([this] { return getIsCurrStageMode(STAGE_MODE_ENDLESS); });
     sweep_extra_items.setGetter([this] { return getSweepExtraItems(); });
@@ -14,9 +15,13 @@ StagesModel::StagesModel() {
     ModelMgr::getInstance()->addModel(this);
 }
 
-StagesModel::~StagesModel() { clearModels(); }
+StagesModel::~StagesModel()
+{
+    clearModels();
+}
 
-StagesModel& StagesModel::operator=(const StagesModel& other) {
+StagesModel& StagesModel::operator=(const StagesModel& other)
+{
     BaseModel::operator=(other);
     items = other.items;
     is_curr_endless = other.is_curr_endless;
@@ -30,7 +35,8 @@ StagesModel& StagesModel::operator=(const StagesModel& other) {
     return *this;
 }
 
-void StagesModel::clearModels() {
+void StagesModel::clearModels()
+{
     currStageModel = nullptr;
     currBossChapter = nullptr;
     currUnderGroundChapter = nullptr;
@@ -43,57 +49,66 @@ void StagesModel::clearModels() {
     ModelList::releaseAll(stages);
 }
 
-void StagesModel::init() {
+void StagesModel::init()
+{
     clearModels();
     for (const StageData& row : GameData::getInstance()->getStageTable()) {
         StageModel* model = new StageModel(&row);
         stages.push_back(model);
-        stagesByName.emplace(row.name, model);  // the first row of a name wins
+        stagesByName.emplace(row.name, model); // the first row of a name wins
     }
     for (const StageData& row : GameData::getInstance()->getStageTable()) {
         if (!types.count(row.type)) types[row.type] = new TypeStageModel(row.type);
     }
 }
 
-void StagesModel::reset() {
+void StagesModel::reset()
+{
     currStageMode = STAGE_MODE_NORMAL;
     clearModels();
     endlessStage.reset();
     stageResult.reset();
 }
 
-StageModel* StagesModel::getStage(const std::string& name) const {
+StageModel* StagesModel::getStage(const std::string& name) const
+{
     if (name.empty()) return nullptr;
     auto it = stagesByName.find(name);
     return it == stagesByName.end() ? nullptr : it->second;
 }
 
-TypeStageModel* StagesModel::getType(int type) const {
+TypeStageModel* StagesModel::getType(int type) const
+{
     auto it = types.find(type);
     return it == types.end() ? nullptr : it->second;
 }
 
-StageModel* StagesModel::getStage(int type, int chapter, int dif) const {
+StageModel* StagesModel::getStage(int type, int chapter, int dif) const
+{
     TypeStageModel* model = getType(type);
     return model ? model->getStage(chapter, dif) : nullptr;
 }
 
-ChapterStageModel* StagesModel::getChapter(int type, int chapter) const {
+ChapterStageModel* StagesModel::getChapter(int type, int chapter) const
+{
     TypeStageModel* model = getType(type);
     return model ? model->getChapter(chapter) : nullptr;
 }
 
-int StagesModel::getChapterCount(int type) const {
+int StagesModel::getChapterCount(int type) const
+{
     TypeStageModel* model = getType(type);
     return model ? model->getChapterCount() : 0;
 }
 
-int StagesModel::getDifCount(int type, int chapter) const {
+int StagesModel::getDifCount(int type, int chapter) const
+{
     TypeStageModel* model = getType(type);
     return model ? model->getDifCount(chapter) : 0;
 }
 
-bool StagesModel::isExistStageUnpassAndUnlocked() const {
+bool StagesModel::isExistStageUnpassAndUnlocked() const
+{
     for (int type : {1, 2}) {
         for (int c = 1; c <= getChapterCount(type); ++c) {
             ChapterStageModel* chapter = getChapter(type, c);
@@ -103,7 +118,8 @@ bool StagesModel::isExistStageUnpassAndUnlocked() const {
     return false;
 }
 
-ModelList::Models* StagesModel::getSweepResult() {
+ModelList::Models* StagesModel::getSweepResult()
+{
     sweepResults.renew();
     const auto& sweeps = StagesVarData::getInstance()->sweepDrops;
     const std::string stage = currStageModel ? currStageModel->getName() : std::string();
@@ -125,7 +141,8 @@ ModelList::Models* StagesModel::getSweepResult() {
     return sweepResults.get();
 }
 
-ModelList::Models* StagesModel::getSweepExtraItems() {
+ModelList::Models* StagesModel::getSweepExtraItems()
+{
     sweepExtraItems.renew();
     for (const DropOutItemData& drop : StagesVarData::getInstance()->sweepExtraDrops)
         sweepExtraItems.add(new ItemChangedModel(drop.name, drop.count));

@@ -33,15 +33,15 @@ public:
     ModelValue<ModelList::Models*> sweep_results;
     StageResultModel stageResult;
     EndlessStageModel endlessStage;
-    ModelList::Models stages;  // owned: one reference each, in table order
+    ModelList::Models stages; // owned: one reference each, in table order
     std::unordered_map<std::string, StageModel*> stagesByName;
-    std::unordered_map<int, TypeStageModel*> types;  // owned: one reference each
+    std::unordered_map<int, TypeStageModel*> types; // owned: one reference each
     int currStageMode = STAGE_MODE_NORMAL;
-    StageModel* currStageModel = nullptr;  // not owned
+    StageModel* currStageModel = nullptr; // not owned
     ModelList sweepResults;
     ModelList sweepExtraItems;
-    ChapterStageModel* currBossChapter = nullptr;         // not owned
-    ChapterStageModel* currUnderGroundChapter = nullptr;  // not owned
+    ChapterStageModel* currBossChapter = nullptr;        // not owned
+    ChapterStageModel* currUnderGroundChapter = nullptr; // not owned
     // Number of waves the sortie's opening sprint lasts.
     int sprintWaves = 0;
 

@@ -8,7 +8,8 @@
 #include "System/Network/protobuf/StageMessage.pb.h"
 #include "engine/platform/Log.h"
 
-std::string stageTypeToPlanes(int type) {
+std::string stageTypeToPlanes(int type)
+{
     switch (type) {
     case 5: return "dnf";
     case 6: return "boss";
@@ -20,20 +21,26 @@ std::string stageTypeToPlanes(int type) {
     }
 }
 
-StagesVarData* StagesVarData::getInstance() {
+StagesVarData* StagesVarData::getInstance()
+{
     // Kept for the process: the stage models hold pointers to its records.
     static StagesVarData* instance = new StagesVarData();
     return instance;
 }
 
-StagesVarData::PlaneResultWriter& StagesVarData::planeResultWriter() {
+StagesVarData::PlaneResultWriter& StagesVarData::planeResultWriter()
+{
     static PlaneResultWriter writer;
     return writer;
 }
 
-void StagesVarData::setPlaneResultWriter(PlaneResultWriter writer) { planeResultWriter() = std::move(writer); }
+void StagesVarData::setPlaneResultWriter(PlaneResultWriter writer)
+{
+    planeResultWriter() = std::move(writer);
+}
 
-void StagesVarData::reset() {
+void StagesVarData::reset()
+{
     stages.clear();
     normalChapters.clear();
     hardChapters.clear();
@@ -48,16 +55,18 @@ void StagesVarData::reset() {
 
 namespace {
 
-void applyStageItem(StagesVarData& cache, const userdata::StageItem& item) {
+void applyStageItem(StagesVarData& cache, const userdata::StageItem& item)
+{
     StageVarData& stage = cache.getStage(item.stageid());
     stage.stars = item.starnum();
     stage.challengeTimes = item.challengetimes();
     stage.isChallenged = item.ischallenged();
 }
 
-}  // namespace
+} // namespace
 
-void StagesVarData::reload(Done done) {
+void StagesVarData::reload(Done done)
+{
     engine::logDebug("StagesVarData::reload");
     NetworkManager::getInstance()->postRequst<userdata::AllSectionInfoResponse>(
         20100, [this, done](const userdata::AllSectionInfoResponse& reply) {
@@ -83,8 +92,8 @@ void StagesVarData::reload(Done done) {
         });
 }
 
-void StagesVarData::reloadBossDnfChapters(int command, std::unordered_map<int, ChapterVarData>& chapters,
-                                          Done done) {
+void StagesVarData::reloadBossDnfChapters(int command, std::unordered_map<int, ChapterVarData>& chapters, Done done)
+{
     NetworkManager::getInstance()->postRequst<userdata::AllBossDNFSectionInfoResponse>(
         command, [this, &chapters, done](const userdata::AllBossDNFSectionInfoResponse& reply) {
             int key = 1;
@@ -98,20 +107,25 @@ void StagesVarData::reloadBossDnfChapters(int command, std::unordered_map<int, C
         });
 }
 
-void StagesVarData::reloadBossChapters(Done done) { reloadBossDnfChapters(20109, bossChapters, std::move(done)); }
+void StagesVarData::reloadBossChapters(Done done)
+{
+    reloadBossDnfChapters(20109, bossChapters, std::move(done));
+}
 
-void StagesVarData::reloadUnderGroundChapters(Done done) {
+void StagesVarData::reloadUnderGroundChapters(Done done)
+{
     reloadBossDnfChapters(20110, undergroundChapters, std::move(done));
 }
 
-void StagesVarData::reloadStagePlanes(Done done) {
+void StagesVarData::reloadStagePlanes(Done done)
+{
     // The lists are replaced when the reply arrives, so a failed request keeps them.
     NetworkManager::getInstance()->postRequst<userdata::PlaneUsedResponse>(
         20112, [this, done](const userdata::PlaneUsedResponse& reply) {
             planesUsed.clear();
             const std::pair<const char*, const google::protobuf::RepeatedPtrField<std::string>*> groups[] = {
-                {"stage", &reply.stageplanegroup()}, {"boss", &reply.bossplanegroup()},
-                {"dnf", &reply.dnfplanegroup()},     {"endless", &reply.endlessplanegroup()},
+                {"stage", &reply.stageplanegroup()},     {"boss", &reply.bossplanegroup()},
+                {"dnf", &reply.dnfplanegroup()},         {"endless", &reply.endlessplanegroup()},
                 {"explore", &reply.exploreplanegroup()},
             };
             for (const auto& group : groups) {
@@ -123,7 +137,8 @@ void StagesVarData::reloadStagePlanes(Done done) {
         });
 }
 
-void StagesVarData::updateChapterRemainTimes(const std::string& stage, int times) {
+void StagesVarData::updateChapterRemainTimes(const std::string& stage, int times)
+{
     const StageData* row = GameData::getInstance()->getStageDataByName(stage);
     if (!row) return;
     if (row->type == 6) {

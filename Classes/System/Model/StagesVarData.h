@@ -65,27 +65,27 @@ public:
     // planes used and the guild planes stay.
     void reset() override;
 
-    void reloadBossChapters(Done done);                                                    // 20109
-    void reloadUnderGroundChapters(Done done);                                             // 20110
-    void reloadStagePlanes(Done done);                                                     // 20112
+    void reloadBossChapters(Done done);        // 20109
+    void reloadUnderGroundChapters(Done done); // 20110
+    void reloadStagePlanes(Done done);         // 20112
     void startStage(const std::string& stage, const std::string& plane, const std::string& extra,
-                    Done done);                                                            // 20101
+                    Done done); // 20101
     void passStage(const std::string& stage, const std::string& plane, int stars, int score, int extraGold,
-                   int skillExp, const std::string& extra, Done done);                     // 20102
-    void getBoxReward(int type, int chapter, int index, Done done);                        // 20103
-    void sweepStage(const std::string& stage, int times, Done done);                       // 20104
-    void reviveInStage(const std::string& stage, Done done);                               // 20105
-    void reload(const std::string& stage, Done done);                                      // 20106
-    void buyChallengeTimes(const std::string& stage, Done done);                           // 20111
-    void startEndlessStage(const std::vector<std::string>& planes, Done done);             // 20107
+                   int skillExp, const std::string& extra, Done done);         // 20102
+    void getBoxReward(int type, int chapter, int index, Done done);            // 20103
+    void sweepStage(const std::string& stage, int times, Done done);           // 20104
+    void reviveInStage(const std::string& stage, Done done);                   // 20105
+    void reload(const std::string& stage, Done done);                          // 20106
+    void buyChallengeTimes(const std::string& stage, Done done);               // 20111
+    void startEndlessStage(const std::vector<std::string>& planes, Done done); // 20107
     void finishEndlessStage(int honor, int score, int extraGold, const std::vector<std::string>& planes,
-                            const std::vector<std::string>& boxes, Done done);             // 20108
+                            const std::vector<std::string>& boxes, Done done); // 20108
     void finishGhostStage(const std::string& stage, bool passed, const std::vector<std::string>& planes,
-                          Done done);                                                      // 20114
-    void updateGildStages(Done done);                                                      // 30022
-    void updateGildUsedPlanes(Done done);                                                  // 30023
-    void startGildStage(const std::string& stage, const std::string& plane, Done done);    // 30024
-    void finishGildStage(const std::string& stage, float damage, Done done);               // 30025
+                          Done done);                                                   // 20114
+    void updateGildStages(Done done);                                                   // 30022
+    void updateGildUsedPlanes(Done done);                                               // 30023
+    void startGildStage(const std::string& stage, const std::string& plane, Done done); // 30024
+    void finishGildStage(const std::string& stage, float damage, Done done);            // 30025
     // A failed chapter stage is not reported: nothing is sent, `done` never runs.
     void failStage(const std::string& stage, Done done);
     // The remaining challenges of the boss (type 6) or underground (type 5)
@@ -104,8 +104,8 @@ public:
     std::unordered_map<std::string, StageVarData> stages;
     std::unordered_map<int, ChapterVarData> normalChapters;
     std::unordered_map<int, ChapterVarData> hardChapters;
-    std::unordered_map<int, ChapterVarData> bossChapters;         // by position in the server's list + 1
-    std::unordered_map<int, ChapterVarData> undergroundChapters;  // by position in the server's list + 1
+    std::unordered_map<int, ChapterVarData> bossChapters;        // by position in the server's list + 1
+    std::unordered_map<int, ChapterVarData> undergroundChapters; // by position in the server's list + 1
     std::vector<std::vector<DropOutItemData>> sweepDrops;
     std::vector<DropOutItemData> sweepExtraDrops;
     std::vector<std::string> endlessProps;

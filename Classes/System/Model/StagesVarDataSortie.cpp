@@ -13,17 +13,20 @@
 
 namespace {
 
-void runDone(const VarDataBase::Done& done) {
+void runDone(const VarDataBase::Done& done)
+{
     if (done) done();
 }
 
 template <class Field>
-void copyNames(const std::vector<std::string>& names, Field* field) {
+void copyNames(const std::vector<std::string>& names, Field* field)
+{
     for (const std::string& name : names) field->Add()->assign(name);
 }
 
 // The guild boss's hit points; the stage counts as won (3 stars) once they are gone.
-void applyBossStage(StagesVarData& cache, const std::string& name, const userdata::BossStageItem& item) {
+void applyBossStage(StagesVarData& cache, const std::string& name, const userdata::BossStageItem& item)
+{
     StageVarData& stage = cache.getStage(name);
     stage.bossHp = item.surplusblood();
     stage.bossTotalHp = item.totalblood();
@@ -31,7 +34,8 @@ void applyBossStage(StagesVarData& cache, const std::string& name, const userdat
 }
 
 // A stage's information reply (20106, 20111).
-void applyStageInfo(StagesVarData& cache, const std::string& name, const userdata::StageInfoResponse& reply) {
+void applyStageInfo(StagesVarData& cache, const std::string& name, const userdata::StageInfoResponse& reply)
+{
     cache.updateChapterRemainTimes(name, reply.challengetimes());
     StageVarData& stage = cache.getStage(name);
     stage.challengeTimes = reply.challengetimes();
@@ -42,7 +46,8 @@ void applyStageInfo(StagesVarData& cache, const std::string& name, const userdat
     stage.buyDiamond = reply.diamond();
 }
 
-std::vector<DropOutItemData> dropsOf(const google::protobuf::RepeatedPtrField<userdata::ItemCount>& items) {
+std::vector<DropOutItemData> dropsOf(const google::protobuf::RepeatedPtrField<userdata::ItemCount>& items)
+{
     std::vector<DropOutItemData> drops;
     for (const auto& item : items) drops.push_back(DropOutItemData{item.propid(), item.count()});
     return drops;
@@ -50,17 +55,18 @@ std::vector<DropOutItemData> dropsOf(const google::protobuf::RepeatedPtrField<us
 
 // Damage as the protocol's int: truncated toward zero, a value outside the int
 // range saturates and a non-number counts as 0 (a plain cast would be undefined).
-int damageToInt(float damage) {
+int damageToInt(float damage)
+{
     if (std::isnan(damage)) return 0;
     if (damage >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
     if (damage <= static_cast<float>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
     return static_cast<int>(damage);
 }
 
-}  // namespace
+} // namespace
 
-void StagesVarData::startStage(const std::string& stage, const std::string& plane, const std::string& extra,
-                               Done done) {
+void StagesVarData::startStage(const std::string& stage, const std::string& plane, const std::string& extra, Done done)
+{
     userdata::StageBeforeRequest request;
     request.set_stageid(stage);
     request.add_planegroup(plane);
@@ -77,8 +83,9 @@ void StagesVarData::startStage(const std::string& stage, const std::string& plan
         });
 }
 
-void StagesVarData::passStage(const std::string& stage, const std::string& plane, int stars, int score,
-                              int extraGold, int skillExp, const std::string& extra, Done done) {
+void StagesVarData::passStage(const std::string& stage, const std::string& plane, int stars, int score, int extraGold,
+                              int skillExp, const std::string& extra, Done done)
+{
     userdata::StageAfterRequest request;
     request.set_stageid(stage);
     request.set_planeid(plane);
@@ -104,15 +111,17 @@ void StagesVarData::passStage(const std::string& stage, const std::string& plane
         });
 }
 
-void StagesVarData::getBoxReward(int type, int chapter, int index, Done done) {
+void StagesVarData::getBoxReward(int type, int chapter, int index, Done done)
+{
     userdata::SectionRewardRequest request;
     request.set_sectionid(chapter);
     request.set_type(type);
     request.set_index(index);
     NetworkManager::getInstance()->postRequst<userdata::SectionRewardRequest, userdata::SectionRewardResponse>(
         20103, request, [this, type, chapter, index, done](const userdata::SectionRewardResponse& reply) {
-            std::unordered_map<int, ChapterVarData>* chapters =
-                type == 1 ? &normalChapters : type == 2 ? &hardChapters : nullptr;
+            std::unordered_map<int, ChapterVarData>* chapters = type == 1   ? &normalChapters
+                                                                : type == 2 ? &hardChapters
+                                                                            : nullptr;
             if (chapters && index >= 0 && index <= 2) {
                 ChapterVarData& record = (*chapters)[chapter];
                 VarData<bool>* boxes[] = {&record.box1, &record.box2, &record.box3};
@@ -122,7 +131,8 @@ void StagesVarData::getBoxReward(int type, int chapter, int index, Done done) {
         });
 }
 
-void StagesVarData::sweepStage(const std::string& stage, int times, Done done) {
+void StagesVarData::sweepStage(const std::string& stage, int times, Done done)
+{
     userdata::StageSweepRequest request;
     request.set_stageid(stage);
     request.set_times(times);
@@ -143,7 +153,8 @@ void StagesVarData::sweepStage(const std::string& stage, int times, Done done) {
         });
 }
 
-void StagesVarData::reviveInStage(const std::string& stage, Done done) {
+void StagesVarData::reviveInStage(const std::string& stage, Done done)
+{
     userdata::StageReviveRequest request;
     request.set_stageid(stage);
     NetworkManager::getInstance()->postRequst<userdata::StageReviveRequest, userdata::StageReviveResponse>(
@@ -155,7 +166,8 @@ void StagesVarData::reviveInStage(const std::string& stage, Done done) {
         });
 }
 
-void StagesVarData::reload(const std::string& stage, Done done) {
+void StagesVarData::reload(const std::string& stage, Done done)
+{
     userdata::StageInfoRequest request;
     request.set_stageid(stage);
     NetworkManager::getInstance()->postRequst<userdata::StageInfoRequest, userdata::StageInfoResponse>(
@@ -165,7 +177,8 @@ void StagesVarData::reload(const std::string& stage, Done done) {
         });
 }
 
-void StagesVarData::buyChallengeTimes(const std::string& stage, Done done) {
+void StagesVarData::buyChallengeTimes(const std::string& stage, Done done)
+{
     userdata::BuyChallengeTimesRequest request;
     request.set_stageid(stage);
     NetworkManager::getInstance()->postRequst<userdata::BuyChallengeTimesRequest, userdata::StageInfoResponse>(
@@ -175,7 +188,8 @@ void StagesVarData::buyChallengeTimes(const std::string& stage, Done done) {
         });
 }
 
-void StagesVarData::startEndlessStage(const std::vector<std::string>& planes, Done done) {
+void StagesVarData::startEndlessStage(const std::vector<std::string>& planes, Done done)
+{
     userdata::EndlessBeforeRequest request;
     copyNames(planes, request.mutable_planegroup());
     NetworkManager::getInstance()->postRequst<userdata::EndlessBeforeRequest, userdata::EndlessBeforeResponse>(
@@ -188,7 +202,8 @@ void StagesVarData::startEndlessStage(const std::vector<std::string>& planes, Do
 }
 
 void StagesVarData::finishEndlessStage(int honor, int score, int extraGold, const std::vector<std::string>& planes,
-                                       const std::vector<std::string>& boxes, Done done) {
+                                       const std::vector<std::string>& boxes, Done done)
+{
     userdata::EndlessAfterRequest request;
     request.set_honor(honor);
     request.set_score(score);
@@ -207,7 +222,8 @@ void StagesVarData::finishEndlessStage(int honor, int score, int extraGold, cons
 }
 
 void StagesVarData::finishGhostStage(const std::string& stage, bool passed, const std::vector<std::string>& planes,
-                                     Done done) {
+                                     Done done)
+{
     userdata::GhostStageAfterRequest request;
     request.set_result(passed ? 1 : 0);
     request.set_stageid(stage);
@@ -215,7 +231,8 @@ void StagesVarData::finishGhostStage(const std::string& stage, bool passed, cons
     NetworkManager::getInstance()->postRequst(20114, request, done);
 }
 
-void StagesVarData::updateGildStages(Done done) {
+void StagesVarData::updateGildStages(Done done)
+{
     NetworkManager::getInstance()->postRequst<userdata::BossStageListResponse>(
         30022, [this, done](const userdata::BossStageListResponse& reply) {
             for (const auto& item : reply.bossstages()) applyBossStage(*this, item.stageid(), item);
@@ -223,7 +240,8 @@ void StagesVarData::updateGildStages(Done done) {
         });
 }
 
-void StagesVarData::updateGildUsedPlanes(Done done) {
+void StagesVarData::updateGildUsedPlanes(Done done)
+{
     NetworkManager::getInstance()->postRequst<userdata::ChallengeBossPlaneResponse>(
         30023, [this, done](const userdata::ChallengeBossPlaneResponse& reply) {
             // Replaced by the reply's list, so a failed request keeps the last one.
@@ -232,7 +250,8 @@ void StagesVarData::updateGildUsedPlanes(Done done) {
         });
 }
 
-void StagesVarData::startGildStage(const std::string& stage, const std::string& plane, Done done) {
+void StagesVarData::startGildStage(const std::string& stage, const std::string& plane, Done done)
+{
     userdata::BossStageBeforeRequest request;
     request.set_stageid(stage);
     request.set_planeid(plane);
@@ -245,7 +264,8 @@ void StagesVarData::startGildStage(const std::string& stage, const std::string& 
         });
 }
 
-void StagesVarData::finishGildStage(const std::string& stage, float damage, Done done) {
+void StagesVarData::finishGildStage(const std::string& stage, float damage, Done done)
+{
     const int hurt = damageToInt(damage);
     userdata::BossStageAfterRequest request;
     request.set_stageid(stage);

@@ -11,7 +11,7 @@
 
 namespace userdata {
 class TaskInfo;
-}
+} // namespace userdata
 
 struct TaskProps {
     std::string propid;
@@ -42,7 +42,7 @@ struct RewardItem {
 struct ActiveItem {
     std::string activityid;
     std::string name;
-    std::string rule;  // line feeds and "<br>" turned into the rich-text line break "\n"
+    std::string rule; // line feeds and "<br>" turned into the rich-text line break "\n"
     std::string des;
     std::string attention;
     int state = 0;
@@ -63,13 +63,13 @@ public:
 
     static TaskModel* getInstance();
 
-    void getTaskList(int type, TaskListFn fn);  // 60030
+    void getTaskList(int type, TaskListFn fn); // 60030
     // 60031: writes the reply's level, experience and stamina cool-down to the
     // player cache, then hands on the task list after the claim.
     void acceptTaskReward(int type, const std::string& taskid, TaskListFn fn);
-    void getActiveList(ActiveListFn fn);  // 60040
+    void getActiveList(ActiveListFn fn); // 60040
     void acceptActiveReward(const std::string& activityid, const std::string& rewardid,
-                            DoneFn fn);  // 60041
+                            DoneFn fn); // 60041
 
     // Replaces the refresh hook (an empty fn clears it).
     void setListener(std::function<void()> fn);
@@ -77,8 +77,7 @@ public:
     void refreshTask();
 
     void getTaskListByResp(ServiceList<TaskItem>& list,
-                           const google::protobuf::RepeatedPtrField<userdata::TaskInfo>& tasks,
-                           int count);
+                           const google::protobuf::RepeatedPtrField<userdata::TaskInfo>& tasks, int count);
 
     void clear(ServiceList<TaskProps>& list);
     void clear(ServiceList<TaskItem>& list);

@@ -17,7 +17,8 @@ public:
 
     explicit VarData(T initial = T()) : initValue(initial), value(initial) {}
 
-    VarData& operator=(T v) {
+    VarData& operator=(T v)
+    {
         T previous = value;
         value = std::move(v);
         if (value == previous) {
@@ -44,7 +45,8 @@ public:
     bool hasListener(intptr_t key) const { return m_listeners.count(key) != 0; }
 
     // Back to the initial value without notification; every listener is removed.
-    void reset() {
+    void reset()
+    {
         value = initValue;
         m_listeners.clear();
     }
@@ -58,6 +60,7 @@ private:
 
 // The listener key of an owner: its address.
 template <class O>
-inline intptr_t listenerKey(const O* owner) {
+inline intptr_t listenerKey(const O* owner)
+{
     return reinterpret_cast<intptr_t>(owner);
 }

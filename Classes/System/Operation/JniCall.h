@@ -20,13 +20,15 @@ namespace jnicall {
 class LocalStrings {
 public:
     explicit LocalStrings(JNIEnv* env) : m_env(env) {}
-    ~LocalStrings() {
+    ~LocalStrings()
+    {
         for (jstring s : m_refs) m_env->DeleteLocalRef(s);
     }
     LocalStrings(const LocalStrings&) = delete;
     LocalStrings& operator=(const LocalStrings&) = delete;
 
-    jstring operator()(const std::string& text) {
+    jstring operator()(const std::string& text)
+    {
         jstring s = m_env->NewStringUTF(text.c_str());
         m_refs.push_back(s);
         return s;
@@ -42,10 +44,12 @@ private:
 struct Method {
     JniMethodInfo info;
     bool found = false;
-    Method(const char* cls, const char* name, const char* sig) {
+    Method(const char* cls, const char* name, const char* sig)
+    {
         found = JniHelper::getStaticMethodInfo(info, cls, name, sig);
     }
-    ~Method() {
+    ~Method()
+    {
         if (found) info.env->DeleteLocalRef(info.classID);
     }
     Method(const Method&) = delete;
@@ -53,7 +57,8 @@ struct Method {
 };
 
 template <class... A>
-void callVoid(const char* cls, const char* name, const char* sig, const A&... args) {
+void callVoid(const char* cls, const char* name, const char* sig, const A&... args)
+{
     Method m(cls, name, sig);
     if (!m.found) return;
     LocalStrings strings(m.info.env);
@@ -61,7 +66,8 @@ void callVoid(const char* cls, const char* name, const char* sig, const A&... ar
 }
 
 template <class... A>
-int callInt(const char* cls, const char* name, const char* sig, const A&... args) {
+int callInt(const char* cls, const char* name, const char* sig, const A&... args)
+{
     Method m(cls, name, sig);
     if (!m.found) return 0;
     LocalStrings strings(m.info.env);
@@ -69,7 +75,8 @@ int callInt(const char* cls, const char* name, const char* sig, const A&... args
 }
 
 template <class... A>
-bool callBool(const char* cls, const char* name, const char* sig, const A&... args) {
+bool callBool(const char* cls, const char* name, const char* sig, const A&... args)
+{
     Method m(cls, name, sig);
     if (!m.found) return false;
     LocalStrings strings(m.info.env);
@@ -77,7 +84,8 @@ bool callBool(const char* cls, const char* name, const char* sig, const A&... ar
 }
 
 template <class... A>
-std::string callString(const char* cls, const char* name, const char* sig, const A&... args) {
+std::string callString(const char* cls, const char* name, const char* sig, const A&... args)
+{
     Method m(cls, name, sig);
     if (!m.found) return std::string();
     LocalStrings strings(m.info.env);
@@ -94,17 +102,20 @@ std::string callString(const char* cls, const char* name, const char* sig, const
 template <class F>
 class Holder {
 public:
-    void store(F callback) {
+    void store(F callback)
+    {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_callback = std::move(callback);
     }
-    F take() {
+    F take()
+    {
         F out;
         std::lock_guard<std::mutex> lock(m_mutex);
         std::swap(out, m_callback);
         return out;
     }
-    bool empty() const {
+    bool empty() const
+    {
         std::lock_guard<std::mutex> lock(m_mutex);
         return !m_callback;
     }
@@ -114,4 +125,4 @@ private:
     F m_callback;
 };
 
-}  // namespace jnicall
+} // namespace jnicall

@@ -17,9 +17,18 @@ TVXOp_Bundle::Entry& TVXOp_Bundle::entry(const std::string& key)
     return m_entries.back();
 }
 
-void TVXOp_Bundle::putString(const std::string& key, const std::string& value) { entry(key).text = value; }
-void TVXOp_Bundle::putInt(const std::string& key, int value) { entry(key).number = value; }
-void TVXOp_Bundle::putbool(const std::string& key, bool value) { entry(key).flag = value; }
+void TVXOp_Bundle::putString(const std::string& key, const std::string& value)
+{
+    entry(key).text = value;
+}
+void TVXOp_Bundle::putInt(const std::string& key, int value)
+{
+    entry(key).number = value;
+}
+void TVXOp_Bundle::putbool(const std::string& key, bool value)
+{
+    entry(key).flag = value;
+}
 
 std::string TVXOp_Bundle::getString(const std::string& key, const std::string& defaultValue) const
 {

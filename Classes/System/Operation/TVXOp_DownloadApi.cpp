@@ -17,8 +17,8 @@ struct Transfer {
     CURL* curl = nullptr;
     std::string path;
     bool resume = false;
-    bool checked = false;  // the status was looked at (first chunk)
-    bool failed = false;   // the status or a write refused the transfer
+    bool checked = false; // the status was looked at (first chunk)
+    bool failed = false;  // the status or a write refused the transfer
 };
 
 // Appends one chunk; the file is opened, written and closed per chunk. The
@@ -61,8 +61,14 @@ bool finish(bool ok, const std::string& path, TVXOp_DownloadApi::Callback callba
 
 } // namespace
 
-void TVXOp_DownloadApi::setTimeOut(long seconds) { g_timeOut = seconds > 0 ? seconds : 10; }
-long TVXOp_DownloadApi::getTimeOut() { return g_timeOut; }
+void TVXOp_DownloadApi::setTimeOut(long seconds)
+{
+    g_timeOut = seconds > 0 ? seconds : 10;
+}
+long TVXOp_DownloadApi::getTimeOut()
+{
+    return g_timeOut;
+}
 
 std::string TVXOp_DownloadApi::escapeUrl(const std::string& url)
 {

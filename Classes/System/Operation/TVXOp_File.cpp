@@ -7,7 +7,10 @@
 #include "engine/platform/FileUtils.h"
 
 namespace {
-engine::FileUtils* files() { return engine::FileUtils::getInstance(); }
+engine::FileUtils* files()
+{
+    return engine::FileUtils::getInstance();
+}
 } // namespace
 
 std::string TVXOp_File::writePathFor(const std::string& name)
@@ -39,7 +42,10 @@ std::string TVXOp_File::getContent(const std::string& name)
     return std::string(text.c_str());
 }
 
-std::string TVXOp_File::getCachePath() { return files()->getWritablePath(); }
+std::string TVXOp_File::getCachePath()
+{
+    return files()->getWritablePath();
+}
 
 bool TVXOp_File::getContentFromAssetFile(const std::string& name, unsigned char*& data, int& size)
 {
@@ -53,7 +59,10 @@ bool TVXOp_File::getContentFromAssetFile(const std::string& name, unsigned char*
     return true;
 }
 
-bool TVXOp_File::fileIsExists(const std::string& path) { return files()->isFileExist(path); }
+bool TVXOp_File::fileIsExists(const std::string& path)
+{
+    return files()->isFileExist(path);
+}
 
 long long TVXOp_File::getFileSize(const std::string& path)
 {

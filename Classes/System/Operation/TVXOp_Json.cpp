@@ -53,9 +53,8 @@ std::string TVXOp_Json::getString(const rapidjson::Value* document, const rapidj
     return other ? getString(other, key, defaultValue) : defaultValue;
 }
 
-std::string TVXOp_Json::putString(TVXOp_Bundle& bundle, const rapidjson::Value* document,
-                                  const rapidjson::Value* other, const std::string& key,
-                                  const std::string& defaultValue)
+std::string TVXOp_Json::putString(TVXOp_Bundle& bundle, const rapidjson::Value* document, const rapidjson::Value* other,
+                                  const std::string& key, const std::string& defaultValue)
 {
     std::string value = getString(document, other, key, defaultValue);
     bundle.putString(key, value);

@@ -36,9 +36,8 @@ public:
                                  const std::string& defaultValue);
     static std::string getString(const rapidjson::Value* document, const rapidjson::Value* other,
                                  const std::string& key, const std::string& defaultValue);
-    static std::string putString(TVXOp_Bundle& bundle, const rapidjson::Value* document,
-                                 const rapidjson::Value* other, const std::string& key,
-                                 const std::string& defaultValue);
+    static std::string putString(TVXOp_Bundle& bundle, const rapidjson::Value* document, const rapidjson::Value* other,
+                                 const std::string& key, const std::string& defaultValue);
 
 private:
     rapidjson::Document m_doc;

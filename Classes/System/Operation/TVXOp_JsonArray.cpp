@@ -12,7 +12,8 @@ bool TVXOp_JsonArray::parse(const std::string& text)
     if (text.empty()) return false;
     if (text == "[]") return true;
     rapidjson::Document doc;
-    if (!engine::parseJsonText(text, doc) || !doc.IsArray() || doc.Empty() || doc.Size() > static_cast<unsigned>(INT_MAX)) {
+    if (!engine::parseJsonText(text, doc) || !doc.IsArray() || doc.Empty() ||
+        doc.Size() > static_cast<unsigned>(INT_MAX)) {
         return false;
     }
     for (const rapidjson::Value& element : doc.GetArray()) {

@@ -31,7 +31,10 @@ void TVXOp_PushApi::initPush()
     TVXOperation::clearAllPush();
 }
 
-void TVXOp_PushApi::checkPush() { TVXOp_clearEntries(serverPushes()); }
+void TVXOp_PushApi::checkPush()
+{
+    TVXOp_clearEntries(serverPushes());
+}
 
 void TVXOp_PushApi::addLocalPush(int id, const std::string& title, const std::string& text, int time)
 {
@@ -86,7 +89,10 @@ int TVXOp_PushApi::getNextAlarmTime()
     return next;
 }
 
-void TVXOp_PushApi::schedulePushAlarm() { (void)getNextAlarmTime(); }
+void TVXOp_PushApi::schedulePushAlarm()
+{
+    (void)getNextAlarmTime();
+}
 
 void TVXOp_PushApi::removePush(int id, List& list)
 {

@@ -18,8 +18,7 @@ public:
     TVXOp_PushEntry() = default;
     TVXOp_PushEntry(int id, const std::string& pushTitle, const std::string& pushMessage, int time)
         : pushid(id), title(pushTitle), message(pushMessage), showtime(time)
-    {
-    }
+    {}
 
     // Reads the fields; valid when "starttime" <= now <= "endtime" (both
     // read with TVXOp_Utils::getTimeSec, now the device clock).

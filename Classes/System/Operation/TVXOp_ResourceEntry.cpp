@@ -16,8 +16,7 @@ bool TVXOp_ResourceEntry::ParseJsonArray(const TVXOp_JsonArray* array, std::vect
 {
     if (!array) return false;
     TVXOp_clearEntries(list);
-    TVXOp_appendValid(*array, list, [](TVXOp_ResourceEntry& e, const TVXOp_JsonObject* object) {
-        return e.ParseJsonObject(object);
-    });
+    TVXOp_appendValid(*array, list,
+                      [](TVXOp_ResourceEntry& e, const TVXOp_JsonObject* object) { return e.ParseJsonObject(object); });
     return !list.empty();
 }

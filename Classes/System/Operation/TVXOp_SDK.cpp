@@ -10,7 +10,10 @@ std::string TVXOp_SDK::s_appId;
 std::string TVXOp_SDK::s_channel;
 
 namespace {
-void makeDir(const std::string& dir) { ::mkdir(dir.c_str(), 0777); }
+void makeDir(const std::string& dir)
+{
+    ::mkdir(dir.c_str(), 0777);
+}
 } // namespace
 
 std::string TVXOp_SDK::getResourceDir()
@@ -22,8 +25,14 @@ std::string TVXOp_SDK::getResourceDir()
     return dir;
 }
 
-std::string TVXOp_SDK::getChannel() { return s_channel; }
-std::string TVXOp_SDK::getAppId() { return s_appId; }
+std::string TVXOp_SDK::getChannel()
+{
+    return s_channel;
+}
+std::string TVXOp_SDK::getAppId()
+{
+    return s_appId;
+}
 
 int TVXOp_SDK::pushId(const std::string& name)
 {
@@ -38,7 +47,10 @@ void TVXOp_SDK::showPush(const std::string& name, const std::string& title, cons
     TVXOperation::startPush(pushId(name), title, message, time);
 }
 
-void TVXOp_SDK::cancelPush(const std::string& name) { TVXOperation::cancelPush(pushId(name)); }
+void TVXOp_SDK::cancelPush(const std::string& name)
+{
+    TVXOperation::cancelPush(pushId(name));
+}
 
 void TVXOp_SDK::pay(const std::string& chargeId, const std::string& chargeText, int money, const std::string& orderId,
                     std::function<void(int, const std::string&)> onResult)

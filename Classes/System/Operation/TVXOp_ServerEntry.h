@@ -12,9 +12,9 @@ class TVXOp_ServerEntry {
 public:
     int id = 0;
     std::string name;
-    std::string ip;  // numeric IPv4 address
+    std::string ip; // numeric IPv4 address
     int port = 0;
-    int status = 0;  // 0 new, 1 full, 2 maintenance, 3 closed
+    int status = 0; // 0 new, 1 full, 2 maintenance, 3 closed
 
     // Reads the fields; valid when id, name, ip and port are all set.
     bool parseJsonObject(const TVXOp_JsonObject* object);
@@ -24,8 +24,7 @@ public:
     // there is a latest array, every latest element likewise, keeping those
     // valid and whose id is a listed server. True otherwise.
     static bool parseJsonArray(const TVXOp_JsonArray* servers, const TVXOp_JsonArray* latest,
-                               std::vector<TVXOp_ServerEntry*>& serverList,
-                               std::vector<TVXOp_UserServer*>& latestList);
+                               std::vector<TVXOp_ServerEntry*>& serverList, std::vector<TVXOp_UserServer*>& latestList);
     static bool isInServerList(const std::vector<TVXOp_ServerEntry*>& list, int id);
     // "新区", "爆满", "维护中", "已关闭" for 0..3, "" otherwise.
     std::string getStatus() const;

@@ -7,7 +7,7 @@ class TVXOp_JsonObject;
 
 class TVXOp_UserServer {
 public:
-    int id = 0;  // a server id
+    int id = 0; // a server id
     int level = 0;
     std::string name;
     std::string plane;

@@ -44,7 +44,10 @@ const NameTable& nameTable()
 
 // ---- Time and text -------------------------------------------------------------
 
-int TVXOp_Utils::systemTimeInSec() { return static_cast<int>(Util::getDeviceTime()); }
+int TVXOp_Utils::systemTimeInSec()
+{
+    return static_cast<int>(Util::getDeviceTime());
+}
 
 int TVXOp_Utils::getTimeSec(const std::string& text)
 {
@@ -77,7 +80,10 @@ std::string TVXOp_Utils::replaceString(std::string& text, const std::string& fro
     return text;
 }
 
-std::string TVXOp_Utils::keyStr(const std::string& key) { return "\"" + key + "\""; }
+std::string TVXOp_Utils::keyStr(const std::string& key)
+{
+    return "\"" + key + "\"";
+}
 
 std::string TVXOp_Utils::keyValue_Str(const std::string& key, const std::string& value)
 {
@@ -99,7 +105,10 @@ std::string TVXOp_Utils::encFileName(const std::string& name)
     return out;
 }
 
-std::string TVXOp_Utils::decFileName(const std::string& name) { return encFileName(name); }
+std::string TVXOp_Utils::decFileName(const std::string& name)
+{
+    return encFileName(name);
+}
 
 bool TVXOp_Utils::xorEncDec(const unsigned char* data, int length, const std::string& key, unsigned char*& out,
                             int& outLength)
@@ -148,7 +157,10 @@ void TVXOp_Utils::installFileLookup(const std::string& resourceDir)
 
 // ---- Files ---------------------------------------------------------------------------------
 
-bool TVXOp_Utils::fileIsExist(const std::string& path) { return engine::FileUtils::getInstance()->isFileExist(path); }
+bool TVXOp_Utils::fileIsExist(const std::string& path)
+{
+    return engine::FileUtils::getInstance()->isFileExist(path);
+}
 
 std::string TVXOp_Utils::getFileContent(const std::string& path)
 {
@@ -167,7 +179,8 @@ bool TVXOp_Utils::saveDataToFile(const std::string& path, const unsigned char* d
     }
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
-    bool ok = length == 0 || std::fwrite(data, 1, static_cast<std::size_t>(length), file) == static_cast<std::size_t>(length);
+    bool ok =
+        length == 0 || std::fwrite(data, 1, static_cast<std::size_t>(length), file) == static_cast<std::size_t>(length);
     if (std::fclose(file) != 0) ok = false;
     return ok;
 }

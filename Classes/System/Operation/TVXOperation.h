@@ -38,14 +38,14 @@ public:
     static void loginBy3RD(const std::string& type, LoginCallback callback);
     static void loginFast(const std::string& type, LoginCallback callback);
     static void showExitDialog(ExitCallback callback);
-    static void pay(const std::string& chargeId, const std::string& productText, int price,
-                    const std::string& orderId, const std::string& accountId, const std::string& name,
-                    const std::string& grade, PayCallback callback);
+    static void pay(const std::string& chargeId, const std::string& productText, int price, const std::string& orderId,
+                    const std::string& accountId, const std::string& name, const std::string& grade,
+                    PayCallback callback);
 };
 
 // Called by the Java side, on any thread, with its answers.
 extern "C" void Java_com_tvx_operation_OpSDK_nativePayCallback(JNIEnv* env, jclass cls, jint code, jstring message);
 extern "C" void Java_com_tvx_operation_OpSDK_nativeExitCallback(JNIEnv* env, jclass cls, jint answer);
-extern "C" void Java_com_tvx_operation_OpSDK_nativeLoginCallback(JNIEnv* env, jclass cls, jint code,
-                                                                jstring loginType, jstring uid3rd, jstring nickname,
-                                                                jint gender, jstring iconUrl, jstring uid);
+extern "C" void Java_com_tvx_operation_OpSDK_nativeLoginCallback(JNIEnv* env, jclass cls, jint code, jstring loginType,
+                                                                 jstring uid3rd, jstring nickname, jint gender,
+                                                                 jstring iconUrl, jstring uid);

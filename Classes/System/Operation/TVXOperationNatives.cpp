@@ -9,11 +9,15 @@
 
 namespace {
 
-void post(std::function<void()> task) { ThreadMgr::getInstance()->runOnGameThread(std::move(task), -1); }
+void post(std::function<void()> task)
+{
+    ThreadMgr::getInstance()->runOnGameThread(std::move(task), -1);
+}
 
-}  // namespace
+} // namespace
 
-extern "C" void Java_com_tvx_operation_OpSDK_nativePayCallback(JNIEnv*, jclass, jint code, jstring message) {
+extern "C" void Java_com_tvx_operation_OpSDK_nativePayCallback(JNIEnv*, jclass, jint code, jstring message)
+{
     if (gOnPayCallback.empty()) return;
     std::string text = JniHelper::jstring2string(message);
     TVXOperation::PayCallback callback = gOnPayCallback.take();
@@ -21,7 +25,8 @@ extern "C" void Java_com_tvx_operation_OpSDK_nativePayCallback(JNIEnv*, jclass, 
     post([callback, code, text]() { callback(code, text); });
 }
 
-extern "C" void Java_com_tvx_operation_OpSDK_nativeExitCallback(JNIEnv*, jclass, jint answer) {
+extern "C" void Java_com_tvx_operation_OpSDK_nativeExitCallback(JNIEnv*, jclass, jint answer)
+{
     TVXOperation::ExitCallback callback = gOnExitCallback.take();
     if (!callback) return;
     const bool leave = answer != 0;
@@ -29,8 +34,9 @@ extern "C" void Java_com_tvx_operation_OpSDK_nativeExitCallback(JNIEnv*, jclass,
 }
 
 extern "C" void Java_com_tvx_operation_OpSDK_nativeLoginCallback(JNIEnv*, jclass, jint code, jstring loginType,
-                                                                jstring uid3rd, jstring nickname, jint gender,
-                                                                jstring iconUrl, jstring uid) {
+                                                                 jstring uid3rd, jstring nickname, jint gender,
+                                                                 jstring iconUrl, jstring uid)
+{
     if (gLoginCallback.empty()) return;
     std::string type = JniHelper::jstring2string(loginType);
     std::string providerUid = JniHelper::jstring2string(uid3rd);

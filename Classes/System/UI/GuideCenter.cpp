@@ -5,13 +5,19 @@
 
 GuideCenter* GuideCenter::getInstance()
 {
-    static GuideCenter* instance = new GuideCenter();   // lives for the process
+    static GuideCenter* instance = new GuideCenter(); // lives for the process
     return instance;
 }
 
-void GuideCenter::reset() { *this = GuideCenter(); }
+void GuideCenter::reset()
+{
+    *this = GuideCenter();
+}
 
-bool GuideCenter::stepShowing() { return m_guideOn && m_showing; }
+bool GuideCenter::stepShowing()
+{
+    return m_guideOn && m_showing;
+}
 
 bool GuideCenter::onTouchBegan(const engine::Vec2& point)
 {
@@ -66,9 +72,15 @@ bool GuideCenter::isTouchedWidgetValid(BaseElement* /*element*/)
     return widget && widget->isFocused();
 }
 
-void GuideCenter::pause() { m_paused = true; }
+void GuideCenter::pause()
+{
+    m_paused = true;
+}
 
-void GuideCenter::resume() { m_paused = false; }
+void GuideCenter::resume()
+{
+    m_paused = false;
+}
 
 void GuideCenter::showGuide(const std::function<void()>& callback)
 {
@@ -83,7 +95,10 @@ void GuideCenter::startParagraph(int n, const std::function<void()>& callback)
     m_callback = callback;
 }
 
-void GuideCenter::checkGuide() { ++m_checks; }
+void GuideCenter::checkGuide()
+{
+    ++m_checks;
+}
 
 void GuideCenter::showStep(const Step& step)
 {

@@ -20,16 +20,16 @@ class BaseElement;
 namespace engine {
 namespace ui {
 class Widget;
-}
+} // namespace ui
 } // namespace engine
 
 class GuideCenter {
 public:
     struct Step {
-        engine::WeakRef<BaseElement> element;           // the highlighted element, or none
-        engine::WeakRef<engine::ui::Widget> widget;     // the highlighted widget, or none
-        bool hasTarget = false;                         // the step names a target
-        engine::Rect allowedArea;                       // empty: every touch passes
+        engine::WeakRef<BaseElement> element;       // the highlighted element, or none
+        engine::WeakRef<engine::ui::Widget> widget; // the highlighted widget, or none
+        bool hasTarget = false;                     // the step names a target
+        engine::Rect allowedArea;                   // empty: every touch passes
     };
 
     static GuideCenter* getInstance();

@@ -2,4 +2,7 @@
 
 #include "engine/platform/Log.h"
 
-void PlayerLevelUp::create() { engine::logDebug("PlayerLevelUp::create"); }
+void PlayerLevelUp::create()
+{
+    engine::logDebug("PlayerLevelUp::create");
+}

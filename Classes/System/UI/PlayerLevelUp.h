@@ -7,4 +7,4 @@ namespace PlayerLevelUp {
 // Creates and shows the level-up screen on the running scene.
 void create();
 
-}  // namespace PlayerLevelUp
+} // namespace PlayerLevelUp

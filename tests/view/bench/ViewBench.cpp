@@ -19,7 +19,8 @@ namespace {
 
 using namespace engine;
 
-void writeSolid(const std::string& path, int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+void writeSolid(const std::string& path, int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+{
     std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
     for (size_t i = 0; i < px.size(); i += 4) px[i] = r, px[i + 1] = g, px[i + 2] = b, px[i + 3] = a;
     stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4);
@@ -28,7 +29,8 @@ void writeSolid(const std::string& path, int w, int h, uint8_t r, uint8_t g, uin
 struct BattleScene {
     std::filesystem::path dir;
     Scene* scene = nullptr;
-    BattleScene() {
+    BattleScene()
+    {
         dir = std::filesystem::temp_directory_path() / "vireth-view-bench";
         std::filesystem::create_directories(dir);
         writeSolid((dir / "plane.png").string(), 32, 32, 200, 200, 220, 255);
@@ -47,21 +49,24 @@ struct BattleScene {
             scene->addChild(s);
         }
     }
-    ~BattleScene() {
+    ~BattleScene()
+    {
         Director::destroyInstance();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
 };
 
-AffineTransform frameMapping() {
+AffineTransform frameMapping()
+{
     AffineTransform t;
     t.d = -1.0f;
     t.ty = 800.0f;
     return t;
 }
 
-void BM_DrawBattleScene(benchmark::State& state) {
+void BM_DrawBattleScene(benchmark::State& state)
+{
     BattleScene battle;
     view::SceneRenderer renderer;
     view::Canvas canvas(480, 800);
@@ -74,7 +79,8 @@ void BM_DrawBattleScene(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawBattleScene)->Unit(benchmark::kMillisecond);
 
-void BM_ClearFrameBaseline(benchmark::State& state) {
+void BM_ClearFrameBaseline(benchmark::State& state)
+{
     view::Canvas canvas(480, 800);
     for (auto _ : state) {
         canvas.clear(0, 0, 0, 255);

@@ -22,9 +22,15 @@ bool CCAttractByTarget::init(float duration, float radius)
     return true;
 }
 
-CCAttractByTarget::~CCAttractByTarget() { dropAccelerate(); }
+CCAttractByTarget::~CCAttractByTarget()
+{
+    dropAccelerate();
+}
 
-BaseElement* CCAttractByTarget::getDestElement(BaseElement* element) const { return element->getTargetForUse(); }
+BaseElement* CCAttractByTarget::getDestElement(BaseElement* element) const
+{
+    return element->getTargetForUse();
+}
 
 void CCAttractByTarget::startWithTarget(engine::Node* target)
 {
@@ -111,4 +117,7 @@ CCAttractByOwner* CCAttractByOwner::create(float duration, float radius)
     return engine::autoreleased(action);
 }
 
-BaseElement* CCAttractByOwner::getDestElement(BaseElement* element) const { return element->getOwner(); }
+BaseElement* CCAttractByOwner::getDestElement(BaseElement* element) const
+{
+    return element->getOwner();
+}

@@ -45,7 +45,7 @@ private:
 
     float m_directionRad = 0.0f;
     bool m_attracted = false;
-    CCAccelerateTo* m_accelerate = nullptr;   // retained while attracted
+    CCAccelerateTo* m_accelerate = nullptr; // retained while attracted
     float m_radius = -1.0f;
 };
 

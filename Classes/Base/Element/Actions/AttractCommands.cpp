@@ -9,9 +9,18 @@ namespace attract_commands {
 
 namespace {
 // The duration of the open-ended commands: -1 runs until the action's own end.
-float openDuration(const Params& p) { return BaseElement::parseParam(p, 0, -1.0f); }
-float argF(const Params& p, int i, float def) { return BaseElement::parseParam(p, i, def); }
-int argI(const Params& p, int i, int def) { return BaseElement::parseParam(p, i, def); }
+float openDuration(const Params& p)
+{
+    return BaseElement::parseParam(p, 0, -1.0f);
+}
+float argF(const Params& p, int i, float def)
+{
+    return BaseElement::parseParam(p, i, def);
+}
+int argI(const Params& p, int i, int def)
+{
+    return BaseElement::parseParam(p, i, def);
+}
 } // namespace
 
 engine::Action* stretchToTarget(BaseElement&, const Params& p, const Named&)
@@ -62,9 +71,9 @@ engine::Action* syncHpWithOwner(BaseElement&, const Params& p, const Named&)
 
 engine::Action* constraitPosInAxis(BaseElement&, const Params& p, const Named&)
 {
-    return CCConstraitPosInAxis::create(openDuration(p),
-                                        CCConstraitPosInAxis::axisFromName(BaseElement::parseParam(p, 1, std::string())),
-                                        argF(p, 2, 0.0f));
+    return CCConstraitPosInAxis::create(
+        openDuration(p), CCConstraitPosInAxis::axisFromName(BaseElement::parseParam(p, 1, std::string())),
+        argF(p, 2, 0.0f));
 }
 
 engine::Action* constraitPosInParent(BaseElement&, const Params& p, const Named&)

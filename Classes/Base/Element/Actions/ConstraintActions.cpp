@@ -29,7 +29,10 @@ bool CCConstraitPosInAxis::init(float duration, Axis axis, float value)
     return true;
 }
 
-CCConstraitPosInAxis::~CCConstraitPosInAxis() { unregister(); }
+CCConstraitPosInAxis::~CCConstraitPosInAxis()
+{
+    unregister();
+}
 
 void CCConstraitPosInAxis::startWithTarget(engine::Node* target)
 {
@@ -55,7 +58,10 @@ void CCConstraitPosInAxis::onEvent(BaseElement* sender)
         element->setPositionY(m_value);
 }
 
-void CCConstraitPosInAxis::step(float dt) { advanceElapsed(dt); }
+void CCConstraitPosInAxis::step(float dt)
+{
+    advanceElapsed(dt);
+}
 
 void CCConstraitPosInAxis::unregister()
 {
@@ -78,7 +84,10 @@ CCConstraitPosInParent* CCConstraitPosInParent::create(float duration)
     return engine::autoreleased(action);
 }
 
-bool CCConstraitPosInParent::init(float duration) { return initWithDuration(duration); }
+bool CCConstraitPosInParent::init(float duration)
+{
+    return initWithDuration(duration);
+}
 
 void CCConstraitPosInParent::startWithTarget(engine::Node* target)
 {

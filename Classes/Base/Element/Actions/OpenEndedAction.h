@@ -47,7 +47,8 @@ protected:
     static void listenToUpdates(Self* self, BaseElement* element)
     {
         element->setEventListener(
-            kUpdatedEvent, whileAlive(self, [](Self* a, BaseElement* sender, const std::string&) { a->onEvent(sender); }),
+            kUpdatedEvent,
+            whileAlive(self, [](Self* a, BaseElement* sender, const std::string&) { a->onEvent(sender); }),
             self->listenerKey());
     }
     // Removes the action's "updated" listener from `element`.

@@ -16,8 +16,8 @@ CCCreateIn* CCCreateIn::createFromCall(const Exp& call, BaseElement* creator)
 {
     for (const CName& ref : call.cnames) {
         if (ElementFactory::getElementDataByCName(ref.key, ref.group)) continue;
-        engine::logError("element %s: %s(...) names no element data \"%s\"",
-                         creator ? creator->getCName().c_str() : "", call.cmdName.c_str(), ref.key.c_str());
+        engine::logError("element %s: %s(...) names no element data \"%s\"", creator ? creator->getCName().c_str() : "",
+                         call.cmdName.c_str(), ref.key.c_str());
     }
     const float d = call.createDuration;
     const std::string& pattern = call.patternName;
@@ -71,11 +71,20 @@ CCCreateIn::~CCCreateIn()
     if (m_data) m_data->release();
 }
 
-void CCCreateIn::onParseParams() { m_total = 1; }
+void CCCreateIn::onParseParams()
+{
+    m_total = 1;
+}
 
-int CCCreateIn::paramInt(int index, int def) const { return BaseElement::parseParam(m_params, index, def); }
+int CCCreateIn::paramInt(int index, int def) const
+{
+    return BaseElement::parseParam(m_params, index, def);
+}
 
-float CCCreateIn::paramFloat(int index, float def) const { return BaseElement::parseParam(m_params, index, def); }
+float CCCreateIn::paramFloat(int index, float def) const
+{
+    return BaseElement::parseParam(m_params, index, def);
+}
 
 void CCCreateIn::startWithTarget(engine::Node* target)
 {
@@ -91,9 +100,15 @@ void CCCreateIn::update(float t)
     onCreateElements(t);
 }
 
-bool CCCreateIn::isDone() const { return m_duration <= FLT_EPSILON || m_elapsed >= m_duration; }
+bool CCCreateIn::isDone() const
+{
+    return m_duration <= FLT_EPSILON || m_elapsed >= m_duration;
+}
 
-void CCCreateIn::onCreateElements(float /*t*/) { createElement(); }
+void CCCreateIn::onCreateElements(float /*t*/)
+{
+    createElement();
+}
 
 void CCCreateIn::createUpTo(float t)
 {
@@ -106,11 +121,17 @@ void CCCreateIn::createUpTo(float t)
     }
 }
 
-BaseElement* CCCreateIn::createAt(int /*index*/) { return createElement(); }
+BaseElement* CCCreateIn::createAt(int /*index*/)
+{
+    return createElement();
+}
 
 void CCCreateIn::placeElement(BaseElement* /*element*/, int /*index*/) {}
 
-BaseElement* CCCreateIn::createElement() { return createElement(m_data, m_iname); }
+BaseElement* CCCreateIn::createElement()
+{
+    return createElement(m_data, m_iname);
+}
 
 BaseElement* CCCreateIn::createElement(const CName& ref)
 {
@@ -127,7 +148,10 @@ BaseElement* CCCreateIn::createElement(const ElementData* data, const std::strin
     return element;
 }
 
-void CCCreateIn::applyInitParams(BaseElement* element) { element->applyInitParams(m_initParams); }
+void CCCreateIn::applyInitParams(BaseElement* element)
+{
+    element->applyInitParams(m_initParams);
+}
 
 engine::Ref* CCCreateIn::creationMarker() const
 {

@@ -102,7 +102,7 @@ protected:
     int paramInt(int index, int def) const;
     float paramFloat(int index, float def) const;
 
-    ElementData* m_data = nullptr;   // counted reference
+    ElementData* m_data = nullptr; // counted reference
     std::string m_iname;
     std::vector<InitParam> m_initParams;
     std::vector<Param> m_params;

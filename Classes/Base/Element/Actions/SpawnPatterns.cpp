@@ -16,7 +16,10 @@ void moveBy(BaseElement* element, float dx, float dy)
     element->setPosition(element->getPosition() + engine::Vec2(dx, dy));
 }
 
-long draw() { return Random::next(); }
+long draw()
+{
+    return Random::next();
+}
 
 // A new spawn action of a pattern, initialised with the create arguments.
 template <typename T, typename Refs>
@@ -31,7 +34,10 @@ T* initialised(T* action, float duration, const Refs& refs, const std::vector<Pa
 
 // ---- the frames of the patterns ----
 
-void CCPatternCreateIn::onCreateElements(float t) { createUpTo(t); }
+void CCPatternCreateIn::onCreateElements(float t)
+{
+    createUpTo(t);
+}
 
 bool CCGroupCreateIn::init(float duration, const std::vector<CName>& refs, const std::vector<Param>& params,
                            const std::vector<InitParam>& initParams, const std::string& where)
@@ -85,8 +91,7 @@ void CCDivergentCreateIn::placeElement(BaseElement* element, int i)
         float ai = (static_cast<float>(m_fromAngle) + own + static_cast<float>(step * i)) * kPi / 180.0f;
         moveBy(element, -r * cosf(a0) + r * cosf(ai), -r * sinf(a0) + r * sinf(ai));
     }
-    if (!m_xOffsets.empty())
-        moveBy(element, m_xOffsets[i % m_xOffsets.size()], m_yOffsets[i % m_yOffsets.size()]);
+    if (!m_xOffsets.empty()) moveBy(element, m_xOffsets[i % m_xOffsets.size()], m_yOffsets[i % m_yOffsets.size()]);
     element->setDirection(own + static_cast<float>(m_fromAngle + step * i));
 }
 
@@ -143,8 +148,7 @@ void CCGridCreateIn::placeElement(BaseElement* element, int i)
 
 CCOffsetGroupCreateIn* CCOffsetGroupCreateIn::create(float duration, const std::vector<CName>& refs,
                                                      const std::vector<Param>& params,
-                                                     const std::vector<InitParam>& initParams,
-                                                     const std::string& where)
+                                                     const std::vector<InitParam>& initParams, const std::string& where)
 {
     return initialised(new CCOffsetGroupCreateIn(), duration, refs, params, initParams, where);
 }
@@ -174,7 +178,10 @@ void CCOffsetGroupCreateIn::startWithTarget(engine::Node* target)
     m_refs.swap(order);
 }
 
-BaseElement* CCOffsetGroupCreateIn::createAt(int i) { return createElement(m_refs[static_cast<size_t>(i)]); }
+BaseElement* CCOffsetGroupCreateIn::createAt(int i)
+{
+    return createElement(m_refs[static_cast<size_t>(i)]);
+}
 
 void CCOffsetGroupCreateIn::placeElement(BaseElement* element, int i)
 {
@@ -221,7 +228,7 @@ void CCRatioGroupCreateIn::startWithTarget(engine::Node* target)
         m_total = 0;
         for (size_t k = 0; k < m_refs.size() && k < m_counts.size(); ++k) m_total += m_counts[k];
     } else {
-        m_total = 0;   // the ratios hit no reference: this run creates nothing
+        m_total = 0; // the ratios hit no reference: this run creates nothing
     }
 }
 

@@ -20,9 +20,15 @@ bool CCSyncPosWithOwner::init(float duration, float factor)
     return true;
 }
 
-CCSyncPosWithOwner::~CCSyncPosWithOwner() { dropRegistrations(); }
+CCSyncPosWithOwner::~CCSyncPosWithOwner()
+{
+    dropRegistrations();
+}
 
-BaseElement* CCSyncPosWithOwner::getSyncElem(BaseElement* element) const { return element->getOwner(); }
+BaseElement* CCSyncPosWithOwner::getSyncElem(BaseElement* element) const
+{
+    return element->getOwner();
+}
 
 BaseElement* CCSyncPosWithOwner::liveFollowed() const
 {
@@ -80,7 +86,8 @@ void CCSyncPosWithOwner::partnerGone()
 void CCSyncPosWithOwner::dropRegistrations()
 {
     if (BaseElement* followed = m_followed.get()) stopListeningToUpdates(followed);
-    if (BaseElement* element = m_element.get()) element->setOnRemoveListener(BaseElement::RemoveCallback(), listenerKey());
+    if (BaseElement* element = m_element.get())
+        element->setOnRemoveListener(BaseElement::RemoveCallback(), listenerKey());
     m_followed = nullptr;
     m_element = nullptr;
 }
@@ -122,7 +129,10 @@ SyncPosWithContactTarget* SyncPosWithContactTarget::create(float duration, float
     return engine::autoreleased(action);
 }
 
-BaseElement* SyncPosWithContactTarget::getSyncElem(BaseElement* element) const { return element->getContactTarget(); }
+BaseElement* SyncPosWithContactTarget::getSyncElem(BaseElement* element) const
+{
+    return element->getContactTarget();
+}
 
 // ---- OwnerSyncAction ----
 

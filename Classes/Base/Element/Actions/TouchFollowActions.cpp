@@ -15,11 +15,17 @@ CCSyncPosWithTouch::GuideFilter& guideFilter()
     return filter;
 }
 
-float clampTo(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
+float clampTo(float v, float lo, float hi)
+{
+    return std::min(std::max(v, lo), hi);
+}
 
 } // namespace
 
-void CCSyncPosWithTouch::setGuideFilter(GuideFilter filter) { guideFilter() = std::move(filter); }
+void CCSyncPosWithTouch::setGuideFilter(GuideFilter filter)
+{
+    guideFilter() = std::move(filter);
+}
 
 // ---- CCSyncPosWithTouch ----
 
@@ -38,7 +44,10 @@ bool CCSyncPosWithTouch::init(float duration, float factor, const engine::Vec2& 
     return true;
 }
 
-CCSyncPosWithTouch::~CCSyncPosWithTouch() { unregister(); }
+CCSyncPosWithTouch::~CCSyncPosWithTouch()
+{
+    unregister();
+}
 
 void CCSyncPosWithTouch::startWithTarget(engine::Node* target)
 {
