@@ -12,13 +12,8 @@
 // in a desktop window at real time (mouse: touch id 0; Escape: the back key);
 // without a display it says so and exits 2. Without either nothing is drawn.
 //
-// Input script: one event per line, "F touch_began X Y [ID]", "F touch_moved X Y [ID]",
-// "F touch_ended X Y [ID]", "F touch_cancelled X Y [ID]" or "F back"; F is the
-// frame (1-based) before which the event is delivered, X and Y are design
-// coordinates, ID defaults to 0. Blank lines and lines starting with '#' are
-// skipped. Lines may come in any frame order; events of one frame are
-// delivered in file order. Events for frames after the last one stepped are
-// reported as not delivered.
+// Input script: see host/InputScript.h. Events for frames after the last one
+// stepped are reported as not delivered.
 
 #include <algorithm>
 #include <cerrno>
@@ -35,6 +30,7 @@
 
 #include "Base/App/AppMain.h"
 #include "Base/Element/BaseElement.h"
+#include "host/InputScript.h"
 #include "Window.h"
 #include "engine/view/PngFile.h"
 #include "engine/view/SceneRenderer.h"
@@ -44,12 +40,8 @@
 
 namespace {
 
-struct InputEvent {
-    unsigned long frame = 0;
-    std::string kind;
-    float x = 0.0f, y = 0.0f;
-    int id = 0;
-};
+using host::InputEvent;
+using host::parseInt;
 
 struct Options {
     int width = 480;
@@ -66,16 +58,6 @@ void usage() {
     std::fprintf(stderr,
                  "usage: vireth [--size WxH] [--frames N] [--assets DIR] [--writable DIR] [--input FILE]\n"
                  "              [--screenshot FRAME:FILE]... [--window]\n");
-}
-
-bool parseInt(const std::string& text, long& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (!end || *end != '\0' || errno == ERANGE) return false;
-    out = v;
-    return true;
 }
 
 bool parseSize(const std::string& text, int& w, int& h) {
@@ -150,54 +132,6 @@ bool parseOptions(int argc, char** argv, Options& o) {
     return true;
 }
 
-bool readInput(const std::string& path, std::vector<InputEvent>& events) {
-    std::error_code ec;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(path, ec)) in.open(path);
-    if (!in.is_open()) {
-        std::fprintf(stderr, "vireth: cannot read input script '%s'\n", path.c_str());
-        return false;
-    }
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(in, line)) {
-        ++lineNo;
-        std::istringstream ls(line);
-        ls.imbue(std::locale::classic());
-        InputEvent e;
-        std::string first;
-        if (!(ls >> first) || first[0] == '#') continue;
-        long frame = 0;
-        bool ok = parseInt(first, frame) && frame >= 1 && static_cast<bool>(ls >> e.kind);
-        e.frame = static_cast<unsigned long>(frame);
-        if (ok && e.kind == "back") {
-            std::string extra;
-            ok = !(ls >> extra);
-        } else if (ok && (e.kind == "touch_began" || e.kind == "touch_moved" || e.kind == "touch_ended" ||
-                          e.kind == "touch_cancelled")) {
-            ok = static_cast<bool>(ls >> e.x >> e.y);
-            std::string id, extra;
-            if (ok && ls >> id) {
-                long v = 0;
-                ok = parseInt(id, v) && v >= INT_MIN && v <= INT_MAX;
-                e.id = static_cast<int>(v);
-            }
-            if (ok && ls >> extra) ok = false;
-        } else {
-            ok = false;
-        }
-        if (!ok) {
-            std::fprintf(stderr, "vireth: %s:%d: bad input line '%s'\n", path.c_str(), lineNo, line.c_str());
-            return false;
-        }
-        events.push_back(e);
-    }
-    // Lines may come in any frame order; one frame's events keep file order.
-    std::stable_sort(events.begin(), events.end(),
-                     [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
-    return true;
-}
-
 void deliver(const InputEvent& e) {
     engine::Director* d = engine::Director::getInstance();
     engine::Vec2 p(e.x, e.y);
@@ -223,7 +157,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<InputEvent> events;
-    if (!opt.input.empty() && !readInput(opt.input, events)) return 2;
+    if (!opt.input.empty() && !host::readInputScript(opt.input, events)) return 2;
 
     {
         std::error_code ec;

@@ -10,6 +10,7 @@ PACKAGES=(
   rapidjson-dev lua-cjson-dev
   zlib1g-dev libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang clang-format libclang-rt-14-dev
   libstb-dev libfreetype-dev libsdl2-dev fonts-wqy-microhei xvfb xauth
 )
 

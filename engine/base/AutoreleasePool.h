@@ -3,6 +3,7 @@
 // Director::stepFrame drains the pool as the last step of each frame. Tests
 // that work without frames may drain it themselves.
 
+#include <cstddef>
 #include <vector>
 
 namespace engine {

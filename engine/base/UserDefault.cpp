@@ -1,6 +1,6 @@
 #include "engine/base/UserDefault.h"
 
-#include <rapidjson/error/en.h>
+#include "engine/platform/JsonText.h"
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
@@ -49,10 +49,9 @@ void UserDefault::load()
     std::string text = FileUtils::getInstance()->getStringFromFile(m_filePath);
     if (text.empty()) return;
     rapidjson::Document parsed;
-    parsed.Parse(text.c_str(), text.size());
-    if (parsed.HasParseError() || !parsed.IsObject()) {
-        logError("UserDefault: ignoring damaged settings file %s (%s)", m_filePath.c_str(),
-                 parsed.HasParseError() ? rapidjson::GetParseError_En(parsed.GetParseError()) : "not an object");
+    std::string reason = "not an object";
+    if (!parseJsonText(text, parsed, &reason) || !parsed.IsObject()) {
+        logError("UserDefault: ignoring damaged settings file %s (%s)", m_filePath.c_str(), reason.c_str());
         return;
     }
     auto& alloc = m_doc.GetAllocator();
@@ -90,7 +89,9 @@ int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) cons
 float UserDefault::getFloatForKey(const std::string& key, float defaultValue) const
 {
     const rapidjson::Value* v = find(key);
-    return (v && v->IsNumber()) ? static_cast<float>(v->GetDouble()) : defaultValue;
+    float value = defaultValue;
+    if (v && v->IsNumber()) doubleToFloat(v->GetDouble(), value);
+    return value;
 }
 
 double UserDefault::getDoubleForKey(const std::string& key, double defaultValue) const

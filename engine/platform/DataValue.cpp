@@ -1,5 +1,7 @@
 #include "engine/platform/DataValue.h"
 
+#include "engine/platform/JsonText.h"
+
 #include <clocale>
 #include <cstdlib>
 #include <sstream>
@@ -37,10 +39,16 @@ int DataValue::asInt(int def) const
     switch (m_type) {
     case Type::Bool:
     case Type::Integer: return static_cast<int>(m_int);
-    case Type::Real: return static_cast<int>(m_real);
+    case Type::Real: {
+        int i = def;
+        doubleToInt(m_real, i);
+        return i;
+    }
     case Type::Text: {
         double d = 0.0;
-        return parseCDouble(m_text, d) ? static_cast<int>(d) : def;
+        int i = def;
+        if (parseCDouble(m_text, d)) doubleToInt(d, i);
+        return i;
     }
     default: return def;
     }
@@ -60,7 +68,12 @@ double DataValue::asDouble(double def) const
     }
 }
 
-float DataValue::asFloat(float def) const { return static_cast<float>(asDouble(def)); }
+float DataValue::asFloat(float def) const
+{
+    float f = def;
+    doubleToFloat(asDouble(def), f);
+    return f;
+}
 
 std::string DataValue::asString(const std::string& def) const
 {

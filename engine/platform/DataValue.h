@@ -35,7 +35,8 @@ public:
     bool isText() const { return m_type == Type::Text; }
     bool isNumber() const { return m_type == Type::Integer || m_type == Type::Real; }
 
-    // Numbers convert to one another; a text converts in the C locale; else the default.
+    // Numbers convert to one another; a text converts in the C locale; else the
+    // default. A number outside the asked type's range also gives the default.
     bool asBool(bool def = false) const;
     int asInt(int def = 0) const;
     float asFloat(float def = 0.0f) const;

@@ -4,7 +4,7 @@
 #include "engine/platform/ResourceLog.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+#include "engine/platform/JsonText.h"
 
 
 namespace engine {
@@ -33,13 +33,7 @@ static DataValue convert(const rapidjson::Value& v)
 bool JsonData::parse(const std::string& text, DataValue& out, std::string* error)
 {
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError()) {
-        if (error)
-            *error = std::string(rapidjson::GetParseError_En(doc.GetParseError())) + " at byte " +
-                     std::to_string(doc.GetErrorOffset());
-        return false;
-    }
+    if (!parseJsonText(text, doc, error)) return false;
     out = convert(doc);
     return true;
 }

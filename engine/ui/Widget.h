@@ -36,7 +36,7 @@ public:
     ~Widget() override;
 
     // Kind name as in layout files ("Widget", "Panel", "Button", ...).
-    virtual std::string getDescription() const { return "Widget"; }
+    std::string getDescription() const override { return "Widget"; }
 
     // First widget of that name in the tree below (depth first, children in
     // order), or this widget itself when it has the name; none otherwise.

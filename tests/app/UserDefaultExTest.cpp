@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include "../platform/ScratchDir.h"
+#include "support/DeepJson.h"
 #include "Base/App/CCUserDefaultEx.h"
 #include "Base/App/SharedConstants.h"
 #include "Base/App/Util.h"
@@ -94,9 +95,10 @@ TEST_F(UserDefaultExTest, EveryTypeRoundTrips)
 
 TEST_F(UserDefaultExTest, MissingDamagedOrWrongShapedFileStartsEmpty)
 {
-    const std::string contents[] = {"", std::string("\0{}", 3), "{ broken", "[1, 2]", "42"};
+    const std::string contents[] = {"",       std::string("\0{}", 3),        "{ broken",
+                                    "[1, 2]", "42", testsupport::deepJsonObject(), testsupport::deepJsonArray()};
     for (const std::string& content : contents) {
-        SCOPED_TRACE(content);
+        SCOPED_TRACE(content.substr(0, 40));
         testsupport::writeFile(path, content);
         testsupport::LogCapture log;
         CCUserDefaultEx* ud = reopen();

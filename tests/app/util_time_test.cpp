@@ -136,6 +136,13 @@ TEST_F(UtilTime, TimeFromStrReadsLocalStandardTime)
         {"1970-01-01/08:00:00", 0},
         {"", 0},
         {"garbage", 0}, // year 0 lies outside the 32-bit range
+        {" 2024-03-15/ 12:00:00", kNoonShanghai}, // blanks before a number, as sscanf
+        {"2024-03-15/12:00:+59", kNoonShanghai + 59},
+        // A digit run past the int range gives 0, whichever field it is in.
+        {"99999999999-03-15/12:00:00", 0},
+        {"2024-03-15/12:00:2147483648", 0},
+        {"2024-03-15/12:00:-2147483649", 0},
+        {"2024-03-15/12:00:00000000000000000000000059", kNoonShanghai + 59}, // leading zeros fit
     };
     for (const auto& c : cases) EXPECT_EQ(Util::timeFromStr(c.first), c.second) << c.first;
 }

@@ -107,6 +107,31 @@ TEST_F(GameDataTest, LookupsReturnTheFirstMatchOrNull)
     EXPECT_EQ(gd()->getRoleData(-1), nullptr);
 }
 
+TEST_F(GameDataTest, HostileRowsAndFilesKeepDefaultsAndMatchNothing)
+{
+    ScratchDir dir("basic");
+    // A row without "name" first; an out-of-float-range number; a valid but
+    // 100,000-level-deep document, which must not overflow the stack.
+    dir.write("data/data_plane.json", R"([{"plane_name": "无名", "attack": 1e39, "blood": -1e39},
+                                          {"name": "plane1", "attack": 3.5}])");
+    dir.write("data/data_level_item.json", R"([{"wave": 0, "blood": 4}])");
+    dir.write("data/data_item.json", std::string(100000, '[') + std::string(100000, ']'));
+    CaptureStderr();
+    load(dir.path());
+    std::string log = GetCapturedStderr();
+
+    ASSERT_EQ(gd()->getPlaneTable().count(), 2u);
+    EXPECT_EQ(gd()->getPlaneDataByName(""), nullptr);
+    EXPECT_EQ(gd()->getLevel_ItemDataByName("", 0), nullptr);
+    EXPECT_EQ(gd()->getPlaneDataByName("plane1"), &gd()->getPlaneTable()[1]);
+    EXPECT_EQ(gd()->getPlaneTable()[0].attack, 0.0f); // 1e39 does not fit a float
+    EXPECT_EQ(gd()->getPlaneTable()[0].blood, 0.0f);
+    EXPECT_EQ(gd()->getPlaneTable()[1].attack, 3.5f);
+    EXPECT_EQ(gd()->getItemTable().count(), 0u);
+    EXPECT_NE(log.find("data/data_item.json is not valid JSON: nested deeper than 256 levels"), std::string::npos)
+        << log;
+}
+
 TEST_F(GameDataTest, RestrainRowsBuildTheMaskMap)
 {
     load(fixtureDir("basic"));

@@ -55,7 +55,7 @@ TEST_F(NotificationCenterTest, ObserversAreUniquePerTargetAndNameAndCalledInOrde
     EXPECT_TRUE(calls.empty());
 }
 
-TEST_F(NotificationCenterTest, ChangesDuringAPostTakeEffectWithTheNext)
+TEST_F(NotificationCenterTest, RemovalsDuringAPostAreSkippedAdditionsWaitForTheNext)
 {
     Target a, b, c;
     int aCalls = 0, bCalls = 0, cCalls = 0;
@@ -69,12 +69,31 @@ TEST_F(NotificationCenterTest, ChangesDuringAPostTakeEffectWithTheNext)
 
     nc()->postNotification("evt", "");
     EXPECT_EQ(aCalls, 1);
-    EXPECT_EQ(bCalls, 1); // the post walks the list as it was
-    EXPECT_EQ(cCalls, 0);
+    EXPECT_EQ(bCalls, 0); // removed before its turn: not called
+    EXPECT_EQ(cCalls, 0); // added during the post: waits for the next
     nc()->postNotification("evt", "");
     EXPECT_EQ(aCalls, 1);
-    EXPECT_EQ(bCalls, 1);
+    EXPECT_EQ(bCalls, 0);
     EXPECT_EQ(cCalls, 1);
+}
+
+TEST_F(NotificationCenterTest, AnObserverRemovedWithItsDestroyedTargetIsNotCalled)
+{
+    // The first observer destroys the second's target, which removes its
+    // observers as a destroyed node does; the post must not reach it.
+    Target a;
+    auto* doomed = new Target();
+    int reached = 0;
+    nc()->addObserver(&a, [&](engine::Ref*, const std::string&, const std::string&) {
+        nc()->removeAllObservers(doomed);
+        delete doomed;
+    }, "evt");
+    nc()->addObserver(doomed, [&, doomed](engine::Ref*, const std::string&, const std::string&) {
+        reached += static_cast<int>(doomed->getReferenceCount()); // reads the target, as a real observer would
+    }, "evt");
+    nc()->postNotification("evt", "");
+    EXPECT_EQ(reached, 0);
+    EXPECT_FALSE(nc()->observerExisted(doomed, "evt"));
 }
 
 TEST_F(NotificationCenterTest, PurgeMakesAFreshCentre)

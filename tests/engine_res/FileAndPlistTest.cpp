@@ -3,6 +3,8 @@
 
 #include "engine/platform/DataDictionary.h"
 #include "engine/platform/JsonData.h"
+#include "engine/platform/JsonText.h"
+#include "support/DeepJson.h"
 #include "engine/platform/PlistReader.h"
 
 #include <cctype>
@@ -180,4 +182,43 @@ TEST_F(DictionaryRead, JsonFileErrorsNameTheFile)
     EXPECT_TRUE(logged("layout/truncated.ExportJson"));
     ASSERT_TRUE(JsonData::readFile("layout/row.ExportJson", v));
     EXPECT_EQ(v["widgetTree"]["name"].asString(), "row");
+}
+
+TEST(JsonText, DepthIsLimitedWithoutRecursingAndNumbersKeepTheirRange)
+{
+    using testsupport::deepJsonArray;
+    using testsupport::deepJsonObject;
+    const struct {
+        std::string text;
+        bool ok;
+    } cases[] = {
+        {deepJsonArray(kMaxJsonDepth), true},
+        {deepJsonObject(kMaxJsonDepth), true},
+        {deepJsonArray(kMaxJsonDepth + 1), false},
+        {deepJsonArray(), false},
+        {deepJsonObject(), false},
+        {std::string(100000, '['), false}, // unclosed as well as deep
+    };
+    for (const auto& c : cases) {
+        DataValue v(1);
+        std::string error;
+        EXPECT_EQ(JsonData::parse(c.text, v, &error), c.ok) << c.text.size() << " " << error;
+        EXPECT_EQ(error.empty(), c.ok);
+    }
+
+    // A number outside the asked type's range gives the default.
+    DataValue list;
+    ASSERT_TRUE(JsonData::parse(R"([1e39, -1e39, 3e9, -3e9, 2.5, "1e40", "7"])", list));
+    const DataVector& numbers = list.asList();
+    ASSERT_EQ(numbers.size(), 7u);
+    EXPECT_EQ(numbers[0].asFloat(-1.0f), -1.0f);
+    EXPECT_EQ(numbers[1].asFloat(-1.0f), -1.0f);
+    EXPECT_EQ(numbers[0].asDouble(), 1e39);
+    EXPECT_EQ(numbers[2].asInt(-1), -1);
+    EXPECT_EQ(numbers[3].asInt(-1), -1);
+    EXPECT_EQ(numbers[2].asFloat(), 3e9f);
+    EXPECT_EQ(numbers[4].asInt(), 2);
+    EXPECT_EQ(numbers[5].asFloat(-1.0f), -1.0f);
+    EXPECT_EQ(numbers[5].asInt(-1), -1);
+    EXPECT_EQ(numbers[6].asInt(), 7);
 }

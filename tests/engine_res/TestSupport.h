@@ -3,6 +3,7 @@
 // search paths, empty caches.
 
 #include "engine/2d/Scene.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ResourceLog.h"
@@ -26,7 +27,13 @@ protected:
         engine::ResourceLog::setEcho(false);
         engine::ResourceLog::clear();
     }
-    void TearDown() override { engine::ResourceLog::setEcho(true); }
+    void TearDown() override
+    {
+        engine::ResourceLog::setEcho(true);
+        // What a test autoreleased without stepping a frame is released here,
+        // as the frame's end would, so the leak check sees only real leaks.
+        engine::AutoreleasePool::getInstance()->clear();
+    }
 
     // A running scene to add nodes to; entered once the first frame ran.
     engine::Scene* runScene()

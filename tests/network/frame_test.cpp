@@ -20,6 +20,9 @@
 static std::atomic<bool> g_trackAllocs{false};
 static std::atomic<size_t> g_largestAlloc{0};
 
+// The sanitizers bring their own global allocator; the probe is left out of
+// those builds and the allocation bound below is not checked (the size stays 0).
+#ifndef VIRETH_SANITIZED
 void* operator new(size_t size) {
     if (g_trackAllocs.load(std::memory_order_relaxed)) {
         size_t prev = g_largestAlloc.load(std::memory_order_relaxed);
@@ -31,6 +34,7 @@ void* operator new(size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
@@ -199,6 +203,47 @@ TEST_F(FrameTest, OversizedLengthIsAFailedBodyReadWithoutAllocating) {
         EXPECT_EQ(-2, code) << hex(word);
         EXPECT_LT(g_largestAlloc.load(), size_t(1) << 20) << hex(word);
     }
+}
+
+TEST(GameFrameBuffer, ParsesFramesFromTheFrontOfABuffer) {
+    using GameFrame::ParseStatus;
+    const std::string one = GameFrame::encode("hello");
+    const std::string empty = GameFrame::encode("");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        ParseStatus status;
+        size_t consumed;
+        uint32_t length;
+    } cases[] = {
+        {"nothing", "", ParseStatus::NeedMore, 0, 0},
+        {"part of the word", one.substr(0, 3), ParseStatus::NeedMore, 0, 0},
+        {"word only", one.substr(0, 4), ParseStatus::NeedMore, 0, 5},
+        {"part of the body", one.substr(0, 8), ParseStatus::NeedMore, 0, 5},
+        {"whole", one, ParseStatus::Frame, 9, 5},
+        {"whole and the next", one + empty, ParseStatus::Frame, 9, 5},
+        {"empty body", empty, ParseStatus::Frame, 4, 0},
+        {"16 MiB + 1", std::string("\x01\x00\x00\x01", 4), ParseStatus::TooLong, 0, 0x1000001},
+        {"all ones", std::string("\xFF\xFF\xFF\xFF", 4), ParseStatus::TooLong, 0, 0xFFFFFFFF},
+    };
+    for (const Case& c : cases) {
+        size_t consumed = 99;
+        uint32_t length = 0;
+        std::string wire;
+        EXPECT_EQ(c.status, GameFrame::parseFrame(c.bytes.data(), c.bytes.size(), consumed, length, wire)) << c.name;
+        EXPECT_EQ(c.consumed, consumed) << c.name;
+        EXPECT_EQ(c.length, length) << c.name;
+        if (c.status == ParseStatus::Frame) {
+            // The same wire bytes as the socket form: the scrambled body.
+            EXPECT_EQ(c.bytes.substr(4, length), wire) << c.name;
+        }
+    }
+    std::string wire;
+    size_t consumed = 0;
+    uint32_t length = 0;
+    ASSERT_EQ(ParseStatus::Frame, GameFrame::parseFrame(one.data(), one.size(), consumed, length, wire));
+    GameFrame::scramble(&wire[0], wire.size());
+    EXPECT_EQ("hello", wire);
 }
 
 TEST(TcpSocketTest, ConnectsOnlyToNumericAddressesThatListen) {

@@ -3,6 +3,8 @@
 
 #include "NetTestSupport.h"
 
+#include <climits>
+
 #include "Base/App/GameData.h"
 #include "System/GameSetup.h"
 #include "engine/platform/FileUtils.h"
@@ -207,6 +209,27 @@ TEST_F(HandBackTest, ServerNoticesUseThePushTableOfTheStaticData) {
                   "push:tili_full|体力已满|指挥官，您的体力已经回满，快回来战斗吧！@1800000000",
                   "cancel:lunch"}),
               notices);
+}
+
+TEST_F(HandBackTest, ItemChangesFromExtremeCountsSaturate) {
+    // The change is the new count less the held one, kept in the int range.
+    struct Case {
+        int held, count, change;
+    } cases[] = {
+        {0, 7, 7},
+        {10, 4, -6},
+        {INT_MIN, INT_MAX, INT_MAX},
+        {INT_MAX, INT_MIN, INT_MIN},
+        {-5, INT_MAX - 3, INT_MAX},
+        {INT_MAX, -2, INT_MIN},
+    };
+    ItemsVarData* items = ItemsVarData::getInstance();
+    for (const Case& c : cases) {
+        NetworkManager::updateItemsChange("gold", c.held);
+        NetworkManager::updateItemsChange("gold", c.count);
+        EXPECT_EQ(c.change, items->itemChanges["gold"]) << c.held << " -> " << c.count;
+        EXPECT_EQ(c.count, items->getItemCount("gold"));
+    }
 }
 
 }  // namespace

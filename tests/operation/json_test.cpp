@@ -6,6 +6,7 @@
 #include "System/Operation/TVXOp_Json.h"
 #include "System/Operation/TVXOp_JsonArray.h"
 #include "System/Operation/TVXOp_JsonObject.h"
+#include "support/DeepJson.h"
 
 namespace {
 
@@ -82,6 +83,23 @@ TEST(JsonObject, ParseErrorsAndWrongRootsGiveDefaults)
     taken.setJsonDocumnet(bad);
     EXPECT_TRUE(taken.HasParseError());
     EXPECT_EQ(taken.getInt("a", 3), 3);
+}
+
+TEST(JsonReaders, RepliesNested100000DeepAreParseErrorsNotStackOverflows)
+{
+    // An operations reply is outside input: a valid text nested far past the
+    // shared depth limit is refused by each wrapper.
+    const std::string deepObject = testsupport::deepJsonObject();
+    const std::string deepArray = testsupport::deepJsonArray();
+    TVXOp_JsonObject object;
+    EXPECT_FALSE(object.parse(deepObject));
+    EXPECT_TRUE(object.HasParseError());
+    TVXOp_Json json;
+    EXPECT_FALSE(json.parse(deepArray));
+    EXPECT_EQ(json.getRoot(), nullptr);
+    TVXOp_JsonArray array;
+    EXPECT_FALSE(array.parse("[" + deepObject + "]"));
+    EXPECT_TRUE(array.HasParseError());
 }
 
 TEST(JsonArray, ParseRulesForEmptyAndBlankArrays)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ScratchDir.h"
+#include "support/DeepJson.h"
 #include "engine/base/UserDefault.h"
 #include "engine/platform/FileUtils.h"
 
@@ -70,8 +71,10 @@ TEST_F(UserDefaultTest, UnsavedChangesAreWrittenWhenTheInstanceIsDestroyed)
 TEST_F(UserDefaultTest, MissingOrDamagedFileStartsEmpty)
 {
     const std::string path = dir + "UserDefault.json";
-    for (const char* content : {"", "{ not json", "[1,2,3]", "\"text\"", "{\"k\": [1]}"}) {
-        SCOPED_TRACE(content);
+    const std::string contents[] = {"",          "{ not json", "[1,2,3]", "\"text\"", "{\"k\": [1]}",
+                                    testsupport::deepJsonObject(), testsupport::deepJsonArray()};
+    for (const std::string& content : contents) {
+        SCOPED_TRACE(content.substr(0, 40));
         UserDefault::destroyInstance();
         testsupport::writeFile(path, content);
         testsupport::LogCapture log;

@@ -2,6 +2,7 @@
 // second logo and the hand-over to the start scene.
 
 #include "StartupSupport.h"
+#include "support/DeepJson.h"
 
 #include "Base/Element/BaseElement.h"
 
@@ -77,6 +78,7 @@ TEST_F(StartupTest, LogoColoursFollowTheCustomerFile)
          std::string(R"({"data_config": {"logo_bg_color": {"r": 9, "g": 8, "b": 7},
                                           "logo2_bg_color": {"r": "1", "g": 2, "b": 3}}})"),
          Color3B(9, 8, 7), kWhite},
+        {"nested 100,000 deep", testsupport::deepJsonObject(), kWhite, kWhite},
         {"logo2 black", std::string(R"({"data_config": {"logo2_bg_color": {"r": 0, "g": 0, "b": 0}}})"), kWhite,
          Color3B(0, 0, 0)},
     };

@@ -11,6 +11,7 @@
 #include "Base/App/Util.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/JsonText.h"
 #include "engine/platform/Log.h"
 
 namespace {
@@ -75,8 +76,7 @@ void CCUserDefaultEx::readJsonDocument()
     const std::string path = filePath();
     std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
     if (text.empty() || text[0] == '\0') return;
-    m_doc.Parse(text.c_str(), text.size());
-    if (m_doc.HasParseError() || !m_doc.IsObject()) {
+    if (!engine::parseJsonText(text, m_doc) || !m_doc.IsObject()) {
         engine::logError("CCUserDefaultEx: %s is not a JSON object; starting with empty settings", path.c_str());
         m_doc.SetObject();
     }

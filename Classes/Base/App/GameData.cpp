@@ -14,6 +14,7 @@ namespace {
 template <class T>
 T* findByName(const DataTable<T>& table, const std::string& name)
 {
+    if (name.empty()) return nullptr; // rows without a "name" match nothing
     for (T& row : table)
         if (row.name == name) return &row;
     return nullptr;
@@ -235,6 +236,7 @@ MineData* GameData::getMineDataByName(const std::string& name) const { return fi
 
 Level_ItemData* GameData::getLevel_ItemDataByName(const std::string& name, int n) const
 {
+    if (name.empty()) return nullptr;
     for (Level_ItemData& row : m_levelItemTable)
         if (row.name == name && row.wave == n) return &row;
     return nullptr;

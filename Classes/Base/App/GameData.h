@@ -61,7 +61,8 @@ public:
     // when it is missing, empty or not valid JSON.
     static bool readJsonFile(const std::string& file, rapidjson::Document& doc);
 
-    // --- Look-ups: the first record in table order whose "name" equals. ---
+    // --- Look-ups: the first record in table order whose "name" equals; an
+    // empty name matches no row (not even one without a "name"). ---
     ValueData* getValueDataByName(const std::string& name) const;
     PlaneData* getPlaneDataByName(const std::string& name) const;
     StarData* getStarDataByName(const std::string& name) const;

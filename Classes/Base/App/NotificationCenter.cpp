@@ -32,7 +32,10 @@ NotificationCenter::NotificationCenter()
 
 NotificationCenter::~NotificationCenter()
 {
-    for (NotificationObserver* o : m_observers) o->release();
+    for (NotificationObserver* o : m_observers) {
+        o->markRemoved();
+        o->release();
+    }
 }
 
 bool NotificationCenter::observerExisted(engine::Ref* target, const std::string& name) const
@@ -55,6 +58,7 @@ void NotificationCenter::removeObserver(engine::Ref* target, const std::string& 
         if ((*it)->getTarget() == target && (*it)->getName() == name) {
             NotificationObserver* o = *it;
             m_observers.erase(it);
+            o->markRemoved();
             o->release();
             return;
         }
@@ -66,9 +70,10 @@ void NotificationCenter::removeAllObservers(engine::Ref* target)
     std::vector<NotificationObserver*> kept;
     kept.reserve(m_observers.size());
     for (NotificationObserver* o : m_observers) {
-        if (o->getTarget() == target)
+        if (o->getTarget() == target) {
+            o->markRemoved();
             o->release();
-        else
+        } else
             kept.push_back(o);
     }
     m_observers.swap(kept);
@@ -80,7 +85,7 @@ void NotificationCenter::postNotification(const std::string& name, const std::st
     std::vector<NotificationObserver*> snapshot = m_observers;
     for (NotificationObserver* o : snapshot) o->retain();
     for (NotificationObserver* o : snapshot)
-        if (o->getName() == name) o->performCallback(object, name, text);
+        if (!o->isRemoved() && o->getName() == name) o->performCallback(object, name, text);
     for (NotificationObserver* o : snapshot) o->release();
 }
 

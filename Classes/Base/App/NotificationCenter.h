@@ -19,11 +19,15 @@ public:
     const std::string& getName() const { return m_name; }
     const Callback& getCallback() const { return m_callback; }
     void performCallback(engine::Ref* object, const std::string& name, const std::string& text);
+    // Set when the centre drops the observer; a post in progress skips it.
+    bool isRemoved() const { return m_removed; }
+    void markRemoved() { m_removed = true; }
 
 private:
     engine::Ref* m_target; // not retained
     Callback m_callback;
     std::string m_name;
+    bool m_removed = false;
 };
 
 class NotificationCenter : public engine::Ref {
@@ -39,7 +43,8 @@ public:
     void removeObserver(engine::Ref* target, const std::string& name);
     void removeAllObservers(engine::Ref* target);
     // Calls every observer of the name, in registration order. Callbacks may
-    // add or remove observers; that takes effect with the next post.
+    // add or remove observers: an observer removed during the post is not
+    // called (its target may be gone); one added waits for the next post.
     void postNotification(const std::string& name, const std::string& text, engine::Ref* object);
     void postNotification(const std::string& name, const std::string& text);
 

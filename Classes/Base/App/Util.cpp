@@ -3,6 +3,7 @@
 #include "Base/App/SharedConstants.h"
 
 #include <atomic>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -211,11 +212,42 @@ std::string Util::getTodayDateString()
     return localTimeText(now, "%Y-%m-%d");
 }
 
+// Reads the fields of "%d-%d-%d/%d:%d:%d" in order as sscanf would (blanks
+// before a number, an optional sign), stopping at the first field or separator
+// that does not match; unread fields stay 0. False when a digit run does not
+// fit an int.
+static bool readTimeFields(const std::string& text, int (&fields)[6])
+{
+    static const char kSeparators[] = "--/::";
+    size_t i = 0;
+    for (int f = 0; f < 6; ++f) {
+        if (f > 0) {
+            if (i >= text.size() || text[i] != kSeparators[f - 1]) return true;
+            ++i;
+        }
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        bool negative = false;
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+        if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i]))) return true;
+        long long value = 0;
+        for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+            value = value * 10 + (text[i] - '0');
+            if (value > static_cast<long long>(INT_MAX) + 1) return false;
+        }
+        if (negative) value = -value;
+        if (value < INT_MIN || value > INT_MAX) return false;
+        fields[f] = static_cast<int>(value);
+    }
+    return true;
+}
+
 int Util::timeFromStr(const std::string& text)
 {
     if (text.empty()) return 0;
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    std::sscanf(text.c_str(), "%d-%d-%d/%d:%d:%d", &year, &month, &day, &hour, &minute, &second);
+    int fields[6] = {0, 0, 0, 0, 0, 0};
+    if (!readTimeFields(text, fields)) return 0;
+    const int year = fields[0], month = fields[1], day = fields[2], hour = fields[3], minute = fields[4],
+              second = fields[5];
     std::tm local{};
     // Year and month are stored with an offset; a value that cannot take it gives 0.
     long long tmYear = static_cast<long long>(year) - 1900;

@@ -105,7 +105,8 @@ public:
     static std::string getTodayDateString();
     // Reads "%d-%d-%d/%d:%d:%d" (year, month, day, hour, minute, second) as
     // local standard time (mktime with tm_isdst 0); fields that cannot be read
-    // are 0. An empty text, or a result outside the 32-bit range, gives 0.
+    // are 0. An empty text, a number past the int range, or a result outside
+    // the 32-bit range, gives 0.
     static int timeFromStr(const std::string& text);
     // Chinese remaining-time text until `endTime`: "0秒", "%02d分%02d秒",
     // "%02d小时%02d分" or "%d天%02d小时" by the size of what is left.

@@ -26,7 +26,7 @@
 #include "engine/renderer/TextureCache.h"
 #include "engine/ui/Widget.h"
 
-#include <rapidjson/error/en.h>
+#include "engine/platform/JsonText.h"
 
 #include <algorithm>
 #include <set>
@@ -256,19 +256,14 @@ bool Util::readJson(const char* path, rapidjson::Document& document, std::string
     if (!path || !*path) return fail("no file name given");
     std::string text = getStringFromFile(path);
     if (text.empty() || text[0] == 0) return fail(std::string("cannot read ") + path + " (missing or empty)");
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError()) {
-        return fail(std::string(path) + " is not valid JSON: " +
-                    rapidjson::GetParseError_En(document.GetParseError()) + " at offset " +
-                    std::to_string(document.GetErrorOffset()));
-    }
+    std::string reason;
+    if (!engine::parseJsonText(text, document, &reason)) return fail(std::string(path) + " is not valid JSON: " + reason);
     return true;
 }
 
 bool Util::readJson(const std::string& text, rapidjson::Document& document)
 {
-    document.Parse(text.c_str(), text.size());
-    return !document.HasParseError();
+    return engine::parseJsonText(text, document);
 }
 
 std::string Util::getStringFromFile(const std::string& path)

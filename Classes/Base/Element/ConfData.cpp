@@ -1,5 +1,7 @@
 #include "Base/Element/ConfData.h"
 
+#include "engine/platform/JsonText.h"
+
 const rapidjson::Value* ConfData::member(const rapidjson::Value& json, const char* key)
 {
     if (!json.IsObject()) return nullptr;
@@ -19,9 +21,7 @@ bool ConfData::readInt(const rapidjson::Value& json, const char* key, int& out)
 bool ConfData::readFloat(const rapidjson::Value& json, const char* key, float& out)
 {
     const rapidjson::Value* v = member(json, key);
-    if (!v || !v->IsNumber()) return false;
-    out = static_cast<float>(v->GetDouble());
-    return true;
+    return v && v->IsNumber() && engine::doubleToFloat(v->GetDouble(), out);
 }
 
 bool ConfData::readString(const rapidjson::Value& json, const char* key, std::string& out)
@@ -55,8 +55,10 @@ bool ConfData::readFloatList(const rapidjson::Value& json, const char* key, std:
     const rapidjson::Value* v = member(json, key);
     if (!v || !v->IsArray()) return false;
     out.clear();
-    for (const auto& e : v->GetArray())
-        if (e.IsNumber()) out.push_back(static_cast<float>(e.GetDouble()));
+    for (const auto& e : v->GetArray()) {
+        float f = 0.0f;
+        if (e.IsNumber() && engine::doubleToFloat(e.GetDouble(), f)) out.push_back(f);
+    }
     return true;
 }
 

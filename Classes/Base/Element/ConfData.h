@@ -6,7 +6,8 @@
 // reference goes. Records are not copyable (element data have clone()).
 //
 // Reading convention shared by every Load(): a key that is absent or null
-// keeps the field's default; a number field takes any JSON number; an integer
+// keeps the field's default; a number field takes any JSON number within the
+// float range (one outside it is skipped like a wrong type); an integer
 // field takes only a JSON integer that fits 32 bits; a text field takes only a
 // string; a flag is true only for the literal true (any other non-null value
 // makes it false).

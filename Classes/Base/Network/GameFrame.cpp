@@ -85,4 +85,21 @@ ReadStatus readFrame(int fd, uint32_t& length, std::string& wire) {
     return recvAll(fd, wire.data(), wire.size()) ? ReadStatus::Ok : ReadStatus::NoBody;
 }
 
+ParseStatus parseFrame(const char* data, size_t size, size_t& consumed, uint32_t& length, std::string& wire) {
+    consumed = 0;
+    if (data == nullptr || size < kLengthBytes) {
+        return ParseStatus::NeedMore;
+    }
+    length = readLength(reinterpret_cast<const unsigned char*>(data));
+    if (length > kMaxBodyLength) {
+        return ParseStatus::TooLong;
+    }
+    if (size - kLengthBytes < length) {
+        return ParseStatus::NeedMore;
+    }
+    wire.assign(data + kLengthBytes, length);
+    consumed = kLengthBytes + length;
+    return ParseStatus::Frame;
+}
+
 }  // namespace GameFrame

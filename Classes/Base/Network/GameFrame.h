@@ -38,4 +38,16 @@ enum class ReadStatus {
 // scrambled, into `wire` (empty for length 0).
 ReadStatus readFrame(int fd, uint32_t& length, std::string& wire);
 
+enum class ParseStatus {
+    Frame,     // one whole frame: `consumed` bytes, the body in `wire`
+    NeedMore,  // the buffer ends inside the length word or the body
+    TooLong,   // the length word is above kMaxBodyLength; nothing allocated
+};
+
+// The same frame read from the front of a buffer, for readers that receive
+// bytes in pieces: `consumed` is kLengthBytes + length on Frame, else 0, and
+// `length` is set once the length word is whole. The wire bytes are those of
+// readFrame and encode.
+ParseStatus parseFrame(const char* data, size_t size, size_t& consumed, uint32_t& length, std::string& wire);
+
 }  // namespace GameFrame

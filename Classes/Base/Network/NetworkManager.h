@@ -90,6 +90,8 @@ public:
                             const std::function<void(const std::string&)>& completion);
 
     // Reply hand-back, game thread.
+    // Records the change from the held count (64-bit, saturated to the int
+    // range) and stores the new count.
     static void updateItemsChange(const std::string& name, int count);
     static void updateRedDot(const std::string& name, bool display);
     static void onPush(const std::string& name, int showTime);

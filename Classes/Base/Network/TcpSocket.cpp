@@ -116,6 +116,14 @@ int TcpSocket::recvMessage(const ItemCallback& onItem, const RedDotCallback& onR
     if (length == 0) {
         return -2;
     }
+    return decodeReply(body, onItem, onRedDot, onPush, errorText, parse);
+}
+
+int TcpSocket::decodeReply(std::string& body, const ItemCallback& onItem, const RedDotCallback& onRedDot,
+                           const PushCallback& onPush, std::string& errorText, const ParseCallback& parse) {
+    if (body.empty()) {
+        return -2;
+    }
     GameFrame::scramble(&body[0], body.size());
 
     framework::ProtocolMessage envelope;

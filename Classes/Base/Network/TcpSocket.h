@@ -54,6 +54,10 @@ public:
                     const PushCallback& onPush, std::string& errorText,
                     const ParseCallback& parse);
 
+    // The decoding half of recvMessage, over a body still scrambled as read
+    // (unscrambled in place): the same codes from -2 on (-2 for an empty body).
+    static int decodeReply(std::string& body, const ItemCallback& onItem, const RedDotCallback& onRedDot,
+                           const PushCallback& onPush, std::string& errorText, const ParseCallback& parse);
     // Parses resultData into `response` (missing required fields give -5).
     template <class Resp,
               class = std::enable_if_t<std::is_base_of_v<google::protobuf::Message, Resp>>>

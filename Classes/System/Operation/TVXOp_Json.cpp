@@ -2,11 +2,11 @@
 
 #include "System/Operation/TVXOp_Bundle.h"
 #include "System/Operation/TVXOp_JsonObject.h"
+#include "engine/platform/JsonText.h"
 
 bool TVXOp_Json::parse(const std::string& text)
 {
-    m_doc.Parse(text.c_str(), text.size());
-    m_parseError = m_doc.HasParseError();
+    m_parseError = !engine::parseJsonText(text, m_doc);
     return !m_parseError;
 }
 

@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "engine/platform/JsonText.h"
+
 bool TVXOp_JsonArray::parse(const std::string& text)
 {
     m_objects.clear();
@@ -10,8 +12,7 @@ bool TVXOp_JsonArray::parse(const std::string& text)
     if (text.empty()) return false;
     if (text == "[]") return true;
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsArray() || doc.Empty() || doc.Size() > static_cast<unsigned>(INT_MAX)) {
+    if (!engine::parseJsonText(text, doc) || !doc.IsArray() || doc.Empty() || doc.Size() > static_cast<unsigned>(INT_MAX)) {
         return false;
     }
     for (const rapidjson::Value& element : doc.GetArray()) {

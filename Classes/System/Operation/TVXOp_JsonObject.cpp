@@ -7,11 +7,11 @@
 #include <rapidjson/writer.h>
 
 #include "System/Operation/TVXOp_Bundle.h"
+#include "engine/platform/JsonText.h"
 
 bool TVXOp_JsonObject::parse(const std::string& text)
 {
-    m_doc.Parse(text.c_str(), text.size());
-    m_parseError = m_doc.HasParseError() || !m_doc.IsObject();
+    m_parseError = !engine::parseJsonText(text, m_doc) || !m_doc.IsObject();
     return !m_parseError;
 }
 

@@ -1,0 +1,86 @@
+#include "host/InputScript.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <locale>
+#include <sstream>
+
+namespace host {
+
+bool parseInt(const std::string& text, long& out)
+{
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (!end || *end != '\0' || errno == ERANGE) return false;
+    out = v;
+    return true;
+}
+
+bool parseInputScript(std::istream& in, const std::string& name, std::vector<InputEvent>& events,
+                      std::string* error)
+{
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        std::istringstream ls(line);
+        ls.imbue(std::locale::classic());
+        InputEvent e;
+        std::string first;
+        if (!(ls >> first) || first[0] == '#') continue;
+        long frame = 0;
+        bool ok = parseInt(first, frame) && frame >= 1 && static_cast<bool>(ls >> e.kind);
+        e.frame = static_cast<unsigned long>(frame);
+        if (ok && e.kind == "back") {
+            std::string extra;
+            ok = !(ls >> extra);
+        } else if (ok && (e.kind == "touch_began" || e.kind == "touch_moved" || e.kind == "touch_ended" ||
+                          e.kind == "touch_cancelled")) {
+            ok = static_cast<bool>(ls >> e.x >> e.y);
+            std::string id, extra;
+            if (ok && ls >> id) {
+                long v = 0;
+                ok = parseInt(id, v) && v >= INT_MIN && v <= INT_MAX;
+                e.id = static_cast<int>(v);
+            }
+            if (ok && ls >> extra) ok = false;
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            const std::string message =
+                "vireth: " + name + ":" + std::to_string(lineNo) + ": bad input line '" + line + "'";
+            if (error)
+                *error = message;
+            else
+                std::fprintf(stderr, "%s\n", message.c_str());
+            return false;
+        }
+        events.push_back(e);
+    }
+    // Lines may come in any frame order; one frame's events keep file order.
+    std::stable_sort(events.begin(), events.end(),
+                     [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
+    return true;
+}
+
+bool readInputScript(const std::string& path, std::vector<InputEvent>& events)
+{
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, ec)) in.open(path);
+    if (!in.is_open()) {
+        std::fprintf(stderr, "vireth: cannot read input script '%s'\n", path.c_str());
+        return false;
+    }
+    return parseInputScript(in, path, events);
+}
+
+} // namespace host

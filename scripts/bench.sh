@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds the Release configuration (build-rel/), runs every benchmark and
+# prints one table: each benchmark's median time beside its baseline measured
+# in the same run, and their ratio. The machines here are noisy and shared, so
+# the ratio is the figure to compare between runs, not the absolute time.
+#   REPETITIONS  runs of each benchmark; the median is shown (5)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=${BUILD_DIR:-build-rel}
+REPETITIONS=${REPETITIONS:-5}
+BENCHES=(tests/network/bench_network tests/data/bench_data tests/view/bench_view tests/lua/bench_destroy
+         tests/battle/bench_contact tests/element/bench_element)
+names=()
+for b in "${BENCHES[@]}"; do names+=("$(basename "$b")"); done
+BUILD_DIR=$BUILD_DIR BUILD_TYPE=Release TARGETS="${names[*]}" bash scripts/build.sh >/dev/null
+
+# benchmark | its baseline | what the baseline is
+PAIRS=(
+  "BM_SocketRoundTrip|BM_BarePingPong|game-server round trip over TcpSocket / the same bytes ping-ponged on a bare socket"
+  "BM_ManagerRoundTrip|BM_BareThreadHop|round trip through NetworkManager and the hand-back / the same bare ping-pong done by a second thread, request and reply handed over under a mutex"
+  "BM_BareThreadHop|BM_BarePingPong|the bare thread hop / the bare ping-pong alone (what the hop itself costs)"
+  "BM_FrameDecode|BM_BareProtobufParse|unscramble and parse one reply frame / parse the same bytes already unscrambled"
+  "BM_StaticDataLoad/1|BM_BareJsonParse/1|static data load of the content pack with every element and watcher group / read and bare-parse the same JSON files"
+  "BM_StaticDataLoad/10|BM_BareJsonParse/10|the same with every table and group holding its rows 10 times / the same files"
+  "BM_StaticDataLoad/100|BM_BareJsonParse/100|the same at 100 times the rows / the same files"
+  "BM_DrawBattleScene|BM_ClearFrameBaseline|software view draws a battle frame / clearing the same frame"
+  "BM_DestroyPlain_HostWithBoundObjects|BM_DestroyPlain_NoHost|release plain objects with the Lua host and bound nodes alive / without a Lua host"
+  "BM_DestroyPlain_HostAskedForEveryObject|BM_DestroyPlain_NoHost|the same, asking the host for every object (the old way) / without a Lua host"
+  "BM_ContactPassGrid|BM_ContactPassAllPairs|contact pass of a busy battle through the grid / trying every pair"
+  "BM_ScriptContainers|BM_PlainActions|frame of 10,000 nodes running script containers / the same plain engine actions"
+)
+
+results=$(mktemp)
+trap 'rm -f "$results"' EXIT
+for b in "${BENCHES[@]}"; do
+  bench="$BUILD_DIR/$b"
+  # CSV rows of the medians: name,iterations,real_time,cpu_time,time_unit,...
+  "$bench" --benchmark_repetitions="$REPETITIONS" --benchmark_report_aggregates_only=true \
+    --benchmark_format=csv 2>/dev/null | grep '_median"' | sed 's/"//g; s|/iterations:[0-9]*||; s|/real_time||; s/_median,/,/' >> "$results"
+done
+
+# Median real time in microseconds.
+micros() {
+  awk -F, -v n="$1" '$1 == n {
+    t = $3; u = $5
+    if (u == "ns") t /= 1000; else if (u == "ms") t *= 1000; else if (u == "s") t *= 1000000
+    printf "%.2f", t; found = 1
+  } END { if (!found) exit 1 }' "$results"
+}
+
+printf '| benchmark | time (µs) | baseline | baseline time (µs) | ratio |\n|---|---:|---|---:|---:|\n'
+for pair in "${PAIRS[@]}"; do
+  IFS='|' read -r name base _ <<< "$pair"
+  t=$(micros "$name") || { echo "bench: $name did not run" >&2; exit 1; }
+  b=$(micros "$base") || { echo "bench: $base did not run" >&2; exit 1; }
+  printf '| `%s` | %s | `%s` | %s | %s |\n' "$name" "$t" "$base" "$b" "$(awk -v t="$t" -v b="$b" 'BEGIN { printf "%.2f", t / b }')"
+done
+# A benchmark that is neither paired nor a baseline is listed on its own.
+cut -d, -f1 "$results" | sort -u | while IFS= read -r name; do
+  case " ${PAIRS[*]} " in *"$name|"*|*"|$name|"*) continue ;; esac
+  printf '| `%s` | %s | (none) | | |\n' "$name" "$(micros "$name")"
+done
+echo
+for pair in "${PAIRS[@]}"; do
+  IFS='|' read -r name base what <<< "$pair"
+  printf -- '- `%s` / `%s`: %s\n' "$name" "$base" "$what"
+done
