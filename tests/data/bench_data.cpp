@@ -106,11 +106,16 @@ std::vector<std::string> filesOfOneLoad(int scale) {
     return {seen.begin(), seen.end()};
 }
 
+// Freeing the previous iteration's records is not part of a load (the
+// splash loads into an empty GameData), so it is left out of the time.
 void BM_StaticDataLoad(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
     state.counters["tables"] = static_cast<double>(filesOfOneLoad(scale).size());
     usePack(scale);
     for (auto _ : state) {
+        state.PauseTiming();
+        GameData::getInstance()->reset();
+        state.ResumeTiming();
         loadOnce();
         benchmark::DoNotOptimize(GameData::getInstance()->getPlaneTable().count());
     }

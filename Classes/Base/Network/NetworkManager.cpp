@@ -59,6 +59,8 @@ void NetworkManager::postToGameThread(std::function<void()> task, int tag) {
     ThreadMgr::getInstance()->runOnGameThread(std::move(task), tag);
 }
 
+void NetworkManager::postHandBack() { ThreadMgr::getInstance()->runOnGameThread(m_handBack); }
+
 // ---- lifecycle ------------------------------------------------------------
 
 void NetworkManager::init(const std::string& host, uint16_t port, int uid) {
@@ -375,6 +377,10 @@ void NetworkManager::runJob(int commandId, bool resetReconnects, const BodyMaker
             if (exchange.postCompletion) {
                 exchange.postCompletion();
             }
+        }
+        // Side lists read before a failure go out before its tips, as before.
+        postHandBack();
+        if (code == 0) {
             return;
         }
         if (processErr(code, errorText)) {
@@ -389,8 +395,8 @@ NetworkManager::Exchange NetworkManager::plainExchange(const std::function<void(
         return socket.recvMessage(itemCallback(), redDotCallback(), pushCallback(), errorText,
                                   TcpSocket::ParseCallback());
     };
-    ex.postCompletion = [completion] {
-        if (completion) postToGameThread(completion);
+    ex.postCompletion = [this, completion] {
+        if (completion) handBack(completion);
     };
     return ex;
 }
@@ -432,21 +438,21 @@ void NetworkManager::postRawReqWithResp(int commandId, const std::string& reques
 
 // ---- hand-back ------------------------------------------------------------
 
-TcpSocket::ItemCallback NetworkManager::itemCallback() const {
-    return [](const std::string& name, int count) {
-        postToGameThread([name, count] { updateItemsChange(name, count); });
+TcpSocket::ItemCallback NetworkManager::itemCallback() {
+    return [this](const std::string& name, int count) {
+        handBack([name, count] { updateItemsChange(name, count); });
     };
 }
 
-TcpSocket::RedDotCallback NetworkManager::redDotCallback() const {
-    return [](const std::string& name, bool display) {
-        postToGameThread([name, display] { updateRedDot(name, display); });
+TcpSocket::RedDotCallback NetworkManager::redDotCallback() {
+    return [this](const std::string& name, bool display) {
+        handBack([name, display] { updateRedDot(name, display); });
     };
 }
 
-TcpSocket::PushCallback NetworkManager::pushCallback() const {
-    return [](const std::string& name, int showTime) {
-        postToGameThread([name, showTime] { onPush(name, showTime); });
+TcpSocket::PushCallback NetworkManager::pushCallback() {
+    return [this](const std::string& name, int showTime) {
+        handBack([name, showTime] { onPush(name, showTime); });
     };
 }
 
@@ -471,7 +477,7 @@ void NetworkManager::resetChangedItem() {
 }
 
 void NetworkManager::onSuccess() {
-    postToGameThread([] {
+    handBack([] {
         auto& remove = NetTips::get().removeWaitingTip;
         if (remove) remove();
         auto& succeeded = NetSideLists::get().replySucceeded;
