@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "Base/App/AppMain.h"
-#include "Base/Element/BaseElement.h"
 #include "host/InputScript.h"
+#include "Base/Element/BaseElement.h"
 #include "Window.h"
 #include "engine/view/PngFile.h"
 #include "engine/view/SceneRenderer.h"

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build-rel}
 REPETITIONS=${REPETITIONS:-5}
 BENCHES=(tests/network/bench_network tests/data/bench_data tests/view/bench_view tests/lua/bench_destroy
-         tests/battle/bench_contact tests/element/bench_element)
+         tests/battle/bench_contact tests/element/bench_element tests/element/bench_lifecycle)
 names=()
 for b in "${BENCHES[@]}"; do names+=("$(basename "$b")"); done
 BUILD_DIR=$BUILD_DIR BUILD_TYPE=Release TARGETS="${names[*]}" bash scripts/build.sh >/dev/null
@@ -28,6 +28,7 @@ PAIRS=(
   "BM_DestroyPlain_HostAskedForEveryObject|BM_DestroyPlain_NoHost|the same, asking the host for every object (the old way) / without a Lua host"
   "BM_ContactPassGrid|BM_ContactPassAllPairs|contact pass of a busy battle through the grid / trying every pair"
   "BM_ScriptContainers|BM_PlainActions|frame of 10,000 nodes running script containers / the same plain engine actions"
+  "BM_BulletLife|BM_PlainNodeLife|1,000 bullets created, stepped and removed / plain nodes with one action likewise"
 )
 
 results=$(mktemp)

@@ -57,7 +57,7 @@ TEST_F(CreateTest, InstanceNamesOwnershipAndTheCreatedCallback)
         EXPECT_EQ(e->getWorld(), worldToken());
         EXPECT_EQ(e->getOwnedElements(), nullptr);
         EXPECT_EQ(maker->getOwnedElements()->back(), e);
-        EXPECT_EQ(e->getReferenceCount(), 3u);   // the parent, the owner's list, the pool
+        EXPECT_EQ(e->getReferenceCount(), 3u); // the parent, the owner's list, the pool
     }
     EXPECT_EQ(created, (std::vector<std::string>{"EnemyPlane_i", "wing", "given", "_i"}));
     EXPECT_EQ(maker->createElement(nullptr, "this", "", nullptr), nullptr);
@@ -78,8 +78,8 @@ TEST_F(CreateTest, CreatedElementsInheritRatesCriticalPropMaskAndDirection)
                                                   "prop_mask": 1, "direction": 10})j"),
                                           "this", "", nullptr);
     ASSERT_NE(e, nullptr);
-    EXPECT_FLOAT_EQ(e->getAttackRate(), 3.0f);   // 1.5 x 2
-    EXPECT_FLOAT_EQ(e->getAttack(), 30.0f);      // 10 x 2, scaled by 1.5
+    EXPECT_FLOAT_EQ(e->getAttackRate(), 3.0f); // 1.5 x 2
+    EXPECT_FLOAT_EQ(e->getAttack(), 30.0f);    // 10 x 2, scaled by 1.5
     EXPECT_FLOAT_EQ(e->getHpRate(), 2.0f);
     EXPECT_FLOAT_EQ(e->getMaxHp(), 100.0f);
     EXPECT_FLOAT_EQ(e->getCritical(), 3.0f);
@@ -103,7 +103,7 @@ TEST_F(CreateTest, Places)
     BaseElement* holder = make(R"j({"c_name": "t/holder", "x": 30, "y": 40})j");
     BaseElement* maker = make(R"j({"c_name": "t/maker", "x": 5, "y": 6})j", holder);
     maker->setContentSize(engine::Size(20, 10));
-    maker->initElement(maker->getData());   // anchor in points from the new size
+    maker->initElement(maker->getData()); // anchor in points from the new size
     maker->setPosition(5, 6);
     world->setTimeScale(0.5f);
     maker->setTimeScale(2.0f);
@@ -121,7 +121,7 @@ TEST_F(CreateTest, Places)
 
     maker->setTarget(target);
     maker->setContactTarget(target);
-    maker->addOwnedElement(named);   // found by instance name through the owned list
+    maker->addOwnedElement(named); // found by instance name through the owned list
     named->setIName("named");
 
     struct Case {
@@ -130,14 +130,14 @@ TEST_F(CreateTest, Places)
         engine::Vec2 position;
         float timeScale;
     } cases[] = {
-        {"world", world, {30 + 5, 40 + 6}, 0.5f},   // the maker's world position
+        {"world", world, {30 + 5, 40 + 6}, 0.5f}, // the maker's world position
         {"parent", holder, {5, 6}, 2.0f},
         {"this", maker, {10, 5}, 2.0f},
-        {"ui", world, {35, 46}, 0.5f},   // no UI layer: as "world"
+        {"ui", world, {35, 46}, 0.5f}, // no UI layer: as "world"
         {"target", target, {4, 4}, 3.0f},
         {"contact", target, {4, 4}, 3.0f},
         {"named", named, {0, 0}, 1.0f},
-        {"nowhere", world, {240, 400}, 1.0f},   // the middle of the world
+        {"nowhere", world, {240, 400}, 1.0f}, // the middle of the world
         {"", nullptr, {0, 0}, 2.0f},
     };
     for (const Case& c : cases) {
@@ -178,7 +178,7 @@ TEST_F(CreateTest, ByNameAndThroughAReference)
     BaseElement* a = maker->createElement("create_ref/alias", "this");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->getCName(), "create_ref/real");
-    EXPECT_EQ(a->getIName(), "alias");   // the name of the entry that referred
+    EXPECT_EQ(a->getIName(), "alias"); // the name of the entry that referred
 
     EXPECT_EQ(maker->createElement("create_ref/broken", "this"), nullptr);
     EXPECT_EQ(maker->createElement("create_ref/missing", "this"), nullptr);

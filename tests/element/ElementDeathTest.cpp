@@ -40,10 +40,10 @@ TEST_F(DeathTest, WithoutADeadWatcherTheElementIsGoneAfterTheNextActionStep)
     EXPECT_TRUE(child->isDead());
     EXPECT_TRUE(bound->isDead());
     EXPECT_FALSE(free->isDead());
-    EXPECT_EQ(e->getParent(), world);   // removal waits for the next action step
+    EXPECT_EQ(e->getParent(), world); // removal waits for the next action step
     // Only the removal is running.
     EXPECT_EQ(e->getNumberOfRunningActions(), 1u);
-    e->die();   // a second death does nothing
+    e->die(); // a second death does nothing
     EXPECT_EQ(events.size(), 1u);
 
     frames(1);
@@ -64,12 +64,12 @@ TEST_F(DeathTest, AnActingDeadWatcherTakesTheRemovalOver)
     e->die();
     EXPECT_EQ(events, std::vector<std::string>{"dead"});
     frames(10);
-    EXPECT_EQ(e->getParent(), world);   // dead, in the tree, until its watcher removes it
+    EXPECT_EQ(e->getParent(), world); // dead, in the tree, until its watcher removes it
     EXPECT_TRUE(e->isDead());
     e->RemoveSelf();
     EXPECT_EQ(e->getParent(), nullptr);
     EXPECT_EQ(events, (std::vector<std::string>{"dead", "on-remove", "removed"}));
-    e->RemoveSelf();   // without a parent: nothing
+    e->RemoveSelf(); // without a parent: nothing
     EXPECT_EQ(events.size(), 3u);
 }
 
@@ -81,8 +81,8 @@ TEST_F(DeathTest, DieAsyncDiesInTheNextActionStep)
     EXPECT_TRUE(e->isDying());
     EXPECT_TRUE(e->isDead());
     EXPECT_EQ(e->getParent(), world);
-    e->dieAsync();   // already dying: no second death queued
-    frames(1);       // dies; its removal is queued
+    e->dieAsync(); // already dying: no second death queued
+    frames(1);     // dies; its removal is queued
     ASSERT_NE(ref.get(), nullptr);
     EXPECT_EQ(e->getParent(), world);
     frames(1);
@@ -117,19 +117,19 @@ TEST_F(DeathTest, OrphansGoToTheOwnersOwnerOrTheWorld)
     BaseElement* orphan = owner->createElement(data("{}"), "world", "orphan", nullptr);
     BaseElement* inside = owner->createElement(data("{}"), "this", "inside", nullptr);
     BaseElement* deep = inside->createElement(data("{}"), "this", "deep", nullptr);
-    owner->addOwnedElement(deep);   // lives in the owner's subtree: goes with it
+    owner->addOwnedElement(deep); // lives in the owner's subtree: goes with it
     BaseElement* unplaced = owner->createElement(data("{}"), "", "unplaced", nullptr);
     engine::WeakRef<BaseElement> insideRef(inside), deepRef(deep), unplacedRef(unplaced);
 
     owner->RemoveSelf();
     EXPECT_EQ(orphan->getOwner(), grand);
     EXPECT_EQ(orphan->getParent(), world);
-    EXPECT_EQ(grand->findElementByIName("orphan"), nullptr);   // handed on, not listed
+    EXPECT_EQ(grand->findElementByIName("orphan"), nullptr); // handed on, not listed
     frames(1);
     EXPECT_EQ(insideRef.get(), nullptr);
     EXPECT_EQ(deepRef.get(), nullptr);
     EXPECT_EQ(unplacedRef.get(), nullptr);
-    EXPECT_EQ(grand->getOwnedElements()->size(), 0u);   // the owner told it
+    EXPECT_EQ(grand->getOwnedElements()->size(), 0u); // the owner told it
 
     // Without an owner's owner, the world takes them.
     BaseElement* lone = make(R"j({"c_name": "t/lone"})j");
@@ -153,7 +153,7 @@ TEST_F(DeathTest, TransformToKeepsThePositionAndReplacesWhatTheDataMade)
     EXPECT_FLOAT_EQ(e->getHp(), 9.0f);
     EXPECT_EQ(e->getPosition(), engine::Vec2(70, 80));
     EXPECT_NE(e->findElementByIName("wing"), nullptr);
-    EXPECT_EQ(e->getTarget(), keeper);   // a transform keeps the target and what lives elsewhere
+    EXPECT_EQ(e->getTarget(), keeper); // a transform keeps the target and what lives elsewhere
     EXPECT_EQ(e->getOwnedElements()->front(), keeper);
     EXPECT_EQ(e->getParent(), world);
     frames(1);

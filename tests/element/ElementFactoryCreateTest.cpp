@@ -22,7 +22,10 @@ public:
 };
 int FailingElement::constructed = 0;
 
-BaseElement* constructFailing() { return new FailingElement(); }
+BaseElement* constructFailing()
+{
+    return new FailingElement();
+}
 
 class FactoryCreateTest : public ElementTest {
 protected:
@@ -70,11 +73,12 @@ TEST_F(FactoryCreateTest, AFailedInitDestroysTheElementAndGivesNone)
     ASSERT_TRUE(ElementFactory::registerClass("RenderElement", &constructFailing));
     FailingElement::constructed = 0;
     const unsigned long before = engine::Ref::getLiveCount();
-    BaseElement* e = ElementFactory::create(data(R"({"c_name": "t/bad", "class_type": "RenderElement"})"), worldToken());
+    BaseElement* e =
+        ElementFactory::create(data(R"({"c_name": "t/bad", "class_type": "RenderElement"})"), worldToken());
     ElementFactory::registerClass("RenderElement", saved);
     EXPECT_EQ(e, nullptr);
     EXPECT_EQ(FailingElement::constructed, 1);
-    EXPECT_EQ(engine::Ref::getLiveCount(), before);   // destroyed at once, not left to the pool
+    EXPECT_EQ(engine::Ref::getLiveCount(), before); // destroyed at once, not left to the pool
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("t/bad"), std::string::npos);
 }

@@ -19,11 +19,13 @@ public:
     Recorder()
     {
         Listener l;
-        l.elementCreated = [this](BaseElement*, BaseElement* created) { steps.push_back("child " + created->getIName()); };
+        l.elementCreated = [this](BaseElement*, BaseElement* created) {
+            steps.push_back("child " + created->getIName());
+        };
         setListener(l);
     }
-    WatcherInterface* addWatchByName(const std::string& name, const std::string& valueName, int offset,
-                                     int loopCount, bool paused) override
+    WatcherInterface* addWatchByName(const std::string& name, const std::string& valueName, int offset, int loopCount,
+                                     bool paused) override
     {
         steps.push_back("watcher " + name);
         return BaseElement::addWatchByName(name, valueName, offset, loopCount, paused);
@@ -74,7 +76,7 @@ TEST_F(InitTest, ChildElementsArePlacedInTheirPlaces)
     BaseElement* inside = parent->findElementByIName("inside");
     ASSERT_NE(inside, nullptr);
     EXPECT_EQ(inside->getParent(), parent);
-    EXPECT_EQ(inside->getPosition(), engine::Vec2(60, 20));   // (50, 20) + 10
+    EXPECT_EQ(inside->getPosition(), engine::Vec2(60, 20)); // (50, 20) + 10
     EXPECT_FLOAT_EQ(inside->getDirection(), 45.0f);
     EXPECT_EQ(inside->getLocalZOrder(), 3);
     EXPECT_FALSE(inside->isBindToOwner());
@@ -90,7 +92,7 @@ TEST_F(InitTest, ChildElementsArePlacedInTheirPlaces)
 
     BaseElement* none = parent->findElementByIName("none");
     ASSERT_NE(none, nullptr);
-    EXPECT_EQ(none->getParent(), nullptr);   // owned, placed nowhere
+    EXPECT_EQ(none->getParent(), nullptr); // owned, placed nowhere
     EXPECT_EQ(parent->getOwnedElements()->size(), 3u);
 }
 
@@ -101,7 +103,7 @@ TEST_F(InitTest, InitParamsPickFromListsAtRandomOnEveryEntry)
     std::vector<float> expected;
     for (int i = 0; i < 6; ++i) expected.push_back(10.0f + 10.0f * static_cast<float>(lrand48() % 3));
     srand48(7);
-    BaseElement* e = make(d);   // enters the scene: the first pick
+    BaseElement* e = make(d); // enters the scene: the first pick
     std::vector<float> seen{e->getPositionX()};
     for (int i = 1; i < 6; ++i) {
         e->retain();
@@ -125,17 +127,11 @@ TEST_F(InitTest, InitParamTable)
         engine::Vec2 position;
         float direction;
     } cases[] = {
-        {"x=7", {57, 1}, 90},    // "=" from the parent's anchor in points
-        {"y=7", {1, 27}, 90},
-        {"x+=7", {8, 1}, 90},
-        {"x-=7", {-6, 1}, 90},
-        {"px=0.5", {100, 1}, 90},   // half the parent's width, from the anchor
-        {"py+=0.5", {1, 21}, 90},
-        {"d=10", {1, 1}, 10},
-        {"d+=300", {1, 1}, 30},
-        {"d-=100", {1, 1}, 350},
-        {"d=2.9", {1, 1}, 2},
-        {"x=[]", {1, 1}, 90},
+        {"x=7", {57, 1}, 90}, // "=" from the parent's anchor in points
+        {"y=7", {1, 27}, 90},      {"x+=7", {8, 1}, 90}, {"x-=7", {-6, 1}, 90},
+        {"px=0.5", {100, 1}, 90}, // half the parent's width, from the anchor
+        {"py+=0.5", {1, 21}, 90},  {"d=10", {1, 1}, 10}, {"d+=300", {1, 1}, 30},
+        {"d-=100", {1, 1}, 350},   {"d=2.9", {1, 1}, 2}, {"x=[]", {1, 1}, 90},
         {"unknown=5", {1, 1}, 90},
     };
     for (const Case& c : cases) {

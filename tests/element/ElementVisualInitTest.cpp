@@ -42,7 +42,7 @@ protected:
         FileCache::clear();
         engine::ArmatureDataManager::getInstance()->purge();
         engine::TextureCache::getInstance()->removeAllTextures();
-        engine::ui::LayoutActionManager::getInstance()->releaseActions();   // the layouts' actions
+        engine::ui::LayoutActionManager::getInstance()->releaseActions(); // the layouts' actions
         engine::ParticleSystem::setDictionaryProvider(nullptr);
         auto* fu = engine::FileUtils::getInstance();
         fu->setAssetRoot(m_root);
@@ -105,7 +105,7 @@ TEST_F(VisualInitTest, EachFileKindBuildsItsNode)
     BaseElement* stage = make(R"j({"am_file": "scene/stage.json"})j");
     EXPECT_EQ(stage->getContentSize(), engine::Size(480, 800));
     EXPECT_EQ(stage->getChildrenCount(), 1u);
-    EXPECT_NE(stage->findWidgetByName("btn_ok"), nullptr);   // the scene's layout component
+    EXPECT_NE(stage->findWidgetByName("btn_ok"), nullptr); // the scene's layout component
 
     // Files that cannot be loaded: no visual, the element still initialises.
     for (const char* file : {"none.png", "fx/bad.plist", "am/truncated.ExportJson", "nothing.xyz"}) {

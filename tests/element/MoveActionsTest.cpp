@@ -34,12 +34,15 @@ TEST_F(MoveTest, MoveStepsStartFrameAndFrameCount)
 {
     struct Case {
         const char* label;
-        std::vector<std::string> args;   // duration, speed, acceleration, angle, start frame, frame count
-        std::vector<float> xs;           // after each step
-        int steps;                       // steps until done
+        std::vector<std::string> args; // duration, speed, acceleration, angle, start frame, frame count
+        std::vector<float> xs;         // after each step
+        int steps;                     // steps until done
     } cases[] = {
         {"duration 0: one displacement", {"0", "2"}, {2, 2, 2}, 1},
-        {"start 3, count 10: grows after steps 0..3", {"0.1", "1", "1", "0", "3", "10"}, {1, 3, 6, 10, 15, 20, 25, 25}, 7},
+        {"start 3, count 10: grows after steps 0..3",
+         {"0.1", "1", "1", "0", "3", "10"},
+         {1, 3, 6, 10, 15, 20, 25, 25},
+         7},
         {"start 0, count 0: grows once", {"0.1", "1", "2", "0", "0", "0"}, {1, 4, 7, 10, 13, 16, 19, 19}, 7},
         {"start 2, count -5: never grows", {"0.05", "1", "1", "0", "2", "-5"}, {1, 2, 3, 4, 4}, 4},
     };
@@ -157,11 +160,11 @@ TEST_F(MoveTest, AccelerateToStepsTheSpeed)
 {
     struct Case {
         float acceleration, target, start;
-        std::vector<float> speeds;   // after each step
+        std::vector<float> speeds; // after each step
         int steps;
     } cases[] = {
         {1, 5, 3, {4, 5, 5}, 2},
-        {-1, 1, 3, {1, 1}, 1},   // passing below the target from above ends at once
+        {-1, 1, 3, {1, 1}, 1}, // passing below the target from above ends at once
         {2, 3, 3, {3}, 1},
         {0.5f, 4, 3, {3.5f, 4, 4}, 2},
     };
@@ -204,15 +207,17 @@ TEST_F(MoveTest, TrackByFollowsTheCurveFromWhereTheElementStands)
         float t = elapsed / 0.05f;
         t = t > 1.0f ? 1.0f : t;
         const float u = 1.0f - t;
-        const float bx = u * u * u * p[0].x + 3.0f * t * u * u * p[1].x + 3.0f * t * t * u * p[2].x + t * t * t * p[3].x;
-        const float by = u * u * u * p[0].y + 3.0f * t * u * u * p[1].y + 3.0f * t * t * u * p[2].y + t * t * t * p[3].y;
+        const float bx =
+            u * u * u * p[0].x + 3.0f * t * u * u * p[1].x + 3.0f * t * t * u * p[2].x + t * t * t * p[3].x;
+        const float by =
+            u * u * u * p[0].y + 3.0f * t * u * u * p[1].y + 3.0f * t * t * u * p[2].y + t * t * t * p[3].y;
         const engine::Vec2 expected(bx + 10.0f, by + 20.0f);
         EXPECT_EQ(seen[i], expected) << i;
         if (i == 0) {
-            EXPECT_FLOAT_EQ(dirs[0], 90.0f);   // t = 0: no turn
+            EXPECT_FLOAT_EQ(dirs[0], 90.0f); // t = 0: no turn
         } else {
             float a = atan2f(expected.y - last.y, expected.x - last.x) * 57.29578f;
-            e->setDirection(a);   // the element's own normalisation
+            e->setDirection(a); // the element's own normalisation
             EXPECT_FLOAT_EQ(dirs[i], e->getDirection()) << i;
         }
         last = expected;

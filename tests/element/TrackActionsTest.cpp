@@ -39,12 +39,15 @@ TEST_F(TrackTest, DirectionCommands)
         float start;
         const char* command;
         std::vector<std::string> args;
-        std::vector<float> expected;   // after each step
+        std::vector<float> expected; // after each step
     } cases[] = {
         {"directionBy 0: at once, from the truncated start", 45.7f, "directionBy", {"0", "30"}, {75, 75}},
         {"directionBy over 2 steps", 10, "directionBy", {"0.016666668", "-20"}, {10, 350, 350}},
         // The long way round: 350 to 10 turns by -340.
-        {"directionTo(1, 10) from 350", 350, "directionTo", {"0.05", "10"},
+        {"directionTo(1, 10) from 350",
+         350,
+         "directionTo",
+         {"0.05", "10"},
          {350, kept(350.0f - 340.0f / 3.0f), kept(350.0f - 340.0f * 2.0f / 3.0f), 10}},
         {"directionTo without arguments: to 0", 200, "directionTo", {}, {0}},
     };
@@ -69,12 +72,16 @@ TEST_F(TrackTest, DirectionTowardTheTargetAndTheOwner)
     struct Case {
         const char* label;
         float start;
-        engine::Vec2 target;   // from the element at (100, 100); (0, 0): no target
+        engine::Vec2 target; // from the element at (100, 100); (0, 0): no target
         const char* command;
         std::vector<std::string> args;
         float expected;
     } cases[] = {
-        {"toTarget, below-left: made non-negative", 0, {-100, -1}, "directionToTarget", {"0"},
+        {"toTarget, below-left: made non-negative",
+         0,
+         {-100, -1},
+         "directionToTarget",
+         {"0"},
          static_cast<float>(static_cast<int>(atan2f(-1.0f, -100.0f) * 57.29578f) + 360)},
         {"toTarget without one: keeps its own", 123.5f, {0, 0}, "directionToTarget", {"0"}, 123},
         {"byTarget 5 toward 90 on the left", 0, {0, 100}, "directionByTarget", {"0", "5"}, 5},
@@ -99,7 +106,7 @@ TEST_F(TrackTest, DirectionTowardTheTargetAndTheOwner)
 
     BaseElement* owner = make(R"j({"direction": 270})j");
     BaseElement* e = owner->createElement(data(R"j({"direction": 10})j"), "world", "", nullptr);
-    e->setDirection(10.0f);   // it took its owner's direction when created
+    e->setDirection(10.0f); // it took its owner's direction when created
     EXPECT_FLOAT_EQ(directions(e, command(e, "directionAsOwner", {"0"}), 1)[0], 270.0f);
     BaseElement* alone = make(R"j({"direction": 10})j");
     EXPECT_FLOAT_EQ(directions(alone, command(alone, "directionAsOwner", {"0"}), 1)[0], 10.0f);
@@ -112,10 +119,10 @@ TEST_F(TrackTest, TrackToTargetHandsOverAt98PercentAtLeastAtSpeed10)
     e->setTarget(t);
     // 1 s: t passes 0.98 on step 60 (59/60), one step before the duration.
     auto* a = static_cast<CCTrackToTarget*>(command(e, "trackToTarget", {"1", "0", "0", "0"}));
-    a->retain();   // read after it has finished
+    a->retain(); // read after it has finished
     e->runAction(a);
     frames(1);
-    EXPECT_FLOAT_EQ(e->getVelocity(), 0.0f);   // the curve flies it, not its speed
+    EXPECT_FLOAT_EQ(e->getVelocity(), 0.0f); // the curve flies it, not its speed
     EXPECT_EQ(a->getTracked(), t);
     // Automatic control: P1 leaves along the direction (90 degrees).
     EXPECT_EQ(a->getPoint(0), engine::Vec2::ZERO);
@@ -123,7 +130,7 @@ TEST_F(TrackTest, TrackToTargetHandsOverAt98PercentAtLeastAtSpeed10)
     const float h = 0.5f * engine::Vec2(1.5f, 2.5f).length();
     const float r = e->getDirectionRad();
     EXPECT_EQ(a->getPoint(1), engine::Vec2(cosf(r) * h, sinf(r) * h));
-    t->setPosition(30, 50);   // the end follows the target
+    t->setPosition(30, 50); // the end follows the target
     frames(58);
     EXPECT_EQ(e->getNumberOfRunningActions(), 1u);
     EXPECT_EQ(a->getPoint(3), engine::Vec2(30, 50));
@@ -192,7 +199,7 @@ TEST_F(TrackTest, ATrackedElementRemovedMidTrackIsNoLongerFollowed)
     ASSERT_EQ(ownerGone.get(), nullptr);
     EXPECT_EQ(toTarget->getTracked(), nullptr);
     const engine::Vec2 end = toTarget->getPoint(3);
-    frames(10);   // steps go on without the target, the end stays
+    frames(10); // steps go on without the target, the end stays
     EXPECT_EQ(toTarget->getPoint(3), end);
     // The owner's orphans went to the world, which the owner track looks up anew.
     EXPECT_EQ(home->getTracked(), world);
@@ -232,7 +239,7 @@ TEST_F(TrackTest, OutAndBack)
     kid->runAction(command(kid, "trackToTargetAndBackToOwner", {"0.05", "0"}));
     frames(4);
     EXPECT_EQ(kid->getPosition(), engine::Vec2(7, 8));
-    EXPECT_FLOAT_EQ(kid->getDirection(), 90.0f);   // orient 0: no turn
+    EXPECT_FLOAT_EQ(kid->getDirection(), 90.0f); // orient 0: no turn
 }
 
 } // namespace

@@ -67,7 +67,7 @@ void BM_BulletLife(benchmark::State& state)
         for (int i = 0; i < kBullets; ++i) bullets[i] = plane->createElement(data, "world", "", nullptr);
         engine::Director::getInstance()->stepFrame();
         for (BaseElement* b : bullets) b->RemoveSelf();
-        engine::Director::getInstance()->stepFrame();   // the pool lets them go
+        engine::Director::getInstance()->stepFrame(); // the pool lets them go
     }
     perBullet(state);
     engine::Director::destroyInstance();

@@ -19,7 +19,8 @@ struct Counter : Ref {
 struct CountAction : ActionInterval {
     std::vector<int>* log = nullptr;
     int id = 0;
-    static CountAction* create(std::vector<int>* log, int id) {
+    static CountAction* create(std::vector<int>* log, int id)
+    {
         auto* a = new CountAction();
         a->initWithDuration(100.0f);
         a->log = log;
@@ -79,7 +80,7 @@ TEST_F(RemovalScaleTest, ActionManagerSkipsRemovedTargetsAndKeepsOrder)
         nodes.push_back(n);
         m->addAction(CountAction::create(&log, i), n, false);
     }
-    m->update(1.0f / 60);   // first ticks
+    m->update(1.0f / 60); // first ticks
     log.clear();
     for (int i = 0; i < 10; ++i)
         if (i != 2 && i != 8) m->removeAllActionsFromTarget(nodes[i]);
@@ -90,7 +91,7 @@ TEST_F(RemovalScaleTest, ActionManagerSkipsRemovedTargetsAndKeepsOrder)
     m->addAction(CountAction::create(&log, 5), nodes[5], false);
     m->update(1.0f / 60);
     m->update(1.0f / 60);
-    EXPECT_EQ(log, (std::vector<int>{2, 8, 5, 2, 8, 5}));   // a new entry, after the live ones
+    EXPECT_EQ(log, (std::vector<int>{2, 8, 5, 2, 8, 5})); // a new entry, after the live ones
     m->removeAllActions();
     m->release();
     for (Node* n : nodes) n->release();

@@ -54,8 +54,14 @@ bool pick(const Param& value, const std::vector<T>& items, T plain, T& out)
     return !isEmptyList(value);
 }
 
-bool pickNumber(const Param& value, float& out) { return pick(value, value.floatArray, value.value, out); }
-bool pickInt(const Param& value, int& out) { return pick(value, value.intArray, value.intValue, out); }
+bool pickNumber(const Param& value, float& out)
+{
+    return pick(value, value.floatArray, value.value, out);
+}
+bool pickInt(const Param& value, int& out)
+{
+    return pick(value, value.intArray, value.intValue, out);
+}
 
 float applyOp(float current, int op, float v, float origin)
 {
@@ -88,8 +94,8 @@ BaseElement* BaseElement::createElement(const std::string& names, const std::str
     return createElement(data, place, parts[1], nullptr);
 }
 
-BaseElement* BaseElement::createElement(const ElementData* data, const std::string& place,
-                                        const std::string& iname, engine::Ref* userData)
+BaseElement* BaseElement::createElement(const ElementData* data, const std::string& place, const std::string& iname,
+                                        engine::Ref* userData)
 {
     if (!data) return nullptr;
     std::string name = iname.empty() ? data->i_name : iname;
@@ -101,7 +107,7 @@ BaseElement* BaseElement::createElement(const ElementData* data, const std::stri
     const ElementWorldHooks& hooks = elementWorldHooks();
     BaseElement* worldElement = (world && hooks.asElement) ? hooks.asElement(world) : nullptr;
 
-    BaseElement* host = nullptr;   // the element a "target" or "contact" place puts it in
+    BaseElement* host = nullptr; // the element a "target" or "contact" place puts it in
     if (place == "target" && !(host = getTargetForUse())) return nullptr;
     if (place == "contact" && !(host = m_contactTarget.get())) return nullptr;
 
@@ -247,8 +253,7 @@ void BaseElement::onApplyInitParam(const std::string& name, int op, const Param&
         if (!pickInt(value, i) || i != 1 || !m_owner) return;
         // Kept at the present offset from the owner, for ever.
         engine::Vec2 offset = getPositionInWorld() - m_owner->getPositionInWorld();
-        std::vector<Param> args{numberParam(-1.0f), numberParam(1.0f), numberParam(offset.x),
-                                numberParam(offset.y)};
+        std::vector<Param> args{numberParam(-1.0f), numberParam(1.0f), numberParam(offset.x), numberParam(offset.y)};
         if (engine::Action* sync = createAction("syncOffsetPosWithOwner", args, std::vector<InitParam>()))
             runAction(sync);
     } else if (name == "pos") {
@@ -263,7 +268,12 @@ void BaseElement::onApplyInitParam(const std::string& name, int op, const Param&
 
 void BaseElement::transformTo(const std::string& cname)
 {
-    transformTo(ElementFactory::getElementDataByCName(cname));
+    const ElementData* data = ElementFactory::getElementDataByCName(cname);
+    if (!data) {
+        engine::logError("element %s: no element data named \"%s\" to transform into", m_cName.c_str(), cname.c_str());
+        return;
+    }
+    transformTo(data);
 }
 
 void BaseElement::transformTo(const ElementData* data)

@@ -9,10 +9,22 @@ namespace motion_commands {
 
 namespace {
 
-float f(const Params& p, int i, float def = 0.0f) { return BaseElement::parseParam(p, i, def); }
-int n(const Params& p, int i, int def = 0) { return BaseElement::parseParam(p, i, def); }
-engine::Vec2 point(const Params& p, int i) { return engine::Vec2(f(p, i), f(p, i + 1)); }
-std::vector<float> list(const Params& p, int i) { return BaseElement::parseParamArray(p, i, std::vector<float>()); }
+float f(const Params& p, int i, float def = 0.0f)
+{
+    return BaseElement::parseParam(p, i, def);
+}
+int n(const Params& p, int i, int def = 0)
+{
+    return BaseElement::parseParam(p, i, def);
+}
+engine::Vec2 point(const Params& p, int i)
+{
+    return engine::Vec2(f(p, i), f(p, i + 1));
+}
+std::vector<float> list(const Params& p, int i)
+{
+    return BaseElement::parseParamArray(p, i, std::vector<float>());
+}
 
 // The three lists of a random move, or false when they cannot make one.
 bool randomLists(const Params& p, std::vector<float>& durations, std::vector<float>& xs, std::vector<float>& ys)
@@ -37,8 +49,14 @@ engine::Action* move(BaseElement&, const Params& p, const Named&)
 {
     return CCMove::create(f(p, 0), f(p, 1), f(p, 2), n(p, 3), n(p, 4), n(p, 5), false);
 }
-engine::Action* moveDist(BaseElement&, const Params& p, const Named&) { return CCMoveDist::create(f(p, 0), f(p, 1)); }
-engine::Action* moveToTarget(BaseElement&, const Params& p, const Named&) { return CCMoveToTarget::create(f(p, 0)); }
+engine::Action* moveDist(BaseElement&, const Params& p, const Named&)
+{
+    return CCMoveDist::create(f(p, 0), f(p, 1));
+}
+engine::Action* moveToTarget(BaseElement&, const Params& p, const Named&)
+{
+    return CCMoveToTarget::create(f(p, 0));
+}
 engine::Action* accelerateTo(BaseElement&, const Params& p, const Named&)
 {
     return CCAccelerateTo::create(f(p, 0), f(p, 1));
@@ -67,8 +85,14 @@ engine::Action* directionByTarget(BaseElement&, const Params& p, const Named&)
 {
     return CCDirectionByTarget::create(f(p, 0), f(p, 1, 1.0f));
 }
-engine::Action* trackToTarget(BaseElement&, const Params& p, const Named&) { return track<CCTrackToTarget>(p); }
-engine::Action* trackToOwner(BaseElement&, const Params& p, const Named&) { return track<CCTrackToOwner>(p); }
+engine::Action* trackToTarget(BaseElement&, const Params& p, const Named&)
+{
+    return track<CCTrackToTarget>(p);
+}
+engine::Action* trackToOwner(BaseElement&, const Params& p, const Named&)
+{
+    return track<CCTrackToOwner>(p);
+}
 engine::Action* trackToTargetAndBack(BaseElement&, const Params& p, const Named&)
 {
     return CCTrackToTargetAndBack::create(f(p, 0), n(p, 1, 1) > 0);
@@ -78,8 +102,14 @@ engine::Action* trackToTargetAndBackToOwner(BaseElement&, const Params& p, const
     return CCTrackToTargetAndBackToOwner::create(f(p, 0), n(p, 1, 1) > 0);
 }
 
-engine::Action* moveToX(engine::Node&, const Params& p, const Named&) { return CCMoveXTo::create(f(p, 0), f(p, 1)); }
-engine::Action* moveToY(engine::Node&, const Params& p, const Named&) { return CCMoveYTo::create(f(p, 0), f(p, 1)); }
+engine::Action* moveToX(engine::Node&, const Params& p, const Named&)
+{
+    return CCMoveXTo::create(f(p, 0), f(p, 1));
+}
+engine::Action* moveToY(engine::Node&, const Params& p, const Named&)
+{
+    return CCMoveYTo::create(f(p, 0), f(p, 1));
+}
 engine::Action* moveToRnd(engine::Node&, const Params& p, const Named&)
 {
     std::vector<float> durations, xs, ys;

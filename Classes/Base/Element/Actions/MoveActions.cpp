@@ -5,23 +5,33 @@
 
 #include "Base/App/Random.h"
 #include "Base/Element/BaseElement.h"
+#include "Base/Element/Actions/MakeAction.h"
 #include "engine/base/MakeAutoreleased.h"
 
 using engine::Node;
 using engine::Vec2;
 
-float motion::angleDeg(const Vec2& v) { return atan2f(v.y, v.x) * kRadToDeg; }
+float motion::angleDeg(const Vec2& v)
+{
+    return atan2f(v.y, v.x) * kRadToDeg;
+}
 
-BaseElement* motion::asElement(Node* node) { return dynamic_cast<BaseElement*>(node); }
+BaseElement* motion::asElement(Node* node)
+{
+    return dynamic_cast<BaseElement*>(node);
+}
 
 namespace {
-size_t pick(size_t count) { return static_cast<unsigned long>(Random::next()) % count; }
+size_t pick(size_t count)
+{
+    return static_cast<unsigned long>(Random::next()) % count;
+}
 } // namespace
 
 // ---- CCMove ----
 
-CCMove* CCMove::create(float duration, float speed, float acceleration, int angleDeg, int startFrame,
-                       int frameCount, bool towardTarget)
+CCMove* CCMove::create(float duration, float speed, float acceleration, int angleDeg, int startFrame, int frameCount,
+                       bool towardTarget)
 {
     CCMove* a = engine::autoreleased(new CCMove());
     a->init(duration, speed, acceleration, angleDeg, startFrame, frameCount, towardTarget);
@@ -119,7 +129,10 @@ void CCMoveYTo::startWithTarget(Node* target)
     m_delta = Vec2(0.0f, m_y - target->getPositionY());
 }
 
-CCMoveToTarget* CCMoveToTarget::create(float duration) { return initMoveBy(new CCMoveToTarget(), duration); }
+CCMoveToTarget* CCMoveToTarget::create(float duration)
+{
+    return initMoveBy(new CCMoveToTarget(), duration);
+}
 
 void CCMoveToTarget::startWithTarget(Node* target)
 {
@@ -171,8 +184,7 @@ void CCMoveByRnd::startWithTarget(Node* target)
 
 CCAccelerateTo* CCAccelerateTo::create(float acceleration, float targetSpeed)
 {
-    CCAccelerateTo* a = engine::autoreleased(new CCAccelerateTo());
-    a->initWithDuration(0.0f);
+    CCAccelerateTo* a = element_actions::makeInterval(new CCAccelerateTo(), 0.0f);
     a->m_acceleration = acceleration;
     a->m_targetSpeed = targetSpeed;
     return a;
@@ -207,8 +219,7 @@ void CCAccelerateTo::stop()
 CCTrackBy* CCTrackBy::create(float duration, const Vec2& p0, const Vec2& p1, const Vec2& p2, const Vec2& p3,
                              bool orient)
 {
-    CCTrackBy* a = engine::autoreleased(new CCTrackBy());
-    a->initWithDuration(duration);
+    CCTrackBy* a = element_actions::makeInterval(new CCTrackBy(), duration);
     a->m_p0 = p0;
     a->m_p1 = p1;
     a->m_p2 = p2;

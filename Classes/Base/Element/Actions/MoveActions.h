@@ -44,8 +44,8 @@ BaseElement* asElement(engine::Node* node);
 // c <= start frame + frame count.
 class CCMove : public engine::ActionInterval {
 public:
-    static CCMove* create(float duration, float speed, float acceleration, int angleDeg, int startFrame,
-                          int frameCount, bool towardTarget);
+    static CCMove* create(float duration, float speed, float acceleration, int angleDeg, int startFrame, int frameCount,
+                          bool towardTarget);
     bool init(float duration, float speed, float acceleration, int angleDeg, int startFrame, int frameCount,
               bool towardTarget);
     void startWithTarget(engine::Node* target) override;
@@ -160,7 +160,7 @@ protected:
     CCAccelerateTo() = default;
 
 private:
-    BaseElement* m_element = nullptr;   // the running node; cleared on stop
+    BaseElement* m_element = nullptr; // the running node; cleared on stop
     bool m_done = false;
     float m_acceleration = 0.0f;
     float m_targetSpeed = 0.0f;
@@ -170,8 +170,8 @@ private:
 // the element stands; with orient, the element turns along its motion.
 class CCTrackBy : public engine::ActionInterval {
 public:
-    static CCTrackBy* create(float duration, const engine::Vec2& p0, const engine::Vec2& p1,
-                             const engine::Vec2& p2, const engine::Vec2& p3, bool orient);
+    static CCTrackBy* create(float duration, const engine::Vec2& p0, const engine::Vec2& p1, const engine::Vec2& p2,
+                             const engine::Vec2& p3, bool orient);
     void startWithTarget(engine::Node* target) override;
     void update(float t) override;
     void stop() override;
@@ -183,5 +183,5 @@ private:
     engine::Vec2 m_p0, m_p1, m_p2, m_p3;
     engine::Vec2 m_offset;
     bool m_orient = false;
-    BaseElement* m_element = nullptr;   // the running node; cleared on stop
+    BaseElement* m_element = nullptr; // the running node; cleared on stop
 };

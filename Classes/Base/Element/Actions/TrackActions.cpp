@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Base/Element/BaseElement.h"
+#include "Base/Element/Actions/MakeAction.h"
 #include "engine/base/MakeAutoreleased.h"
 
 using engine::Node;
@@ -48,8 +49,7 @@ Vec2 heading(const BaseElement* e)
 
 CCDirectionBy* CCDirectionBy::create(float duration, int turn)
 {
-    CCDirectionBy* a = engine::autoreleased(new CCDirectionBy());
-    a->initWithDuration(duration);
+    CCDirectionBy* a = element_actions::makeInterval(new CCDirectionBy(), duration);
     a->m_turn = turn;
     return a;
 }
@@ -68,8 +68,7 @@ void CCDirectionBy::update(float t)
 
 CCDirectionTo* CCDirectionTo::create(float duration, int destination)
 {
-    CCDirectionTo* a = engine::autoreleased(new CCDirectionTo());
-    a->initWithDuration(duration);
+    CCDirectionTo* a = element_actions::makeInterval(new CCDirectionTo(), duration);
     a->m_destination = destination;
     return a;
 }
@@ -83,8 +82,7 @@ void CCDirectionTo::startWithTarget(Node* target)
 
 CCDirectionAsOwner* CCDirectionAsOwner::create(float duration)
 {
-    CCDirectionAsOwner* a = engine::autoreleased(new CCDirectionAsOwner());
-    a->initWithDuration(duration);
+    CCDirectionAsOwner* a = element_actions::makeInterval(new CCDirectionAsOwner(), duration);
     return a;
 }
 
@@ -99,8 +97,7 @@ void CCDirectionAsOwner::startWithTarget(Node* target)
 
 CCDirectionToTarget* CCDirectionToTarget::create(float duration)
 {
-    CCDirectionToTarget* a = engine::autoreleased(new CCDirectionToTarget());
-    a->initWithDuration(duration);
+    CCDirectionToTarget* a = element_actions::makeInterval(new CCDirectionToTarget(), duration);
     return a;
 }
 
@@ -113,8 +110,7 @@ void CCDirectionToTarget::startWithTarget(Node* target)
 
 CCDirectionByTarget* CCDirectionByTarget::create(float duration, float largestTurn)
 {
-    CCDirectionByTarget* a = engine::autoreleased(new CCDirectionByTarget());
-    a->initWithDuration(duration);
+    CCDirectionByTarget* a = element_actions::makeInterval(new CCDirectionByTarget(), duration);
     a->m_largestTurn = largestTurn;
     return a;
 }
@@ -219,7 +215,10 @@ void CCTrackToTarget::update(float t)
     }
 }
 
-bool CCTrackToTarget::isDone() const { return m_finished || ActionInterval::isDone(); }
+bool CCTrackToTarget::isDone() const
+{
+    return m_finished || ActionInterval::isDone();
+}
 
 void CCTrackToTarget::stop()
 {
@@ -259,13 +258,15 @@ void CCTrackToOwner::update(float t)
 
 CCTrackToTargetAndBack* CCTrackToTargetAndBack::create(float duration, bool orient)
 {
-    CCTrackToTargetAndBack* a = engine::autoreleased(new CCTrackToTargetAndBack());
-    a->initWithDuration(duration);
+    CCTrackToTargetAndBack* a = element_actions::makeInterval(new CCTrackToTargetAndBack(), duration);
     a->m_orient = orient;
     return a;
 }
 
-void CCTrackToTargetAndBack::updateEndXY() { m_points[3] = m_points[0]; }
+void CCTrackToTargetAndBack::updateEndXY()
+{
+    m_points[3] = m_points[0];
+}
 
 void CCTrackToTargetAndBack::updateTrackCurve()
 {
@@ -311,8 +312,7 @@ void CCTrackToTargetAndBack::stop()
 
 CCTrackToTargetAndBackToOwner* CCTrackToTargetAndBackToOwner::create(float duration, bool orient)
 {
-    CCTrackToTargetAndBackToOwner* a = engine::autoreleased(new CCTrackToTargetAndBackToOwner());
-    a->initWithDuration(duration);
+    CCTrackToTargetAndBackToOwner* a = element_actions::makeInterval(new CCTrackToTargetAndBackToOwner(), duration);
     a->m_orient = orient;
     return a;
 }

@@ -102,7 +102,7 @@ protected:
     CCTrackToTarget() = default;
 
     engine::Vec2 m_points[4];
-    BaseElement* m_element = nullptr;   // the running node; cleared on stop
+    BaseElement* m_element = nullptr; // the running node; cleared on stop
     engine::WeakRef<BaseElement> m_tracked;
     bool m_finished = false;
     engine::Vec2 m_endOffset;
@@ -142,9 +142,9 @@ protected:
     CCTrackToTargetAndBack() = default;
 
     engine::Vec2 m_points[4];
-    BaseElement* m_element = nullptr;   // the running node; cleared on stop
+    BaseElement* m_element = nullptr; // the running node; cleared on stop
     engine::WeakRef<BaseElement> m_trackTarget;
-    bool m_finished = false;   // never set
+    bool m_finished = false; // never set
     bool m_orient = false;
 };
 
