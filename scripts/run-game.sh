@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Builds the game and runs it on the desktop host against the bundled content.
+# Builds the game and runs it on the desktop host against the bundled content,
+# with the local game server (127.0.0.1:7301) and the local operations server
+# (127.0.0.1:15703) running beside it on loopback; both stop when the game
+# does. A port already taken is reported and the game runs all the same.
 # Extra arguments go to the host program (for example --frames 600); without
 # --frames it stops after 300 frames (5 s of game time: splash, data load,
 # start scene) instead of stepping until the game ends.
@@ -11,4 +14,24 @@ case " $* " in
   *" --frames "*) ;;
   *) set -- --frames 300 "$@" ;;
 esac
-exec "$BUILD_DIR/host/vireth" --assets assets "$@"
+
+logs=$(mktemp -d)
+pids=()
+stop_servers() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  rm -rf "$logs"
+}
+trap stop_servers EXIT
+"$BUILD_DIR/tests/peers/vireth_game_server" --port 7301 --data tests/peers/data >"$logs/game.log" 2>&1 &
+pids+=($!)
+"$BUILD_DIR/tests/peers/vireth_ops_server" --port 15703 --data tests/peers/ops_data >"$logs/ops.log" 2>&1 &
+pids+=($!)
+sleep 0.3
+for i in 0 1; do
+  if ! kill -0 "${pids[$i]}" 2>/dev/null; then
+    name=$([ "$i" = 0 ] && echo "game server" || echo "operations server")
+    echo "run-game: the local $name did not start: $(tail -n 1 "$logs/$([ "$i" = 0 ] && echo game || echo ops).log")" >&2
+  fi
+done
+"$BUILD_DIR/host/vireth" --assets assets "$@"

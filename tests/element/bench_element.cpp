@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "../support/BenchScene.h"
 #include "Base/Element/BaseElement.h"
 #include "engine/engine.h"
 
@@ -15,34 +16,12 @@ namespace {
 
 constexpr int kNodes = 10000;
 
-void setUpDirector()
-{
-    engine::Director::destroyInstance();
-    auto* view = engine::GLView::create("bench");
-    view->setFrameSize(480, 800);
-    view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::NO_BORDER);
-    engine::Director::getInstance()->setOpenGLView(view);
-}
-
-engine::Scene* runScene()
-{
-    engine::Scene* scene = engine::Scene::create();
-    engine::Director::getInstance()->runWithScene(scene);
-    engine::Director::getInstance()->stepFrame();
-    return scene;
-}
-
 // Reports the time of one frame per node.
-void perNode(benchmark::State& state)
-{
-    state.counters["per_node"] = benchmark::Counter(static_cast<double>(state.iterations()) * kNodes,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
+void perNode(benchmark::State& state) { bench::perItem(state, "per_node", kNodes); }
 
 void BM_ScriptContainers(benchmark::State& state)
 {
-    setUpDirector();
-    engine::Scene* scene = runScene();
+    engine::Scene* scene = bench::freshScene();
     std::vector<Script> scripts(5);
     const char* texts[] = {"moveBy(0.05, 1, 0)", "delay(0.02)", "show()", "moveBy(0.05, -1, 0)", "hide()"};
     for (int i = 0; i < 5; ++i) scripts[i].parse(texts[i]);
@@ -61,8 +40,7 @@ BENCHMARK(BM_ScriptContainers)->Unit(benchmark::kMillisecond);
 
 void BM_PlainActions(benchmark::State& state)
 {
-    setUpDirector();
-    engine::Scene* scene = runScene();
+    engine::Scene* scene = bench::freshScene();
     for (int i = 0; i < kNodes; ++i) {
         engine::NodeRGBA* n = engine::NodeRGBA::create();
         scene->addChild(n);

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "../support/BenchScene.h"
 #include "Base/Element/BaseElement.h"
 #include "Base/Element/ElementData.h"
 #include "Base/Element/ElementWorld.h"
@@ -24,28 +25,11 @@ World* worldToken()
     return reinterpret_cast<World*>(&token);
 }
 
-engine::Scene* setUpScene()
-{
-    engine::Director::destroyInstance();
-    auto* view = engine::GLView::create("bench");
-    view->setFrameSize(480, 800);
-    view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::NO_BORDER);
-    engine::Director::getInstance()->setOpenGLView(view);
-    engine::Scene* scene = engine::Scene::create();
-    engine::Director::getInstance()->runWithScene(scene);
-    engine::Director::getInstance()->stepFrame();
-    return scene;
-}
-
-void perBullet(benchmark::State& state)
-{
-    state.counters["per_bullet"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBullets,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
+void perBullet(benchmark::State& state) { bench::perItem(state, "per_bullet", kBullets); }
 
 void BM_BulletLife(benchmark::State& state)
 {
-    engine::Scene* scene = setUpScene();
+    engine::Scene* scene = bench::freshScene();
     BaseElement* world = BaseElement::create();
     world->setWorld(worldToken());
     world->init(nullptr);
@@ -79,7 +63,7 @@ BENCHMARK(BM_BulletLife)->Unit(benchmark::kMillisecond);
 
 void BM_PlainNodeLife(benchmark::State& state)
 {
-    engine::Scene* scene = setUpScene();
+    engine::Scene* scene = bench::freshScene();
     std::vector<engine::Node*> nodes(kBullets);
     for (auto _ : state) {
         for (int i = 0; i < kBullets; ++i) {

@@ -133,9 +133,21 @@ protected:
         return out;
     }
 
+    // Counts the notifications of a model value under a fresh key (the
+    // counter's address). The counter lives as long as the fixture: a test
+    // watching a value that outlives it removes its listener.
+    template <class V>
+    int* watch(V& value) {
+        m_counters.push_back(std::make_unique<int>(0));
+        int* counter = m_counters.back().get();
+        value.addListener([counter] { ++*counter; }, reinterpret_cast<intptr_t>(counter));
+        return counter;
+    }
+
     std::vector<std::string> logLines;
 
 private:
+    std::vector<std::unique_ptr<int>> m_counters;
     std::unique_ptr<StaticDataScope> m_data;
     engine::LogSink m_oldSink;
 };

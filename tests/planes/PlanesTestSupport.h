@@ -101,18 +101,6 @@ protected:
         EXPECT_NE(nullptr, model) << name;
         return model;
     }
-
-    // Counts the notifications of a model value under a fresh key.
-    template <class V>
-    int* watch(V& value) {
-        m_counters.push_back(std::make_unique<int>(0));
-        int* counter = m_counters.back().get();
-        value.addListener([counter] { ++*counter; }, reinterpret_cast<intptr_t>(counter));
-        return counter;
-    }
-
-private:
-    std::vector<std::unique_ptr<int>> m_counters;
 };
 
 }  // namespace planetest

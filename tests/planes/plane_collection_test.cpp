@@ -4,6 +4,7 @@
 
 #include "PlanesTestSupport.h"
 
+#include "Base/App/ItemTables.h"
 #include "Base/Element/ScriptSources.h"
 #include "System/Model/ModelMgr.h"
 #include "System/Model/SourceStoneModel.h"
@@ -27,8 +28,13 @@ protected:
         stages_model.setCurrStageModel(&chapterStage);
         planes_model.init();
     }
-    StageModel chapterStage{1};
-    StageModel bossStage{6};
+    // Rows of a stage type and nothing else.
+    struct TypeRow : StageData {
+        explicit TypeRow(int t) { type = t; }
+    };
+    TypeRow chapterRow{1}, bossRow{6}, guildRow{9};
+    StageModel chapterStage{&chapterRow};
+    StageModel bossStage{&bossRow};
 };
 
 std::vector<std::string> namesOf(const ModelList::Models* list) {
@@ -82,7 +88,7 @@ TEST_F(PlaneCollectionTest, StageChoicesFollowTheCurrentSortieKey) {
     EXPECT_FALSE(alpha->getIsSelectedForStages());
     EXPECT_FALSE(planes_model.has_select_plane_for_stages.get());
 
-    StageModel guildStage(9);
+    StageModel guildStage(&guildRow);
     stages_model.setCurrStageModel(&guildStage);
     EXPECT_EQ("", planes_model.getSelectedPlaneForStages());  // guild choices are not carried over
     stages_model.setCurrStageMode(StagesModel::STAGE_MODE_GILD);

@@ -454,6 +454,12 @@ public:
     engine::SkeletonAnimation* getSkeleton() const { return m_skeleton; }
     engine::ui::Widget* getWidget() const { return m_widget; }
     engine::ui::LayoutAction* getUIAction() const { return m_uiAction; }
+    // Batching and shadow state, as the world sets and reads it.
+    bool isBatchable() const { return m_batchable; }
+    bool isAmBatched() const { return m_amBatched; }
+    // The world moved the armature into one of its batch nodes.
+    void setAmBatched(bool batched) { m_amBatched = batched; }
+    bool isShadowEnable() const { return m_shadowEnable; }
 
     // ==== touch, drag, widget touch, back key (BaseElementTouch.cpp) ======
     bool isPressed() const { return m_pressed; }

@@ -24,69 +24,22 @@ engine::Action* plainCall(BaseElement& self, const Params&, const Named&)
     return bindCall(self, F);
 }
 
-void enableContact(BaseElement& e)
+// A call of the element's method M.
+template <void (BaseElement::*M)()>
+engine::Action* elementCall(BaseElement& self, const Params&, const Named&)
 {
-    e.setContactEnable(true);
+    return bindCall(self, [](BaseElement& e) { (e.*M)(); });
 }
-void disableContact(BaseElement& e)
+// A call of the element's flag setter M with the fixed value On.
+template <void (BaseElement::*M)(bool), bool On>
+engine::Action* flagCall(BaseElement& self, const Params&, const Named&)
 {
-    e.setContactEnable(false);
+    return bindCall(self, [](BaseElement& e) { (e.*M)(On); });
 }
-void enableInvincibility(BaseElement& e)
-{
-    e.setInvincible(true);
-}
-void disableInvincibility(BaseElement& e)
-{
-    e.setInvincible(false);
-}
-void enableMoveAm(BaseElement& e)
-{
-    e.setEnableMoveAm(true);
-}
-void disableMoveAm(BaseElement& e)
-{
-    e.setEnableMoveAm(false);
-}
-void lockColor(BaseElement& e)
-{
-    e.setLockColor(true);
-}
-void unlockColor(BaseElement& e)
-{
-    e.setLockColor(false);
-}
-void couldRemove(BaseElement& e)
-{
-    e.setCouldRemove(true);
-}
-void enableMotionStreak(BaseElement& e)
-{
-    e.createMotionStreak();
-}
-void disableMotionStreak(BaseElement& e)
-{
-    e.removeMotionStreak();
-}
-void popContact(BaseElement& e)
-{
-    e.popContactTarget();
-}
+
 void changeTarget(BaseElement& e)
 {
     e.changeTarget();
-}
-void clearOldTarget(BaseElement& e)
-{
-    e.clearOldTarget();
-}
-void pause(BaseElement& e)
-{
-    e.pause();
-}
-void resume(BaseElement& e)
-{
-    e.resume();
 }
 void stopMusic(BaseElement&)
 {
@@ -228,24 +181,24 @@ std::vector<ElementCommandTable::Row> commands::callRows()
 {
     return {
         // element state
-        {"enableContact", 0, plainCall<enableContact>},
-        {"disableContact", 0, plainCall<disableContact>},
-        {"enableInvincibility", 0, plainCall<enableInvincibility>},
-        {"disableInvincibility", 0, plainCall<disableInvincibility>},
-        {"enableMoveAm", 0, plainCall<enableMoveAm>},
-        {"disableMoveAm", 0, plainCall<disableMoveAm>},
-        {"lockColor", 0, plainCall<lockColor>},
-        {"unlockColor", 0, plainCall<unlockColor>},
-        {"couldRemove", 0, plainCall<couldRemove>},
-        {"enableMotionStreak", 0, plainCall<enableMotionStreak>},
-        {"disableMotionStreak", 0, plainCall<disableMotionStreak>},
+        {"enableContact", 0, flagCall<&BaseElement::setContactEnable, true>},
+        {"disableContact", 0, flagCall<&BaseElement::setContactEnable, false>},
+        {"enableInvincibility", 0, flagCall<&BaseElement::setInvincible, true>},
+        {"disableInvincibility", 0, flagCall<&BaseElement::setInvincible, false>},
+        {"enableMoveAm", 0, flagCall<&BaseElement::setEnableMoveAm, true>},
+        {"disableMoveAm", 0, flagCall<&BaseElement::setEnableMoveAm, false>},
+        {"lockColor", 0, flagCall<&BaseElement::setLockColor, true>},
+        {"unlockColor", 0, flagCall<&BaseElement::setLockColor, false>},
+        {"couldRemove", 0, flagCall<&BaseElement::setCouldRemove, true>},
+        {"enableMotionStreak", 0, elementCall<&BaseElement::createMotionStreak>},
+        {"disableMotionStreak", 0, elementCall<&BaseElement::removeMotionStreak>},
         {"setBright", 0, setBright},
         {"setTimeScale", 1, setTimeScale},
         {"changeTarget", 0, plainCall<changeTarget>},
-        {"clearOldTarget", 0, plainCall<clearOldTarget>},
-        {"popContact", 0, plainCall<popContact>},
-        {"pause", 0, plainCall<pause>},
-        {"resume", 0, plainCall<resume>},
+        {"clearOldTarget", 0, elementCall<&BaseElement::clearOldTarget>},
+        {"popContact", 0, elementCall<&BaseElement::popContactTarget>},
+        {"pause", 0, elementCall<&BaseElement::pause>},
+        {"resume", 0, elementCall<&BaseElement::resume>},
         {"setIName", 1, setIName},
         {"syncUIButtonStateWith", 0, syncUIButtonStateWith},
         // watchers

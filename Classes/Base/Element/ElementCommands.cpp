@@ -20,13 +20,24 @@ engine::Action* delay(BaseElement&, const Params& p, const Named&)
 {
     return CCDelayTimeEx::create(argF(p, 0, 0.0f));
 }
-engine::Action* waitEvent(BaseElement&, const Params& p, const Named&)
-{
-    return CCEventWait::create(argS(p, 0));
-}
 engine::Action* delayWaves(BaseElement&, const Params& p, const Named&)
 {
     return CCDelayWaves::create(argI(p, 0, 0));
+}
+
+// Builders by argument shape, one instance per action class (or method).
+
+// A::create(argument 0 as text).
+template <typename A>
+engine::Action* textAction(BaseElement&, const Params& p, const Named&)
+{
+    return A::create(argS(p, 0));
+}
+// A::create(the texts of every argument).
+template <typename A>
+engine::Action* textsAction(BaseElement&, const Params& p, const Named&)
+{
+    return A::create(allTexts(p));
 }
 // Movement names: the texts of the arguments, or the names of the animation
 // ids they hold (0 for unreadable ones).
@@ -37,69 +48,23 @@ std::vector<std::string> amIdNames(const BaseElement& self, const Params& p)
     for (size_t i = 0; i < p.size(); ++i) names.push_back(self.amIdToMovement(argI(p, static_cast<int>(i), 0)));
     return names;
 }
-engine::Action* playAm(BaseElement&, const Params& p, const Named&)
+// A::create(the movement names of the animation ids of every argument).
+template <typename A>
+engine::Action* amIdsAction(BaseElement& self, const Params& p, const Named&)
 {
-    return CCAnimationPlay::create(allTexts(p));
+    return A::create(amIdNames(self, p));
 }
-engine::Action* playAmSync(BaseElement&, const Params& p, const Named&)
+// A::create(name, amount): argument 0 as text, argument 1 as integer (0).
+template <typename A>
+engine::Action* valueAction(BaseElement&, const Params& p, const Named&)
 {
-    return CCAnimationPlaySync::create(allTexts(p));
+    return A::create(argS(p, 0), argI(p, 1, 0));
 }
-engine::Action* playAmIds(BaseElement& self, const Params& p, const Named&)
+// The element's method M, called when the action runs.
+template <void (BaseElement::*M)()>
+engine::Action* methodCall(BaseElement&, const Params&, const Named&)
 {
-    return CCAnimationPlay::create(amIdNames(self, p));
-}
-engine::Action* playAmIdsSync(BaseElement& self, const Params& p, const Named&)
-{
-    return CCAnimationPlaySync::create(amIdNames(self, p));
-}
-engine::Action* startWatcher(BaseElement&, const Params& p, const Named&)
-{
-    return CCWatcherStart::create(argS(p, 0));
-}
-engine::Action* stopWatcher(BaseElement&, const Params& p, const Named&)
-{
-    return CCWatcherStop::create(argS(p, 0));
-}
-engine::Action* sendEvent(BaseElement&, const Params& p, const Named&)
-{
-    return CCEventSend::create(argS(p, 0));
-}
-engine::Action* transformTo(BaseElement&, const Params& p, const Named&)
-{
-    return CCTransformTo::create(argS(p, 0));
-}
-engine::Action* playSndEffect(BaseElement&, const Params& p, const Named&)
-{
-    return CCSoundEffectPlay::create(argS(p, 0));
-}
-engine::Action* playMusic(BaseElement&, const Params& p, const Named&)
-{
-    return CCBackgroudMusicPlay::create(argS(p, 0));
-}
-engine::Action* removeSelf(BaseElement&, const Params&, const Named&)
-{
-    return CCCallMethod::create(&BaseElement::RemoveSelfAsync);
-}
-engine::Action* bindToOwner(BaseElement&, const Params&, const Named&)
-{
-    return CCCallMethod::create(&BaseElement::bindToOwner);
-}
-engine::Action* die(BaseElement&, const Params&, const Named&)
-{
-    return CCCallMethod::create(&BaseElement::die);
-}
-engine::Action* blinkWhite(BaseElement&, const Params&, const Named&)
-{
-    return CCCallMethod::create(&BaseElement::blinkWhite);
-}
-engine::Action* valueBy(BaseElement&, const Params& p, const Named&)
-{
-    return CCValueBy::create(argS(p, 0), argI(p, 1, 0));
-}
-engine::Action* valueTo(BaseElement&, const Params& p, const Named&)
-{
-    return CCValueTo::create(argS(p, 0), argI(p, 1, 0));
+    return CCCallMethod::create(M);
 }
 
 } // namespace
@@ -108,12 +73,12 @@ std::vector<ElementCommandTable::Row> commands::timedRows()
 {
     return {
         {"delay", 0, delay},
-        {"waitEvent", 1, waitEvent},
+        {"waitEvent", 1, textAction<CCEventWait>},
         {"delayWaves", 0, delayWaves},
-        {"playAm", 0, playAm},
-        {"playAmSync", 0, playAmSync},
-        {"playAmIds", 0, playAmIds},
-        {"playAmIdsSync", 0, playAmIdsSync},
+        {"playAm", 0, textsAction<CCAnimationPlay>},
+        {"playAmSync", 0, textsAction<CCAnimationPlaySync>},
+        {"playAmIds", 0, amIdsAction<CCAnimationPlay>},
+        {"playAmIdsSync", 0, amIdsAction<CCAnimationPlaySync>},
         {"directionToTarget", 0, motion_commands::directionToTarget},
         {"directionByTarget", 0, motion_commands::directionByTarget},
         {"directionBy", 0, motion_commands::directionBy},
@@ -139,18 +104,18 @@ std::vector<ElementCommandTable::Row> commands::timedRows()
         {"syncHpWithOwner", 0, attract_commands::syncHpWithOwner},
         {"constraitPosInAxis", 0, attract_commands::constraitPosInAxis},
         {"constraitPosInParent", 0, attract_commands::constraitPosInParent},
-        {"startWatcher", 1, startWatcher},
-        {"stopWatcher", 1, stopWatcher},
-        {"sendEvent", 1, sendEvent},
-        {"transformTo", 1, transformTo},
-        {"playSndEffect", 1, playSndEffect},
-        {"playMusic", 1, playMusic},
-        {"removeSelf", 0, removeSelf},
-        {"bindToOwner", 0, bindToOwner},
-        {"die", 0, die},
-        {"blinkWhite", 0, blinkWhite},
-        {"valueBy", 2, valueBy},
-        {"valueTo", 2, valueTo},
+        {"startWatcher", 1, textAction<CCWatcherStart>},
+        {"stopWatcher", 1, textAction<CCWatcherStop>},
+        {"sendEvent", 1, textAction<CCEventSend>},
+        {"transformTo", 1, textAction<CCTransformTo>},
+        {"playSndEffect", 1, textAction<CCSoundEffectPlay>},
+        {"playMusic", 1, textAction<CCBackgroudMusicPlay>},
+        {"removeSelf", 0, methodCall<&BaseElement::RemoveSelfAsync>},
+        {"bindToOwner", 0, methodCall<&BaseElement::bindToOwner>},
+        {"die", 0, methodCall<&BaseElement::die>},
+        {"blinkWhite", 0, methodCall<&BaseElement::blinkWhite>},
+        {"valueBy", 2, valueAction<CCValueBy>},
+        {"valueTo", 2, valueAction<CCValueTo>},
     };
 }
 

@@ -43,6 +43,14 @@ Action* bindNodeCall(N& node, F f)
         if (N* n = handle.get()) f(*n);
     });
 }
+// bindNodeCall on the node as an N (a widget, a layout); none when the node
+// is no N.
+template <typename N, typename F>
+Action* bindCallAs(Node& node, F f)
+{
+    auto* n = dynamic_cast<N*>(&node);
+    return n ? bindNodeCall(*n, f) : nullptr;
+}
 
 Action* show(Node&, const Params&, const Named&)
 {
@@ -138,17 +146,13 @@ Action* setAnchorPoint(Node& node, const Params& p, const Named&)
 template <void (engine::ui::Widget::*F)(bool)>
 Action* widgetFlag(Node& node, const Params& p, const Named&)
 {
-    auto* widget = dynamic_cast<engine::ui::Widget*>(&node);
-    if (!widget) return nullptr;
     const bool on = argFlag(p, 0, 1);
-    return bindNodeCall(*widget, [on](engine::ui::Widget& w) { (w.*F)(on); });
+    return bindCallAs<engine::ui::Widget>(node, [on](engine::ui::Widget& w) { (w.*F)(on); });
 }
 Action* setBrightStyle(Node& node, const Params& p, const Named&)
 {
-    auto* widget = dynamic_cast<engine::ui::Widget*>(&node);
-    if (!widget) return nullptr;
     const auto style = static_cast<engine::ui::BrightStyle>(argI(p, 0, 1));
-    return bindNodeCall(*widget, [style](engine::ui::Widget& w) { w.setBrightStyle(style); });
+    return bindCallAs<engine::ui::Widget>(node, [style](engine::ui::Widget& w) { w.setBrightStyle(style); });
 }
 Action* removeWidget(Node&, const Params&, const Named&)
 {
@@ -162,10 +166,8 @@ Action* incNum(Node& node, const Params& p, const Named&)
 // the source factor follows the texture's premultiplied alpha.
 Action* blendAdd(Node& node, const Params& p, const Named&)
 {
-    auto* widget = dynamic_cast<engine::ui::Widget*>(&node);
-    if (!widget) return nullptr;
     const bool additive = argFlag(p, 0, 1);
-    return bindNodeCall(*widget, [additive](engine::ui::Widget& w) {
+    return bindCallAs<engine::ui::Widget>(node, [additive](engine::ui::Widget& w) {
         auto* sprite = dynamic_cast<engine::Sprite*>(w.getVirtualRenderer());
         if (!sprite) return;
         const bool premultiplied = sprite->getTexture() && sprite->getTexture()->hasPremultipliedAlpha();
@@ -177,10 +179,9 @@ Action* blendAdd(Node& node, const Params& p, const Named&)
 }
 Action* setBackGroundColorOpacity(Node& node, const Params& p, const Named&)
 {
-    auto* layout = dynamic_cast<engine::ui::Layout*>(&node);
-    if (!layout) return nullptr;
     const uint8_t opacity = byteArg(p, 0, 1);
-    return bindNodeCall(*layout, [opacity](engine::ui::Layout& l) { l.setBackGroundColorOpacity(opacity); });
+    return bindCallAs<engine::ui::Layout>(node,
+                                          [opacity](engine::ui::Layout& l) { l.setBackGroundColorOpacity(opacity); });
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The world as a scene root: construction, initialisation, the per-frame
 // alternation, entering and leaving the scene, the registries, the back key,
-// the time scale, the shake and the element batch nodes.
+// the time scale and the shake.
 #include "System/Battle/World.h"
 
 #include <algorithm>
@@ -42,6 +42,10 @@ World::World()
 {
     // Elements the world creates keep their own direction.
     m_inheritDirection = false;
+    ContactPass::Hooks hooks;
+    hooks.memberDropped = [this](BaseElement* element) { onElementRemoved(element); };
+    hooks.memberDied = [this](BaseElement* element) { onMemberDied(element); };
+    m_contactPass.setHooks(std::move(hooks));
 }
 
 World::~World()
@@ -89,28 +93,36 @@ void World::update(float dt)
         if (m_doubleClickTicks >= 0) --m_doubleClickTicks;
     }
     if (m_contactPassEnabled) {
-        if (!even)
-            m_contactPass.run(m_contactGroups.records());
-        // Even frames: the removal of elements outside the world rectangle
-        // (the battle's) runs here.
+        if (even)
+            updateElements();
+        else
+            updateContact();
     }
 }
 
 void World::addChild(engine::Node* child, int localZOrder, intptr_t tag)
 {
-    // Contact groups, stages and rates of the battle join here.
+    auto* element = dynamic_cast<BaseElement*>(child);
     BaseElement::addChild(child, localZOrder, tag);
+    // Contact groups, stages and rates of the battle.
+    if (element) onChildElementAdded(element);
 }
 
 void World::removeChild(engine::Node* child, bool cleanup)
 {
+    if (!child) return;
+    child->retain();
+    auto* element = dynamic_cast<BaseElement*>(child);
     // An element that leaves the world leaves its registries with it.
-    if (auto* element = dynamic_cast<BaseElement*>(child)) {
+    if (element) {
         eraseAll(m_touchElements, element);
         eraseAll(m_dragSources, element);
         eraseAll(m_dragTargets, element);
     }
-    BaseElement::removeChild(child, cleanup);
+    // A batch node has already taken its child out and only tells the world.
+    if (child->getParent()) BaseElement::removeChild(child, cleanup);
+    if (element) onChildElementRemoved(element);
+    child->release();
 }
 
 // ---- entering and leaving ------------------------------------------------
@@ -232,7 +244,7 @@ void World::keyBackClicked()
     release();
 }
 
-// ---- time scale, shake, removal, batch nodes -------------------------------
+// ---- time scale, shake, removal -------------------------------------------
 
 void World::setTimeScale(float scale)
 {
@@ -265,29 +277,6 @@ void World::shake()
 
 void World::removeAllElements()
 {
-    std::vector<BaseElement*> members;
-    for (const ContactGroupInfo& record : m_contactGroups.records())
-        if (record.members) members.insert(members.end(), record.members->begin(), record.members->end());
-    for (BaseElement* member : members) member->retain();
-    for (BaseElement* member : members) member->RemoveSelf();
-    for (BaseElement* member : members) member->release();
-    std::vector<engine::Node*> children = getChildren();
-    for (engine::Node* child : children)
-        if (auto* element = dynamic_cast<BaseElement*>(child)) element->RemoveSelfAsync();
-}
-
-CCBaseElementBatchNode* World::getBatchNodes(int z)
-{
-    for (const auto& handle : m_elementBatchNodes) {
-        CCBaseElementBatchNode* node = handle.get();
-        if (!node || node->getLocalZOrder() != z) continue;
-        if (node->getChildren().empty()) node->setLocalZOrder(z);
-        return node;
-    }
-    CCBaseElementBatchNode* node = CCBaseElementBatchNode::create();
-    node->setLocalZOrder(z);
-    node->setContentSize(getContentSize());
-    addChild(node, z);
-    m_elementBatchNodes.emplace_back(node);
-    return node;
+    forEachMember([](int) { return true; }, [](BaseElement* member) { member->RemoveSelf(); });
+    forEachChildElement([](BaseElement* element) { element->RemoveSelfAsync(); });
 }

@@ -16,6 +16,13 @@
 //   World.cpp        construction, init, the per-frame update, enter and
 //                    exit, registries, back key, time scale, shake, batch nodes
 //   WorldTouch.cpp   the touch pipeline, the hit test and dragging
+//   WorldBattle.cpp  the battle side of adding and removing children, the
+//                    contact pass hooks, the out-of-world removal, kills and
+//                    clears, the no-enemy signal, stages and wave drops,
+//                    rates, shadows, score and drop counts
+//   WorldTargets.cpp target choice by strategy
+//   WorldBatching.cpp armature batching and the batch nodes
+//   WorldCommands.cpp the world's script commands
 //
 // Holding rules: the touched element, the touched UI layer and the drag
 // picture are retained while they are in use; the registries, the drag source and target are
@@ -47,6 +54,8 @@ class CCElementAmBatchNode;
 
 class World : public BaseElement, public engine::TouchDelegate, public engine::KeypadDelegate {
 public:
+    using ContactGroupInfo = ::ContactGroupInfo;
+    using CollisionTestRet = ::CollisionTestRet;
     using KeyBackHandler = std::function<bool()>;
     using DoubleClickHandler = std::function<void(const engine::Vec2&)>;
     using WaveDropHandler = std::function<void(int wave, BaseElement* element)>;
@@ -77,6 +86,10 @@ public:
     void setTouchEnable(bool enable) override;
     void setTimeScale(float scale) override;
     bool handleKeyBackClicked() override;
+    // The element's own commands, then the world's table; any other name
+    // sends the world the event of that name.
+    engine::Action* createAction(const std::string& command, const std::vector<Param>& params,
+                                 const std::vector<InitParam>& initParams) override;
 
     // ---- engine input ----------------------------------------------------
     void onTouchCancelled(engine::Touch* touch) override;
@@ -129,15 +142,89 @@ public:
     // ---- time, shake, removal ---------------------------------------------
     void shake();
     void removeAllElements();
-    // The element batch node of that z-order, made and added on first use.
-    CCBaseElementBatchNode* getBatchNodes(int z);
 
-    // ---- battle counters -------------------------------------------------
-    int getScore() const { return m_score; }
+    // ---- battle: contact groups, kills and clears (WorldBattle.cpp) -------
+    // The contact pass runs on odd frames once a grouped child joined; the
+    // out-of-world removal on even frames.
     bool isContactPassEnabled() const { return m_contactPassEnabled; }
     ContactGroups& getContactGroups() { return m_contactGroups; }
     void setContactPassEnabled(bool on) { m_contactPassEnabled = on; }
+    void elementsCollisionTest(BaseElement* a, BaseElement* b, CollisionTestRet& result);
+    // The contact pass, and the removal of members and children outside the
+    // world rectangle (the player's plane excepted).
+    void updateContact();
+    void updateElements();
+    // Every live member of enemy planes (2) and loot (4) dies.
+    void killAllEnemy();
+    // Every live member of enemy bullets (1) and planes (2) but a boss dies;
+    // then every "EnemyGroup" child leaves.
+    void clearEnemyBullets();
+    // A record of enemy planes (2) has a member.
+    bool isEnemyAlive() const;
+    // A member left its record: an enemy plane leaving runs the no-enemy check.
+    void onElementRemoved(BaseElement* element);
+    // With no enemy plane, every stage gets "no_enemy_alive", and again
+    // every 0.1 s until one is present.
+    void updateNoEnemyAliveEvent(float dt);
+
+    // ---- listeners (keys are the registering object's identity) ----------
+    void notifyChildElementDied(BaseElement* element);
+    void setChildElementDiedListener(const ElementListener& listener, intptr_t key);
+    void setChildElementAddedListener(const ElementListener& listener, intptr_t key);
+    void setChildElementRemovedListener(const ElementListener& listener, intptr_t key);
+
+    // ---- stages and wave drops ---------------------------------------------
+    // True without any stage, else when a stage created it in its waves.
+    bool isElementCreatedInWave(BaseElement* element);
+    // The first stage that created the element hands its wave number and
+    // the element to the wave drop handler.
+    void requestWaveDropItem(BaseElement* element);
+    void setWaveDropHandler(const WaveDropHandler& handler) { m_waveDropHandler = handler; }
+    void notifyStageElementAdd(BaseElement* stage);
+    void setStageElementAddListener(const ElementListener& listener, intptr_t key);
+    // The stage's on-remove listener: the stage leaves the list.
+    void onStageRemoved(BaseElement* stage);
+    // The last stage added that is still in the list, or none.
+    BaseElement* getLastStage() const;
+    // The live stages in order of adding.
+    std::vector<BaseElement*> getStages() const;
+
+    // ---- rates and shadows of elements added from now on -------------------
+    // "By" starts from the stored rate, 1.0 when none or 0.
+    void contactGroupHpRateBy(int group, float delta);
+    void contactGroupHpRateTo(int group, float rate);
+    void contactGroupAttackRateBy(int group, float delta);
+    void contactGroupAttackRateTo(int group, float rate);
+    void contactGroupShadowOn(int group);
+    void contactGroupShadowOff(int group);
+    void tagHpRateTo(intptr_t tag, float rate);
+    void tagAttackRateTo(intptr_t tag, float rate);
+
+    // ---- score, stones and drops ---------------------------------------------
+    int getScore() const { return m_score; }
+    float getScoreRate() const { return m_scoreRate; }
+    void setScoreRate(float rate) { m_scoreRate = rate; }
+    // Counts one pick-up of the element name.
+    void addDropElements(const std::string& name);
+    const std::map<std::string, int>& getDropCounts() const { return m_dropCounts; }
+
+    // ---- target choice (WorldTargets.cpp) -----------------------------------
+    // Chooses the element's target by its strategy among enemy and player
+    // planes whose groups and masks accept each other (see the file).
+    void setElementTarget(BaseElement* element);
+
+    // ---- batching (WorldBatching.cpp) ---------------------------------------
     void setArmatureBatching(bool on) { m_armatureBatching = on; }
+    bool isArmatureBatching() const { return m_armatureBatching; }
+    // Moves a batchable element's armature into the armature batch node of
+    // the element's z-order (when batching is on; never a boss's).
+    void batchAm(BaseElement* element);
+    // The armature batch node of that z-order and armature name, made and
+    // added on first use.
+    CCElementAmBatchNode* getBatchAmNodes(int z, engine::Armature* armature);
+    void addBatchElementAm(int z, engine::Armature* armature);
+    // The element batch node of that z-order, made and added on first use.
+    CCBaseElementBatchNode* getBatchNodes(int z);
 
 private:
     // Touch pipeline (WorldTouch.cpp).
@@ -165,10 +252,27 @@ private:
     void joinTouchDispatcher();
     void leaveTouchDispatcher();
 
+    // Battle side of adding a child element: batching, contact group with
+    // its rates and shadow, the stage list, tag rates, the child-added
+    // listeners (WorldBattle.cpp).
+    void onChildElementAdded(BaseElement* element);
+    void onChildElementRemoved(BaseElement* element);
+    void joinContactGroup(BaseElement* element);
+    void addStage(BaseElement* stage);
+    void onMemberDied(BaseElement* element);
+    // Calls `fn` on each member of the records whose group `takes` accepts,
+    // in record and list order, from a copy held for the walk: a call that
+    // kills, removes or adds elements does not disturb it.
+    void forEachMember(const std::function<bool(int group)>& takes, const std::function<void(BaseElement*)>& fn);
+    // The same over the world's child elements.
+    void forEachChildElement(const std::function<void(BaseElement*)>& fn);
+    // The first stage whose waves created the element, or none.
+    BaseElement* stageOfWave(BaseElement* element) const;
+
     // ---- fields, in declaration order -----------------------------------
     bool m_keypadEnabled = false;
     ContactGroups m_contactGroups;   // members retained
-    std::vector<BaseElement*> m_stages;
+    std::vector<engine::WeakRef<BaseElement>> m_stages;   // not retained
     engine::Action* m_shakeAction = nullptr;   // retained
     std::map<int, float> m_groupHpRates;
     std::map<int, float> m_groupAttackRates;
@@ -196,10 +300,10 @@ private:
     std::map<std::string, int> m_dropCounts;
     DoubleClickHandler m_doubleClickHandler;
     WaveDropHandler m_waveDropHandler;
-    std::map<int, ElementListener> m_childAddedListeners;
-    std::map<int, ElementListener> m_childRemovedListeners;
-    std::map<int, ElementListener> m_stageAddedListeners;
-    std::map<int, ElementListener> m_childDiedListeners;
+    std::map<intptr_t, ElementListener> m_childAddedListeners;
+    std::map<intptr_t, ElementListener> m_childRemovedListeners;
+    std::map<intptr_t, ElementListener> m_stageAddedListeners;
+    std::map<intptr_t, ElementListener> m_childDiedListeners;
     engine::Rect m_worldRect;
     std::vector<engine::WeakRef<CCBaseElementBatchNode>> m_elementBatchNodes;   // children of the world
     std::vector<engine::WeakRef<CCElementAmBatchNode>> m_amBatchNodes;          // children of the world

@@ -8,6 +8,13 @@ void World::installElementHooks()
 {
     ElementWorldHooks& hooks = elementWorldHooks();
     hooks.asElement = [](World* world) -> BaseElement* { return world; };
+    hooks.setElementTarget = [](World* world, BaseElement* element, int /*strategy: the element's own*/) {
+        if (world) world->setElementTarget(element);
+    };
+    hooks.getStage = [](World* world) { return world ? world->getLastStage() : nullptr; };
+    hooks.batchAm = [](World* world, BaseElement* element) {
+        if (world) world->batchAm(element);
+    };
     hooks.getContentElement = [](World* world) { return world ? world->getSceneElement() : nullptr; };
     hooks.asWorld = [](BaseElement* element) { return dynamic_cast<World*>(element); };
     hooks.getUILayer = [](World* world) { return world ? world->getUILayer() : nullptr; };

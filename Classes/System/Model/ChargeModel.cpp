@@ -35,11 +35,10 @@ void ChargeModel::getVipInfo(DoneFn fn) {
 void ChargeModel::getChargeList(ListFn fn) {
     userdata::ChargeInfoRequest req;
     req.set_moneytype("rmb");
-    net()->postRequst<userdata::ChargeInfoRequest, userdata::ChargeInfoResponse>(
-        10016, req, [fn](const userdata::ChargeInfoResponse& resp) {
-            service::logDone(kClass, "getChargeList");
-            if (!fn) return;
-            ServiceList<ChargeItem> list;
+    using Resp = userdata::ChargeInfoResponse;
+    net()->postRequst<userdata::ChargeInfoRequest, Resp>(
+        10016, req, service::listReply<Resp>(kClass, "getChargeList", fn,
+                                             [](ServiceList<ChargeItem>& list, const Resp& resp) {
             service::appendFrom(list, resp.charges(), resp.charges_size(),
                                 [](ChargeItem& item, const userdata::ChargeItem& msg) {
                                     item.chargeId = msg.chargeid();
@@ -50,8 +49,7 @@ void ChargeModel::getChargeList(ListFn fn) {
                                     item.money = msg.money();
                                     item.moneyDesc = msg.moneydesc();
                                 });
-            fn(list);
-        });
+        }));
 }
 
 void ChargeModel::getChargeInfo(const std::string& chargeId, const std::string& channel, OrderFn fn) {

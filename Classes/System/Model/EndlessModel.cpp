@@ -12,13 +12,10 @@ using ShopResp = userdata::EndlessShopResponse;
 
 // The honour-shop replies of 60003 and 60004 share one handler.
 std::function<void(const ShopResp&)> shopReply(const char* op, EndlessModel::PropsFn fn) {
-    return [op, fn](const ShopResp& resp) {
-        service::logDone(kClass, op);
-        if (!fn) return;
-        ServiceList<EndlessPropItem> list;
+    return service::listReply<ShopResp>(kClass, op, fn,
+                                        [](ServiceList<EndlessPropItem>& list, const ShopResp& resp) {
         EndlessModel::getInstance()->getHonorStoreListByResp(list, resp.prop(), resp.prop_size());
-        fn(list);
-    };
+    });
 }
 
 }  // namespace
@@ -65,14 +62,12 @@ void EndlessModel::getLeagueRank(int league, int type, LeagueFn fn) {
 }
 
 void EndlessModel::getRank(RankFn fn) {
-    NetworkManager::getInstance()->postRequst<userdata::EndlessRankResponse>(
-        60002, [fn](const userdata::EndlessRankResponse& resp) {
-            service::logDone(kClass, "getRank");
-            if (!fn) return;
-            ServiceList<EndlessRankItem> list;
+    using Resp = userdata::EndlessRankResponse;
+    NetworkManager::getInstance()->postRequst<Resp>(
+        60002, service::listReply<Resp>(kClass, "getRank", fn,
+                                        [](ServiceList<EndlessRankItem>& list, const Resp& resp) {
             getInstance()->getRankListByResp(list, resp.rankinfo(), resp.rankinfo_size());
-            fn(list);
-        });
+        }));
 }
 
 void EndlessModel::getHonorStoreList(PropsFn fn) {

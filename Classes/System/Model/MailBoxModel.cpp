@@ -15,11 +15,10 @@ MailBoxModel* MailBoxModel::getInstance() {
 }
 
 void MailBoxModel::getMailList(ListFn fn) {
-    NetworkManager::getInstance()->postRequst<userdata::GetMailListResponse>(
-        60020, [fn](const userdata::GetMailListResponse& resp) {
-            service::logDone(kClass, "getMailList");
-            if (!fn) return;
-            ServiceList<MailBoxItem> list;
+    using Resp = userdata::GetMailListResponse;
+    NetworkManager::getInstance()->postRequst<Resp>(
+        60020, service::listReply<Resp>(kClass, "getMailList", fn,
+                                        [](ServiceList<MailBoxItem>& list, const Resp& resp) {
             service::appendFrom(list, resp.mail(), resp.mail_size(),
                                 [](MailBoxItem& mail, const userdata::MailBoxItem& msg) {
                                     mail.mailid = msg.mailid();
@@ -34,8 +33,7 @@ void MailBoxModel::getMailList(ListFn fn) {
                                             prop.propNum = p.propnum();
                                         });
                                 });
-            fn(list);
-        });
+        }));
 }
 
 void MailBoxModel::readMail(int mailid, DoneFn fn) {

@@ -22,6 +22,30 @@ int kindCode(const std::string& kind) {
 // Picture and animation tier: levels up to 4, 5 to 7, above 7.
 int tierOf(int level) { return level <= 4 ? 0 : level <= 7 ? 1 : 2; }
 
+// A whole-number field of a table row; 0 without the row.
+int fieldOf(const MineData* r, int MineData::*field) { return r ? r->*field : 0; }
+
+// The names and pictures of the three kinds of mine.
+struct MineKind {
+    const char* kind;
+    const char* name;
+    const char* nameImage;
+    const char* imageStem;  // + "_<tier>"
+};
+const MineKind kMineKinds[] = {
+    {"gold", "铸币厂", "GongChang_WenZi_ZhuBiChang.png", "GongChang_ZhuBiChang"},
+    {"tili", "能量厂", "GongChang_WenZi_NengLiangChang.png", "GongChang_NengLiangChang"},
+    {"exp", "炼油厂", "GongChang_WenZi_LianYouChang.png", "GongChang_LianYouChang"},
+};
+
+// The kind's entry, or none for any other name.
+const MineKind* mineKind(const std::string& kind) {
+    for (const MineKind& k : kMineKinds) {
+        if (kind == k.kind) return &k;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 MineData* MineModel::row(const std::string& kind, int n, bool clamp) {
@@ -30,23 +54,19 @@ MineData* MineModel::row(const std::string& kind, int n, bool clamp) {
 }
 
 int MineModel::getBuildPrice(const std::string& kind, int level) {
-    MineData* r = row(kind, level, false);
-    return r ? r->level_money : 0;
+    return fieldOf(row(kind, level, false), &MineData::level_money);
 }
 
 int MineModel::getRebuildPrice(const std::string& kind, int level) {
-    MineData* r = row(kind, level, false);
-    return r ? r->change_money : 0;
+    return fieldOf(row(kind, level, false), &MineData::change_money);
 }
 
 int MineModel::getUpgradeTime(const std::string& kind, int level) {
-    MineData* r = row(kind, level, true);
-    return r ? r->level_time : 0;
+    return fieldOf(row(kind, level, true), &MineData::level_time);
 }
 
 int MineModel::getStarPrice(const std::string& kind, int star) {
-    MineData* r = row(kind, star, true);
-    return r ? r->star_money : 0;
+    return fieldOf(row(kind, star, true), &MineData::star_money);
 }
 
 int MineModel::getProduction(const std::string& kind, int level, int star) {
@@ -106,31 +126,18 @@ std::string MineModel::getTimeStr(int seconds) {
 }
 
 std::string MineModel::getName(const std::string& kind) {
-    if (kind == "gold") return "铸币厂";
-    if (kind == "tili") return "能量厂";
-    if (kind == "exp") return "炼油厂";
-    return std::string();
+    const MineKind* k = mineKind(kind);
+    return k ? k->name : std::string();
 }
 
 std::string MineModel::getNameImage(const std::string& kind) {
-    if (kind == "gold") return "GongChang_WenZi_ZhuBiChang.png";
-    if (kind == "tili") return "GongChang_WenZi_NengLiangChang.png";
-    if (kind == "exp") return "GongChang_WenZi_LianYouChang.png";
-    return "GongChang_KongKuang.png";
+    const MineKind* k = mineKind(kind);
+    return k ? k->nameImage : "GongChang_KongKuang.png";
 }
 
 std::string MineModel::getImage(const std::string& kind, int level, bool small, bool glow) {
-    const int tier = tierOf(level) + 1;
-    std::string name;
-    if (kind == "gold") {
-        name = Util::createString("GongChang_ZhuBiChang_%d", tier);
-    } else if (kind == "tili") {
-        name = Util::createString("GongChang_NengLiangChang_%d", tier);
-    } else if (kind == "exp") {
-        name = Util::createString("GongChang_LianYouChang_%d", tier);
-    } else {
-        name = "GongChang_KongKuang";
-    }
+    const MineKind* k = mineKind(kind);
+    std::string name = k ? Util::createString("%s_%d", k->imageStem, tierOf(level) + 1) : "GongChang_KongKuang";
     if (small) {
         name += "_Xiao";
     } else if (glow) {

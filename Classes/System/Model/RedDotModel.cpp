@@ -4,6 +4,10 @@
 
 #include "Base/App/ThreadMgr.h"
 #include "System/Model/ChargeModel.h"
+#include "System/Model/ChapterStageModel.h"
+#include "System/Model/PlanesModel.h"
+#include "System/Model/PlayerModel.h"
+#include "System/Model/StagesModel.h"
 
 namespace {
 const char* const kSlotNames[RedDotModel::kSlotCount] = {
@@ -12,6 +16,18 @@ const char* const kSlotNames[RedDotModel::kSlotCount] = {
     "endless_daily", "endless_league", "mine",     "explore", "charge",  "gild",
     "gild_m",   "gild_t",        "gild_d",         "gild_b",
 };
+
+// A free challenge waits in one of the first three chapters of the stage
+// type, unless its system is still locked for the player's level. A chapter
+// that does not exist counts as locked.
+bool chaptersOpen(int system, int stageType) {
+    if (player_model.isSystemLocked(system)) return false;
+    for (int c = 1; c <= 3; ++c) {
+        ChapterStageModel* chapter = stages_model.getChapter(stageType, c);
+        if (chapter && !chapter->getIsLocked() && chapter->getRemainTimes() > 0) return true;
+    }
+    return false;
+}
 }  // namespace
 
 RedDotModel* RedDotModel::getInstance() {
@@ -81,6 +97,10 @@ void RedDotModel::setRedDot_inner(int slot, bool on) {
     if (slot < 0 || slot >= kSlotCount) {
         return;
     }
+    if (slot == kPlaneSlot) {
+        // The plane slot follows the planes, whatever the caller says.
+        on = planes_model.showRedDot();
+    }
     if (slot == kChargeSlot && on) {
         // The server asks for a top-up result query; the slot is not stored.
         // The query is queued behind the current reply's completion: sending
@@ -104,8 +124,14 @@ void RedDotModel::showRedDot_inner(void* owner, int slot, std::function<void(boo
         }
         return;
     }
-    if (slot == kMenuSlot) {
-        updateShortCut();
+    // Slots computed here are stored without calling their markers; the menu
+    // slot calls its markers when it changes.
+    switch (slot) {
+    case kBossSlot: m_slots[slot] = chaptersOpen(4, 6); break;
+    case kUndergroundSlot: m_slots[slot] = chaptersOpen(3, 5); break;
+    case kPlaneSlot: m_slots[slot] = planes_model.showRedDot(); break;
+    case kMenuSlot: updateShortCut(); break;
+    default: break;
     }
     if (callback) {
         addListener(owner, slot, callback);

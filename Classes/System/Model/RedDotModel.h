@@ -1,5 +1,8 @@
 #pragma once
 // The red-dot slots: one flag per feature, and the markers listening to them.
+// Most slots follow the server's red-dot lists; the plane slot follows the
+// planes model, the boss and underground slots are computed from the stage
+// models when a marker is shown, and the menu slot combines slots 0 to 2.
 // Game thread only.
 
 #include <functional>
@@ -14,7 +17,10 @@ struct RedDot_Listener {
 class RedDotModel {
 public:
     static constexpr int kSlotCount = 22;
-    static constexpr int kMenuSlot = 10;
+    static constexpr int kPlaneSlot = 0;        // follows the planes model
+    static constexpr int kBossSlot = 6;         // computed when a marker is shown
+    static constexpr int kUndergroundSlot = 7;  // computed when a marker is shown
+    static constexpr int kMenuSlot = 10;        // slot 0, 1 or 2
     static constexpr int kChargeSlot = 16;
 
     static RedDotModel* getInstance();

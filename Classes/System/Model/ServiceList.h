@@ -100,4 +100,19 @@ inline std::function<void()> doneReply(const char* cls, const char* op, std::fun
     };
 }
 
+// The reply handler of an operation that hands its callback one list of
+// records: the " done" line, then, when the callback is not empty, a list
+// filled by `build(list, reply)` handed to it.
+template <class Resp, class T, class BuildFn>
+std::function<void(const Resp&)> listReply(const char* cls, const char* op,
+                                           std::function<void(ServiceList<T>&)> fn, BuildFn build) {
+    return [cls, op, fn, build](const Resp& resp) {
+        logDone(cls, op);
+        if (!fn) return;
+        ServiceList<T> list;
+        build(list, resp);
+        fn(list);
+    };
+}
+
 }  // namespace service

@@ -58,18 +58,16 @@ std::function<void(const CubeResp&)> cubeReply(const char* op, ShopModel::CubeFn
 void ShopModel::getShopList(int listType, ShopListFn fn) {
     service::logSend(kClass, "getShopList");
     const int command = listType == 1 ? 30019 : 10012;
-    net()->postRequst<userdata::AllShopInfoResponse>(
-        command, [fn](const userdata::AllShopInfoResponse& resp) {
-            service::logDone(kClass, "getShopList");
-            if (!fn) return;
-            ServiceList<ShopItem> list;
+    using Resp = userdata::AllShopInfoResponse;
+    net()->postRequst<Resp>(
+        command, service::listReply<Resp>(kClass, "getShopList", fn,
+                                          [](ServiceList<ShopItem>& list, const Resp& resp) {
             service::appendFrom(list, resp.shopinfos(), resp.shopinfos_size(),
                                 [](ShopItem& shop, const userdata::ShopInfo& info) {
                                     fillShopHead(shop, info);
                                     appendProducts(shop, info);
                                 });
-            fn(list);
-        });
+        }));
 }
 
 void ShopModel::buyProp(int type, int seat, DoneFn fn) {

@@ -13,11 +13,10 @@ SignInModel* SignInModel::getInstance() {
 }
 
 void SignInModel::getSignInList(ListFn fn) {
-    NetworkManager::getInstance()->postRequst<userdata::SigninListResponse>(
-        60010, [fn](const userdata::SigninListResponse& resp) {
-            service::logDone(kClass, "getSignInList");
-            if (!fn) return;
-            ServiceList<SignInItem> list;
+    using Resp = userdata::SigninListResponse;
+    NetworkManager::getInstance()->postRequst<Resp>(
+        60010, service::listReply<Resp>(kClass, "getSignInList", fn,
+                                        [](ServiceList<SignInItem>& list, const Resp& resp) {
             service::appendFrom(list, resp.signin(), resp.signin_size(),
                                 [](SignInItem& day, const userdata::SigninItem& msg) {
                                     day.date = msg.date();
@@ -27,8 +26,7 @@ void SignInModel::getSignInList(ListFn fn) {
                                     day.vipDouble = msg.vipdouble() != 0;
                                     day.vipLevel = msg.viplevel();
                                 });
-            fn(list);
-        });
+        }));
 }
 
 void SignInModel::signIn(int date, DoneFn fn) {

@@ -29,14 +29,12 @@ TaskModel* TaskModel::getInstance() {
 void TaskModel::getTaskList(int type, TaskListFn fn) {
     userdata::TaskListRequest req;
     req.set_type(type);
-    NetworkManager::getInstance()->postRequst<userdata::TaskListRequest, userdata::TaskListResponse>(
-        60030, req, [fn](const userdata::TaskListResponse& resp) {
-            service::logDone(kClass, "getTaskList");
-            if (!fn) return;
-            ServiceList<TaskItem> list;
+    using Resp = userdata::TaskListResponse;
+    NetworkManager::getInstance()->postRequst<userdata::TaskListRequest, Resp>(
+        60030, req, service::listReply<Resp>(kClass, "getTaskList", fn,
+                                             [](ServiceList<TaskItem>& list, const Resp& resp) {
             getInstance()->getTaskListByResp(list, resp.task(), resp.task_size());
-            fn(list);
-        });
+        }));
 }
 
 void TaskModel::acceptTaskReward(int type, const std::string& taskid, TaskListFn fn) {
@@ -58,11 +56,10 @@ void TaskModel::acceptTaskReward(int type, const std::string& taskid, TaskListFn
 }
 
 void TaskModel::getActiveList(ActiveListFn fn) {
-    NetworkManager::getInstance()->postRequst<userdata::ActivityListResponse>(
-        60040, [fn](const userdata::ActivityListResponse& resp) {
-            service::logDone(kClass, "getActiveList");
-            if (!fn) return;
-            ServiceList<ActiveItem> list;
+    using Resp = userdata::ActivityListResponse;
+    NetworkManager::getInstance()->postRequst<Resp>(
+        60040, service::listReply<Resp>(kClass, "getActiveList", fn,
+                                        [](ServiceList<ActiveItem>& list, const Resp& resp) {
             service::appendFrom(
                 list, resp.activity(), resp.activity_size(),
                 [](ActiveItem& item, const userdata::ActivityInfo& msg) {
@@ -83,8 +80,7 @@ void TaskModel::getActiveList(ActiveListFn fn) {
                                             appendProps(reward.props, r.prop());
                                         });
                 });
-            fn(list);
-        });
+        }));
 }
 
 void TaskModel::acceptActiveReward(const std::string& activityid, const std::string& rewardid,

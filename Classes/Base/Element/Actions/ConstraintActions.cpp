@@ -5,10 +5,6 @@
 
 #include "engine/base/MakeAutoreleased.h"
 
-namespace {
-const char* const kUpdated = "updated";
-}
-
 // ---- CCConstraitPosInAxis ----
 
 CCConstraitPosInAxis::Axis CCConstraitPosInAxis::axisFromName(const std::string& name)
@@ -42,10 +38,7 @@ void CCConstraitPosInAxis::startWithTarget(engine::Node* target)
     BaseElement* element = bindElement(target);
     m_done = element == nullptr;
     if (!element) return;
-    element->setEventListener(
-        kUpdated,
-        whileAlive(this, [](CCConstraitPosInAxis* a, BaseElement* sender, const std::string&) { a->onEvent(sender); }),
-        listenerKey());
+    listenToUpdates(this, element);
 }
 
 void CCConstraitPosInAxis::onEvent(BaseElement* sender)
@@ -53,7 +46,7 @@ void CCConstraitPosInAxis::onEvent(BaseElement* sender)
     BaseElement* element = m_element.get();
     if (!element) {
         m_done = true;
-        if (sender) sender->setEventListener(kUpdated, BaseElement::EventCallback(), listenerKey());
+        if (sender) stopListeningToUpdates(sender);
         return;
     }
     if (m_axis == X)
@@ -66,8 +59,7 @@ void CCConstraitPosInAxis::step(float dt) { advanceElapsed(dt); }
 
 void CCConstraitPosInAxis::unregister()
 {
-    if (BaseElement* element = m_element.get())
-        element->setEventListener(kUpdated, BaseElement::EventCallback(), listenerKey());
+    if (BaseElement* element = m_element.get()) stopListeningToUpdates(element);
     m_element = nullptr;
 }
 

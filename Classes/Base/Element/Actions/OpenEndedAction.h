@@ -13,8 +13,11 @@
 // action's identity), so several actions on one element coexist and each
 // removes only its own. Their callbacks reach the action through a weak
 // handle too: a listener left behind never calls into a destroyed action.
+// The "updated" listener (an element's event after each of its updates)
+// calls the action's `onEvent(sender)`.
 
 #include <cstdint>
+#include <string>
 
 #include "Base/Element/BaseElement.h"
 #include "engine/actions/Action.h"
@@ -38,6 +41,21 @@ protected:
     }
     intptr_t listenerKey() const { return reinterpret_cast<intptr_t>(this); }
 
+    // Registers `self->onEvent(sender)` as the action's "updated" listener on
+    // `element`, while the action lives.
+    template <typename Self>
+    static void listenToUpdates(Self* self, BaseElement* element)
+    {
+        element->setEventListener(
+            kUpdatedEvent, whileAlive(self, [](Self* a, BaseElement* sender, const std::string&) { a->onEvent(sender); }),
+            self->listenerKey());
+    }
+    // Removes the action's "updated" listener from `element`.
+    void stopListeningToUpdates(BaseElement* element) const
+    {
+        element->setEventListener(kUpdatedEvent, BaseElement::EventCallback(), listenerKey());
+    }
+
     // A callback that calls `fn(action, args...)` while the action lives and
     // does nothing once it is gone.
     template <typename Self, typename Fn>
@@ -48,6 +66,8 @@ protected:
             if (Self* action = weak.get()) fn(action, args...);
         };
     }
+
+    static constexpr const char* kUpdatedEvent = "updated";
 
     engine::WeakRef<BaseElement> m_element;
     bool m_done = false;

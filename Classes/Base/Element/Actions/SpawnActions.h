@@ -116,7 +116,31 @@ private:
     engine::Ref* creationMarker() const;
 };
 
-class CCDivergentCreateIn : public CCCreateIn {
+// The frame of the patterns: each creates what is due by the drive of
+// createUpTo.
+class CCPatternCreateIn : public CCCreateIn {
+protected:
+    CCPatternCreateIn() = default;
+    void onCreateElements(float t) override;
+};
+
+// The frame of the patterns that create from a list of references (no held
+// element data of their own).
+class CCGroupCreateIn : public CCPatternCreateIn {
+public:
+    bool init(float duration, const std::vector<CName>& refs, const std::vector<Param>& params,
+              const std::vector<InitParam>& initParams, const std::string& where);
+
+    // The references in their present order.
+    const std::vector<CName>& getReferences() const { return m_refs; }
+
+protected:
+    CCGroupCreateIn() = default;
+
+    std::vector<CName> m_refs;
+};
+
+class CCDivergentCreateIn : public CCPatternCreateIn {
 public:
     static CCDivergentCreateIn* create(float duration, const CName& ref, const std::vector<Param>& params,
                                        const std::vector<InitParam>& initParams, const std::string& where);
@@ -124,7 +148,6 @@ public:
 protected:
     CCDivergentCreateIn() = default;
     void onParseParams() override;
-    void onCreateElements(float t) override;
     void placeElement(BaseElement* element, int index) override;
 
 private:
@@ -135,7 +158,7 @@ private:
     std::vector<int> m_yOffsets;
 };
 
-class CCMultilineVerticalCreateIn : public CCCreateIn {
+class CCMultilineVerticalCreateIn : public CCPatternCreateIn {
 public:
     static CCMultilineVerticalCreateIn* create(float duration, const CName& ref, const std::vector<Param>& params,
                                                const std::vector<InitParam>& initParams, const std::string& where);
@@ -143,14 +166,13 @@ public:
 protected:
     CCMultilineVerticalCreateIn() = default;
     void onParseParams() override;
-    void onCreateElements(float t) override;
     void placeElement(BaseElement* element, int index) override;
 
 private:
     int m_spacing = 0;
 };
 
-class CCGridCreateIn : public CCCreateIn {
+class CCGridCreateIn : public CCPatternCreateIn {
 public:
     static CCGridCreateIn* create(float duration, const CName& ref, const std::vector<Param>& params,
                                   const std::vector<InitParam>& initParams, const std::string& where);
@@ -158,7 +180,6 @@ public:
 protected:
     CCGridCreateIn() = default;
     void onParseParams() override;
-    void onCreateElements(float t) override;
     void placeElement(BaseElement* element, int index) override;
 
 private:
@@ -166,40 +187,31 @@ private:
     float m_toAngle = 0.0f;
 };
 
-class CCOffsetGroupCreateIn : public CCCreateIn {
+class CCOffsetGroupCreateIn : public CCGroupCreateIn {
 public:
     static CCOffsetGroupCreateIn* create(float duration, const std::vector<CName>& refs,
                                          const std::vector<Param>& params, const std::vector<InitParam>& initParams,
                                          const std::string& where);
-    bool init(float duration, const std::vector<CName>& refs, const std::vector<Param>& params,
-              const std::vector<InitParam>& initParams, const std::string& where);
 
     void startWithTarget(engine::Node* target) override;
-
-    // The references in their present order.
-    const std::vector<CName>& getReferences() const { return m_refs; }
 
 protected:
     CCOffsetGroupCreateIn() = default;
     void onParseParams() override;
-    void onCreateElements(float t) override;
     BaseElement* createAt(int index) override;
     void placeElement(BaseElement* element, int index) override;
 
 private:
-    std::vector<CName> m_refs;
     float m_xStep = 0.0f;
     float m_yStep = 0.0f;
     bool m_shuffle = false;
 };
 
-class CCRatioGroupCreateIn : public CCCreateIn {
+class CCRatioGroupCreateIn : public CCGroupCreateIn {
 public:
     static CCRatioGroupCreateIn* create(float duration, const std::vector<CName>& refs,
                                         const std::vector<Param>& params, const std::vector<InitParam>& initParams,
                                         const std::string& where);
-    bool init(float duration, const std::vector<CName>& refs, const std::vector<Param>& params,
-              const std::vector<InitParam>& initParams, const std::string& where);
 
     void startWithTarget(engine::Node* target) override;
 
@@ -210,12 +222,10 @@ public:
 protected:
     CCRatioGroupCreateIn() = default;
     void onParseParams() override;
-    void onCreateElements(float t) override;
     BaseElement* createAt(int index) override;
     void placeElement(BaseElement* element, int index) override;
 
 private:
-    std::vector<CName> m_refs;
     std::vector<int> m_ratios;
     std::vector<int> m_counts;
     std::string m_explodeStyle;

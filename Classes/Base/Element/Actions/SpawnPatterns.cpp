@@ -29,6 +29,17 @@ T* initialised(T* action, float duration, const Refs& refs, const std::vector<Pa
 
 } // namespace
 
+// ---- the frames of the patterns ----
+
+void CCPatternCreateIn::onCreateElements(float t) { createUpTo(t); }
+
+bool CCGroupCreateIn::init(float duration, const std::vector<CName>& refs, const std::vector<Param>& params,
+                           const std::vector<InitParam>& initParams, const std::string& where)
+{
+    m_refs = refs;
+    return CCCreateIn::init(duration, static_cast<ElementData*>(nullptr), params, initParams, where);
+}
+
 // ---- "divergent": a fan of directions, on an arc when the radius is set ----
 
 CCDivergentCreateIn* CCDivergentCreateIn::create(float duration, const CName& ref, const std::vector<Param>& params,
@@ -50,8 +61,6 @@ void CCDivergentCreateIn::onParseParams()
         m_yOffsets.push_back(paramInt(k + 1, 0));
     }
 }
-
-void CCDivergentCreateIn::onCreateElements(float t) { createUpTo(t); }
 
 void CCDivergentCreateIn::placeElement(BaseElement* element, int i)
 {
@@ -97,8 +106,6 @@ void CCMultilineVerticalCreateIn::onParseParams()
     m_spacing = paramInt(1, 0);
 }
 
-void CCMultilineVerticalCreateIn::onCreateElements(float t) { createUpTo(t); }
-
 void CCMultilineVerticalCreateIn::placeElement(BaseElement* element, int i)
 {
     if (m_total <= 1) return;
@@ -121,8 +128,6 @@ void CCGridCreateIn::onParseParams()
     m_toAngle = paramFloat(2, 0.0f);
 }
 
-void CCGridCreateIn::onCreateElements(float t) { createUpTo(t); }
-
 void CCGridCreateIn::placeElement(BaseElement* element, int i)
 {
     const float own = element->getDirection();
@@ -142,13 +147,6 @@ CCOffsetGroupCreateIn* CCOffsetGroupCreateIn::create(float duration, const std::
                                                      const std::string& where)
 {
     return initialised(new CCOffsetGroupCreateIn(), duration, refs, params, initParams, where);
-}
-
-bool CCOffsetGroupCreateIn::init(float duration, const std::vector<CName>& refs, const std::vector<Param>& params,
-                                 const std::vector<InitParam>& initParams, const std::string& where)
-{
-    m_refs = refs;
-    return CCCreateIn::init(duration, static_cast<ElementData*>(nullptr), params, initParams, where);
 }
 
 void CCOffsetGroupCreateIn::onParseParams()
@@ -176,8 +174,6 @@ void CCOffsetGroupCreateIn::startWithTarget(engine::Node* target)
     m_refs.swap(order);
 }
 
-void CCOffsetGroupCreateIn::onCreateElements(float t) { createUpTo(t); }
-
 BaseElement* CCOffsetGroupCreateIn::createAt(int i) { return createElement(m_refs[static_cast<size_t>(i)]); }
 
 void CCOffsetGroupCreateIn::placeElement(BaseElement* element, int i)
@@ -193,13 +189,6 @@ CCRatioGroupCreateIn* CCRatioGroupCreateIn::create(float duration, const std::ve
                                                    const std::vector<InitParam>& initParams, const std::string& where)
 {
     return initialised(new CCRatioGroupCreateIn(), duration, refs, params, initParams, where);
-}
-
-bool CCRatioGroupCreateIn::init(float duration, const std::vector<CName>& refs, const std::vector<Param>& params,
-                                const std::vector<InitParam>& initParams, const std::string& where)
-{
-    m_refs = refs;
-    return CCCreateIn::init(duration, static_cast<ElementData*>(nullptr), params, initParams, where);
 }
 
 void CCRatioGroupCreateIn::onParseParams()
@@ -235,8 +224,6 @@ void CCRatioGroupCreateIn::startWithTarget(engine::Node* target)
         m_total = 0;   // the ratios hit no reference: this run creates nothing
     }
 }
-
-void CCRatioGroupCreateIn::onCreateElements(float t) { createUpTo(t); }
 
 BaseElement* CCRatioGroupCreateIn::createAt(int n)
 {

@@ -4,10 +4,6 @@
 
 #include "engine/base/MakeAutoreleased.h"
 
-namespace {
-const char* const kUpdated = "updated";
-}
-
 // ---- CCSyncPosWithOwner ----
 
 CCSyncPosWithOwner* CCSyncPosWithOwner::create(float duration, float factor)
@@ -49,10 +45,8 @@ void CCSyncPosWithOwner::startWithTarget(engine::Node* target)
     element->setVelocity(0.0f);
     m_offset = element->getPositionInWorld() - followed->getPositionInWorld();
     m_followed = followed;
-    followed->setEventListener(
-        kUpdated, whileAlive(this, [](CCSyncPosWithOwner* a, BaseElement* sender, const std::string&) { a->onEvent(sender); }),
-        listenerKey());
-    element->setOnRemoveListener(whileAlive(this, [](CCSyncPosWithOwner* a, BaseElement*) { a->onElementRemoved(); }),
+    listenToUpdates(this, followed);
+    element->setOnRemoveListener(whileAlive(this, [](CCSyncPosWithOwner* a, BaseElement*) { a->partnerGone(); }),
                                  listenerKey());
 }
 
@@ -74,7 +68,7 @@ void CCSyncPosWithOwner::onEvent(BaseElement* sender)
         return;
     }
     partnerGone();
-    if (sender) sender->setEventListener(kUpdated, BaseElement::EventCallback(), listenerKey());
+    if (sender) stopListeningToUpdates(sender);
 }
 
 void CCSyncPosWithOwner::partnerGone()
@@ -83,16 +77,9 @@ void CCSyncPosWithOwner::partnerGone()
     m_done = true;
 }
 
-void CCSyncPosWithOwner::onElementRemoved()
-{
-    dropRegistrations();
-    m_done = true;
-}
-
 void CCSyncPosWithOwner::dropRegistrations()
 {
-    if (BaseElement* followed = m_followed.get())
-        followed->setEventListener(kUpdated, BaseElement::EventCallback(), listenerKey());
+    if (BaseElement* followed = m_followed.get()) stopListeningToUpdates(followed);
     if (BaseElement* element = m_element.get()) element->setOnRemoveListener(BaseElement::RemoveCallback(), listenerKey());
     m_followed = nullptr;
     m_element = nullptr;

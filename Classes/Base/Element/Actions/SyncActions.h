@@ -41,10 +41,9 @@ protected:
     CCSyncPosWithOwner() = default;
     // The followed element, while it is still in the node tree.
     BaseElement* liveFollowed() const;
-    // Either partner is gone: drop both registrations and end.
+    // Either partner is gone (the element's remove listener, too): drop both
+    // registrations and end.
     void partnerGone();
-    // The element leaves: its remove listener.
-    void onElementRemoved();
     void dropRegistrations();
 
     engine::WeakRef<BaseElement> m_followed;
