@@ -17,9 +17,12 @@ BUILD_DIR=$BUILD_DIR BUILD_TYPE=Release TARGETS="${names[*]}" bash scripts/build
 # benchmark | its baseline | what the baseline is
 PAIRS=(
   "BM_SocketRoundTrip|BM_BarePingPong|game-server round trip over TcpSocket / the same bytes ping-ponged on a bare socket"
-  "BM_ManagerRoundTrip|BM_BarePingPong|round trip through NetworkManager and the hand-back / the same bare ping-pong"
+  "BM_ManagerRoundTrip|BM_BareThreadHop|round trip through NetworkManager and the hand-back / the same bare ping-pong done by a second thread, request and reply handed over under a mutex"
+  "BM_BareThreadHop|BM_BarePingPong|the bare thread hop / the bare ping-pong alone (what the hop itself costs)"
   "BM_FrameDecode|BM_BareProtobufParse|unscramble and parse one reply frame / parse the same bytes already unscrambled"
-  "BM_StaticDataLoad|BM_BareJsonParse|static data load of the content pack / read and bare-parse the same JSON files"
+  "BM_StaticDataLoad/1|BM_BareJsonParse/1|static data load of the content pack with every element and watcher group / read and bare-parse the same JSON files"
+  "BM_StaticDataLoad/10|BM_BareJsonParse/10|the same with every table and group holding its rows 10 times / the same files"
+  "BM_StaticDataLoad/100|BM_BareJsonParse/100|the same at 100 times the rows / the same files"
   "BM_DrawBattleScene|BM_ClearFrameBaseline|software view draws a battle frame / clearing the same frame"
   "BM_DestroyPlain_HostWithBoundObjects|BM_DestroyPlain_NoHost|release plain objects with the Lua host and bound nodes alive / without a Lua host"
   "BM_DestroyPlain_HostAskedForEveryObject|BM_DestroyPlain_NoHost|the same, asking the host for every object (the old way) / without a Lua host"

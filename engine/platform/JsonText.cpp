@@ -32,10 +32,11 @@ int jsonDepth(const rapidjson::Value& value)
     return deepest;
 }
 
-bool parseJsonText(const char* text, size_t length, rapidjson::Document& doc, std::string* error)
+namespace {
+
+// The checks after either form of the parse.
+bool checkParsed(rapidjson::Document& doc, std::string* error)
 {
-    if (text == nullptr) length = 0;
-    doc.Parse<rapidjson::kParseIterativeFlag>(text ? text : "", length);
     if (doc.HasParseError()) {
         if (error)
             *error = std::string(rapidjson::GetParseError_En(doc.GetParseError())) + " at byte " +
@@ -49,6 +50,23 @@ bool parseJsonText(const char* text, size_t length, rapidjson::Document& doc, st
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool parseJsonText(const char* text, size_t length, rapidjson::Document& doc, std::string* error)
+{
+    if (text == nullptr) length = 0;
+    doc.Parse<rapidjson::kParseIterativeFlag>(text ? text : "", length);
+    return checkParsed(doc, error);
+}
+
+bool parseJsonTextInPlace(std::string& text, rapidjson::Document& doc, std::string* error)
+{
+    // A std::string ends in a NUL, where the in-place reader stops, as the
+    // sized one stops at the end (or at a NUL inside).
+    doc.ParseInsitu<rapidjson::kParseIterativeFlag>(&text[0]);
+    return checkParsed(doc, error);
 }
 
 bool doubleToFloat(double d, float& out)

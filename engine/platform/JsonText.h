@@ -27,6 +27,12 @@ inline bool parseJsonText(const std::string& text, rapidjson::Document& doc, std
     return parseJsonText(text.data(), text.size(), doc, error);
 }
 
+// The same, parsing `text` in place: the document's strings point into `text`
+// (which the parse changes), so `text` must outlive `doc` and every value
+// taken from it. For a text read only to fill records, it saves copying each
+// string. Parses exactly as parseJsonText(text, ...) does.
+bool parseJsonTextInPlace(std::string& text, rapidjson::Document& doc, std::string* error = nullptr);
+
 // Deepest nesting of arrays and objects in `value` (a scalar is 0), walked
 // without recursion.
 int jsonDepth(const rapidjson::Value& value);

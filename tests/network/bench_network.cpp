@@ -4,7 +4,9 @@
 // beside a baseline measured in the same run (scripts/bench.sh pairs them):
 // BM_BarePingPong moves the same request and reply bytes over a loopback
 // connection with the same socket options and nothing else, and
-// BM_BareProtobufParse parses the same reply already unscrambled.
+// BM_BareThreadHop does that ping-pong on a second thread, handed the request
+// and handing the reply back; BM_BareProtobufParse parses the same reply
+// already unscrambled.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "Base/Network/GameFrame.h"
@@ -167,50 +171,127 @@ void setNoDelay(int fd)
 // Baseline of the round trips: an echo peer on its own thread reads the whole
 // request and writes the whole reply; the client writes the request and reads
 // the reply. No framing, scrambling, parsing or hand-back.
-void BM_BarePingPong(benchmark::State& state)
-{
-    const ExchangeBytes bytes = exchangeBytes();
-    int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(addr);
-    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
-        ::listen(listener, 1) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        state.SkipWithError("no loopback listener");
-        if (listener >= 0) ::close(listener);
-        return;
-    }
-    std::thread peer([&] {
-        int fd = ::accept(listener, nullptr, nullptr);
-        if (fd < 0) return;
-        setNoDelay(fd);
-        std::string in(bytes.request.size(), '\0');
-        while (GameFrame::recvAll(fd, in.data(), in.size()) &&
-               GameFrame::sendAll(fd, bytes.reply.data(), bytes.reply.size())) {}
-        ::close(fd);
-    });
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
-        state.SkipWithError("no connection");
-    } else {
-        setNoDelay(fd);
-        std::string in(bytes.reply.size(), '\0');
-        for (auto _ : state) {
-            if (!GameFrame::sendAll(fd, bytes.request.data(), bytes.request.size()) ||
-                !GameFrame::recvAll(fd, in.data(), in.size())) {
-                state.SkipWithError("exchange failed");
-                break;
+class BarePeer {
+public:
+    BarePeer() : m_bytes(exchangeBytes()), m_in(m_bytes.reply.size(), '\0') {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof(addr);
+        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
+            ::listen(m_listener, 1) != 0 ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            return;
+        m_peer = std::thread([this] {
+            int fd = ::accept(m_listener, nullptr, nullptr);
+            if (fd < 0) return;
+            setNoDelay(fd);
+            std::string in(m_bytes.request.size(), '\0');
+            while (GameFrame::recvAll(fd, in.data(), in.size()) &&
+                   GameFrame::sendAll(fd, m_bytes.reply.data(), m_bytes.reply.size())) {
             }
-            benchmark::DoNotOptimize(in.data());
+            ::close(fd);
+        });
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (m_fd >= 0 && ::connect(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0) {
+            setNoDelay(m_fd);
+            m_connected = true;
         }
     }
-    if (fd >= 0) ::close(fd);
-    ::shutdown(listener, SHUT_RDWR);
-    ::close(listener);
-    peer.join();
+    ~BarePeer() {
+        if (m_fd >= 0) ::close(m_fd);
+        if (m_listener >= 0) {
+            ::shutdown(m_listener, SHUT_RDWR);
+            ::close(m_listener);
+        }
+        if (m_peer.joinable()) m_peer.join();
+    }
+    bool connected() const { return m_connected; }
+    // One exchange: the whole request out, the whole reply in.
+    bool exchange() {
+        bool ok = GameFrame::sendAll(m_fd, m_bytes.request.data(), m_bytes.request.size()) &&
+                  GameFrame::recvAll(m_fd, m_in.data(), m_in.size());
+        benchmark::DoNotOptimize(m_in.data());
+        return ok;
+    }
+
+private:
+    ExchangeBytes m_bytes;
+    std::string m_in;
+    int m_listener = -1;
+    int m_fd = -1;
+    bool m_connected = false;
+    std::thread m_peer;
+};
+
+void BM_BarePingPong(benchmark::State& state) {
+    BarePeer peer;
+    if (!peer.connected()) {
+        state.SkipWithError("no loopback connection");
+        return;
+    }
+    for (auto _ : state) {
+        if (!peer.exchange()) {
+            state.SkipWithError("exchange failed");
+            break;
+        }
+    }
 }
 BENCHMARK(BM_BarePingPong)->UseRealTime();
+
+// Baseline of BM_ManagerRoundTrip: the same bare ping-pong, done by a second
+// thread. The caller hands the request over through a mutex and a condition
+// variable (the second thread sleeps on it between jobs) and polls for the
+// reply handed back under the same mutex, as a frame loop would.
+void BM_BareThreadHop(benchmark::State& state) {
+    BarePeer peer;
+    if (!peer.connected()) {
+        state.SkipWithError("no loopback connection");
+        return;
+    }
+    std::mutex lock;
+    std::condition_variable wake;
+    bool requested = false, replied = false, ok = true, quit = false;
+    std::thread worker([&] {
+        std::unique_lock<std::mutex> held(lock);
+        for (;;) {
+            wake.wait(held, [&] { return requested || quit; });
+            if (quit) return;
+            requested = false;
+            held.unlock();
+            bool done = peer.exchange();
+            held.lock();
+            ok = done;
+            replied = true;
+        }
+    });
+    for (auto _ : state) {
+        {
+            std::lock_guard<std::mutex> held(lock);
+            requested = true;
+        }
+        wake.notify_one();
+        for (;;) {
+            std::lock_guard<std::mutex> held(lock);
+            if (replied) {
+                replied = false;
+                break;
+            }
+        }
+        if (!ok) {
+            state.SkipWithError("exchange failed");
+            break;
+        }
+    }
+    {
+        std::lock_guard<std::mutex> held(lock);
+        quit = true;
+    }
+    wake.notify_one();
+    worker.join();
+}
+BENCHMARK(BM_BareThreadHop)->UseRealTime();
 
 // Baseline of BM_FrameDecode: the same three messages parsed from bytes that
 // are already unscrambled and cut out (no copy, no unscrambling).

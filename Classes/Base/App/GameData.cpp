@@ -50,12 +50,23 @@ bool GameData::readJsonFile(const std::string& file, rapidjson::Document& doc)
     return true;
 }
 
+bool GameData::readJsonFile(const std::string& file, rapidjson::Document& doc, std::string& text)
+{
+    std::string error;
+    if (!Util::readJsonInPlace(file.c_str(), doc, text, &error)) {
+        engine::logError("GameData: %s", error.c_str());
+        return false;
+    }
+    return true;
+}
+
 template <class T>
 void GameData::loadTable(const char* file, DataTable<T>& table)
 {
     table.clear();
+    std::string text;
     rapidjson::Document doc;
-    if (!readJsonFile(file, doc)) return;
+    if (!readJsonFile(file, doc, text)) return;
     if (!doc.IsArray()) {
         engine::logError("GameData: %s is not a JSON array; the table stays empty", file);
         return;
@@ -70,17 +81,19 @@ void GameData::loadData<ConfigData>(const char* file, ConfigData*& config)
         config->release();
         config = nullptr;
     }
+    std::string text;
     rapidjson::Document doc;
-    if (!readJsonFile(file, doc)) return;
+    if (!readJsonFile(file, doc, text)) return;
     config = new ConfigData();
     config->Load(doc);
 }
 
 void GameData::loadChannelData(const char* file)
 {
+    std::string text;
     rapidjson::Document doc;
     if (!engine::FileUtils::getInstance()->isFileExist(file)) return; // optional file
-    if (!readJsonFile(file, doc)) return;
+    if (!readJsonFile(file, doc, text)) return;
     const rapidjson::Value* overrides = ConfData::member(doc, "data_config");
     if (!overrides) return;
     // Without a configuration file the overrides still apply, to a fresh object.

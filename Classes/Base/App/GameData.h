@@ -60,6 +60,9 @@ public:
     // Reads and parses a data file; false (and a log line naming the file)
     // when it is missing, empty or not valid JSON.
     static bool readJsonFile(const std::string& file, rapidjson::Document& doc);
+    // The same, parsed in place in `text`, for a document dropped after its
+    // records are read: `text` must outlive `doc`.
+    static bool readJsonFile(const std::string& file, rapidjson::Document& doc, std::string& text);
 
     // --- Look-ups: the first record in table order whose "name" equals; an
     // empty name matches no row (not even one without a "name"). ---

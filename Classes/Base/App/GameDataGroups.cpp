@@ -106,8 +106,9 @@ void GameData::loadElementGroupData(ElemGroupInfo* info)
 {
     if (!info || info->elements) return;
     info->elements = std::make_unique<std::vector<ElementData*>>();
+    std::string text;
     rapidjson::Document doc;
-    if (!readJsonFile(info->file, doc)) return;
+    if (!readJsonFile(info->file, doc, text)) return;
     if (!doc.IsArray()) {
         engine::logError("GameData: %s is not a JSON array; the group stays empty", info->file.c_str());
         return;
@@ -281,8 +282,9 @@ std::vector<WatcherData*>* GameData::loadWatcherGroupData(const std::string& gro
     slot = std::make_unique<std::vector<WatcherData*>>();
     std::string file = getWatcherFileName(group);
     if (file.empty()) return slot.get(); // a group the list does not know
+    std::string text;
     rapidjson::Document doc;
-    if (!readJsonFile(file, doc)) return slot.get();
+    if (!readJsonFile(file, doc, text)) return slot.get();
     if (!doc.IsArray()) {
         engine::logError("GameData: %s is not a JSON array; the group stays empty", file.c_str());
         return slot.get();

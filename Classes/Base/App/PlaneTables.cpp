@@ -1,74 +1,85 @@
 #include "Base/App/PlaneTables.h"
 
+#include "Base/Element/FieldTable.h"
+
 void PlaneData::Load(const rapidjson::Value& json)
 {
-    if (!json.IsObject()) return;
-    readFloat(json, "attack", attack);
-    readFloat(json, "attack_add", attack_add);
-    readFloat(json, "attack_fight", attack_fight);
-    readFloat(json, "attack_refine", attack_refine);
-    readInt(json, "base_level", base_level);
-    readFloat(json, "base_power", base_power);
-    readFloat(json, "base_power_add", base_power_add);
-    readString(json, "base_star", base_star);
-    readFloat(json, "blood", blood);
-    readFloat(json, "blood_add", blood_add);
-    readFloat(json, "blood_fight", blood_fight);
-    readFloat(json, "blood_refine", blood_refine);
-    readString(json, "country", country);
-    readFloat(json, "cri", cri);
-    readFloat(json, "cri_add", cri_add);
-    readFloat(json, "cri_fight", cri_fight);
-    readFloat(json, "cure", cure);
-    readFloat(json, "cure_add", cure_add);
-    readFloat(json, "cure_fight", cure_fight);
-    readFloat(json, "def", def);
-    readFloat(json, "def_add", def_add);
-    readFloat(json, "def_fight", def_fight);
-    readFloat(json, "def_refine", def_refine);
-    readFloat(json, "dodge", dodge);
-    readFloat(json, "dodge_add", dodge_add);
-    readFloat(json, "dodge_fight", dodge_fight);
-    readFloat(json, "energy_atk", energy_atk);
-    readFloat(json, "energy_blood", energy_blood);
-    readFloat(json, "energy_time", energy_time);
-    readInt(json, "explore_times", explore_times);
-    readString(json, "max_star", max_star);
-    readString(json, "name", name);
-    readString(json, "plane_desc", plane_desc);
-    readString(json, "plane_name", plane_name);
-    readFloat(json, "score", score);
-    readFloat(json, "score_add", score_add);
-    readString(json, "skill_die", skill_die);
-    readString(json, "source", source);
+    static const fields::Field<PlaneData> kRows[] = {
+        {"attack", &PlaneData::attack},
+        {"attack_add", &PlaneData::attack_add},
+        {"attack_fight", &PlaneData::attack_fight},
+        {"attack_refine", &PlaneData::attack_refine},
+        {"base_level", &PlaneData::base_level},
+        {"base_power", &PlaneData::base_power},
+        {"base_power_add", &PlaneData::base_power_add},
+        {"base_star", &PlaneData::base_star},
+        {"blood", &PlaneData::blood},
+        {"blood_add", &PlaneData::blood_add},
+        {"blood_fight", &PlaneData::blood_fight},
+        {"blood_refine", &PlaneData::blood_refine},
+        {"country", &PlaneData::country},
+        {"cri", &PlaneData::cri},
+        {"cri_add", &PlaneData::cri_add},
+        {"cri_fight", &PlaneData::cri_fight},
+        {"cure", &PlaneData::cure},
+        {"cure_add", &PlaneData::cure_add},
+        {"cure_fight", &PlaneData::cure_fight},
+        {"def", &PlaneData::def},
+        {"def_add", &PlaneData::def_add},
+        {"def_fight", &PlaneData::def_fight},
+        {"def_refine", &PlaneData::def_refine},
+        {"dodge", &PlaneData::dodge},
+        {"dodge_add", &PlaneData::dodge_add},
+        {"dodge_fight", &PlaneData::dodge_fight},
+        {"energy_atk", &PlaneData::energy_atk},
+        {"energy_blood", &PlaneData::energy_blood},
+        {"energy_time", &PlaneData::energy_time},
+        {"explore_times", &PlaneData::explore_times},
+        {"max_star", &PlaneData::max_star},
+        {"name", &PlaneData::name},
+        {"plane_desc", &PlaneData::plane_desc},
+        {"plane_name", &PlaneData::plane_name},
+        {"score", &PlaneData::score},
+        {"score_add", &PlaneData::score_add},
+        {"skill_die", &PlaneData::skill_die},
+        {"source", &PlaneData::source},
+    };
+    static const fields::Table<PlaneData> table(kRows);
+    table.load(json, *this);
 }
 
 void StarData::Load(const rapidjson::Value& json)
 {
-    if (!json.IsObject()) return;
-    readInt(json, "growth_rate", growth_rate);
-    readInt(json, "money", money);
-    readString(json, "name", name);
-    readInt(json, "split_amount", split_amount);
-    readInt(json, "up_amount", up_amount);
+    static const fields::Field<StarData> kRows[] = {
+        {"growth_rate", &StarData::growth_rate},
+        {"money", &StarData::money},
+        {"name", &StarData::name},
+        {"split_amount", &StarData::split_amount},
+        {"up_amount", &StarData::up_amount},
+    };
+    static const fields::Table<StarData> table(kRows);
+    table.load(json, *this);
 }
 
 void BreakData::Load(const rapidjson::Value& json)
 {
-    if (!json.IsObject()) return;
-    readString(json, "equip1", equip1);
-    readString(json, "equip2", equip2);
-    readString(json, "equip3", equip3);
-    readString(json, "equip4", equip4);
-    readString(json, "equip5", equip5);
-    readString(json, "equip6", equip6);
-    readInt(json, "grow_rate_add", grow_rate_add);
-    readInt(json, "money", money);
-    readString(json, "name", name);
-    readString(json, "plane_c_name", plane_c_name);
-    readInt(json, "plane_grade", plane_grade);
-    readInt(json, "plane_level", plane_level);
-    readString(json, "icon", icon);
+    static const fields::Field<BreakData> kRows[] = {
+        {"equip1", &BreakData::equip1},
+        {"equip2", &BreakData::equip2},
+        {"equip3", &BreakData::equip3},
+        {"equip4", &BreakData::equip4},
+        {"equip5", &BreakData::equip5},
+        {"equip6", &BreakData::equip6},
+        {"grow_rate_add", &BreakData::grow_rate_add},
+        {"money", &BreakData::money},
+        {"name", &BreakData::name},
+        {"plane_c_name", &BreakData::plane_c_name},
+        {"plane_grade", &BreakData::plane_grade},
+        {"plane_level", &BreakData::plane_level},
+        {"icon", &BreakData::icon},
+    };
+    static const fields::Table<BreakData> table(kRows);
+    table.load(json, *this);
 }
 
 // A material that is absent, null or not an object leaves its slot empty.
@@ -80,95 +91,110 @@ static void loadMaterial(const rapidjson::Value& json, const char* key, ConfData
 
 void EquipData::Load(const rapidjson::Value& json)
 {
-    if (!json.IsObject()) return;
-    readFloat(json, "attack", attack);
-    readFloat(json, "attack_add", attack_add);
-    readFloat(json, "blood", blood);
-    readFloat(json, "blood_add", blood_add);
-    readFloat(json, "cri", cri);
-    readFloat(json, "cri_add", cri_add);
-    readFloat(json, "cure", cure);
-    readFloat(json, "cure_add", cure_add);
-    readFloat(json, "def", def);
-    readFloat(json, "def_add", def_add);
-    readFloat(json, "dodge", dodge);
-    readFloat(json, "dodge_add", dodge_add);
-    readString(json, "display_name", display_name);
-    readInt(json, "equip_grade", equip_grade);
-    readString(json, "icon", icon);
+    static const fields::Field<EquipData> kRows[] = {
+        {"attack", &EquipData::attack},
+        {"attack_add", &EquipData::attack_add},
+        {"blood", &EquipData::blood},
+        {"blood_add", &EquipData::blood_add},
+        {"cri", &EquipData::cri},
+        {"cri_add", &EquipData::cri_add},
+        {"cure", &EquipData::cure},
+        {"cure_add", &EquipData::cure_add},
+        {"def", &EquipData::def},
+        {"def_add", &EquipData::def_add},
+        {"dodge", &EquipData::dodge},
+        {"dodge_add", &EquipData::dodge_add},
+        {"display_name", &EquipData::display_name},
+        {"equip_grade", &EquipData::equip_grade},
+        {"icon", &EquipData::icon},
+        {"money", &EquipData::money},
+        {"name", &EquipData::name},
+        {"score", &EquipData::score},
+        {"score_add", &EquipData::score_add},
+    };
+    static const fields::Table<EquipData> table(kRows);
+    table.load(json, *this);
     loadMaterial(json, "material1", material1);
     loadMaterial(json, "material2", material2);
     loadMaterial(json, "material3", material3);
     loadMaterial(json, "material4", material4);
-    readInt(json, "money", money);
-    readString(json, "name", name);
-    readFloat(json, "score", score);
-    readFloat(json, "score_add", score_add);
 }
 
 void RefineData::Load(const rapidjson::Value& json)
 {
-    if (!json.IsObject()) return;
-    readInt(json, "consume", consume);
-    readInt(json, "money", money);
-    readString(json, "name", name);
-    readInt(json, "time", time);
+    static const fields::Field<RefineData> kRows[] = {
+        {"consume", &RefineData::consume},
+        {"money", &RefineData::money},
+        {"name", &RefineData::name},
+        {"time", &RefineData::time},
+    };
+    static const fields::Table<RefineData> table(kRows);
+    table.load(json, *this);
 }
 
 void SkillData::Load(const rapidjson::Value& json)
 {
-    if (!json.IsObject()) return;
-    readFloat(json, "add1", add1);
-    readFloat(json, "add2", add2);
-    readFloat(json, "add3", add3);
-    readFloat(json, "base1", base1);
-    readFloat(json, "base2", base2);
-    readFloat(json, "base3", base3);
-    readString(json, "description", description);
-    readString(json, "display_icon", display_icon);
-    readString(json, "display_name", display_name);
-    readInt(json, "formula1", formula1);
-    readInt(json, "formula2", formula2);
-    readInt(json, "formula3", formula3);
-    readInt(json, "get_exp", get_exp);
-    readString(json, "name", name);
-    readFloat(json, "num1", num1);
-    readFloat(json, "num2", num2);
-    readFloat(json, "num3", num3);
-    readString(json, "plane", plane);
-    readInt(json, "plane_grade", plane_grade);
-    readFloat(json, "show1", show1);
-    readFloat(json, "show2", show2);
-    readInt(json, "show3", show3);
-    readFloat(json, "show_add", show_add);
-    readFloat(json, "show_base", show_base);
-    readString(json, "skill_c_name", skill_c_name);
-    readInt(json, "skill_exp", skill_exp);
-    readInt(json, "skill_power", skill_power);
-    readInt(json, "skill_type", skill_type);
-    readInt(json, "variable_effect1", variable_effect1);
-    readInt(json, "variable_effect2", variable_effect2);
-    readInt(json, "variable_effect3", variable_effect3);
+    static const fields::Field<SkillData> kRows[] = {
+        {"add1", &SkillData::add1},
+        {"add2", &SkillData::add2},
+        {"add3", &SkillData::add3},
+        {"base1", &SkillData::base1},
+        {"base2", &SkillData::base2},
+        {"base3", &SkillData::base3},
+        {"description", &SkillData::description},
+        {"display_icon", &SkillData::display_icon},
+        {"display_name", &SkillData::display_name},
+        {"formula1", &SkillData::formula1},
+        {"formula2", &SkillData::formula2},
+        {"formula3", &SkillData::formula3},
+        {"get_exp", &SkillData::get_exp},
+        {"name", &SkillData::name},
+        {"num1", &SkillData::num1},
+        {"num2", &SkillData::num2},
+        {"num3", &SkillData::num3},
+        {"plane", &SkillData::plane},
+        {"plane_grade", &SkillData::plane_grade},
+        {"show1", &SkillData::show1},
+        {"show2", &SkillData::show2},
+        {"show3", &SkillData::show3},
+        {"show_add", &SkillData::show_add},
+        {"show_base", &SkillData::show_base},
+        {"skill_c_name", &SkillData::skill_c_name},
+        {"skill_exp", &SkillData::skill_exp},
+        {"skill_power", &SkillData::skill_power},
+        {"skill_type", &SkillData::skill_type},
+        {"variable_effect1", &SkillData::variable_effect1},
+        {"variable_effect2", &SkillData::variable_effect2},
+        {"variable_effect3", &SkillData::variable_effect3},
+    };
+    static const fields::Table<SkillData> table(kRows);
+    table.load(json, *this);
 }
 
 void WeaponData::Load(const rapidjson::Value& json)
 {
-    if (!json.IsObject()) return;
-    readFloat(json, "coefficient", coefficient);
-    readFloat(json, "crash", crash);
-    readString(json, "name", name);
-    readFloat(json, "seconds", seconds);
-    readInt(json, "weapon_type", weapon_type);
+    static const fields::Field<WeaponData> kRows[] = {
+        {"coefficient", &WeaponData::coefficient},
+        {"crash", &WeaponData::crash},
+        {"name", &WeaponData::name},
+        {"seconds", &WeaponData::seconds},
+        {"weapon_type", &WeaponData::weapon_type},
+    };
+    static const fields::Table<WeaponData> table(kRows);
+    table.load(json, *this);
 }
 
 void RoleData::Load(const rapidjson::Value& json)
 {
-    if (!json.IsObject()) return;
-    readString(json, "deblocking", deblocking);
-    readInt(json, "deblocking_system", deblocking_system);
-    readInt(json, "exp", exp);
-    readInt(json, "level", level);
-    readInt(json, "max_power", max_power);
+    static const fields::Field<RoleData> kRows[] = {
+        {"deblocking", &RoleData::deblocking},
+        {"deblocking_system", &RoleData::deblocking_system},
+        {"exp", &RoleData::exp},
+        {"level", &RoleData::level},
+        {"max_power", &RoleData::max_power},
+    };
+    static const fields::Table<RoleData> table(kRows);
+    table.load(json, *this);
 }
 
 void CompoundData::Load(const rapidjson::Value& json)

@@ -54,6 +54,17 @@ void ThreadMgr::runOnGameThread(Task task, int tag)
     m_pending.fetch_add(1, std::memory_order_release);
 }
 
+void ThreadMgr::runOnGameThread(std::vector<Task>& tasks)
+{
+    if (tasks.empty()) return;
+    {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        for (Task& task : tasks) m_tasks.push_back(std::move(task));
+        m_pending.fetch_add(tasks.size(), std::memory_order_release);
+    }
+    tasks.clear();
+}
+
 void ThreadMgr::update(float /*dt*/)
 {
     // Nothing queued: no lock (another thread posting would otherwise wait on an idle frame).

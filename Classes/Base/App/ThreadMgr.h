@@ -24,6 +24,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class ThreadMgr : public engine::Ref {
 public:
@@ -38,6 +39,10 @@ public:
 
     // Any thread. An empty task is allowed (it runs as nothing).
     void runOnGameThread(Task task, int tag = -1);
+    // Any thread: queues every task of `tasks` in order, untagged, under one
+    // taking of the lock (as many untagged calls in a row would), and empties
+    // `tasks` (its storage is kept for the caller's next batch).
+    void runOnGameThread(std::vector<Task>& tasks);
 
     // Game thread, once per frame: takes the first task, if any, and runs it
     // after releasing the lock. The frame time is not used.

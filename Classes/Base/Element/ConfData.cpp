@@ -10,34 +10,54 @@ const rapidjson::Value* ConfData::member(const rapidjson::Value& json, const cha
     return &it->value;
 }
 
+bool ConfData::takeValue(const rapidjson::Value& v, int& out)
+{
+    if (!v.IsInt()) return false;
+    out = v.GetInt();
+    return true;
+}
+
+bool ConfData::takeValue(const rapidjson::Value& v, float& out)
+{
+    return v.IsNumber() && engine::doubleToFloat(v.GetDouble(), out);
+}
+
+bool ConfData::takeValue(const rapidjson::Value& v, std::string& out)
+{
+    if (!v.IsString()) return false;
+    out.assign(v.GetString(), v.GetStringLength());
+    return true;
+}
+
+bool ConfData::takeValue(const rapidjson::Value& v, bool& out)
+{
+    if (v.IsNull()) return false;
+    out = v.IsTrue();
+    return true;
+}
+
 bool ConfData::readInt(const rapidjson::Value& json, const char* key, int& out)
 {
     const rapidjson::Value* v = member(json, key);
-    if (!v || !v->IsInt()) return false;
-    out = v->GetInt();
-    return true;
+    return v && takeValue(*v, out);
 }
 
 bool ConfData::readFloat(const rapidjson::Value& json, const char* key, float& out)
 {
     const rapidjson::Value* v = member(json, key);
-    return v && v->IsNumber() && engine::doubleToFloat(v->GetDouble(), out);
+    return v && takeValue(*v, out);
 }
 
 bool ConfData::readString(const rapidjson::Value& json, const char* key, std::string& out)
 {
     const rapidjson::Value* v = member(json, key);
-    if (!v || !v->IsString()) return false;
-    out.assign(v->GetString(), v->GetStringLength());
-    return true;
+    return v && takeValue(*v, out);
 }
 
 bool ConfData::readBool(const rapidjson::Value& json, const char* key, bool& out)
 {
     const rapidjson::Value* v = member(json, key);
-    if (!v) return false;
-    out = v->IsTrue();
-    return true;
+    return v && takeValue(*v, out);
 }
 
 bool ConfData::readIntList(const rapidjson::Value& json, const char* key, std::vector<int>& out)

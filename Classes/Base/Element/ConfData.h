@@ -50,7 +50,14 @@ public:
     static bool readIntList(const rapidjson::Value& json, const char* key, std::vector<int>& out);
     static bool readFloatList(const rapidjson::Value& json, const char* key, std::vector<float>& out);
     static bool readStringList(const rapidjson::Value& json, const char* key, std::vector<std::string>& out);
+    // The same convention applied to one member's value (null or a wrong type
+    // stores nothing and answers false).
+    static bool takeValue(const rapidjson::Value& value, int& out);
+    static bool takeValue(const rapidjson::Value& value, float& out);
+    static bool takeValue(const rapidjson::Value& value, std::string& out);
+    static bool takeValue(const rapidjson::Value& value, bool& out);
     // The member, or null when absent, null or when json is not an object.
+    // With a key given twice, the first member of that name counts.
     static const rapidjson::Value* member(const rapidjson::Value& json, const char* key);
 
 private:

@@ -14,7 +14,11 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -84,6 +88,9 @@ public:
     template <size_t N>
     explicit Table(const Field<R> (&rows)[N]) : m_rows(rows, rows + N)
     {
+        // Two rows of one key are both applied, as a walk over the rows does.
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            if (!m_byKey.emplace(m_rows[i].key, i).second) m_walkRows = true;
         for (const Field<R>& row : m_rows)
             if (row.writtenAt > 0) m_written.push_back(&row);
         std::sort(m_written.begin(), m_written.end(),
@@ -98,9 +105,36 @@ public:
         std::visit([&](auto member) { read(json, row.key, record.*member); }, row.member);
     }
 
+    // Applies every row, walking the object's members once: each member goes
+    // to its row by key. A key given twice counts once, by its first member
+    // (what a look-up by name finds), even when that member is null.
     void load(const rapidjson::Value& json, R& record) const
     {
-        for (const Field<R>& row : m_rows) loadRow(row, json, record);
+        if (!json.IsObject()) return;
+        constexpr size_t kWords = 4;
+        if (m_walkRows || m_rows.size() > kWords * 64) {
+            for (const Field<R>& row : m_rows) loadRow(row, json, record);
+            return;
+        }
+        uint64_t seen[kWords] = {};
+        size_t next = 0; // rows and members usually come in the same order: try the row after the last first
+        for (auto it = json.MemberBegin(); it != json.MemberEnd(); ++it) {
+            const std::string_view key(it->name.GetString(), it->name.GetStringLength());
+            size_t at = m_rows.size();
+            if (next < m_rows.size() && key == m_rows[next].key) {
+                at = next;
+            } else {
+                auto found = m_byKey.find(key);
+                if (found == m_byKey.end()) continue;
+                at = found->second;
+            }
+            next = at + 1;
+            uint64_t& word = seen[at / 64];
+            const uint64_t bit = uint64_t(1) << (at % 64);
+            if (word & bit) continue;
+            word |= bit;
+            std::visit([&](auto member) { ConfData::takeValue(it->value, record.*member); }, m_rows[at].member);
+        }
     }
 
     void copy(const R& from, R& to) const
@@ -128,6 +162,8 @@ public:
 
 private:
     std::vector<Field<R>> m_rows;
+    std::unordered_map<std::string_view, size_t> m_byKey;
+    bool m_walkRows = false;
     std::vector<const Field<R>*> m_written;
 };
 

@@ -66,6 +66,8 @@ void NetworkManager::postToGameThread(std::function<void()> task, int tag)
     ThreadMgr::getInstance()->runOnGameThread(std::move(task), tag);
 }
 
+void NetworkManager::postHandBack() { ThreadMgr::getInstance()->runOnGameThread(m_handBack); }
+
 // ---- lifecycle ------------------------------------------------------------
 
 void NetworkManager::init(const std::string& host, uint16_t port, int uid)
@@ -400,6 +402,10 @@ void NetworkManager::runJob(int commandId, bool resetReconnects, const BodyMaker
             if (exchange.postCompletion) {
                 exchange.postCompletion();
             }
+        }
+        // Side lists read before a failure go out before its tips, as before.
+        postHandBack();
+        if (code == 0) {
             return;
         }
         if (processErr(code, errorText)) {
@@ -415,8 +421,8 @@ NetworkManager::Exchange NetworkManager::plainExchange(const std::function<void(
         return socket.recvMessage(itemCallback(), redDotCallback(), pushCallback(), errorText,
                                   TcpSocket::ParseCallback());
     };
-    ex.postCompletion = [completion] {
-        if (completion) postToGameThread(completion);
+    ex.postCompletion = [this, completion] {
+        if (completion) handBack(completion);
     };
     return ex;
 }
@@ -462,23 +468,22 @@ void NetworkManager::postRawReqWithResp(int commandId, const std::string& reques
 
 // ---- hand-back ------------------------------------------------------------
 
-TcpSocket::ItemCallback NetworkManager::itemCallback() const
-{
-    return
-        [](const std::string& name, int count) { postToGameThread([name, count] { updateItemsChange(name, count); }); };
-}
-
-TcpSocket::RedDotCallback NetworkManager::redDotCallback() const
-{
-    return [](const std::string& name, bool display) {
-        postToGameThread([name, display] { updateRedDot(name, display); });
+TcpSocket::ItemCallback NetworkManager::itemCallback() {
+    return [this](const std::string& name, int count) {
+        handBack([name, count] { updateItemsChange(name, count); });
     };
 }
 
-TcpSocket::PushCallback NetworkManager::pushCallback() const
-{
-    return
-        [](const std::string& name, int showTime) { postToGameThread([name, showTime] { onPush(name, showTime); }); };
+TcpSocket::RedDotCallback NetworkManager::redDotCallback() {
+    return [this](const std::string& name, bool display) {
+        handBack([name, display] { updateRedDot(name, display); });
+    };
+}
+
+TcpSocket::PushCallback NetworkManager::pushCallback() {
+    return [this](const std::string& name, int showTime) {
+        handBack([name, showTime] { onPush(name, showTime); });
+    };
 }
 
 void NetworkManager::updateItemsChange(const std::string& name, int count)
@@ -505,9 +510,8 @@ void NetworkManager::resetChangedItem()
     if (sink) sink();
 }
 
-void NetworkManager::onSuccess()
-{
-    postToGameThread([] {
+void NetworkManager::onSuccess() {
+    handBack([] {
         auto& remove = NetTips::get().removeWaitingTip;
         if (remove) remove();
         auto& succeeded = NetSideLists::get().replySucceeded;

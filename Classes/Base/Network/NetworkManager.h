@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 #include <type_traits>
+#include <vector>
 
 #include <google/protobuf/message.h>
 
@@ -113,6 +114,11 @@ private:
 
     // Untagged (or tagged) post to ThreadMgr.
     static void postToGameThread(std::function<void()> task, int tag = -1);
+    // Network thread, within a job: the reply's hand-back tasks (side lists,
+    // success, completion) are gathered in order and posted together when the
+    // reply has been read, in one taking of ThreadMgr's lock.
+    void handBack(std::function<void()> task) { m_handBack.push_back(std::move(task)); }
+    void postHandBack();
     void onStartRequst();
     // Fills the request body; false when it cannot be built (the frame then
     // goes out without a body). An empty maker sends no body.
@@ -143,9 +149,9 @@ private:
     void removeWaitingTip();
     void sendTip(const std::string& text);
 
-    TcpSocket::ItemCallback itemCallback() const;
-    TcpSocket::RedDotCallback redDotCallback() const;
-    TcpSocket::PushCallback pushCallback() const;
+    TcpSocket::ItemCallback itemCallback();
+    TcpSocket::RedDotCallback redDotCallback();
+    TcpSocket::PushCallback pushCallback();
 
     TcpSocket m_socket;
 
@@ -172,6 +178,7 @@ private:
     uint64_t m_continueGeneration = 0; // guarded by m_waitMutex
     std::mutex m_sleepMutex;
     std::condition_variable m_sleepCond;
+    std::vector<std::function<void()>> m_handBack;  // network thread only
 };
 
 // ---- request forms ----------------------------------------------------------
@@ -189,10 +196,11 @@ NetworkManager::Exchange NetworkManager::replyExchange(const std::function<void(
         }
         return socket.recvMessage(*reply, itemCallback(), redDotCallback(), pushCallback(), errorText);
     };
-    ex.postCompletion = [reply, completion] {
+    ex.postCompletion = [this, reply, completion] {
         if (!completion) return;
-        auto copy = std::make_shared<Out>(*reply);
-        postToGameThread([completion, copy] { completion(*copy); });
+        // The job ends with this success, so the reply is not read into again.
+        auto copy = std::make_shared<Out>(std::move(*reply));
+        handBack([completion, copy] { completion(*copy); });
     };
     return ex;
 }
