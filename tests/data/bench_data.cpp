@@ -38,7 +38,8 @@ const std::string kPack = std::string(VIRETH_SOURCE_DIR) + "/assets/";
 // times under a temporary folder, once per scale; returns that folder. The
 // two group registries keep their entries: a group is one file however many
 // rows it holds.
-std::string scaledPack(int scale) {
+std::string scaledPack(int scale)
+{
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("vireth_bench_data_x" + std::to_string(scale));
     for (const char* folder : {"data", "newData"}) {
@@ -66,7 +67,8 @@ std::string scaledPack(int scale) {
     return root.string() + "/";
 }
 
-void usePack(int scale) {
+void usePack(int scale)
+{
     static std::map<int, std::string> folders;
     auto* files = engine::FileUtils::getInstance();
     if (scale <= 1) {
@@ -79,7 +81,8 @@ void usePack(int scale) {
     files->purgeCachedEntries();
 }
 
-void loadOnce() {
+void loadOnce()
+{
     GameData* data = GameData::getInstance();
     data->reset();
     ConfigData::resetDefaults();
@@ -90,7 +93,8 @@ void loadOnce() {
 }
 
 // The files one load reads, found by watching the disk look-ups of a load.
-std::vector<std::string> filesOfOneLoad(int scale) {
+std::vector<std::string> filesOfOneLoad(int scale)
+{
     usePack(scale);
     std::set<std::string> seen;
     auto* files = engine::FileUtils::getInstance();
@@ -108,7 +112,8 @@ std::vector<std::string> filesOfOneLoad(int scale) {
 
 // Freeing the previous iteration's records is not part of a load (the
 // splash loads into an empty GameData), so it is left out of the time.
-void BM_StaticDataLoad(benchmark::State& state) {
+void BM_StaticDataLoad(benchmark::State& state)
+{
     const int scale = static_cast<int>(state.range(0));
     state.counters["tables"] = static_cast<double>(filesOfOneLoad(scale).size());
     usePack(scale);
@@ -123,7 +128,8 @@ void BM_StaticDataLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_StaticDataLoad)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
-void BM_BareJsonParse(benchmark::State& state) {
+void BM_BareJsonParse(benchmark::State& state)
+{
     const std::vector<std::string> paths = filesOfOneLoad(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         size_t members = 0;

@@ -50,13 +50,13 @@ struct Case {
 
 const Case kCases[] = {
     {R"({"i": 1, "f": 2.5, "s": "x", "b": true})", 1, 2.5f, "x", true},
-    {R"({"b": true, "s": "x", "f": 2.5, "i": 1})", 1, 2.5f, "x", true},         // reverse order
-    {R"({"i": 1, "i": 2, "s": "first", "s": "second"})", 1, -1.0f, "first", false},  // first wins
-    {R"({"i": null, "i": 2, "b": null, "b": true})", -1, -1.0f, "default", false},   // a null first keeps the default
-    {R"({"i": "one", "i": 2, "f": "x", "f": 3})", -1, -1.0f, "default", false},      // a wrong type first too
-    {R"({"zz": 1, "i": 4, "yy": {"i": 5}, "f": 1, "i": 6})", 4, 1.0f, "default", false},  // unknown keys
+    {R"({"b": true, "s": "x", "f": 2.5, "i": 1})", 1, 2.5f, "x", true},             // reverse order
+    {R"({"i": 1, "i": 2, "s": "first", "s": "second"})", 1, -1.0f, "first", false}, // first wins
+    {R"({"i": null, "i": 2, "b": null, "b": true})", -1, -1.0f, "default", false},  // a null first keeps the default
+    {R"({"i": "one", "i": 2, "f": "x", "f": 3})", -1, -1.0f, "default", false},     // a wrong type first too
+    {R"({"zz": 1, "i": 4, "yy": {"i": 5}, "f": 1, "i": 6})", 4, 1.0f, "default", false}, // unknown keys
     {R"({"b": false, "b": true, "s": "a", "i": 7, "s": "b"})", 7, -1.0f, "a", false},
-    {R"([1, 2])", -1, -1.0f, "default", false},                                      // not an object
+    {R"([1, 2])", -1, -1.0f, "default", false}, // not an object
     {R"({})", -1, -1.0f, "default", false},
 };
 

@@ -173,15 +173,15 @@ void setNoDelay(int fd)
 // the reply. No framing, scrambling, parsing or hand-back.
 class BarePeer {
 public:
-    BarePeer() : m_bytes(exchangeBytes()), m_in(m_bytes.reply.size(), '\0') {
+    BarePeer() : m_bytes(exchangeBytes()), m_in(m_bytes.reply.size(), '\0')
+    {
         m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t len = sizeof(addr);
         if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
-            ::listen(m_listener, 1) != 0 ||
-            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            ::listen(m_listener, 1) != 0 || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
             return;
         m_peer = std::thread([this] {
             int fd = ::accept(m_listener, nullptr, nullptr);
@@ -189,8 +189,7 @@ public:
             setNoDelay(fd);
             std::string in(m_bytes.request.size(), '\0');
             while (GameFrame::recvAll(fd, in.data(), in.size()) &&
-                   GameFrame::sendAll(fd, m_bytes.reply.data(), m_bytes.reply.size())) {
-            }
+                   GameFrame::sendAll(fd, m_bytes.reply.data(), m_bytes.reply.size())) {}
             ::close(fd);
         });
         m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -199,7 +198,8 @@ public:
             m_connected = true;
         }
     }
-    ~BarePeer() {
+    ~BarePeer()
+    {
         if (m_fd >= 0) ::close(m_fd);
         if (m_listener >= 0) {
             ::shutdown(m_listener, SHUT_RDWR);
@@ -209,7 +209,8 @@ public:
     }
     bool connected() const { return m_connected; }
     // One exchange: the whole request out, the whole reply in.
-    bool exchange() {
+    bool exchange()
+    {
         bool ok = GameFrame::sendAll(m_fd, m_bytes.request.data(), m_bytes.request.size()) &&
                   GameFrame::recvAll(m_fd, m_in.data(), m_in.size());
         benchmark::DoNotOptimize(m_in.data());
@@ -225,7 +226,8 @@ private:
     std::thread m_peer;
 };
 
-void BM_BarePingPong(benchmark::State& state) {
+void BM_BarePingPong(benchmark::State& state)
+{
     BarePeer peer;
     if (!peer.connected()) {
         state.SkipWithError("no loopback connection");
@@ -244,7 +246,8 @@ BENCHMARK(BM_BarePingPong)->UseRealTime();
 // thread. The caller hands the request over through a mutex and a condition
 // variable (the second thread sleeps on it between jobs) and polls for the
 // reply handed back under the same mutex, as a frame loop would.
-void BM_BareThreadHop(benchmark::State& state) {
+void BM_BareThreadHop(benchmark::State& state)
+{
     BarePeer peer;
     if (!peer.connected()) {
         state.SkipWithError("no loopback connection");

@@ -95,10 +95,8 @@ void StageData::Load(const rapidjson::Value& json)
 void Star_RewardData::Load(const rapidjson::Value& json)
 {
     static const fields::Field<Star_RewardData> kRows[] = {
-        {"number1", &Star_RewardData::number1},
-        {"number2", &Star_RewardData::number2},
-        {"number3", &Star_RewardData::number3},
-        {"section", &Star_RewardData::section},
+        {"number1", &Star_RewardData::number1}, {"number2", &Star_RewardData::number2},
+        {"number3", &Star_RewardData::number3}, {"section", &Star_RewardData::section},
         {"type", &Star_RewardData::type},
     };
     static const fields::Table<Star_RewardData> table(kRows);
@@ -111,12 +109,8 @@ void Star_RewardData::Load(const rapidjson::Value& json)
 void Level_ItemData::Load(const rapidjson::Value& json)
 {
     static const fields::Field<Level_ItemData> kRows[] = {
-        {"blood", &Level_ItemData::blood},
-        {"name", &Level_ItemData::name},
-        {"power", &Level_ItemData::power},
-        {"time", &Level_ItemData::time},
-        {"wave", &Level_ItemData::wave},
-        {"weaponmax", &Level_ItemData::weaponmax},
+        {"blood", &Level_ItemData::blood}, {"name", &Level_ItemData::name}, {"power", &Level_ItemData::power},
+        {"time", &Level_ItemData::time},   {"wave", &Level_ItemData::wave}, {"weaponmax", &Level_ItemData::weaponmax},
     };
     static const fields::Table<Level_ItemData> table(kRows);
     table.load(json, *this);
@@ -125,14 +119,10 @@ void Level_ItemData::Load(const rapidjson::Value& json)
 void EnemyData::Load(const rapidjson::Value& json)
 {
     static const fields::Field<EnemyData> kRows[] = {
-        {"c_name", &EnemyData::c_name},
-        {"enemy_grade", &EnemyData::enemy_grade},
-        {"icon", &EnemyData::icon},
-        {"in_stage_c_name", &EnemyData::in_stage_c_name},
-        {"level", &EnemyData::level},
-        {"name", &EnemyData::name},
-        {"side_icon", &EnemyData::side_icon},
-        {"stone_icon", &EnemyData::stone_icon},
+        {"c_name", &EnemyData::c_name},       {"enemy_grade", &EnemyData::enemy_grade},
+        {"icon", &EnemyData::icon},           {"in_stage_c_name", &EnemyData::in_stage_c_name},
+        {"level", &EnemyData::level},         {"name", &EnemyData::name},
+        {"side_icon", &EnemyData::side_icon}, {"stone_icon", &EnemyData::stone_icon},
     };
     static const fields::Table<EnemyData> table(kRows);
     table.load(json, *this);
@@ -141,12 +131,9 @@ void EnemyData::Load(const rapidjson::Value& json)
 void SourceData::Load(const rapidjson::Value& json)
 {
     static const fields::Field<SourceData> kRows[] = {
-        {"desc", &SourceData::desc},
-        {"display_name", &SourceData::display_name},
-        {"icon", &SourceData::icon},
-        {"name", &SourceData::name},
-        {"restrain", &SourceData::restrain},
-        {"restrained", &SourceData::restrained},
+        {"desc", &SourceData::desc},         {"display_name", &SourceData::display_name},
+        {"icon", &SourceData::icon},         {"name", &SourceData::name},
+        {"restrain", &SourceData::restrain}, {"restrained", &SourceData::restrained},
     };
     static const fields::Table<SourceData> table(kRows);
     table.load(json, *this);

@@ -51,11 +51,8 @@ void PlaneData::Load(const rapidjson::Value& json)
 void StarData::Load(const rapidjson::Value& json)
 {
     static const fields::Field<StarData> kRows[] = {
-        {"growth_rate", &StarData::growth_rate},
-        {"money", &StarData::money},
-        {"name", &StarData::name},
-        {"split_amount", &StarData::split_amount},
-        {"up_amount", &StarData::up_amount},
+        {"growth_rate", &StarData::growth_rate},   {"money", &StarData::money},         {"name", &StarData::name},
+        {"split_amount", &StarData::split_amount}, {"up_amount", &StarData::up_amount},
     };
     static const fields::Table<StarData> table(kRows);
     table.load(json, *this);

@@ -198,8 +198,7 @@ public:
     // or a parse error (the document then holds the parser's error; for an
     // empty file it is not touched). On failure `error`, when given, receives
     // the reason, naming the file.
-    static bool readJson(const char* path, rapidjson::Document& document,
-                         std::string* error = nullptr);
+    static bool readJson(const char* path, rapidjson::Document& document, std::string* error = nullptr);
     // The same, parsed in place in `text` (which receives the file), for a
     // document read once and dropped: `text` must outlive `document`.
     static bool readJsonInPlace(const char* path, rapidjson::Document& document, std::string& text,

@@ -270,8 +270,7 @@ void Util::initSearchPaths(const std::string& resourceDir)
 
 namespace {
 
-bool readJsonFile(const char* path, rapidjson::Document& document, std::string& text, bool inPlace,
-                  std::string* error)
+bool readJsonFile(const char* path, rapidjson::Document& document, std::string& text, bool inPlace, std::string* error)
 {
     auto fail = [error](std::string reason) {
         if (error) *error = std::move(reason);

@@ -66,7 +66,10 @@ void NetworkManager::postToGameThread(std::function<void()> task, int tag)
     ThreadMgr::getInstance()->runOnGameThread(std::move(task), tag);
 }
 
-void NetworkManager::postHandBack() { ThreadMgr::getInstance()->runOnGameThread(m_handBack); }
+void NetworkManager::postHandBack()
+{
+    ThreadMgr::getInstance()->runOnGameThread(m_handBack);
+}
 
 // ---- lifecycle ------------------------------------------------------------
 
@@ -468,22 +471,20 @@ void NetworkManager::postRawReqWithResp(int commandId, const std::string& reques
 
 // ---- hand-back ------------------------------------------------------------
 
-TcpSocket::ItemCallback NetworkManager::itemCallback() {
-    return [this](const std::string& name, int count) {
-        handBack([name, count] { updateItemsChange(name, count); });
-    };
+TcpSocket::ItemCallback NetworkManager::itemCallback()
+{
+    return [this](const std::string& name, int count) { handBack([name, count] { updateItemsChange(name, count); }); };
 }
 
-TcpSocket::RedDotCallback NetworkManager::redDotCallback() {
-    return [this](const std::string& name, bool display) {
-        handBack([name, display] { updateRedDot(name, display); });
-    };
+TcpSocket::RedDotCallback NetworkManager::redDotCallback()
+{
+    return
+        [this](const std::string& name, bool display) { handBack([name, display] { updateRedDot(name, display); }); };
 }
 
-TcpSocket::PushCallback NetworkManager::pushCallback() {
-    return [this](const std::string& name, int showTime) {
-        handBack([name, showTime] { onPush(name, showTime); });
-    };
+TcpSocket::PushCallback NetworkManager::pushCallback()
+{
+    return [this](const std::string& name, int showTime) { handBack([name, showTime] { onPush(name, showTime); }); };
 }
 
 void NetworkManager::updateItemsChange(const std::string& name, int count)
@@ -510,7 +511,8 @@ void NetworkManager::resetChangedItem()
     if (sink) sink();
 }
 
-void NetworkManager::onSuccess() {
+void NetworkManager::onSuccess()
+{
     handBack([] {
         auto& remove = NetTips::get().removeWaitingTip;
         if (remove) remove();

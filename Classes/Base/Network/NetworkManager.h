@@ -178,7 +178,7 @@ private:
     uint64_t m_continueGeneration = 0; // guarded by m_waitMutex
     std::mutex m_sleepMutex;
     std::condition_variable m_sleepCond;
-    std::vector<std::function<void()>> m_handBack;  // network thread only
+    std::vector<std::function<void()>> m_handBack; // network thread only
 };
 
 // ---- request forms ----------------------------------------------------------
