@@ -82,7 +82,7 @@ TEST_F(WorldTest, AnElementOutlivingItsWorldNoLongerReachesIt)
     other->release(); // the world is destroyed while the element still runs
     EXPECT_EQ(e->getWorld(), nullptr);
     EXPECT_EQ(e->getWorldElement(), nullptr);
-    e->setTouchEnable(false);        // nothing to tell
+    e->setTouchEnable(false);            // nothing to tell
     e->removeFromParentAndCleanup(true); // leaving unregisters from no world
 }
 

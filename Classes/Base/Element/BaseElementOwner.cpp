@@ -93,7 +93,8 @@ BaseElement* BaseElement::getTargetForUse()
         if (e->m_target && !e->m_target->isInWorld()) e->setTarget(nullptr);
         if (e->m_target) return e->m_target;
         if (e->m_contactGroup >= 1 && e->m_contactMask != 0) {
-            if (e->liveWorld() && hooks.setElementTarget) hooks.setElementTarget(e->liveWorld(), e, e->m_targetFindStrategy);
+            if (e->liveWorld() && hooks.setElementTarget)
+                hooks.setElementTarget(e->liveWorld(), e, e->m_targetFindStrategy);
             return e->m_target;
         }
     }
