@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/App/FileCache.h"
 #include "Base/App/GameData.h"
 #include "Base/Element/BaseElement.h"
 #include "Base/Element/ElementCommands.h"
@@ -54,6 +55,7 @@ protected:
     void TearDown() override
     {
         engine::setLogSink(nullptr);
+        FileCache::clear(); // the cache's prototypes hold their own references, as the app lets go at exit
         EngineTest::TearDown();
     }
 

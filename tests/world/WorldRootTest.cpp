@@ -64,6 +64,28 @@ TEST_F(WorldTest, TouchRegistrationFollowsTheFlagWhileRunning)
     EXPECT_FALSE(d->hasDelegate(idle));
 }
 
+TEST_F(WorldTest, AnElementOutlivingItsWorldNoLongerReachesIt)
+{
+    // An element of another world, shown in this scene (as a transition
+    // screen is): its world goes first, then the element leaves the scene.
+    World* other = World::create();
+    other->retain();
+    engine::AutoreleasePool::getInstance()->clear(); // the test's hold is the only one
+    Probe* e = new Probe();
+    e->setWorld(other);
+    e->init(data(R"({"touch_enable": true, "drag_source_enable": true})"));
+    scene->addChild(e);
+    e->release();
+    EXPECT_EQ(e->getWorld(), other);
+    EXPECT_EQ(e->getWorldElement(), other);
+
+    other->release(); // the world is destroyed while the element still runs
+    EXPECT_EQ(e->getWorld(), nullptr);
+    EXPECT_EQ(e->getWorldElement(), nullptr);
+    e->setTouchEnable(false);            // nothing to tell
+    e->removeFromParentAndCleanup(true); // leaving unregisters from no world
+}
+
 TEST_F(WorldTest, BackKeyGoesToTheWorldThenToTheDefaultHandler)
 {
     struct Case {

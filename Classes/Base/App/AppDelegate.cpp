@@ -5,6 +5,7 @@
 
 #include "Base/App/AnalyticsMine.h"
 #include "Base/App/AppHooks.h"
+#include "Base/App/FileCache.h"
 #include "Base/Script/ElementPackage.h"
 #include "Base/App/GameData.h"
 #include "Base/App/Logo.h"
@@ -21,6 +22,9 @@ AppDelegate::~AppDelegate()
     // The kit is started by the data load; before it there is nothing to unload
     // (and asking for the wrapper would start the kit).
     if (GameData::getInstance()->isDataLoaded()) AnalyticsMine::sharedAnalytics()->unloadPlugin();
+    // The file cache's prototypes (layout widgets, armatures, particle
+    // dictionaries) hold their own references; they go with the app.
+    FileCache::clear();
 }
 
 bool AppDelegate::applicationDidFinishLaunching()

@@ -100,12 +100,30 @@ BaseElement::~BaseElement()
 BaseElement* BaseElement::getWorldElement() const
 {
     const ElementWorldHooks& hooks = elementWorldHooks();
-    return (m_world && hooks.asElement) ? hooks.asElement(m_world) : nullptr;
+    World* world = liveWorld();
+    return (world && hooks.asElement) ? hooks.asElement(world) : nullptr;
 }
 
 void BaseElement::setWorld(World* world)
 {
     m_world = world;
+    m_worldHandle = nullptr;
+    m_worldBound = false;
+    liveWorld(); // binds the handle now when the hooks are installed
+}
+
+World* BaseElement::liveWorld() const
+{
+    if (!m_world) return nullptr;
+    if (m_worldBound) return m_worldHandle ? m_world : nullptr;
+    // Bound on first use once the hooks name the world as an element; until
+    // then (no world layer, or a stand-in world) the pointer is used as given.
+    const ElementWorldHooks& hooks = elementWorldHooks();
+    if (BaseElement* element = hooks.asElement ? hooks.asElement(m_world) : nullptr) {
+        m_worldHandle = element;
+        m_worldBound = true;
+    }
+    return m_world;
 }
 
 bool BaseElement::init(const ElementData* data)

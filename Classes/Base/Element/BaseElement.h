@@ -268,7 +268,8 @@ public:
     std::string getPropMaskString() const;
     int getScore() const;
     void setWorld(World* world);
-    World* getWorld() const { return m_world; }
+    // The element's world while it lives, else none (the world may go first).
+    World* getWorld() const { return liveWorld(); }
     // The world as an element (through the world hooks), or none.
     BaseElement* getWorldElement() const;
     bool isDead() const { return m_dead == 1 || m_dying; }
@@ -619,6 +620,12 @@ protected:
     int m_standbyFrames = 0;
     BaseElement* m_owner = nullptr; // retained
     World* m_world = nullptr;
+    // The world as an element, held weakly once the world hooks name it, so
+    // an element outliving its world (one placed in another scene) never
+    // reaches the dead world; see liveWorld().
+    mutable engine::WeakRef<BaseElement> m_worldHandle;
+    mutable bool m_worldBound = false;
+    World* liveWorld() const;
     BaseElement* m_target = nullptr; // retained
     std::string m_iName;
     std::vector<AmInfo> m_amQueue;

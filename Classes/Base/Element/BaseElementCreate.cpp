@@ -79,7 +79,7 @@ World* BaseElement::getCreationWorld()
     const ElementWorldHooks& hooks = elementWorldHooks();
     if (hooks.asWorld)
         if (World* own = hooks.asWorld(this)) return own;
-    return m_world;
+    return liveWorld();
 }
 
 BaseElement* BaseElement::createElement(const std::string& names, const std::string& place)
@@ -221,7 +221,7 @@ void BaseElement::onApplyInitParam(const std::string& name, int op, const Param&
     auto origin = [this]() {
         auto* parent = dynamic_cast<BaseElement*>(getParent());
         const ElementWorldHooks& hooks = elementWorldHooks();
-        engine::Node* ui = (m_world && hooks.getUILayer) ? hooks.getUILayer(m_world) : nullptr;
+        engine::Node* ui = (liveWorld() && hooks.getUILayer) ? hooks.getUILayer(liveWorld()) : nullptr;
         return (parent && parent != ui) ? parent->m_anchorInPoints : engine::Vec2::ZERO;
     };
     auto parentSize = [this]() { return getParent() ? getParent()->getContentSize() : engine::Size(); };
@@ -286,5 +286,5 @@ void BaseElement::transformTo(const ElementData* data)
     scheduleUpdate();
     if (data->motion_streak.enable) createMotionStreak();
     const ElementWorldHooks& hooks = elementWorldHooks();
-    if (m_world && hooks.batchAm) hooks.batchAm(m_world, this);
+    if (liveWorld() && hooks.batchAm) hooks.batchAm(liveWorld(), this);
 }

@@ -50,7 +50,7 @@ void BaseElement::setClipPercent(float percent)
         if (m_armature && !m_amHasParticle) {
             m_batchable = true;
             const ElementWorldHooks& hooks = elementWorldHooks();
-            if (m_world && hooks.batchAm) hooks.batchAm(m_world, this);
+            if (liveWorld() && hooks.batchAm) hooks.batchAm(liveWorld(), this);
         }
         return;
     }

@@ -93,7 +93,8 @@ BaseElement* BaseElement::getTargetForUse()
         if (e->m_target && !e->m_target->isInWorld()) e->setTarget(nullptr);
         if (e->m_target) return e->m_target;
         if (e->m_contactGroup >= 1 && e->m_contactMask != 0) {
-            if (e->m_world && hooks.setElementTarget) hooks.setElementTarget(e->m_world, e, e->m_targetFindStrategy);
+            if (e->liveWorld() && hooks.setElementTarget)
+                hooks.setElementTarget(e->liveWorld(), e, e->m_targetFindStrategy);
             return e->m_target;
         }
     }
@@ -129,9 +130,9 @@ BaseElement* BaseElement::findElementByIName(const std::string& name)
     const ElementWorldHooks& hooks = elementWorldHooks();
     BaseElement* world = getWorldElement();
     if (name == "world") return world;
-    if (name == "stage") return (m_world && hooks.getStage) ? hooks.getStage(m_world) : nullptr;
+    if (name == "stage") return (liveWorld() && hooks.getStage) ? hooks.getStage(liveWorld()) : nullptr;
     if (name == "scene" || name == "ui")
-        return (m_world && hooks.getContentElement) ? hooks.getContentElement(m_world) : nullptr;
+        return (liveWorld() && hooks.getContentElement) ? hooks.getContentElement(liveWorld()) : nullptr;
     if (name == "owner") return getOwner();
     if (name == "target") return getTargetForUse();
     if (name == "parent") return dynamic_cast<BaseElement*>(getParent());

@@ -74,7 +74,7 @@ void BaseElement::setTouchEnable(bool enable)
     if (enable == m_touchEnable) return;
     m_touchEnable = enable;
     if (!isRunning() || getWorldElement() == this) return;
-    setRegistered(m_world, this, Registry::TOUCH, enable);
+    setRegistered(liveWorld(), this, Registry::TOUCH, enable);
     // The world hit-tests the element's collision shapes.
     if (enable) checkAmWithCollisionPolygon();
 }
@@ -84,7 +84,7 @@ void BaseElement::setDragSourceEnable(bool enable)
     if (enable == m_dragSourceEnable) return;
     m_dragSourceEnable = enable;
     if (!isRunning() || getWorldElement() == this) return;
-    setRegistered(m_world, this, Registry::DRAG_SOURCE, enable);
+    setRegistered(liveWorld(), this, Registry::DRAG_SOURCE, enable);
 }
 
 void BaseElement::setDragTargetEnable(bool enable)
@@ -92,16 +92,16 @@ void BaseElement::setDragTargetEnable(bool enable)
     if (enable == m_dragTargetEnable) return;
     m_dragTargetEnable = enable;
     if (!isRunning() || getWorldElement() == this) return;
-    setRegistered(m_world, this, Registry::DRAG_TARGET, enable);
+    setRegistered(liveWorld(), this, Registry::DRAG_TARGET, enable);
 }
 
 void BaseElement::registerWithWorld()
 {
     BaseElement* world = getWorldElement();
     if (!world || world == this) return;
-    if (m_touchEnable) setRegistered(m_world, this, Registry::TOUCH, true);
-    if (m_dragSourceEnable) setRegistered(m_world, this, Registry::DRAG_SOURCE, true);
-    if (m_dragTargetEnable) setRegistered(m_world, this, Registry::DRAG_TARGET, true);
+    if (m_touchEnable) setRegistered(liveWorld(), this, Registry::TOUCH, true);
+    if (m_dragSourceEnable) setRegistered(liveWorld(), this, Registry::DRAG_SOURCE, true);
+    if (m_dragTargetEnable) setRegistered(liveWorld(), this, Registry::DRAG_TARGET, true);
     // The world delivers the layout's widget touches, in its own order.
     if (m_touchGroup && m_widgetTouchViaWorld) {
         m_touchGroup->setTouchEnabled(false);
@@ -116,7 +116,7 @@ void BaseElement::unregisterFromWorld()
     if (!world || world == this) return;
     // Whatever put the element there, it leaves every registry with the world.
     for (Registry registry : {Registry::TOUCH, Registry::DRAG_SOURCE, Registry::DRAG_TARGET})
-        setRegistered(m_world, this, registry, false);
+        setRegistered(liveWorld(), this, registry, false);
 }
 
 // ---- touches --------------------------------------------------------------------
