@@ -182,7 +182,7 @@ TEST_F(ContactPassTest, APartnerRemovedOrKilledByAReactionIsSafe)
 // Elements of a random battle: player bullets against enemies, enemy bullets
 // against the player, with mixed shapes, bullets that die on their first
 // hit, collision types, and members that are dead, parentless or outside.
-struct LayoutSpec {
+struct LayoutShape {
     int playerBullets = 300;
     int enemies = 40;
     int enemyBullets = 120;
@@ -190,7 +190,7 @@ struct LayoutSpec {
 
 class ContactPassLayouts : public ContactPassTest {
 protected:
-    void build(unsigned seed, const LayoutSpec& spec)
+    void build(unsigned seed, const LayoutShape& shape)
     {
         srand48(seed);
         auto coord = [](float lo, float hi) { return lo + static_cast<float>(drand48()) * (hi - lo); };
@@ -207,7 +207,7 @@ protected:
         };
         ProbeElement* player = member("player", 240, 150, 3, kBit1 | kBit2, 20, shaped(true, 20, 1e9f, 5, 0));
         std::vector<ProbeElement*> enemies;
-        for (int i = 0; i < spec.enemies; ++i) {
+        for (int i = 0; i < shape.enemies; ++i) {
             bool circle = lrand48() % 2 == 0;
             float r = coord(10, 40);
             // A few of a second record of the group (another mask).
@@ -215,7 +215,7 @@ protected:
             enemies.push_back(member("e" + std::to_string(i), coord(-40, 520), coord(-40, 840), 2, mask, r,
                                      shaped(circle, r, 1e9f, 10, 0)));
         }
-        for (int i = 0; i < spec.playerBullets; ++i) {
+        for (int i = 0; i < shape.playerBullets; ++i) {
             int type = static_cast<int>(lrand48() % 6 == 0 ? 1 + lrand48() % 2 : 0);
             bool circle = lrand48() % 3 != 0;
             float hp = lrand48() % 4 == 0 ? 1e9f : 1.0f; // lasers survive their hits
@@ -226,7 +226,7 @@ protected:
             if (lrand48() % 50 == 0) b->dieAsync();
             if (lrand48() % 50 == 0) b->RemoveSelf();
         }
-        for (int i = 0; i < spec.enemyBullets; ++i) {
+        for (int i = 0; i < shape.enemyBullets; ++i) {
             float r = coord(2, 10);
             // Crowded around the player so many of them touch it.
             member("x" + std::to_string(i), 240 + coord(-60, 60), 150 + coord(-60, 60), 1, kBit3, r,
@@ -244,9 +244,9 @@ protected:
         died.clear();
         dropped.clear();
     }
-    std::vector<std::string> outcome(bool useGrid, unsigned seed, const LayoutSpec& spec)
+    std::vector<std::string> outcome(bool useGrid, unsigned seed, const LayoutShape& shape)
     {
-        build(seed, spec);
+        build(seed, shape);
         for (int frame = 1; frame <= 5; frame += 2) {
             setFrame(frame);
             if (useGrid)
@@ -269,8 +269,8 @@ TEST_F(ContactPassLayouts, TheGridFindsExactlyThePairsOfTheEveryPairPassInTheSam
     size_t contacts = 0;
     for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);
-        std::vector<std::string> plain = outcome(false, seed, LayoutSpec());
-        std::vector<std::string> grid = outcome(true, seed, LayoutSpec());
+        std::vector<std::string> plain = outcome(false, seed, LayoutShape());
+        std::vector<std::string> grid = outcome(true, seed, LayoutShape());
         ASSERT_EQ(grid, plain);
         contacts += plain.size();
     }
@@ -279,7 +279,7 @@ TEST_F(ContactPassLayouts, TheGridFindsExactlyThePairsOfTheEveryPairPassInTheSam
 
 TEST_F(ContactPassLayouts, SteadyPassesDoNotGrowTheBroadPhase)
 {
-    build(99, LayoutSpec());
+    build(99, LayoutShape());
     pass.run(groups.records());
     int growths = pass.storageGrowths();
     for (int frame = 3; frame < 40; frame += 2) {

@@ -59,11 +59,11 @@ TEST(PackBuilder, LengthBytesFollowTheReadersFormula)
 
 TEST(PackBuilder, APackCarriesItsVersionsAndFiles)
 {
-    peers::PackSpec spec;
-    spec.aver = 12;
-    spec.rver = 5;
-    spec.files = {{"data/data_item.json", "[1]"}, {"newData/x.txt", "xyz"}, {"img/a.png", std::string(5000, 'p')}};
-    ReadPack r = readPack(peers::buildPack(spec));
+    peers::PackPlan plan;
+    plan.aver = 12;
+    plan.rver = 5;
+    plan.files = {{"data/data_item.json", "[1]"}, {"newData/x.txt", "xyz"}, {"img/a.png", std::string(5000, 'p')}};
+    ReadPack r = readPack(peers::buildPack(plan));
     ASSERT_TRUE(r.magic && r.lengthFits && r.indexIsObject && r.blobInflates && r.fileListIsArray);
     EXPECT_EQ(r.index["aver"].GetInt(), 12);
     EXPECT_EQ(r.index["rver"].GetInt(), 5);
@@ -71,8 +71,8 @@ TEST(PackBuilder, APackCarriesItsVersionsAndFiles)
     ASSERT_EQ(list.Size(), 3u);
     for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
         std::string name = list[i]["fileurl"].GetString();
-        EXPECT_EQ(name, spec.files[i].name);
-        EXPECT_EQ(r.blob.substr(list[i]["start"].GetInt(), list[i]["size"].GetInt()), spec.files[i].data) << name;
+        EXPECT_EQ(name, plan.files[i].name);
+        EXPECT_EQ(r.blob.substr(list[i]["start"].GetInt(), list[i]["size"].GetInt()), plan.files[i].data) << name;
     }
 }
 

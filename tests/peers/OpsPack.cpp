@@ -29,19 +29,19 @@ std::string assemble(const char magic[2], const std::string& index, const std::s
     return pack + index + blob;
 }
 
-std::string blobOf(const PackSpec& spec)
+std::string blobOf(const PackPlan& plan)
 {
     std::string blob;
-    for (const PackFile& f : spec.files) blob += f.data;
+    for (const PackFile& f : plan.files) blob += f.data;
     return blob;
 }
 
-PackSpec validSpec()
+PackPlan validPlan()
 {
-    PackSpec spec;
-    spec.files.push_back({"data/data_item.json", "[{\"name\":\"gold\"}]"});
-    spec.files.push_back({"newData/readme.txt", "hello"});
-    return spec;
+    PackPlan plan;
+    plan.files.push_back({"data/data_item.json", "[{\"name\":\"gold\"}]"});
+    plan.files.push_back({"newData/readme.txt", "hello"});
+    return plan;
 }
 
 } // namespace
@@ -74,16 +74,16 @@ size_t packLengthOf(const unsigned char bytes[4])
     return static_cast<size_t>(bytes[0]) * 4096 + bytes[1] + static_cast<size_t>(bytes[2]) * 256 + bytes[3];
 }
 
-std::string packIndexJson(const PackSpec& spec)
+std::string packIndexJson(const PackPlan& plan)
 {
-    std::string json = "{\"aver\":" + std::to_string(spec.aver) + ",\"rver\":" + std::to_string(spec.rver);
-    if (!spec.hasFileList) return json + "}";
+    std::string json = "{\"aver\":" + std::to_string(plan.aver) + ",\"rver\":" + std::to_string(plan.rver);
+    if (!plan.hasFileList) return json + "}";
     json += ",\"filelist\":";
-    if (!spec.fileListJson.empty()) return json + spec.fileListJson + "}";
+    if (!plan.fileListJson.empty()) return json + plan.fileListJson + "}";
     json += "[";
     long long offset = 0;
-    for (size_t i = 0; i < spec.files.size(); ++i) {
-        const PackFile& f = spec.files[i];
+    for (size_t i = 0; i < plan.files.size(); ++i) {
+        const PackFile& f = plan.files[i];
         long long start = f.start >= 0 || f.size >= 0 ? f.start : offset;
         long long size = f.size >= 0 || f.start >= 0 ? f.size : static_cast<long long>(f.data.size());
         offset += static_cast<long long>(f.data.size());
@@ -94,16 +94,16 @@ std::string packIndexJson(const PackSpec& spec)
     return json + "]}";
 }
 
-std::string buildPack(const PackSpec& spec)
+std::string buildPack(const PackPlan& plan)
 {
-    return assemble("DR", gz(packIndexJson(spec)), gz(blobOf(spec)));
+    return assemble("DR", gz(packIndexJson(plan)), gz(blobOf(plan)));
 }
 
 std::string buildBrokenPack(BrokenPack kind)
 {
-    PackSpec spec = validSpec();
-    std::string index = gz(packIndexJson(spec));
-    std::string blob = gz(blobOf(spec));
+    PackPlan plan = validPlan();
+    std::string index = gz(packIndexJson(plan));
+    std::string blob = gz(blobOf(plan));
     switch (kind) {
     case BrokenPack::BadMagic: return assemble("XR", index, blob);
     case BrokenPack::Short: return std::string("DR\0\0", 4);
@@ -112,15 +112,15 @@ std::string buildBrokenPack(BrokenPack kind)
     case BrokenPack::BadBlobGzip: return assemble("DR", index, "not gzip at all");
     case BrokenPack::EmptyBlob: return assemble("DR", index, "");
     case BrokenPack::IndexNotObject: return assemble("DR", gz("[1,2,3]"), blob);
-    case BrokenPack::BadFileList: spec.fileListJson = "\"data/data_item.json\""; break;
-    case BrokenPack::OutOfRange: spec.files.push_back({"data/far.json", "", 10, 1000}); break;
-    case BrokenPack::NegativeRange: spec.files.push_back({"data/neg.json", "", -5, 3}); break;
-    case BrokenPack::ParentName: spec.files.push_back({"../outside.txt", "escape"}); break;
-    case BrokenPack::AbsoluteName: spec.files.push_back({"/tmp/outside.txt", "escape"}); break;
-    case BrokenPack::TildeName: spec.files.push_back({"data/a~b.json", "tilde"}); break;
-    case BrokenPack::DeepFolders: spec.files.push_back({"a/b/c/d/e/deep.txt", "deep"}); break;
+    case BrokenPack::BadFileList: plan.fileListJson = "\"data/data_item.json\""; break;
+    case BrokenPack::OutOfRange: plan.files.push_back({"data/far.json", "", 10, 1000}); break;
+    case BrokenPack::NegativeRange: plan.files.push_back({"data/neg.json", "", -5, 3}); break;
+    case BrokenPack::ParentName: plan.files.push_back({"../outside.txt", "escape"}); break;
+    case BrokenPack::AbsoluteName: plan.files.push_back({"/tmp/outside.txt", "escape"}); break;
+    case BrokenPack::TildeName: plan.files.push_back({"data/a~b.json", "tilde"}); break;
+    case BrokenPack::DeepFolders: plan.files.push_back({"a/b/c/d/e/deep.txt", "deep"}); break;
     }
-    return buildPack(spec);
+    return buildPack(plan);
 }
 
 } // namespace peers

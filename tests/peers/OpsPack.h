@@ -16,7 +16,7 @@ struct PackFile {
     long long size = -1;
 };
 
-struct PackSpec {
+struct PackPlan {
     int aver = 1;
     int rver = 2;
     std::vector<PackFile> files;
@@ -32,9 +32,9 @@ bool packLengthBytes(size_t length, unsigned char out[4]);
 // The length the reader takes from the four bytes.
 size_t packLengthOf(const unsigned char bytes[4]);
 
-// The index JSON of a spec: {"aver":..,"rver":..,"filelist":[{"fileurl","start","size"}...]}.
-std::string packIndexJson(const PackSpec& spec);
-std::string buildPack(const PackSpec& spec);
+// The index JSON of a plan: {"aver":..,"rver":..,"filelist":[{"fileurl","start","size"}...]}.
+std::string packIndexJson(const PackPlan& plan);
+std::string buildPack(const PackPlan& plan);
 
 enum class BrokenPack {
     BadMagic,       // "XR" in place of "DR"

@@ -61,20 +61,20 @@ std::string formatDescription(const std::string& format, float value, bool asInt
         }
         // Read one conversion: flags, width, precision, length, conversion letter.
         size_t j = i + 1;
-        std::string spec = "%";
-        while (j < format.size() && std::strchr("-+ #0", format[j])) spec += format[j++];
+        std::string conversion = "%";
+        while (j < format.size() && std::strchr("-+ #0", format[j])) conversion += format[j++];
         size_t digits = 0, longest = 0;
         auto readDigits = [&] {
             digits = 0;
             while (j < format.size() && format[j] >= '0' && format[j] <= '9') {
-                spec += format[j++];
+                conversion += format[j++];
                 ++digits;
             }
             if (digits > longest) longest = digits;
         };
         readDigits();
         if (j < format.size() && format[j] == '.') {
-            spec += format[j++];
+            conversion += format[j++];
             readDigits();
         }
         while (j < format.size() && std::strchr("hlLqjzt", format[j])) ++j; // lengths: the value's own type is used
@@ -82,16 +82,16 @@ std::string formatDescription(const std::string& format, float value, bool asInt
         const bool isInt = conv && std::strchr("diouxX", conv);
         const bool isFloat = conv && std::strchr("fFeEgGaA", conv);
         // A width or precision of more than three digits is no description's: text.
-        if (replaced || (!isInt && !isFloat) || longest > 3 || spec.size() > 16) {
+        if (replaced || (!isInt && !isFloat) || longest > 3 || conversion.size() > 16) {
             out += '%'; // printed as it stands; the rest follows as plain text
             ++i;
             continue;
         }
-        spec += conv;
+        conversion += conv;
         if (isInt) {
-            out += Util::createString(spec.c_str(), toInt(value));
+            out += Util::createString(conversion.c_str(), toInt(value));
         } else {
-            out += Util::createString(spec.c_str(),
+            out += Util::createString(conversion.c_str(),
                                       asInt ? static_cast<double>(toInt(value)) : static_cast<double>(value));
         }
         replaced = true;
