@@ -6,6 +6,7 @@
 
 #include "Base/Element/BaseElement.h"
 #include "Base/Element/ElementFactory.h"
+#include "System/Battle/PlayerPlane.h"
 #include "System/Battle/World.h"
 
 namespace {
@@ -22,5 +23,6 @@ BaseElement* construct()
 void GameSetup::registerElementClasses()
 {
     ElementFactory::registerClass("BaseElement", &construct<BaseElement>);
+    ElementFactory::registerClass("PlayerPlane", &construct<PlayerPlane>);
     ElementFactory::registerClass("World", &construct<World>);
 }
