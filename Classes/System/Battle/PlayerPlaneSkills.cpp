@@ -9,10 +9,9 @@
 
 #include "Base/App/ConfigData.h"
 #include "Base/App/SideTables.h"
+#include "Base/Element/ScriptSources.h"
 #include "System/Battle/PlayerPlane.h"
 #include "System/Battle/World.h"
-#include "System/Model/PlaneModel.h"
-#include "System/Model/PlanesModel.h"
 #include "System/Model/StagesModel.h"
 
 namespace {
@@ -34,8 +33,10 @@ engine::RefMemberFuncFloat endSelector()
 
 float PlayerPlane::totalForce(const std::string& plane)
 {
-    PlaneModel* model = planes_model.getPlane(plane);
-    return model ? static_cast<float>(model->getTotalForce()) : 0.0f;
+    // The same source as the scripts' "dead_skill_waves" (the plane model).
+    const auto& source = ScriptSources::get().planeTotalForce;
+    int force = 0;
+    return source && source(plane, force) ? static_cast<float>(force) : 0.0f;
 }
 
 void PlayerPlane::plane6Bonus(float& critical, float& criticalDamage) const
