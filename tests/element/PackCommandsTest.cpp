@@ -24,6 +24,7 @@
 #include "engine/EngineFixture.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "System/Battle/PlayerPlane.h"
 #include "System/GameSetup.h"
 
 namespace {
@@ -82,7 +83,10 @@ protected:
     }
     // The class commands of the element classes registered now, by the name
     // of the class type whose records use them.
-    static bool classCommand(const std::string& name) { return pendingClassCommands().count(name) > 0; }
+    static bool classCommand(const std::string& name)
+    {
+        return pendingClassCommands().count(name) > 0 || playerPlaneCommands().find(name);
+    }
     static const std::set<std::string>& pendingClassCommands()
     {
         // Commands of the battle's element classes (stage, planes, bullets),
