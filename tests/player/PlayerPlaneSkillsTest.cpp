@@ -198,3 +198,17 @@ TEST_F(PlayerPlaneTest, OutsideTheEndlessRunAPlaneDiesAndDropsNothing)
     EXPECT_TRUE(inWorld("loot/plane1_dead_skill").empty());
     frames(30);
 }
+
+TEST_F(PlayerPlaneTest, APlaneRemovedMidSprintLeavesNoSprintBehindForTheNext)
+{
+    PlayerPlane* plane = makePlane();
+    plane->startBeginSprint();
+    ASSERT_TRUE(stages_model.endlessStage.sprinting);
+    plane->RemoveSelf();
+    EXPECT_FALSE(stages_model.endlessStage.sprinting);
+    frames(40); // the orphaned sprint ends without reaching the plane
+    PlayerPlane* next = makePlane();
+    next->startBeginSprint();
+    EXPECT_EQ(inWorld("effects/sprint").size(), 1u);
+    frames(40);
+}

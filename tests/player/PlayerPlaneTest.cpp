@@ -316,6 +316,21 @@ TEST_F(PlayerPlaneTest, ReviveGoesBackToTheOwnDataAtAPercentOfTheMaximum)
     EXPECT_TRUE(plane->checkCondition("Revived", {}));
 }
 
+TEST_F(PlayerPlaneTest, ARevivedPlaneFollowsTheFingerAgain)
+{
+    PlayerPlane* plane = makePlane(); // its wreck stays 0.5 s, time for a revival
+    plane->startTouch();
+    EXPECT_TRUE(plane->isTouchFollowing());
+    plane->setHp(0.0f);
+    frames(2);
+    ASSERT_TRUE(plane->isDead());
+    EXPECT_FALSE(plane->isTouchFollowing());
+    plane->revive(100);
+    plane->startTouch();
+    EXPECT_TRUE(plane->isTouchFollowing());
+    EXPECT_NE(plane->getNumberOfRunningActions(), 0u);
+}
+
 TEST_F(PlayerPlaneTest, ConditionsReadTheShootingSprintAndBreakState)
 {
     PlayerPlane* plane = makePlane();

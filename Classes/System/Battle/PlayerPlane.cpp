@@ -58,9 +58,12 @@ void PlayerPlane::onExit()
 
 void PlayerPlane::cleanup()
 {
-    // The sprint element may outlive the plane: its end must not reach it.
-    if (BaseElement* sprint = findElementByIName("sprint"))
+    // The sprint element may outlive the plane: its end must not reach it,
+    // and the sprint it carried is over for the next plane.
+    if (BaseElement* sprint = findElementByIName("sprint")) {
+        if (sprint->hasOnRemoveListener(reinterpret_cast<intptr_t>(this))) stages_model.endlessStage.sprinting = false;
         sprint->setOnRemoveListener(nullptr, reinterpret_cast<intptr_t>(this));
+    }
     BaseElement::cleanup();
 }
 

@@ -189,6 +189,7 @@ void PlayerPlane::die()
     }
     retain();
     BaseElement::die();
+    stopTouch(); // its action stopped with the others; a revived plane follows the finger anew
     if (endless && lastLife) {
         m_deadSkillDrop.reset();
         if (m_deadSkillDrop.parse(Util::createString(
