@@ -8,6 +8,8 @@
 #include "Base/Element/ElementFactory.h"
 #include "Base/Element/UIElement.h"
 #include "System/Battle/World.h"
+#include "System/UI/ConfirmDialog.h"
+#include "System/UI/RewardDialog.h"
 
 namespace {
 
@@ -25,4 +27,6 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("BaseElement", &construct<BaseElement>);
     ElementFactory::registerClass("World", &construct<World>);
     ElementFactory::registerClass("UIElement", &construct<UIElement>);
+    ElementFactory::registerClass("ConfirmDialog", &construct<ConfirmDialog>);
+    ElementFactory::registerClass("RewardDialog", &construct<RewardDialog>);
 }
