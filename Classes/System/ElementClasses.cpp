@@ -6,6 +6,7 @@
 
 #include "Base/Element/BaseElement.h"
 #include "Base/Element/ElementFactory.h"
+#include "Base/Element/UIElement.h"
 #include "System/Battle/World.h"
 
 namespace {
@@ -23,4 +24,5 @@ void GameSetup::registerElementClasses()
 {
     ElementFactory::registerClass("BaseElement", &construct<BaseElement>);
     ElementFactory::registerClass("World", &construct<World>);
+    ElementFactory::registerClass("UIElement", &construct<UIElement>);
 }
