@@ -4,6 +4,7 @@
 // list's rows ("showList").
 #include "Base/App/Util.h"
 #include "Base/Element/ElementFactory.h"
+#include "Base/Element/Kinds/GridElement.h"
 #include "Base/Element/UIElement.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/platform/Log.h"
@@ -85,6 +86,12 @@ void UIElement::setListItemElement(const std::string& listName, const std::strin
     m_itemElementNames[key] = elementName;
 }
 
+void UIElement::setGridItemElement(const std::string& gridName, const std::string& elementName)
+{
+    const void* key = dynamic_cast<GridElement*>(findElementByIName(gridName));
+    m_itemElementNames[key] = elementName;
+}
+
 std::string UIElement::getItemElementName(const void* listOrGrid) const
 {
     auto it = m_itemElementNames.find(listOrGrid);
@@ -137,6 +144,21 @@ void UIElement::updateListElement(engine::ui::ListView* listView, int count, con
         BaseElement* element = name.empty() ? nullptr : createElement(name, row);
         listView->pushBackCustomItem(row);
         if (fill) fill(element, i);
+    }
+}
+
+void UIElement::updateGridElement(GridElement* grid, const std::vector<BaseModel*>& models)
+{
+    if (!grid) return;
+    grid->removeAllItems();
+    const std::string name = getItemElementName(grid);
+    for (BaseModel* model : models) {
+        // A cell that is not a screen element stays unbound; the next cell
+        // still takes the next model.
+        auto* cell = dynamic_cast<UIElement*>(grid->addItemElement(name));
+        if (!cell) continue;
+        cell->setModel(model);
+        cell->updateUi();
     }
 }
 

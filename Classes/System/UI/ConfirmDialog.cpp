@@ -1,6 +1,7 @@
 #include "System/UI/ConfirmDialog.h"
 
 #include "Base/Element/CommandArgs.h"
+#include "Base/Element/Kinds/RichTextElement.h"
 #include "Base/Element/ScriptTable.h"
 #include "System/Battle/World.h"
 #include "engine/platform/Log.h"
@@ -32,13 +33,6 @@ const DialogConditionTable& dialogConditions()
         {"AutoClose", 0, &autoClose},
     };
     return table;
-}
-
-// The message goes to the rich-text element's parser.
-void showRichText(BaseElement* richText, const std::string& message)
-{
-    if (!richText) return;
-    (void)message;
 }
 
 } // namespace
@@ -100,7 +94,7 @@ void ConfirmDialog::initElement(const ElementData* data)
 void ConfirmDialog::setMessage(const std::string& message)
 {
     m_message = message;
-    showRichText(getRichTextMessage(), message);
+    if (auto* richText = dynamic_cast<RichTextElement*>(getRichTextMessage())) richText->parse(message);
 }
 
 BaseElement* ConfirmDialog::getRichTextMessage()
