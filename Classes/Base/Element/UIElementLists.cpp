@@ -24,11 +24,9 @@ void fitRow(engine::ui::Layout* row, BaseElement* element)
     element->setPosition(engine::Vec2(row->getSize().width / 2, row->getSize().height / 2));
 }
 
-} // namespace
-
-BaseElement* UIElement::createElement(const std::string& name, engine::ui::Widget* widget)
+// The element (when made) becomes a node of the widget at its centre.
+BaseElement* placeInWidget(BaseElement* element, engine::ui::Widget* widget)
 {
-    BaseElement* element = BaseElement::createElement(name, std::string());
     if (element && widget) {
         widget->addNode(element);
         const engine::Size& size = widget->getContentSize();
@@ -37,15 +35,16 @@ BaseElement* UIElement::createElement(const std::string& name, engine::ui::Widge
     return element;
 }
 
+} // namespace
+
+BaseElement* UIElement::createElement(const std::string& name, engine::ui::Widget* widget)
+{
+    return placeInWidget(BaseElement::createElement(name, std::string()), widget);
+}
+
 BaseElement* UIElement::createElement(const ElementData* data, engine::ui::Widget* widget)
 {
-    BaseElement* element = BaseElement::createElement(data, std::string(), std::string(), nullptr);
-    if (element && widget) {
-        widget->addNode(element);
-        const engine::Size& size = widget->getContentSize();
-        element->setPosition(engine::Vec2(size.width / 2, size.height / 2));
-    }
-    return element;
+    return placeInWidget(BaseElement::createElement(data, std::string(), std::string(), nullptr), widget);
 }
 
 void UIElement::setListItemModel(engine::ui::ListView* listView, const char* file)

@@ -9,12 +9,19 @@
 
 namespace {
 
+// A dialog of that type without an instance name, showing the message.
+ConfirmDialog* dialogWith(int type, const std::string& message)
+{
+    ConfirmDialog* dialog = ConfirmDialog::createDialog(type, std::string());
+    if (dialog) dialog->setMessage(message);
+    return dialog;
+}
+
 ConfirmDialog* confirm(const std::string& message, const ScreenServices::ConfirmFunc& onOk,
                        const ScreenServices::Func& onCancel)
 {
-    ConfirmDialog* dialog = ConfirmDialog::createDialog(ConfirmDialog::TWO, std::string());
+    ConfirmDialog* dialog = dialogWith(ConfirmDialog::TWO, message);
     if (!dialog) return nullptr;
-    dialog->setMessage(message);
     dialog->setOkWithDialogFunc(onOk);
     dialog->setCancelFunc(onCancel);
     // OK decides when the dialog closes (ConfirmDialog::close).
@@ -25,9 +32,8 @@ ConfirmDialog* confirm(const std::string& message, const ScreenServices::Confirm
 ConfirmDialog* confirmAuto(const std::string& message, const ScreenServices::Func& onOk,
                            const ScreenServices::Func& onCancel)
 {
-    ConfirmDialog* dialog = ConfirmDialog::createDialog(ConfirmDialog::TWO, std::string());
+    ConfirmDialog* dialog = dialogWith(ConfirmDialog::TWO, message);
     if (!dialog) return nullptr;
-    dialog->setMessage(message);
     dialog->setOkFunc(onOk);
     dialog->setCancelFunc(onCancel);
     return dialog;
@@ -35,9 +41,8 @@ ConfirmDialog* confirmAuto(const std::string& message, const ScreenServices::Fun
 
 ConfirmDialog* confirmOne(const std::string& message, const ScreenServices::Func& onOk)
 {
-    ConfirmDialog* dialog = ConfirmDialog::createDialog(ConfirmDialog::ONE, std::string());
+    ConfirmDialog* dialog = dialogWith(ConfirmDialog::ONE, message);
     if (!dialog) return nullptr;
-    dialog->setMessage(message);
     dialog->setOkFunc(onOk);
     return dialog;
 }
