@@ -3,6 +3,7 @@
 // back), reports of failed and cancelled payments, and what the player sees.
 #include <gtest/gtest.h>
 
+#include "Base/App/FileCache.h"
 #include "Base/App/GameData.h"
 #include "Base/Element/ElementWorld.h"
 #include "Base/Element/UIElement.h"
@@ -49,11 +50,13 @@ protected:
     }
     void TearDown() override
     {
+        ServiceTest::TearDown();
+        // The file cache's prototypes and the director go as the app lets them go at exit.
+        FileCache::clear();
         engine::Director::destroyInstance();
         resetElementWorldHooks();
-        JniHelper::setJavaVM(nullptr);
         for (jstring s : m_strings) javaside::env()->DeleteLocalRef(s);
-        ServiceTest::TearDown();
+        JniHelper::setJavaVM(nullptr);
     }
 
     // Orders, then answers the payment with `code` and `text` once the order came back.
