@@ -7,6 +7,7 @@
 #include "System/UI/ConfirmDialog.h"
 #include "System/UI/RewardDialog.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
 #include "ui/UIFixture.h"
 
 namespace {
@@ -118,6 +119,24 @@ TEST_F(CostCheckTest, RewardsWithoutChangesCompleteAtOnceAndChangesOpenTheDialog
     frames(20);
     EXPECT_EQ(done, 2);
     EXPECT_TRUE(inWorld("uic/rewardDialog").empty());
+}
+
+TEST_F(CostCheckTest, TheItemSourceDialogNamesTheItemAndTheHeldAndNeededCounts)
+{
+    ItemsVarData::getInstance()->getItem("diamond") = 3;
+    BaseElement* dialog = UIElement::showItemSourceDlg("diamond", 10);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getPosition(), engine::Vec2(240, 400));
+    auto text = [&dialog](const char* name) {
+        auto* label = dynamic_cast<engine::ui::Text*>(dialog->findWidgetByName(name));
+        return label ? label->getStringValue() : std::string("<none>");
+    };
+    EXPECT_EQ(text("Label_counts"), "（3/10）");
+    EXPECT_EQ(text("label_item_name"), "钻石：");
+    // An unknown item shows an empty name.
+    dialog = UIElement::showItemSourceDlg("no_such_item", "x");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(text("label_item_name"), "：");
 }
 
 } // namespace
