@@ -36,7 +36,10 @@ protected:
 
     void SetUp() override
     {
-        engine::TextureCache::getInstance()->addImage("screen_border.png");
+        // Textures stay cached across tests: load the ones the tips and the
+        // waiting tip use before the live Refs are counted.
+        for (const char* image : {"screen_border.png", "ui/waiting_ring.png", "ui/while_rect.png"})
+            engine::TextureCache::getInstance()->addImage(image);
         ScreenServices::reset();
         ScreenSetup::installScreenServices();
         WorldTest::SetUp();
