@@ -335,6 +335,23 @@ TEST_F(ViewTest, ProgressTimersShowTheirShare)
     EXPECT_EQ(0, px[0]);
 }
 
+TEST_F(ViewTest, TheWhitePixelTextureDrawsWhiteAtItsSpritesSize)
+{
+    scene->addChild(ColorLayer::create(Color4B(0, 0, 100, 255), 64, 64));
+    Sprite* bar = Sprite::createWithTexture(Texture2D::createWhitePixel(4, 20)); // a text cursor
+    bar->setPosition(32, 32);
+    scene->addChild(bar);
+    Canvas c = draw();
+    EXPECT_TRUE(renderer.getFallbacks().empty());
+    uint8_t px[4];
+    pixel(c, 31, 25, px);
+    EXPECT_EQ(255, px[0]);
+    EXPECT_EQ(255, px[2]);
+    pixel(c, 35, 32, px); // beside the bar: the layer
+    EXPECT_EQ(0, px[0]);
+    EXPECT_EQ(100, px[2]);
+}
+
 TEST(ViewImages, UndecodableDataGivesAnEmptyImage)
 {
     view::Image img;

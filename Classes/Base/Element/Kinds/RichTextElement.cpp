@@ -85,7 +85,10 @@ void RichTextElement::initElement(const ElementData* data)
 void RichTextElement::parse(const std::string& markup)
 {
     m_markup = markup;
-    stopActionByTag(PARSE_ACTION_TAG);
+    // A layout already waiting shows the new text. Replacing it would defer
+    // the layout again: an action added during the action pass first runs in
+    // the next one, so a typewriter calling every frame would never be shown.
+    if (getActionByTag(PARSE_ACTION_TAG)) return;
     engine::Action* call = CCCallMethod::create(&RichTextElement::parseFormatTxt);
     call->setTag(PARSE_ACTION_TAG);
     runAction(call);
