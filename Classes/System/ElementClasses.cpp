@@ -10,7 +10,9 @@
 #include "Base/Element/Kinds/DurationContactElement.h"
 #include "Base/Element/Kinds/GridElement.h"
 #include "Base/Element/Kinds/ProgressElement.h"
+#include "Base/Element/Kinds/RenderElement.h"
 #include "Base/Element/Kinds/RichTextElement.h"
+#include "Base/Element/Kinds/TextInputElement.h"
 #include "System/Battle/World.h"
 
 namespace {
@@ -31,6 +33,8 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("DurationContactElement", &construct<DurationContactElement>);
     ElementFactory::registerClass("ProgressElement", &construct<ProgressElement>);
     ElementFactory::registerClass("RichTextElement", &construct<RichTextElement>);
+    ElementFactory::registerClass("TextInputElement", &construct<TextInputElement>);
+    ElementFactory::registerClass("RenderElement", &construct<RenderElement>);
     ElementFactory::registerClass("ButtonElement", &construct<ButtonElement>);
     ElementFactory::registerClass("GridElement", &construct<GridElement>);
 }
