@@ -13,7 +13,10 @@
 #include "Base/Element/Kinds/RenderElement.h"
 #include "Base/Element/Kinds/RichTextElement.h"
 #include "Base/Element/Kinds/TextInputElement.h"
+#include "Base/Element/UIElement.h"
 #include "System/Battle/World.h"
+#include "System/UI/ConfirmDialog.h"
+#include "System/UI/RewardDialog.h"
 
 namespace {
 
@@ -35,6 +38,9 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("RichTextElement", &construct<RichTextElement>);
     ElementFactory::registerClass("TextInputElement", &construct<TextInputElement>);
     ElementFactory::registerClass("RenderElement", &construct<RenderElement>);
+    ElementFactory::registerClass("UIElement", &construct<UIElement>);
     ElementFactory::registerClass("ButtonElement", &construct<ButtonElement>);
     ElementFactory::registerClass("GridElement", &construct<GridElement>);
+    ElementFactory::registerClass("ConfirmDialog", &construct<ConfirmDialog>);
+    ElementFactory::registerClass("RewardDialog", &construct<RewardDialog>);
 }
