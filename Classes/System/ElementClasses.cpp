@@ -7,6 +7,7 @@
 #include "Base/Element/BaseElement.h"
 #include "Base/Element/ElementFactory.h"
 #include "Base/Element/Kinds/ButtonElement.h"
+#include "Base/Element/Kinds/CountDownElement.h"
 #include "Base/Element/Kinds/DurationContactElement.h"
 #include "Base/Element/Kinds/GridElement.h"
 #include "Base/Element/Kinds/ProgressElement.h"
@@ -33,6 +34,7 @@ void GameSetup::registerElementClasses()
 {
     ElementFactory::registerClass("BaseElement", &construct<BaseElement>);
     ElementFactory::registerClass("World", &construct<World>);
+    ElementFactory::registerClass("CountDownElement", &construct<CountDownElement>);
     ElementFactory::registerClass("DurationContactElement", &construct<DurationContactElement>);
     ElementFactory::registerClass("ProgressElement", &construct<ProgressElement>);
     ElementFactory::registerClass("RichTextElement", &construct<RichTextElement>);
