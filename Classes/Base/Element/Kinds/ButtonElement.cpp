@@ -1,6 +1,7 @@
 #include "Base/Element/Kinds/ButtonElement.h"
 
 #include "Base/Element/CommandArgs.h"
+#include "Base/Element/Kinds/KindCommands.h"
 #include "Base/Element/ScriptTable.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Sprite.h"
@@ -20,7 +21,9 @@ engine::Action* flagCall(ButtonElement& self, const commands::Params& p, const c
     return commands::bindCall(self, [on](BaseElement& e) { (static_cast<ButtonElement&>(e).*M)(on); });
 }
 
-const ButtonCommandTable& buttonCommands()
+} // namespace
+
+const ButtonCommandTable& buttonElementCommands()
 {
     static const ButtonCommandTable table{
         {"setHighlighted", 0, &flagCall<&ButtonElement::setHighlighted>},
@@ -28,8 +31,6 @@ const ButtonCommandTable& buttonCommands()
     };
     return table;
 }
-
-} // namespace
 
 ButtonElement* ButtonElement::create()
 {
@@ -53,7 +54,7 @@ engine::Action* ButtonElement::createAction(const std::string& command, const st
                                             const std::vector<InitParam>& initParams)
 {
     engine::Action* action = nullptr;
-    if (buttonCommands().build(command, *this, params, initParams, action)) return action;
+    if (buttonElementCommands().build(command, *this, params, initParams, action)) return action;
     return BaseElement::createAction(command, params, initParams);
 }
 

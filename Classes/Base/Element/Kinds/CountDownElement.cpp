@@ -1,6 +1,7 @@
 #include "Base/Element/Kinds/CountDownElement.h"
 
 #include "Base/Element/CommandArgs.h"
+#include "Base/Element/Kinds/KindCommands.h"
 #include "Base/Element/ScriptTable.h"
 #include "engine/base/Director.h"
 #include "engine/ui/Widget.h"
@@ -15,7 +16,13 @@ engine::Action* call(CountDownElement& self, const commands::Params&, const comm
     return commands::bindCall(self, [](BaseElement& e) { (static_cast<CountDownElement&>(e).*M)(); });
 }
 
-const CountDownCommandTable& countDownCommands()
+const char* const kSlotNames[] = {"minute",     "second",      "percent_of_second",
+                                  "minute_red", "second_red",  "percent_of_second_red",
+                                  "Panel_red",  "Panel_normal"};
+
+} // namespace
+
+const CountDownCommandTable& countDownElementCommands()
 {
     static const CountDownCommandTable table{
         {"pause", 0, &call<&CountDownElement::pause>},
@@ -24,12 +31,6 @@ const CountDownCommandTable& countDownCommands()
     };
     return table;
 }
-
-const char* const kSlotNames[] = {"minute",     "second",      "percent_of_second",
-                                  "minute_red", "second_red",  "percent_of_second_red",
-                                  "Panel_red",  "Panel_normal"};
-
-} // namespace
 
 CountDownElement* CountDownElement::create()
 {
@@ -49,7 +50,7 @@ engine::Action* CountDownElement::createAction(const std::string& command, const
                                                const std::vector<InitParam>& initParams)
 {
     engine::Action* action = nullptr;
-    if (countDownCommands().build(command, *this, params, initParams, action)) return action;
+    if (countDownElementCommands().build(command, *this, params, initParams, action)) return action;
     return BaseElement::createAction(command, params, initParams);
 }
 
