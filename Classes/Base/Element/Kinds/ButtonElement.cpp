@@ -8,6 +8,7 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
+#include "engine/base/MakeAutoreleased.h"
 
 namespace {
 
@@ -34,9 +35,7 @@ const ButtonCommandTable& buttonElementCommands()
 
 ButtonElement* ButtonElement::create()
 {
-    auto* button = new ButtonElement();
-    button->autorelease();
-    return button;
+    return engine::autoreleased(new ButtonElement());
 }
 
 void ButtonElement::initElement(const ElementData* data)

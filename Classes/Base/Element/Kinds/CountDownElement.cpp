@@ -4,6 +4,7 @@
 #include "Base/Element/Kinds/KindCommands.h"
 #include "Base/Element/ScriptTable.h"
 #include "engine/base/Director.h"
+#include "engine/base/MakeAutoreleased.h"
 #include "engine/ui/Widget.h"
 
 namespace {
@@ -34,9 +35,7 @@ const CountDownCommandTable& countDownElementCommands()
 
 CountDownElement* CountDownElement::create()
 {
-    auto* e = new CountDownElement();
-    e->autorelease();
-    return e;
+    return engine::autoreleased(new CountDownElement());
 }
 
 void CountDownElement::initElement(const ElementData* data)

@@ -1,11 +1,8 @@
 #include "Base/Element/Kinds/MyTextField.h"
 
-#include <cmath>
-
 #include "engine/2d/Sprite.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Director.h"
-#include "engine/base/Utf8.h"
 #include "engine/renderer/Texture2D.h"
 
 MyTextField* MyTextField::textFieldWithPlaceHolder(const char* placeholder, const std::string& fontName, float fontSize)

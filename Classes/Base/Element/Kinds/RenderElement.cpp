@@ -3,13 +3,12 @@
 #include "Base/Element/Actions/CallActions.h"
 #include "engine/2d/RenderTexture.h"
 #include "engine/armature/Armature.h"
+#include "engine/base/MakeAutoreleased.h"
 #include "engine/base/NotificationCenter.h"
 
 RenderElement* RenderElement::create()
 {
-    auto* e = new RenderElement();
-    e->autorelease();
-    return e;
+    return engine::autoreleased(new RenderElement());
 }
 
 RenderElement::~RenderElement()

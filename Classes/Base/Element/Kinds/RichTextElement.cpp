@@ -13,6 +13,7 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/armature/ArmatureDataManager.h"
+#include "engine/base/MakeAutoreleased.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/UILayer.h"
@@ -37,9 +38,7 @@ uint32_t readColour(const std::string& value)
 
 RichTextElement* RichTextElement::create()
 {
-    auto* e = new RichTextElement();
-    e->autorelease();
-    return e;
+    return engine::autoreleased(new RichTextElement());
 }
 
 RichTextElement::~RichTextElement()

@@ -4,12 +4,11 @@
 
 #include "Base/Element/Kinds/MyTextField.h"
 #include "engine/2d/Scale9Sprite.h"
+#include "engine/base/MakeAutoreleased.h"
 
 TextInputElement* TextInputElement::create()
 {
-    auto* e = new TextInputElement();
-    e->autorelease();
-    return e;
+    return engine::autoreleased(new TextInputElement());
 }
 
 void TextInputElement::initElement(const ElementData* data)
