@@ -24,18 +24,26 @@ class KindsTest : public ElementTest {
 protected:
     void SetUp() override
     {
+        // Whatever an earlier suite left in the caches goes before the live
+        // count is taken, so this test's clean-up cannot take it below.
+        clearCaches();
         ElementTest::SetUp();
         GameSetup::registerElementClasses();
     }
     void TearDown() override
     {
         engine::Director::destroyInstance();
+        clearCaches();
+        ElementTest::TearDown();
+    }
+    static void clearCaches()
+    {
         FileCache::clear();
         engine::ui::LayoutActionManager::getInstance()->releaseActions();
         engine::ArmatureDataManager::destroyInstance();
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         engine::TextureCache::getInstance()->removeAllTextures();
-        ElementTest::TearDown();
+        engine::AutoreleasePool::getInstance()->clear();
     }
 
     // Replaces (or adds) an element group of records read from a JSON
