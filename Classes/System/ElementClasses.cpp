@@ -7,10 +7,13 @@
 #include "Base/Element/BaseElement.h"
 #include "Base/Element/ElementFactory.h"
 #include "Base/Element/Kinds/ButtonElement.h"
+#include "Base/Element/Kinds/CountDownElement.h"
 #include "Base/Element/Kinds/DurationContactElement.h"
 #include "Base/Element/Kinds/GridElement.h"
 #include "Base/Element/Kinds/ProgressElement.h"
+#include "Base/Element/Kinds/RenderElement.h"
 #include "Base/Element/Kinds/RichTextElement.h"
+#include "Base/Element/Kinds/TextInputElement.h"
 #include "Base/Element/UIElement.h"
 #include "System/Battle/PlayerPlane.h"
 #include "System/Battle/World.h"
@@ -33,9 +36,12 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("BaseElement", &construct<BaseElement>);
     ElementFactory::registerClass("PlayerPlane", &construct<PlayerPlane>);
     ElementFactory::registerClass("World", &construct<World>);
+    ElementFactory::registerClass("CountDownElement", &construct<CountDownElement>);
     ElementFactory::registerClass("DurationContactElement", &construct<DurationContactElement>);
     ElementFactory::registerClass("ProgressElement", &construct<ProgressElement>);
     ElementFactory::registerClass("RichTextElement", &construct<RichTextElement>);
+    ElementFactory::registerClass("TextInputElement", &construct<TextInputElement>);
+    ElementFactory::registerClass("RenderElement", &construct<RenderElement>);
     ElementFactory::registerClass("UIElement", &construct<UIElement>);
     ElementFactory::registerClass("ButtonElement", &construct<ButtonElement>);
     ElementFactory::registerClass("GridElement", &construct<GridElement>);

@@ -203,6 +203,7 @@ bool spriteArt(ImageStore& images, Sprite* s, SpriteArt& art)
     if (art.rect.size.width <= 0 || art.rect.size.height <= 0)
         art.rect = Rect(0, 0, static_cast<float>(tex->getPixelsWide()), static_cast<float>(tex->getPixelsHigh()));
     art.drawn = art.rect.size;
+    if (tex->getKey() == Texture2D::WHITE_PIXEL_KEY) art.rect = Rect(0, 0, 1, 1); // one pixel, stretched
     const Size& content = s->getContentSize();
     art.offset = Vec2((content.width - art.drawn.width) / 2.0f, (content.height - art.drawn.height) / 2.0f);
     if (SpriteFrame* f = s->getSpriteFrame()) {

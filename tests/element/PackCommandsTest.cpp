@@ -20,6 +20,7 @@
 #include "Base/Element/ElementCommands.h"
 #include "Base/Element/ElementData.h"
 #include "Base/Element/ElementFactory.h"
+#include "Base/Element/Kinds/KindCommands.h"
 #include "Base/Element/WatcherData.h"
 #include "engine/EngineFixture.h"
 #include "engine/platform/FileUtils.h"
@@ -114,6 +115,7 @@ TEST_F(PackCommandsTest, EveryCallOfThePackBuildsWithItsArguments)
             if (pendingCommands().count(name) || classCommand(name)) continue;
             // Commands of the screen classes' own tables.
             if (uiElementCommands().find(name) || confirmDialogCommands().find(name)) continue;
+            if (buttonElementCommands().find(name) || countDownElementCommands().find(name)) continue;
             if (const auto* row = baseElementCommands().find(name)) {
                 EXPECT_GE(call->params.size(), row->minArgs) << name << " needs " << row->minArgs;
                 continue;

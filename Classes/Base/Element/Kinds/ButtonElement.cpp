@@ -1,12 +1,14 @@
 #include "Base/Element/Kinds/ButtonElement.h"
 
 #include "Base/Element/CommandArgs.h"
+#include "Base/Element/Kinds/KindCommands.h"
 #include "Base/Element/ScriptTable.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
+#include "engine/base/MakeAutoreleased.h"
 
 namespace {
 
@@ -20,7 +22,9 @@ engine::Action* flagCall(ButtonElement& self, const commands::Params& p, const c
     return commands::bindCall(self, [on](BaseElement& e) { (static_cast<ButtonElement&>(e).*M)(on); });
 }
 
-const ButtonCommandTable& buttonCommands()
+} // namespace
+
+const ButtonCommandTable& buttonElementCommands()
 {
     static const ButtonCommandTable table{
         {"setHighlighted", 0, &flagCall<&ButtonElement::setHighlighted>},
@@ -29,13 +33,9 @@ const ButtonCommandTable& buttonCommands()
     return table;
 }
 
-} // namespace
-
 ButtonElement* ButtonElement::create()
 {
-    auto* button = new ButtonElement();
-    button->autorelease();
-    return button;
+    return engine::autoreleased(new ButtonElement());
 }
 
 void ButtonElement::initElement(const ElementData* data)
@@ -53,7 +53,7 @@ engine::Action* ButtonElement::createAction(const std::string& command, const st
                                             const std::vector<InitParam>& initParams)
 {
     engine::Action* action = nullptr;
-    if (buttonCommands().build(command, *this, params, initParams, action)) return action;
+    if (buttonElementCommands().build(command, *this, params, initParams, action)) return action;
     return BaseElement::createAction(command, params, initParams);
 }
 

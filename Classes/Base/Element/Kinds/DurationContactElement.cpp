@@ -1,10 +1,10 @@
 #include "Base/Element/Kinds/DurationContactElement.h"
 
+#include "engine/base/MakeAutoreleased.h"
+
 DurationContactElement* DurationContactElement::create()
 {
-    auto* element = new DurationContactElement();
-    element->autorelease();
-    return element;
+    return engine::autoreleased(new DurationContactElement());
 }
 
 bool DurationContactElement::continues(int now) const

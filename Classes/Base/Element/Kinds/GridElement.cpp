@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/base/MakeAutoreleased.h"
+
 GridElement* GridElement::create()
 {
-    auto* grid = new GridElement();
-    grid->autorelease();
-    return grid;
+    return engine::autoreleased(new GridElement());
 }
 
 GridElement::~GridElement()

@@ -2,12 +2,11 @@
 
 #include "engine/2d/ProgressTimer.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/MakeAutoreleased.h"
 
 ProgressElement* ProgressElement::create()
 {
-    auto* progress = new ProgressElement();
-    progress->autorelease();
-    return progress;
+    return engine::autoreleased(new ProgressElement());
 }
 
 void ProgressElement::initElement(const ElementData* data)

@@ -13,6 +13,7 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/armature/ArmatureDataManager.h"
+#include "engine/base/MakeAutoreleased.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/UILayer.h"
@@ -37,9 +38,7 @@ uint32_t readColour(const std::string& value)
 
 RichTextElement* RichTextElement::create()
 {
-    auto* e = new RichTextElement();
-    e->autorelease();
-    return e;
+    return engine::autoreleased(new RichTextElement());
 }
 
 RichTextElement::~RichTextElement()
@@ -85,7 +84,10 @@ void RichTextElement::initElement(const ElementData* data)
 void RichTextElement::parse(const std::string& markup)
 {
     m_markup = markup;
-    stopActionByTag(PARSE_ACTION_TAG);
+    // A layout already waiting shows the new text. Replacing it would defer
+    // the layout again: an action added during the action pass first runs in
+    // the next one, so a typewriter calling every frame would never be shown.
+    if (getActionByTag(PARSE_ACTION_TAG)) return;
     engine::Action* call = CCCallMethod::create(&RichTextElement::parseFormatTxt);
     call->setTag(PARSE_ACTION_TAG);
     runAction(call);

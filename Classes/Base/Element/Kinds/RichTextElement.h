@@ -15,7 +15,8 @@
 // to text when the object cannot be made (an image is dropped instead).
 //
 // parse() only stores the text: the layout runs on the next action step
-// (tag 998), so several calls in one frame give one layout of the last text.
+// (tag 998), so several calls in one frame give one layout of the last text;
+// a call while a layout waits leaves that layout to show the new text.
 
 #include <string>
 #include <vector>
