@@ -17,8 +17,18 @@
 #include "Base/Element/UIElement.h"
 #include "System/Battle/PlayerPlane.h"
 #include "System/Battle/World.h"
+#include "System/UI/BottomBarElement.h"
 #include "System/UI/ConfirmDialog.h"
+#include "System/UI/EnemyIconElement.h"
+#include "System/UI/EquipIconElement.h"
+#include "System/UI/InfoTipElement.h"
+#include "System/UI/MaterialIcon.h"
+#include "System/UI/RedDotElement.h"
 #include "System/UI/RewardDialog.h"
+#include "System/UI/SkillIconElement.h"
+#include "System/UI/StarLevelElement.h"
+#include "System/UI/StatusBarElement.h"
+#include "System/UI/TabListElement.h"
 
 namespace {
 
@@ -45,6 +55,16 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("UIElement", &construct<UIElement>);
     ElementFactory::registerClass("ButtonElement", &construct<ButtonElement>);
     ElementFactory::registerClass("GridElement", &construct<GridElement>);
+    ElementFactory::registerClass("StatusBarElement", &construct<StatusBarElement>);
+    ElementFactory::registerClass("BottomBarElement", &construct<BottomBarElement>);
+    ElementFactory::registerClass("StarLevelElement", &construct<StarLevelElement>);
     ElementFactory::registerClass("ConfirmDialog", &construct<ConfirmDialog>);
+    ElementFactory::registerClass("InfoTipElement", &construct<InfoTipElement>);
+    ElementFactory::registerClass("SkillIconElement", &construct<SkillIconElement>);
+    ElementFactory::registerClass("EquipIconElement", &construct<EquipIconElement>);
+    ElementFactory::registerClass("EnemyIconElement", &construct<EnemyIconElement>);
+    ElementFactory::registerClass("MaterialIcon", &construct<MaterialIcon>);
     ElementFactory::registerClass("RewardDialog", &construct<RewardDialog>);
+    ElementFactory::registerClass("TabListElement", &construct<TabListElement>);
+    ElementFactory::registerClass("RedDotElement", &construct<RedDotElement>);
 }
