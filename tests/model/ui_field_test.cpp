@@ -62,6 +62,28 @@ public:
     int refreshes = 0;
 };
 
+// Element kinds of the icon and text screens, as the bindings see them: each
+// records what it was given.
+struct KindRecord : BaseElement {
+    std::vector<std::string> calls;
+};
+struct ItemIconKind : KindRecord {
+    void setItemName(const std::string& name, int count) { calls.push_back(name + "#" + std::to_string(count)); }
+};
+struct SkillIconKind : KindRecord {
+    void setSkillName(const std::string& name) { calls.push_back("skill " + name); }
+    void setGreyScale(bool grey, bool flag)
+    {
+        calls.push_back(std::string("grey ") + (grey ? "1" : "0") + (flag ? "1" : "0"));
+    }
+};
+struct PlaneKind : KindRecord {
+    void setPlaneName(const std::string& name) { calls.push_back("plane " + name); }
+};
+struct RichTextKind : KindRecord {
+    void parse(const std::string& text) { calls.push_back("parse " + text); }
+};
+
 template <class W>
 W* addWidget(Widget* parent, const std::string& name)
 {
@@ -378,6 +400,44 @@ TEST_F(UIFieldTest, TheScreenOwnsItsBindingsByGroup)
     EXPECT_FALSE(main.hasActiveListener());
     EXPECT_TRUE(screen->refreshIds().empty());
     screen->release();
+}
+
+TEST_F(UIFieldTest, ElementKindsTakeTextsAndGreyByTheirOwnOperations)
+{
+    auto child = [&](KindRecord* e, const char* name) {
+        e->setWorld(worldToken());
+        e->init(nullptr);
+        e->setIName(name);
+        screen->addChild(e);
+        screen->addOwnedElement(e);
+        e->release();
+        return e;
+    };
+    KindRecord* icon = child(new ItemIconKind(), "icon");
+    KindRecord* skill = child(new SkillIconKind(), "skill");
+    KindRecord* plane = child(new PlaneKind(), "plane");
+    KindRecord* rich = child(new RichTextKind(), "rich");
+    std::string text = "gold";
+    bool grey = true;
+    ModelValue<std::string> name([&] { return text; });
+    ModelValue<bool> dim([&] { return grey; });
+    Held held;
+    held.keep(new UIField<ItemIconKind, std::string, FieldPropData>(screen, "icon", name));
+    held.keep(new UIField<SkillIconKind, std::string, FieldPropData>(screen, "skill", name));
+    held.keep(new UIField<SkillIconKind, bool, FieldPropGray>(screen, "skill", dim));
+    held.keep(new UIField<PlaneKind, std::string, FieldPropData>(screen, "plane", name));
+    held.keep(new UIField<RichTextKind, std::string, FieldPropData>(screen, "rich", name));
+    // The rich text's name on a kind that is not one: not found, nothing runs.
+    held.keep(new UIField<PlaneKind, std::string, FieldPropData>(screen, "rich", name));
+    screen->updateUi();
+    grey = false;
+    dim.notifyListener();
+
+    using Calls = std::vector<std::string>;
+    EXPECT_EQ(icon->calls, Calls{"gold#0"});
+    EXPECT_EQ(skill->calls, (Calls{"skill gold", "grey 10", "grey 00"}));
+    EXPECT_EQ(plane->calls, Calls{"plane gold"});
+    EXPECT_EQ(rich->calls, Calls{"parse gold"});
 }
 
 } // namespace
