@@ -140,26 +140,26 @@ TEST_F(GuideParagraphTest, CallersByNumberHearBackOnALaterFrame)
     // Another paragraph is on: `done` is queued and paragraph 3 goes on.
     guide()->startParagraph(7, [&asked] { ++asked; });
     EXPECT_EQ(asked, 0);
-    gameFrames(1);
-    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(nettest::pumpUntil([&asked] { return asked == 1; }));
     EXPECT_EQ(current(), "g3_1");
 
     guide()->reset();
     // No such paragraph: nothing starts and `done` is never called.
     guide()->startParagraph(42, [&asked] { ++asked; });
-    gameFrames(3);
+    nettest::pumpFor(20);
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(guide()->isGuideOn());
     // A finished one: `done` comes later, nothing starts.
     player()->unfinishedGuides = {3};
     guide()->startParagraph(7, [&asked] { ++asked; });
     EXPECT_FALSE(guide()->isGuideOn());
-    gameFrames(1);
-    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(nettest::pumpUntil([&asked] { return asked == 2; }));
     // Showing on demand without a guide: `done` runs once, later.
     guide()->showGuide([&asked] { ++asked; });
     EXPECT_EQ(asked, 2);
-    gameFrames(2);
+    EXPECT_TRUE(nettest::pumpUntil([&asked] { return asked == 3; }));
+    nettest::pumpFor(20);
     EXPECT_EQ(asked, 3);
 }
 
