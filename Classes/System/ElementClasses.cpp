@@ -6,8 +6,15 @@
 
 #include "Base/Element/BaseElement.h"
 #include "Base/Element/ElementFactory.h"
+#include "Base/Element/Kinds/ButtonElement.h"
+#include "Base/Element/Kinds/DurationContactElement.h"
+#include "Base/Element/Kinds/GridElement.h"
+#include "Base/Element/Kinds/ProgressElement.h"
+#include "Base/Element/Kinds/RichTextElement.h"
 #include "Base/Element/UIElement.h"
 #include "System/Battle/World.h"
+#include "System/UI/ConfirmDialog.h"
+#include "System/UI/RewardDialog.h"
 
 namespace {
 
@@ -24,5 +31,12 @@ void GameSetup::registerElementClasses()
 {
     ElementFactory::registerClass("BaseElement", &construct<BaseElement>);
     ElementFactory::registerClass("World", &construct<World>);
+    ElementFactory::registerClass("DurationContactElement", &construct<DurationContactElement>);
+    ElementFactory::registerClass("ProgressElement", &construct<ProgressElement>);
+    ElementFactory::registerClass("RichTextElement", &construct<RichTextElement>);
     ElementFactory::registerClass("UIElement", &construct<UIElement>);
+    ElementFactory::registerClass("ButtonElement", &construct<ButtonElement>);
+    ElementFactory::registerClass("GridElement", &construct<GridElement>);
+    ElementFactory::registerClass("ConfirmDialog", &construct<ConfirmDialog>);
+    ElementFactory::registerClass("RewardDialog", &construct<RewardDialog>);
 }

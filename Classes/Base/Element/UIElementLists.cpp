@@ -4,6 +4,7 @@
 // list's rows ("showList").
 #include "Base/App/Util.h"
 #include "Base/Element/ElementFactory.h"
+#include "Base/Element/Kinds/GridElement.h"
 #include "Base/Element/UIElement.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/platform/Log.h"
@@ -23,11 +24,9 @@ void fitRow(engine::ui::Layout* row, BaseElement* element)
     element->setPosition(engine::Vec2(row->getSize().width / 2, row->getSize().height / 2));
 }
 
-} // namespace
-
-BaseElement* UIElement::createElement(const std::string& name, engine::ui::Widget* widget)
+// The element (when made) becomes a node of the widget at its centre.
+BaseElement* placeInWidget(BaseElement* element, engine::ui::Widget* widget)
 {
-    BaseElement* element = BaseElement::createElement(name, std::string());
     if (element && widget) {
         widget->addNode(element);
         const engine::Size& size = widget->getContentSize();
@@ -36,15 +35,16 @@ BaseElement* UIElement::createElement(const std::string& name, engine::ui::Widge
     return element;
 }
 
+} // namespace
+
+BaseElement* UIElement::createElement(const std::string& name, engine::ui::Widget* widget)
+{
+    return placeInWidget(BaseElement::createElement(name, std::string()), widget);
+}
+
 BaseElement* UIElement::createElement(const ElementData* data, engine::ui::Widget* widget)
 {
-    BaseElement* element = BaseElement::createElement(data, std::string(), std::string(), nullptr);
-    if (element && widget) {
-        widget->addNode(element);
-        const engine::Size& size = widget->getContentSize();
-        element->setPosition(engine::Vec2(size.width / 2, size.height / 2));
-    }
-    return element;
+    return placeInWidget(BaseElement::createElement(data, std::string(), std::string(), nullptr), widget);
 }
 
 void UIElement::setListItemModel(engine::ui::ListView* listView, const char* file)
@@ -82,6 +82,12 @@ void UIElement::setListItemElement(const std::string& listName, const std::strin
 {
     engine::ui::Widget* widget = m_widget ? findWidgetByName(listName) : nullptr;
     const void* key = dynamic_cast<engine::ui::ListView*>(widget);
+    m_itemElementNames[key] = elementName;
+}
+
+void UIElement::setGridItemElement(const std::string& gridName, const std::string& elementName)
+{
+    const void* key = dynamic_cast<GridElement*>(findElementByIName(gridName));
     m_itemElementNames[key] = elementName;
 }
 
@@ -137,6 +143,21 @@ void UIElement::updateListElement(engine::ui::ListView* listView, int count, con
         BaseElement* element = name.empty() ? nullptr : createElement(name, row);
         listView->pushBackCustomItem(row);
         if (fill) fill(element, i);
+    }
+}
+
+void UIElement::updateGridElement(GridElement* grid, const std::vector<BaseModel*>& models)
+{
+    if (!grid) return;
+    grid->removeAllItems();
+    const std::string name = getItemElementName(grid);
+    for (BaseModel* model : models) {
+        // A cell that is not a screen element stays unbound; the next cell
+        // still takes the next model.
+        auto* cell = dynamic_cast<UIElement*>(grid->addItemElement(name));
+        if (!cell) continue;
+        cell->setModel(model);
+        cell->updateUi();
     }
 }
 

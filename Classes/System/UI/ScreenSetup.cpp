@@ -28,6 +28,10 @@ void installTips()
                                      [] { UIElement::removeWaitingTip(); });
 }
 
-void installScreenServices() {}
+void installScreenServices()
+{
+    installConfirmations();
+    installCostChecks();
+}
 
 } // namespace ScreenSetup

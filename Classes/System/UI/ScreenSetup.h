@@ -2,6 +2,8 @@
 // The screen layer's start-up: fills the seams through which lower layers
 // reach screens (GameSetup::installSeams calls it).
 
+#include <functional>
+
 namespace ScreenSetup {
 
 // Every seam below, in one call.
@@ -14,5 +16,11 @@ void installTips();
 // The screen element's class operations of higher layers (confirmations,
 // cost checks, rewards, purchase, item sources).
 void installScreenServices();
+// Parts of installScreenServices: the confirmation and item-source dialogs,
+// and the cost checks, rewards and purchase.
+void installConfirmations();
+void installCostChecks();
+// The stamina purchase the stamina check's OK starts (the status bar's).
+void setBuyTili(const std::function<void()>& action);
 
 } // namespace ScreenSetup
