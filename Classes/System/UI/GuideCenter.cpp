@@ -46,6 +46,8 @@ GuideCenter::GuideCenter() = default;
 void GuideCenter::init()
 {
     clearElems();
+    dropDialog();
+    removeBlackLayer();
     m_curGuide = nullptr;
     m_endCallback = nullptr;
     m_running = false;
@@ -182,7 +184,7 @@ void GuideCenter::startParagraph(const Newbie_GuideData* row)
     m_curGuide = row;
     if (!row || row->auto_show <= 0) return; // waits for showGuide(done)
     scheduleOnce([this](float dt) { runWatcher(dt); }, row->delay, kWatcherKey);
-    scheduleOnce([this](float dt) { showGuide(dt); }, row->delay, kShowKey);
+    scheduleDisplay(row->delay);
 }
 
 void GuideCenter::startParagraph(int paragraph, const Callback& done)
@@ -217,7 +219,7 @@ void GuideCenter::showGuide(const Callback& done)
     }
     m_endCallback = done;
     clearElems();
-    scheduleOnce([this](float dt) { showGuide(dt); }, 0.0f, kShowKey);
+    scheduleDisplay(0.0f);
 }
 
 void GuideCenter::runWatcher(float)
@@ -268,7 +270,7 @@ void GuideCenter::doChangeToNextGuide()
     if (!next || current->mark_done > 0) onFinishGuide(current);
     m_curGuide = next;
     if (next && next->auto_show > 0) {
-        scheduleOnce([this](float dt) { showGuide(dt); }, next->delay, kShowKey);
+        scheduleDisplay(next->delay);
         return;
     }
     runEndCallback(false);

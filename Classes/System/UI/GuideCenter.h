@@ -18,20 +18,26 @@
 // guide hands back "later" are queued with ThreadMgr::runOnGameThread (tag
 // -1), so they never run inside the caller's own call.
 //
-// What a step looks like and the touch filter: GuideTouch.cpp. Until a step's
-// display is built, a step can be shown by hand (showStep): it names what it
-// highlights and the area in which touches reach the game.
+// What a step looks like (a darkened layer with a hole, a dialog, a highlight
+// box, a pointing hand, all on the running World): GuideDisplay.cpp. The
+// touch filter the World asks first for every touch: GuideTouch.cpp. A
+// screen (or a test) may also show a step by hand (showStep): it names what
+// it highlights and the area in which touches reach the game.
 // Game thread only.
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/WeakRef.h"
 #include "engine/math/Vec2.h"
 
 class BaseElement;
+class ConfirmDialog;
 class Newbie_GuideData;
 namespace engine {
+class ClippingNode;
+class Node;
 namespace ui {
 class Widget;
 } // namespace ui
@@ -104,14 +110,41 @@ public:
     // The row's watcher starts on the running World's content element.
     void runWatcher(float dt);
 
-    // ---- step display --------------------------------------------------------
-    // The scheduled display of the current step (after its delay).
+    // ---- step display (GuideDisplay.cpp) -------------------------------------
+    // The scheduled display of the current step: tried at the row's delay
+    // until its target can be used.
     void showGuide(float dt);
+    // Finds the step's target; true when the step can show.
+    bool checkForBtn();
+    bool isBtnValid(engine::ui::Widget* widget);
+    bool isBtnValid(BaseElement* element);
+    // Builds the step's display.
+    void showGuide();
+    void createBlackLayer();
+    void createHighlightBox();
+    void createAm();
+    // Every 0.1 s while the step has a target: hides the display while the
+    // target cannot be touched.
+    void checkGuideValid(float dt);
+    void setVisible(bool visible);
+    // Every frame while a hand follows a target.
+    void updateAmPos(float dt);
+    void updateBlackLayerClipPos(const engine::Vec2& point);
     // Takes the current step's display down before the next row (none: the
-    // paragraph ends).
+    // paragraph ends); the dialog may stay for the next step.
     void leaveStep(const Newbie_GuideData* next);
-    // Removes what the step shows.
+    // Removes and drops the step elements and the target; stops following.
     void clearElems();
+    // The step's touch rectangle in visible-area coordinates.
+    engine::Rect getTouchRc();
+
+    ConfirmDialog* getDialog() const { return m_dialog; }
+    engine::ClippingNode* getBlackLayer() const { return m_blackLayer; }
+    const std::vector<BaseElement*>& getStepElements() const { return m_stepElements; }
+    BaseElement* getHand() const { return m_hand; }
+    engine::ui::Widget* getTargetWidget() const { return m_targetWidget; }
+    BaseElement* getTargetElement() const { return m_targetElement; }
+    bool isShown() const { return m_shown; }
 
     // ---- touch filter (true: the guide takes the touch) -------------------
     bool onTouchBegan(const engine::Vec2& point);
@@ -139,6 +172,7 @@ private:
     static constexpr const char* kCheckKey = "guide_check";     // the scene check
     static constexpr const char* kNextKey = "guide_next";       // a drag step's completion
     static constexpr const char* kValidKey = "guide_valid";     // the target check
+    static constexpr const char* kAmKey = "guide_am";           // the hand follows its target
 
     GuideCenter();
     // One-shot callback on the scheduler, created paused while not running.
@@ -149,12 +183,42 @@ private:
     void runEndCallback(bool later);
     static void runLater(const Callback& fn);
     bool manualShowing();
+    // Schedules the step display after `delay`, retried at that interval.
+    void scheduleDisplay(float delay);
+    // A touch at the point (visible-area coordinates) as the World would
+    // take it, cancelled at once; the guide's filter stays out of it.
+    // Whether it pressed the widget (or, without one, reached the element).
+    bool simulateTouch(const engine::Vec2& point, engine::ui::Widget* widget, BaseElement* element);
+    void showDialog(const Newbie_GuideData* row);
+    static engine::Vec2 widgetCentre(engine::ui::Widget* widget);
+    // The dialog's "next_tip" while it is disabled (its text still types).
+    engine::ui::Widget* typingTip();
+    // Lets the dialog go (held no more).
+    void dropDialog();
+    void removeBlackLayer();
+    void holdStepElement(BaseElement* element);
+    // Touch points arrive in World coordinates; steps speak visible-area ones.
+    static engine::Vec2 toVisible(const engine::Vec2& worldPoint);
 
     const Newbie_GuideData* m_curGuide = nullptr;
     bool m_running = false;
     Callback m_endCallback;
     bool m_touchFilterOn = true;
     bool m_shown = true;
+
+    // The step's display (each held while it shows).
+    std::vector<BaseElement*> m_stepElements;
+    BaseElement* m_hand = nullptr; // one of the step elements
+    ConfirmDialog* m_dialog = nullptr;
+    engine::ClippingNode* m_blackLayer = nullptr;
+    engine::Node* m_holeStencil = nullptr;
+    engine::Node* m_outline = nullptr; // the touch area drawn for debugging
+    engine::ui::Widget* m_targetWidget = nullptr;
+    BaseElement* m_targetElement = nullptr;
+    bool m_targetFailed = false;
+    bool m_beganInTarget = false;
+    engine::Vec2 m_touchStart;
+    bool m_simulating = false;
 
     // The hand-shown step.
     bool m_manualOn = false;

@@ -1,33 +1,54 @@
-// The guide's step display and touch filter.
+// The guide's touch filter: what the World (and every touch-receiving
+// element) asks first for every touch while a step shows, and the checks of
+// what a touch hit. A step shown by hand filters by its allowed area alone.
 #include "System/UI/GuideCenter.h"
 
+#include <cmath>
+
 #include "Base/App/SideTables.h"
+#include "Base/App/VisibleRect.h"
 #include "Base/Element/BaseElement.h"
-#include "System/Battle/World.h"
+#include "Base/Element/UIElement.h"
+#include "System/UI/ConfirmDialog.h"
 #include "engine/ui/Widget.h"
 
-// ---- step display ------------------------------------------------------------
+namespace {
 
-void GuideCenter::showGuide(float)
+const float kDragDistance = 100.0f;
+const char* const kFollowTip = "请按照引导指示点击";
+
+bool onStage(BaseElement* e)
 {
-    World* world = World::getFromRunningScene();
-    BaseElement* content = world ? world->getSceneElement() : nullptr;
-    if (!content || !content->getParent()) return; // tried again at the interval
-    unschedule(kShowKey);
-    clearElems();
+    return e && e->getParent() && e->isRunning();
 }
 
-void GuideCenter::leaveStep(const Newbie_GuideData*)
-{
-    clearElems();
-}
-
-void GuideCenter::clearElems() {}
+} // namespace
 
 bool GuideCenter::isGuideShow()
 {
     if (manualShowing()) return true;
-    return false;
+    if (!m_curGuide || !m_shown) return false;
+    bool present = false;
+    if (m_dialog)
+        present = onStage(m_dialog);
+    else if (!m_stepElements.empty())
+        present = onStage(m_stepElements.front());
+    else
+        return false;
+    if (!present) {
+        // The scene changed under the step: its visuals go.
+        dropDialog();
+        removeBlackLayer();
+        clearElems();
+    }
+    return present;
+}
+
+engine::ui::Widget* GuideCenter::typingTip()
+{
+    if (!m_dialog) return nullptr;
+    engine::ui::Widget* tip = m_dialog->findWidgetByName("next_tip");
+    return tip && !tip->isEnabled() ? tip : nullptr;
 }
 
 // ---- a step shown by hand ------------------------------------------------------
@@ -63,40 +84,111 @@ void GuideCenter::endStep()
 bool GuideCenter::onTouchBegan(const engine::Vec2& point)
 {
     m_touchTaken = false;
-    if (!m_touchFilterOn || !manualShowing()) return false;
+    if (m_simulating || !m_touchFilterOn) return false;
     m_lastTouch = point;
-    const engine::Rect& area = m_step.allowedArea;
-    const bool open = area.size.width <= 0.0f || area.size.height <= 0.0f;
-    m_touchTaken = !open && !area.containsPoint(point);
-    return m_touchTaken;
+    if (manualShowing()) {
+        const engine::Rect& area = m_step.allowedArea;
+        const bool open = area.size.width <= 0.0f || area.size.height <= 0.0f;
+        m_touchTaken = !open && !area.containsPoint(point);
+        return m_touchTaken;
+    }
+    if (!isGuideShow()) return false;
+    if (typingTip()) {
+        m_beganInTarget = false;
+        return true;
+    }
+    const engine::Vec2 at = toVisible(point);
+    m_beganInTarget = true;
+    m_touchStart = at;
+    engine::Rect rc = getTouchRc();
+    if (rc.size.width == 0 || rc.size.height == 0)
+        rc = engine::Rect(engine::Vec2(), VisibleRect::getVisibleRect().size);
+    const bool inside = rc.containsPoint(at);
+    switch (m_curGuide->touch_type) {
+    case 1:
+        if (m_curGuide->touch_width == 0 || m_curGuide->touch_height == 0) return true;
+        if (inside) return false;
+        m_beganInTarget = false;
+        return true;
+    case 2:
+        if (inside) return false;
+        m_beganInTarget = false;
+        return true;
+    case 3: return false;
+    default: return true;
+    }
 }
 
 bool GuideCenter::onTouchMoved(const engine::Vec2& point)
 {
-    if (!m_touchFilterOn || !manualShowing()) return false;
+    if (m_simulating || !m_touchFilterOn) return false;
     m_lastTouch = point;
-    return m_touchTaken;
+    if (manualShowing()) return m_touchTaken;
+    if (!isGuideShow()) return false;
+    if (typingTip()) {
+        m_beganInTarget = false;
+        return true;
+    }
+    if (m_curGuide->touch_type != 2) return true;
+    if (m_beganInTarget && std::fabs(toVisible(point).x - m_touchStart.x) >= kDragDistance)
+        scheduleOnce([this](float dt) { changeToNextGuide(dt); }, m_curGuide->delay, kNextKey);
+    return false;
 }
 
 bool GuideCenter::onTouchEnded(const engine::Vec2& point)
 {
-    if (!m_touchFilterOn || !manualShowing()) return false;
+    if (m_simulating || !m_touchFilterOn) return false;
     m_lastTouch = point;
-    const bool taken = m_touchTaken;
-    m_touchTaken = false;
-    return taken;
+    if (manualShowing()) {
+        const bool taken = m_touchTaken;
+        m_touchTaken = false;
+        return taken;
+    }
+    if (!isGuideShow()) return false;
+    if (engine::ui::Widget* tip = typingTip()) {
+        // A tap while the text types shows it whole.
+        m_dialog->stopAllActions();
+        tip->setEnabled(true);
+        m_dialog->setMessage(m_curGuide->describe);
+        return true;
+    }
+    if (m_targetWidget && !m_targetWidget->isFocused()) m_beganInTarget = false;
+    if (m_targetElement && !m_targetElement->isPressed()) m_beganInTarget = false;
+    if (!m_beganInTarget) {
+        if (m_hand) m_hand->playAm(std::vector<int>{1, 0});
+        UIElement::sendTip(kFollowTip);
+        return true;
+    }
+    switch (m_curGuide->touch_type) {
+    case 1: changeToNextGuide(); return false; // the target's own click follows
+    case 2:
+    case 3: return false;
+    default: return true;
+    }
 }
 
 bool GuideCenter::isTouchedElemValid(BaseElement* element)
 {
-    if (!manualShowing() || !m_step.hasTarget) return true;
-    if (BaseElement* highlighted = m_step.element.get()) return highlighted == element;
-    return !m_step.widget.get();
+    if (m_simulating) return true;
+    if (manualShowing()) {
+        if (!m_step.hasTarget) return true;
+        if (BaseElement* highlighted = m_step.element.get()) return highlighted == element;
+        return !m_step.widget.get();
+    }
+    if (!isGuideShow() || m_curGuide->btn_name.empty()) return true;
+    if (m_targetElement) return element == m_targetElement;
+    return !m_targetWidget;
 }
 
 bool GuideCenter::isTouchedWidgetValid(BaseElement* /*element*/)
 {
-    if (!manualShowing() || !m_step.hasTarget) return true;
-    engine::ui::Widget* widget = m_step.widget.get();
-    return widget && widget->isFocused();
+    if (m_simulating) return true;
+    if (manualShowing()) {
+        if (!m_step.hasTarget) return true;
+        engine::ui::Widget* widget = m_step.widget.get();
+        return widget && widget->isFocused();
+    }
+    if (!isGuideShow() || m_curGuide->btn_name.empty()) return true;
+    if (m_targetWidget) return m_targetWidget->isFocused();
+    return !m_targetElement;
 }
