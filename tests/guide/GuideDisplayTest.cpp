@@ -56,6 +56,10 @@ protected:
 
     void SetUp() override
     {
+        // The textures of the pack's hand (armature and particles) stay
+        // cached for the process.
+        engine::TextureCache::getInstance()->addImage("armature/sample_plane0.png");
+        engine::TextureCache::getInstance()->addImage("particle/fire.png");
         UITest::SetUp();
         menu = screen<MenuScreen>("gd/menu");
         ASSERT_NE(menu, nullptr);
@@ -246,6 +250,20 @@ TEST_F(GuideDisplayTest, WithTheFilterOffEveryTouchPasses)
     EXPECT_TRUE(guide()->isGuideShow()); // the display stays as it was
     guide()->setTouchFilterOn(true);
     EXPECT_TRUE(guide()->onTouchBegan({400, 600}));
+}
+
+TEST_F(GuideDisplayTest, ThePacksGuideDialogAndHighlightHaveTheirParts)
+{
+    ConfirmDialog* dialog = ConfirmDialog::createDialog("uic/guideDialog", "");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(dialog->getFrame(), nullptr);
+    EXPECT_NE(dialog->getImage(), nullptr);
+    EXPECT_NE(dialog->getRichTextMessage(), nullptr);
+    EXPECT_NE(dialog->findWidgetByName("next_tip"), nullptr);
+    BaseElement* box = world->createElement("effects/highlight", "this");
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(box->findWidgetByName("Image_h"), nullptr);
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 } // namespace
