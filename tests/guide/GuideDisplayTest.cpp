@@ -13,9 +13,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
+#include "guide/GuideRows.h"
 #include "ui/UIFixture.h"
 
 namespace {
+
+using guidetest::current;
+using guidetest::row;
 
 const char* const kFollowTip = "请按照引导指示点击";
 
@@ -73,18 +77,6 @@ protected:
     }
 
     static GuideCenter* guide() { return GuideCenter::getInstance(); }
-    static const Newbie_GuideData* row(const std::string& name)
-    {
-        for (const Newbie_GuideData& r : GameData::getInstance()->getNewbie_GuideTable())
-            if (r.name == name) return &r;
-        ADD_FAILURE() << "no guide row " << name;
-        return nullptr;
-    }
-    static std::string current()
-    {
-        const Newbie_GuideData* r = guide()->getCurGuide();
-        return r ? r->name : "";
-    }
     // The floating tips with that text shown in the world.
     int tipsShown(const std::string& text) const
     {

@@ -24,6 +24,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
+#include "guide/GuideRows.h"
 #include "model/ModelTestSupport.h"
 
 namespace guidetest {
@@ -99,20 +100,6 @@ protected:
 
     static GuideCenter* guide() { return GuideCenter::getInstance(); }
     static PlayerVarData* player() { return PlayerVarData::getInstance(); }
-
-    // The table row of that step name.
-    static const Newbie_GuideData* row(const std::string& name)
-    {
-        for (const Newbie_GuideData& r : GameData::getInstance()->getNewbie_GuideTable())
-            if (r.name == name) return &r;
-        ADD_FAILURE() << "no guide row " << name;
-        return nullptr;
-    }
-    static std::string current()
-    {
-        const Newbie_GuideData* r = guide()->getCurGuide();
-        return r ? r->name : "";
-    }
 
     // The paragraph numbers of the finish reports sent so far.
     std::vector<int> finishedReports() const

@@ -12,6 +12,7 @@
 #include "System/Model/ModelValue.h"
 #include "System/UI/UIField.h"
 #include "Base/App/GameData.h"
+#include "element/VisualElement.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/ShaderCache.h"
 #include "engine/ui/Button.h"
@@ -28,19 +29,8 @@ using engine::ui::Widget;
 namespace {
 
 // A screen given its layout by hand (the life cycle builds it from "am_file").
-class BindingScreen : public UIElement {
+class BindingScreen : public GivenLayout<UIElement> {
 public:
-    void giveWidget(engine::ui::Widget* widget)
-    {
-        auto* layer = engine::ui::UILayer::create();
-        layer->addWidget(widget);
-        addChild(layer);
-        widget->retain();
-        m_widget = widget;
-        m_touchGroup = layer;
-        m_amNode = layer;
-        registerWidgetTouchEvent(widget);
-    }
     std::vector<intptr_t> refreshIds() const
     {
         std::vector<intptr_t> ids;
