@@ -307,7 +307,7 @@ void GuideCenter::holdStepElement(BaseElement* element)
 void GuideCenter::checkGuideValid(float)
 {
     World* world = runningWorld();
-    if (!world || inTouch(world)) return;
+    if (!world || inTouch(world) || !(m_targetWidget || m_targetElement)) return;
     const bool valid = m_targetWidget ? isBtnValid(m_targetWidget) : isBtnValid(m_targetElement);
     if (valid != m_shown) setVisible(valid);
 }
@@ -373,6 +373,7 @@ void GuideCenter::leaveStep(const Newbie_GuideData* next)
     }
     removeBlackLayer();
     clearElems();
+    unschedule(kValidKey);
 }
 
 void GuideCenter::clearElems()
