@@ -258,4 +258,19 @@ TEST_F(GuideDisplayTest, ThePacksGuideDialogAndHighlightHaveTheirParts)
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+TEST_F(GuideDisplayTest, VisualsThatLeftTheWorldEndTheShow)
+{
+    guide()->startParagraph(row("tap_1"));
+    frames(2);
+    ASSERT_TRUE(guide()->isGuideShow());
+    // The hand (the first step element) goes with a scene change.
+    guide()->getHand()->removeFromParent();
+    EXPECT_FALSE(guide()->isGuideShow());
+    EXPECT_EQ(guide()->getDialog(), nullptr);
+    EXPECT_EQ(guide()->getBlackLayer(), nullptr);
+    EXPECT_TRUE(guide()->getStepElements().empty());
+    EXPECT_FALSE(guide()->onTouchBegan({400, 600})); // touches pass again
+    EXPECT_TRUE(guide()->isGuideOn());               // the step itself stays current
+}
+
 } // namespace

@@ -28,13 +28,11 @@ bool GuideCenter::isGuideShow()
 {
     if (manualShowing()) return true;
     if (!m_curGuide || !m_shown) return false;
-    bool present = false;
-    if (m_dialog)
-        present = onStage(m_dialog);
-    else if (!m_stepElements.empty())
-        present = onStage(m_stepElements.front());
-    else
-        return false;
+    // Something shows: the dialog or a step element, and whatever shows is
+    // still on stage.
+    if (!m_dialog && m_stepElements.empty()) return false;
+    const bool present =
+        (!m_dialog || onStage(m_dialog)) && (m_stepElements.empty() || onStage(m_stepElements.front()));
     if (!present) {
         // The scene changed under the step: its visuals go.
         dropDialog();
