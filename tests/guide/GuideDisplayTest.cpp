@@ -7,6 +7,7 @@
 
 #include "Base/App/GameData.h"
 #include "Base/App/SideTables.h"
+#include "Base/Element/Kinds/RichTextElement.h"
 #include "System/UI/ConfirmDialog.h"
 #include "System/UI/GuideCenter.h"
 #include "engine/2d/ClippingNode.h"
@@ -227,6 +228,40 @@ TEST_F(GuideDisplayTest, ADialogStaysForTheNextStepOfTheSameDialog)
     frames(2);
     ASSERT_NE(guide()->getDialog(), nullptr);
     EXPECT_EQ(guide()->getDialog()->getMessage(), "三");
+}
+
+TEST_F(GuideDisplayTest, TheDialogTypesItsTextAndATapShowsItWhole)
+{
+    // Typed in after 0.2 s at a character a frame; "next_tip" waits for it.
+    for (bool tapWhileTyping : {false, true}) {
+        guide()->reset();
+        guide()->resume();
+        guide()->startParagraph(row("typed_1"));
+        frames(2);
+        ConfirmDialog* dialog = guide()->getDialog();
+        ASSERT_NE(dialog, nullptr);
+        auto* text = dynamic_cast<RichTextElement*>(dialog->getRichTextMessage());
+        ASSERT_NE(text, nullptr);
+        engine::ui::Widget* tip = dialog->findWidgetByName("next_tip");
+        ASSERT_NE(tip, nullptr);
+        EXPECT_FALSE(tip->isEnabled());
+        frames(14); // past the wait, two characters in
+        EXPECT_FALSE(tip->isEnabled());
+        EXPECT_TRUE(guide()->onTouchBegan({10, 10})); // swallowed while typing
+        if (tapWhileTyping) {
+            EXPECT_TRUE(guide()->onTouchEnded({10, 10}));
+            EXPECT_TRUE(tip->isEnabled());
+            EXPECT_EQ(text->getMarkup(), "你好世界");
+            frames(10); // the stopped typing does not come back
+            EXPECT_EQ(text->getMarkup(), "你好世界");
+        } else {
+            EXPECT_NE(text->getMarkup(), "你好世界");
+            frames(10);
+            EXPECT_TRUE(tip->isEnabled());
+            EXPECT_EQ(text->getMarkup(), "你好世界");
+        }
+    }
+    guide()->reset();
 }
 
 TEST_F(GuideDisplayTest, WithTheFilterOffEveryTouchPasses)

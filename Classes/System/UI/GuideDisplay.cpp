@@ -7,12 +7,16 @@
 #include "Base/App/SideTables.h"
 #include "Base/App/Util.h"
 #include "Base/App/VisibleRect.h"
+#include "Base/Element/Actions/TextActions.h"
 #include "Base/Element/BaseElement.h"
 #include "System/Battle/World.h"
 #include "System/UI/ConfirmDialog.h"
 #include "engine/2d/ClippingNode.h"
 #include "engine/2d/DrawNode.h"
 #include "engine/2d/Layer.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/base/WeakRef.h"
 #include "engine/base/Touch.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Widget.h"
@@ -24,6 +28,7 @@ const int kGuideZ = 60;
 const uint8_t kBlackOpacity = 38;
 const float kHoleRadius = 30.0f;
 const float kCheckInterval = 0.1f;
+const float kTypeDelay = 0.2f; // before the dialog's text types in
 const char* const kHighlight = "effects/highlight";
 
 World* runningWorld()
@@ -220,8 +225,25 @@ void GuideCenter::showDialog(const Newbie_GuideData* row)
         nextTip->setVisible(row->show_dlg_next_tip > 0);
         nextTip->setEnabled(false);
     }
-    // The message shows whole (no typing here); the tip is ready at once.
-    if (nextTip) nextTip->setEnabled(true);
+    BaseElement* richText = m_dialog->getRichTextMessage();
+    if (!richText) {
+        // Nothing to type into: the message shows whole and the tip is ready.
+        if (nextTip) nextTip->setEnabled(true);
+        return;
+    }
+    // The message types in after a short wait; "next_tip" is enabled when it
+    // is whole (a tap meanwhile shows it at once, see onTouchEnded).
+    m_dialog->setMessage("");
+    richText->stopAllActions();
+    engine::WeakRef<ConfirmDialog> dialog(m_dialog);
+    richText->runAction(engine::Sequence::create(engine::DelayTime::create(kTypeDelay),
+                                                 CCTextType::create(row->describe, -1, 0.0f, 0, false),
+                                                 engine::CallFunc::create([dialog] {
+                                                     if (ConfirmDialog* d = dialog.get())
+                                                         if (engine::ui::Widget* tip = d->findWidgetByName("next_tip"))
+                                                             tip->setEnabled(true);
+                                                 }),
+                                                 nullptr));
 }
 
 void GuideCenter::createBlackLayer()

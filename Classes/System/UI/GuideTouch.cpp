@@ -146,6 +146,7 @@ bool GuideCenter::onTouchEnded(const engine::Vec2& point)
     if (engine::ui::Widget* tip = typingTip()) {
         // A tap while the text types shows it whole.
         m_dialog->stopAllActions();
+        if (BaseElement* richText = m_dialog->getRichTextMessage()) richText->stopAllActions();
         tip->setEnabled(true);
         m_dialog->setMessage(m_curGuide->describe);
         return true;
