@@ -6,6 +6,8 @@
 
 #include "Base/Element/BaseElement.h"
 #include "Base/Element/ElementFactory.h"
+#include "System/Battle/Bullets.h"
+#include "System/Battle/Stage.h"
 #include "System/Battle/World.h"
 
 namespace {
@@ -21,6 +23,11 @@ BaseElement* construct()
 
 void GameSetup::registerElementClasses()
 {
+    ElementFactory::registerClass("Bullet", &construct<Bullet>);
     ElementFactory::registerClass("BaseElement", &construct<BaseElement>);
+    ElementFactory::registerClass("LaserBullet", &construct<LaserBullet>);
+    ElementFactory::registerClass("FlameBullet", &construct<FlameBullet>);
+    ElementFactory::registerClass("Stage", &construct<Stage>);
     ElementFactory::registerClass("World", &construct<World>);
+    ElementFactory::registerClass("ShortCircuit", &construct<ShortCircuit>);
 }

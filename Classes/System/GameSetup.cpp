@@ -6,9 +6,11 @@
 #include "Base/App/AppDelegate.h"
 #include "Base/App/AppDelegateFactory.h"
 #include "Base/App/AppHooks.h"
+#include "Base/Element/Actions/ElementWaitActions.h"
 #include "Base/Element/Actions/TouchFollowActions.h"
 #include "Base/Element/ScriptSources.h"
 #include "Base/Network/NetSideLists.h"
+#include "System/Battle/Stage.h"
 #include "System/Battle/World.h"
 #include "System/Model/EnemiesModel.h"
 #include "System/Model/EnemyModel.h"
@@ -107,6 +109,16 @@ void installAppHooks()
     };
 }
 
+// "delayWaves" counts the wave changes of the last stage of the element's world.
+void installStageWaves()
+{
+    CCDelayWaves::setStageWavesSource([](BaseElement* element) -> const int* {
+        World* world = element->getWorld();
+        auto* stage = world ? dynamic_cast<Stage*>(world->getLastStage()) : nullptr;
+        return stage ? stage->getWavesValue() : nullptr;
+    });
+}
+
 } // namespace
 
 namespace GameSetup {
@@ -118,6 +130,7 @@ void installSeams()
     installPlaneResultWriter();
     installAppHooks();
     World::installElementHooks();
+    installStageWaves();
     installTouchGuide();
     // The screen layer adds its script type ("UIElement") here once it exists.
 }
