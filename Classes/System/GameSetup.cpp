@@ -109,16 +109,6 @@ void installAppHooks()
     };
 }
 
-// "delayWaves" counts the wave changes of the last stage of the element's world.
-void installStageWaves()
-{
-    CCDelayWaves::setStageWavesSource([](BaseElement* element) -> const int* {
-        World* world = element->getWorld();
-        auto* stage = world ? dynamic_cast<Stage*>(world->getLastStage()) : nullptr;
-        return stage ? stage->getWavesValue() : nullptr;
-    });
-}
-
 } // namespace
 
 namespace GameSetup {
@@ -133,6 +123,15 @@ void installSeams()
     installStageWaves();
     installTouchGuide();
     // The screen layer adds its script type ("UIElement") here once it exists.
+}
+
+void installStageWaves()
+{
+    CCDelayWaves::setStageWavesSource([](BaseElement* element) -> const int* {
+        World* world = element->getWorld();
+        auto* stage = world ? dynamic_cast<Stage*>(world->getLastStage()) : nullptr;
+        return stage ? stage->getWavesValue() : nullptr;
+    });
 }
 
 void installTouchGuide()
