@@ -21,17 +21,22 @@ protected:
         srand48(5);
     }
 
-    // Replaces (or adds) an element group of records read from a JSON array.
+    // Replaces (or adds) an element group of records read from a JSON array;
+    // each record is of the data class its "class_type" calls for.
     static void group(const std::string& name, const std::string& json)
     {
         rapidjson::Document doc;
         doc.Parse(json.c_str());
         ASSERT_FALSE(doc.HasParseError()) << json;
+        ASSERT_TRUE(doc.IsArray());
         GameData* gd = GameData::getInstance();
+        rapidjson::Document empty;
+        empty.SetArray();
         if (gd->getElements(name))
-            gd->reloadElementGroup(name, doc);
+            gd->reloadElementGroup(name, empty);
         else
-            gd->addElementGroup(name, name, doc);
+            gd->addElementGroup(name, name, empty);
+        for (const rapidjson::Value& record : doc.GetArray()) gd->appendElement(name, record);
     }
 
     // The factory's element of that record, placed in the world.

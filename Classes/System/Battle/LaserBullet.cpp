@@ -14,6 +14,7 @@
 #include "System/Battle/World.h"
 #include "engine/2d/ClippingNode.h"
 #include "engine/2d/DrawNode.h"
+#include "engine/armature/Armature.h"
 #include "engine/base/Director.h"
 
 namespace {
@@ -59,7 +60,8 @@ void LaserBullet::initElement(const ElementData* data)
 void LaserBullet::displayBox(float& width, float& anchorX) const
 {
     if (engine::Node* display = getAmNode()) {
-        width = display->getBoundingBox().size.width;
+        // An armature's box covers its bones' pictures, not its own content size.
+        width = m_armature ? m_armature->getBoundingBox().size.width : display->getBoundingBox().size.width;
         anchorX = display->getAnchorPoint().x;
     } else {
         width = getContentSize().width;
