@@ -6,7 +6,9 @@
 
 #include "Base/Element/BaseElement.h"
 #include "Base/Element/ElementFactory.h"
+#include "System/Battle/BossPlane.h"
 #include "System/Battle/Bullets.h"
+#include "System/Battle/EnemyPlane.h"
 #include "System/Battle/Stage.h"
 #include "System/Battle/World.h"
 
@@ -25,9 +27,12 @@ void GameSetup::registerElementClasses()
 {
     ElementFactory::registerClass("Bullet", &construct<Bullet>);
     ElementFactory::registerClass("BaseElement", &construct<BaseElement>);
+    ElementFactory::registerClass("EnemyPlane", &construct<EnemyPlane>);
     ElementFactory::registerClass("LaserBullet", &construct<LaserBullet>);
     ElementFactory::registerClass("FlameBullet", &construct<FlameBullet>);
     ElementFactory::registerClass("Stage", &construct<Stage>);
     ElementFactory::registerClass("World", &construct<World>);
+    ElementFactory::registerClass("BossPlane", &construct<BossPlane>);
+    ElementFactory::registerClass("BossWarning", &construct<BossWarning>);
     ElementFactory::registerClass("ShortCircuit", &construct<ShortCircuit>);
 }
