@@ -16,6 +16,23 @@ void say(const std::string& line)
 }
 } // namespace
 
+size_t playBattle(BattleReplay& replay, long frames, long hashEvery, const std::vector<InputEvent>& events,
+                  const std::function<void(const std::string&)>& line)
+{
+    size_t next = 0;
+    bool endSaid = false;
+    for (long frame = 1; frame <= frames; ++frame) {
+        while (next < events.size() && events[next].frame == static_cast<unsigned long>(frame)) deliver(events[next++]);
+        replay.step();
+        if (replay.isEnded() && !endSaid) {
+            line(replay.endLine());
+            endSaid = true;
+        }
+        if (frame % hashEvery == 0 || frame == frames) line(replay.hashLine());
+    }
+    return events.size() - next;
+}
+
 int runBattle(const BattleOptions& options, const std::vector<InputEvent>& events)
 {
     GameSetup::install();
@@ -28,21 +45,10 @@ int runBattle(const BattleOptions& options, const std::vector<InputEvent>& event
             std::fprintf(stderr, "vireth: the battle of '%s' could not start\n", options.stage.c_str());
             status = 1;
         } else {
-            size_t next = 0;
-            bool endSaid = false;
-            for (long frame = 1; frame <= options.frames; ++frame) {
-                while (next < events.size() && events[next].frame == static_cast<unsigned long>(frame))
-                    deliver(events[next++]);
-                replay.step();
-                if (replay.isEnded() && !endSaid) {
-                    say(replay.endLine());
-                    endSaid = true;
-                }
-                if (frame % options.hashEvery == 0 || frame == options.frames) say(replay.hashLine());
-            }
-            if (next < events.size())
-                std::fprintf(stderr, "vireth: %zu input event(s) from frame %lu on were not delivered\n",
-                             events.size() - next, events[next].frame);
+            const size_t left = playBattle(replay, options.frames, options.hashEvery, events, say);
+            if (left > 0)
+                std::fprintf(stderr, "vireth: %zu input event(s) from frame %lu on were not delivered\n", left,
+                             events[events.size() - left].frame);
         }
     }
     engine::Director::destroyInstance();

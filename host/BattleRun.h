@@ -6,10 +6,13 @@
 // and once the battle ends "battle end frame F passed" (or "failed"): the
 // lines a recorded run keeps (see System/Battle/BattleReplay.h).
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "host/InputScript.h"
+
+class BattleReplay;
 
 namespace host {
 
@@ -23,5 +26,12 @@ struct BattleOptions {
 
 // 0 when the battle ran its frames, 1 when it could not start.
 int runBattle(const BattleOptions& options, const std::vector<InputEvent>& events);
+
+// Steps a started replay `frames` frames, delivering each event before its
+// frame, and hands every line of the run to `line` as it comes; the events
+// left undelivered are counted in the answer. The tests play recorded runs
+// through this same loop.
+size_t playBattle(BattleReplay& replay, long frames, long hashEvery, const std::vector<InputEvent>& events,
+                  const std::function<void(const std::string&)>& line);
 
 } // namespace host

@@ -19,6 +19,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "host/BattleRun.h"
 #include "host/InputScript.h"
 
 namespace {
@@ -82,18 +83,7 @@ protected:
         std::vector<std::string> lines;
         BattleReplay replay;
         EXPECT_TRUE(replay.start(kStage, kPilot, seed));
-        size_t next = 0;
-        bool endSaid = false;
-        for (long frame = 1; frame <= frames; ++frame) {
-            while (next < input.size() && input[next].frame == static_cast<unsigned long>(frame))
-                host::deliver(input[next++]);
-            replay.step();
-            if (replay.isEnded() && !endSaid) {
-                lines.push_back(replay.endLine());
-                endSaid = true;
-            }
-            if (frame % every == 0 || frame == frames) lines.push_back(replay.hashLine());
-        }
+        host::playBattle(replay, frames, every, input, [&lines](const std::string& line) { lines.push_back(line); });
         return lines;
     }
 };
