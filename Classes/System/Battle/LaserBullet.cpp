@@ -133,7 +133,8 @@ const engine::Rect& LaserBullet::getCollisionRect()
 {
     float w = 0.0f, a = 0.0f;
     displayBox(w, a);
-    engine::Rect rect(-w * a, 0.0f, m_rectWidth, m_collisionHeight);
+    // The width kept from initialisation, placed by the display's anchor.
+    engine::Rect rect(-m_rectWidth * a, 0.0f, m_rectWidth, m_collisionHeight);
     ApplyTransformToRect(rect);
     m_collisionRect = rect;
     return m_collisionRect;
