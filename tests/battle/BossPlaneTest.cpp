@@ -19,7 +19,7 @@ std::string bossRecord(const std::string& cname, int hp, const std::string& dead
            "]}]}]}";
 }
 
-const char* const kLeave = R"j("delay(1)", "removeSelf()")j";
+const char* const kLeave = R"j("hide()", "delay(1)", "removeSelf()")j";
 
 class BossPlaneTest : public EnemyFixture {
 protected:

@@ -3,6 +3,7 @@
 // hurt effects by the kind of hit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,10 @@ std::string planeRecord(const std::string& cname, int hp, const std::string& mor
            std::to_string(hp) + (more.empty() ? "" : ", " + more) + "}";
 }
 
-// The "m_dead" watcher the pack gives every plane: it takes the removal over.
+// The "m_dead" watcher the pack gives every plane: it takes the removal over,
+// leaving the plane (hidden) in the world while its stones come out.
 const char* const kDeadWatcher =
-    R"j("watchers": [{"name": "dead", "val_name": "m_dead", "actions": [{"val": 1, "scripts": ["delay(1)", "removeSelf()"]}]}])j";
+    R"j("watchers": [{"name": "dead", "val_name": "m_dead", "actions": [{"val": 1, "scripts": ["hide()", "delay(1)", "removeSelf()"]}]}])j";
 
 class EnemyPlaneTest : public EnemyFixture {};
 
@@ -167,6 +169,28 @@ TEST_F(EnemyPlaneTest, AShortCircuitFreezesThePlaneAndASecondHitRestartsTheDelay
     plane->runAction(stop);
     frames(1);
     EXPECT_FALSE(plane->isFrozen());
+}
+
+TEST_F(EnemyPlaneTest, AFrozenPlaneStillDiesThroughItsDeadBlastWatcher)
+{
+    group("enemies", "[" + planeRecord("enemies/p", 1200, R"j("watchers": [{"name": "dead_blast", "val_name": "m_dead",
+        "actions": [{"val": 1, "scripts": ["hide()", "delay(1)", "removeSelf()"]}]}])j") +
+                         R"(, {"c_name": "enemies/sc",
+        "class_type": "ShortCircuit", "debuff_duration": 5}])");
+    auto* plane = spawn<EnemyPlane>("enemies/p", {100, 400});
+    BaseElement* sc = spawn<ShortCircuit>("enemies/sc");
+    frames(1);
+    hit(plane, sc);
+    ASSERT_TRUE(plane->isFrozen());
+    plane->die();
+    frames(2);
+    EXPECT_EQ(named("loot/stone_green").size(), 1u); // v = 240
+    EXPECT_EQ(named("loot/stone_blue").size(), 2u);
+    EXPECT_FALSE(plane->isVisible());
+    frames(62); // the watcher's delay, then the removal it queues
+    EXPECT_EQ(std::count(world->getChildren().begin(), world->getChildren().end(), static_cast<engine::Node*>(plane)),
+              0)
+        << "removed by its watcher";
 }
 
 TEST_F(EnemyPlaneTest, BlackHoleCuringCoverAndFireBulletReactions)
