@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "Base/App/FileCache.h"
 #include "battle/EnemyFixture.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/ui/LayoutAction.h"
+#include "engine/ui/Text.h"
+#include "support/ScratchAssets.h"
 
 namespace {
 
@@ -116,6 +121,26 @@ TEST_F(BossPlaneTest, ASingleFormBossStartsAtFormOneAndScattersAboutOneHundredFi
     EXPECT_FALSE(stages_model.getIsCurrStageMode(StagesModel::STAGE_MODE_ENDLESS));
     frames(20);
     EXPECT_EQ(count("loot/box_ertu") + count("loot/box_boss"), 0u) << "no chest outside endless mode";
+}
+
+TEST_F(BossPlaneTest, TheBarShowsTheBossName)
+{
+    testsupport::ScratchAssets assets;
+    assets.write("ui/name.ExportJson", R"({"designWidth": 100, "designHeight": 20, "widgetTree": {"type": "Panel",
+        "name": "panel", "width": 100, "height": 20, "children": [{"type": "Label", "name": "name", "text": ""}]}})");
+    group("stageUI", R"([{"c_name": "stageUI/bosshp1", "elements": [{"c_name": "stageUI/n", "i_name": "boss_name",
+        "am_file": "ui/name.ExportJson"}]}, {"c_name": "stageUI/bosshp1_h"}])");
+    auto* boss = spawn<BossPlane>("enemies/solo");
+    ASSERT_NE(boss->getBossHpBar(), nullptr);
+    BaseElement* name = boss->getBossHpBar()->findElementByIName("boss_name");
+    ASSERT_NE(name, nullptr);
+    auto* label = dynamic_cast<engine::ui::Text*>(name->findWidgetByName("name"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getStringValue(), "B");
+    // What the layout reader keeps for the process goes with the test.
+    engine::ui::LayoutActionManager::getInstance()->releaseActions();
+    engine::TextureCache::getInstance()->removeAllTextures();
+    FileCache::clear();
 }
 
 TEST_F(BossPlaneTest, HitsFlashTheBossBlinkTheOverlayOnceAndMirrorTheHp)

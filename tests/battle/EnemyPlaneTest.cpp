@@ -266,6 +266,14 @@ TEST_F(EnemyPlaneTest, HitsShowTheHpBarAndAFlashOrTheResistEffectByTheirKind)
     EXPECT_TRUE(resist->isVisible());
     EXPECT_FALSE(resist->getWatcher("frame_default", false)->isPaused());
     EXPECT_EQ(named("effects/enemy_hurt_a", plane).size(), 1u);
+
+    // A transform takes the children made at "this" away; the next hit makes a new bar.
+    plane->transformTo(plane->getData());
+    EXPECT_EQ(plane->getHpBar(), nullptr);
+    EXPECT_EQ(plane->getHurtEffect(), nullptr);
+    hit(plane, neutral);
+    ASSERT_NE(plane->getHpBar(), nullptr);
+    EXPECT_EQ(plane->getHpBar()->getParent(), plane);
 }
 
 TEST_F(EnemyPlaneTest, OnlyWavePlanesAndPlanesOfTheWorldShowHurtEffects)

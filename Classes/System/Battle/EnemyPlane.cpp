@@ -29,6 +29,10 @@ EnemyPlane::~EnemyPlane()
 
 void EnemyPlane::initElement(const ElementData* data)
 {
+    // A transform removed the children made at "this"; their handles go too.
+    for (engine::WeakRef<BaseElement>* made : {&m_hpBar, &m_freezeEffect, &m_curingEffect, &m_hurtEffect})
+        if (BaseElement* e = made->get())
+            if (e->getParent() != this) *made = nullptr;
     BaseElement::initElement(data);
     initDropExp();
 }
