@@ -23,16 +23,6 @@ const float kBarDirection = 90.0f;
 
 const char* const kDead = "dead";
 
-bool isEndless()
-{
-    return stages_model.getIsCurrStageMode(StagesModel::STAGE_MODE_ENDLESS);
-}
-
-bool isEndlessSprint()
-{
-    return isEndless() && stages_model.endlessStage.sprinting;
-}
-
 // Builds the element's own command of that name and runs it there, so a
 // count-down element gets its own pause and resume.
 void runOwnCommand(BaseElement* element, const char* command)
@@ -58,7 +48,7 @@ void BossPlane::initElement(const ElementData* data)
     const ElementData* chosen = data;
     bool special = false;
     EndlessStageModel& endless = stages_model.endlessStage;
-    if (isEndless() && endless.ertuBossComing) {
+    if (isEndlessMode() && endless.ertuBossComing) {
         if (const ElementData* ertu = ElementFactory::getElementDataByCName(ConfigData::endless_ertu_cname)) {
             if (endless.ertuBossHp <= 0.0f) endless.ertuBossHp = ertu->hp;
             chosen = ertu;
@@ -226,7 +216,7 @@ void BossPlane::die()
     if (World* world = getWorld()) world->clearEnemyBullets();
     if (isLastForm()) {
         removeHpBar();
-        if (isEndless()) dropBox();
+        if (isEndlessMode()) dropBox();
     }
     release();
 }

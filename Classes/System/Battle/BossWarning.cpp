@@ -10,17 +10,12 @@ namespace {
 
 const char* const kErtuWarning = "stageUI/ertuwarning";
 
-bool isEndless()
-{
-    return stages_model.getIsCurrStageMode(StagesModel::STAGE_MODE_ENDLESS);
-}
-
 } // namespace
 
 bool BossWarning::init(const ElementData* data)
 {
     // No boss comes during a sprint.
-    if (isEndless() && stages_model.endlessStage.sprinting) return false;
+    if (EnemyPlane::isEndlessSprint()) return false;
     return BaseElement::init(data);
 }
 
@@ -29,7 +24,7 @@ void BossWarning::initElement(const ElementData* data)
     EndlessStageModel& endless = stages_model.endlessStage;
     endless.ertuBossComing = false;
     const ElementData* chosen = data;
-    if (isEndless()) {
+    if (EnemyPlane::isEndlessMode()) {
         ++endless.bossCount;
         bool special = false;
         if (endless.ertuBossWave == -1) {

@@ -67,6 +67,9 @@ public:
     int getDummyStones() const { return m_dummyStones; }
     // The text of the shared stone expression.
     static const char* const kDropExpText;
+    // The sortie is in endless mode (and the player's plane sprints).
+    static bool isEndlessMode();
+    static bool isEndlessSprint();
 
     // ---- hits, freeze, HP bar ------------------------------------------------
     void showOnHurtEffect();

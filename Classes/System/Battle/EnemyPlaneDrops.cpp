@@ -64,10 +64,19 @@ std::string EnemyPlane::getStoneDropAlgo()
     return "explodeD";
 }
 
+bool EnemyPlane::isEndlessMode()
+{
+    return stages_model.getIsCurrStageMode(StagesModel::STAGE_MODE_ENDLESS);
+}
+
+bool EnemyPlane::isEndlessSprint()
+{
+    return isEndlessMode() && stages_model.endlessStage.sprinting;
+}
+
 std::string EnemyPlane::getStoneDropWatcher()
 {
-    if (stages_model.getIsCurrStageMode(StagesModel::STAGE_MODE_ENDLESS) && stages_model.endlessStage.sprinting)
-        return "lootdrop/stone_for_enemy_plane_sprint";
+    if (isEndlessSprint()) return "lootdrop/stone_for_enemy_plane_sprint";
     return "lootdrop/stone_for_enemy_plane";
 }
 
