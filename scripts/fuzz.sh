@@ -25,7 +25,7 @@ while [ $# -gt 0 ]; do
 done
 ALL=(fuzz_element_script fuzz_element_data fuzz_tables fuzz_game_frame fuzz_layout fuzz_sheet
      fuzz_armature fuzz_scene fuzz_sound_bank fuzz_settings_store fuzz_scrambled_settings fuzz_input_script
-     fuzz_ops_replies)
+     fuzz_ops_replies fuzz_rich_markup)
 [ ${#targets[@]} -gt 0 ] || targets=("${ALL[@]}")
 
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
@@ -47,6 +47,7 @@ seed_files() {
     fuzz_sound_bank) find assets tests -name '*.bank' ;;
     fuzz_settings_store|fuzz_scrambled_settings) find tests/app_res/fixtures/json -name '*.json' ;;
     fuzz_input_script) find tests/host -name '*.txt' ;;
+    fuzz_rich_markup) find assets/newData -name '*.json' ;;
   esac
 }
 
@@ -74,6 +75,10 @@ prepare_corpus() {
       seed_files "$target" | xargs grep -ohE '"[^"]*[A-Za-z_]\([^"]*\)[^"]*"' | sed 's/^"//; s/"$//' | sort -u |
         while IFS= read -r line; do printf '%s' "$line" > "$dir/text-$((i++))"; done ;;
     fuzz_game_frame) "$BUILD_DIR/tests/fuzz/make_frame_seeds" "$dir" ;;
+    fuzz_rich_markup)
+      # The pack's markup texts, each after a character count byte.
+      seed_files "$target" | xargs grep -ohE '"format_txt": "[^"]*"' | sed 's/^"format_txt": "//; s/"$//' |
+        while IFS= read -r line; do { printf '\005'; printf '%s' "$line"; } > "$dir/text-$((i++))"; done ;;
     fuzz_settings_store|fuzz_scrambled_settings)
       printf '{"k": 3, "sound": true, "music": 0.5, "uid": "12"}' > "$dir/text-settings" ;;
     fuzz_ops_replies)

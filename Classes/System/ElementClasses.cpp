@@ -6,11 +6,23 @@
 
 #include "Base/Element/BaseElement.h"
 #include "Base/Element/ElementFactory.h"
+#include "Base/Element/Kinds/ButtonElement.h"
+#include "Base/Element/Kinds/CountDownElement.h"
+#include "Base/Element/Kinds/DurationContactElement.h"
+#include "Base/Element/Kinds/GridElement.h"
+#include "Base/Element/Kinds/ProgressElement.h"
+#include "Base/Element/Kinds/RenderElement.h"
+#include "Base/Element/Kinds/RichTextElement.h"
+#include "Base/Element/Kinds/TextInputElement.h"
+#include "Base/Element/UIElement.h"
 #include "System/Battle/BossPlane.h"
 #include "System/Battle/Bullets.h"
 #include "System/Battle/EnemyPlane.h"
+#include "System/Battle/PlayerPlane.h"
 #include "System/Battle/Stage.h"
 #include "System/Battle/World.h"
+#include "System/UI/ConfirmDialog.h"
+#include "System/UI/RewardDialog.h"
 
 namespace {
 
@@ -30,9 +42,21 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("EnemyPlane", &construct<EnemyPlane>);
     ElementFactory::registerClass("LaserBullet", &construct<LaserBullet>);
     ElementFactory::registerClass("FlameBullet", &construct<FlameBullet>);
+    ElementFactory::registerClass("PlayerPlane", &construct<PlayerPlane>);
     ElementFactory::registerClass("Stage", &construct<Stage>);
     ElementFactory::registerClass("World", &construct<World>);
     ElementFactory::registerClass("BossPlane", &construct<BossPlane>);
     ElementFactory::registerClass("BossWarning", &construct<BossWarning>);
+    ElementFactory::registerClass("CountDownElement", &construct<CountDownElement>);
+    ElementFactory::registerClass("DurationContactElement", &construct<DurationContactElement>);
+    ElementFactory::registerClass("ProgressElement", &construct<ProgressElement>);
+    ElementFactory::registerClass("RichTextElement", &construct<RichTextElement>);
+    ElementFactory::registerClass("TextInputElement", &construct<TextInputElement>);
+    ElementFactory::registerClass("RenderElement", &construct<RenderElement>);
+    ElementFactory::registerClass("UIElement", &construct<UIElement>);
+    ElementFactory::registerClass("ButtonElement", &construct<ButtonElement>);
+    ElementFactory::registerClass("GridElement", &construct<GridElement>);
+    ElementFactory::registerClass("ConfirmDialog", &construct<ConfirmDialog>);
+    ElementFactory::registerClass("RewardDialog", &construct<RewardDialog>);
     ElementFactory::registerClass("ShortCircuit", &construct<ShortCircuit>);
 }

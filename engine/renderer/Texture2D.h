@@ -12,6 +12,13 @@ class Texture2D : public Ref {
 public:
     // A texture of the given pixel size; `key` is the file it came from ("" for made ones).
     static Texture2D* create(const std::string& key, int pixelsWide, int pixelsHigh);
+    // One opaque white pixel shown at the given size (a text cursor, a plain
+    // bar): the software view stretches the pixel over the texture's size.
+    static constexpr const char* WHITE_PIXEL_KEY = "<white pixel>";
+    static Texture2D* createWhitePixel(int shownWide, int shownHigh)
+    {
+        return create(WHITE_PIXEL_KEY, shownWide, shownHigh);
+    }
 
     const std::string& getKey() const { return m_key; }
     int getPixelsWide() const { return m_wide; }

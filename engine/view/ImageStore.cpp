@@ -1,6 +1,7 @@
 #include "engine/view/ImageStore.h"
 
 #include "engine/platform/FileUtils.h"
+#include "engine/renderer/Texture2D.h"
 
 #include <stb_image.h>
 
@@ -32,7 +33,10 @@ const Image& ImageStore::get(const std::string& file)
     auto it = m_images.find(file);
     if (it != m_images.end()) return it->second;
     Image img;
-    if (!file.empty()) {
+    if (file == Texture2D::WHITE_PIXEL_KEY) {
+        img.width = img.height = 1;
+        img.rgba = {255, 255, 255, 255};
+    } else if (!file.empty()) {
         std::vector<unsigned char> bytes = FileUtils::getInstance()->getDataFromFile(file);
         decode(bytes.data(), bytes.size(), img);
     }

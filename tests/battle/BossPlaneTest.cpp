@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Base/App/FileCache.h"
+#include "Base/Element/Kinds/CountDownElement.h"
 #include "battle/EnemyFixture.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/ui/LayoutAction.h"
@@ -200,10 +201,15 @@ TEST_F(BossPlaneTest, TheSpecialBossCarriesItsHpAndItsTimerEndsInTimeout)
     BaseElement* timer = boss->getSpecialTimer();
     ASSERT_NE(timer, nullptr);
     EXPECT_TRUE(timer->isVisible());
-    EXPECT_TRUE(timer->isPaused()) << "held until startTimeout";
+    auto* countDown = dynamic_cast<CountDownElement*>(timer);
+    ASSERT_NE(countDown, nullptr);
+    frames(30);
+    EXPECT_TRUE(countDown->isCountPaused()) << "held until startTimeout";
+    EXPECT_FLOAT_EQ(countDown->getElapsed(), 0.0f);
     boss->runAction(command(boss, "startTimeout", {}));
-    frames(2);
-    EXPECT_FALSE(timer->isPaused());
+    frames(3);
+    EXPECT_FALSE(countDown->isCountPaused());
+    EXPECT_GT(countDown->getElapsed(), 0.0f);
 
     timer->die();
     EXPECT_EQ(events, (std::vector<std::string>{"timeout"}));

@@ -44,7 +44,8 @@ protected:
             {"c_name": "stageUI/bosshp0", "hp": 1},
             {"c_name": "stageUI/bosshp0_h", "hp": 1},
             {"c_name": "stageUI/bosshp1", "hp": 1, "elements": [
-              {"c_name": "stageUI/ertu_timer", "i_name": "ertu_timer", "visible": false, "hp": 1}]},
+              {"c_name": "stageUI/ertu_timer", "i_name": "ertu_timer", "class_type": "CountDownElement",
+               "visible": false, "hp": 30}]},
             {"c_name": "stageUI/bosshp1_h", "hp": 1},
             {"c_name": "stageUI/bosshp2", "hp": 1},
             {"c_name": "stageUI/bosshp2_h", "hp": 1},

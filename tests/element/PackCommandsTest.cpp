@@ -20,12 +20,16 @@
 #include "Base/Element/ElementCommands.h"
 #include "Base/Element/ElementData.h"
 #include "Base/Element/ElementFactory.h"
+#include "Base/Element/Kinds/KindCommands.h"
 #include "Base/Element/WatcherData.h"
 #include "engine/EngineFixture.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "System/Battle/PlayerPlane.h"
 #include "System/Battle/Stage.h"
 #include "System/GameSetup.h"
+#include "Base/Element/UIElementCommands.h"
+#include "System/UI/ConfirmDialog.h"
 
 namespace {
 
@@ -85,7 +89,8 @@ protected:
     // tables), and those of classes still to come.
     static bool classCommand(const std::string& name)
     {
-        return Stage::commandTable().find(name) || pendingClassCommands().count(name) > 0;
+        return Stage::commandTable().find(name) || pendingClassCommands().count(name) > 0 ||
+               playerPlaneCommands().find(name);
     }
     static const std::set<std::string>& pendingClassCommands()
     {
@@ -110,6 +115,9 @@ TEST_F(PackCommandsTest, EveryCallOfThePackBuildsWithItsArguments)
             ++calls;
             const std::string& name = call->cmdName;
             if (pendingCommands().count(name) || classCommand(name)) continue;
+            // Commands of the screen classes' own tables.
+            if (uiElementCommands().find(name) || confirmDialogCommands().find(name)) continue;
+            if (buttonElementCommands().find(name) || countDownElementCommands().find(name)) continue;
             if (const auto* row = baseElementCommands().find(name)) {
                 EXPECT_GE(call->params.size(), row->minArgs) << name << " needs " << row->minArgs;
                 continue;

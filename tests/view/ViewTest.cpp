@@ -15,6 +15,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/ShaderCache.h"
+#include "engine/ui/RichText.h"
 #include "engine/view/ImageStore.h"
 #include "engine/view/PngFile.h"
 #include "engine/view/SceneRenderer.h"
@@ -333,6 +334,56 @@ TEST_F(ViewTest, ProgressTimersShowTheirShare)
     EXPECT_EQ(255, px[1]);
     pixel(c, 53, 32, px); // right border is cut off
     EXPECT_EQ(0, px[0]);
+}
+
+TEST_F(ViewTest, TheWhitePixelTextureDrawsWhiteAtItsSpritesSize)
+{
+    scene->addChild(ColorLayer::create(Color4B(0, 0, 100, 255), 64, 64));
+    Sprite* bar = Sprite::createWithTexture(Texture2D::createWhitePixel(4, 20)); // a text cursor
+    bar->setPosition(32, 32);
+    scene->addChild(bar);
+    Canvas c = draw();
+    EXPECT_TRUE(renderer.getFallbacks().empty());
+    uint8_t px[4];
+    pixel(c, 31, 25, px);
+    EXPECT_EQ(255, px[0]);
+    EXPECT_EQ(255, px[2]);
+    pixel(c, 35, 32, px); // beside the bar: the layer
+    EXPECT_EQ(0, px[0]);
+    EXPECT_EQ(100, px[2]);
+}
+
+TEST_F(ViewTest, RichTextRunsDrawInTheirOwnColours)
+{
+    if (!renderer.text().hasFont()) GTEST_SKIP() << "no font installed";
+    ui::RichText* rich = ui::RichText::create();
+    rich->ignoreContentAdaptWithSize(false);
+    rich->setSize(Size(64, 30));
+    rich->setAnchorPoint(Vec2(0, 0));
+    rich->setPosition(Vec2(0, 17));
+    rich->pushBackElement(ui::RichElementText::create(0, Color3B(255, 0, 0), 255, "W", "Arial", 20));
+    rich->pushBackElement(ui::RichElementText::create(0, Color3B(0, 255, 0), 255, "W", "Arial", 20));
+    scene->addChild(rich);
+    rich->formatText(); // as the frame's headless draw does
+    ASSERT_EQ(rich->getPlacements().size(), 2u);
+    Canvas c = draw();
+    EXPECT_TRUE(renderer.getFallbacks().empty());
+    // Pixels mostly of one channel, left and right of where the second run
+    // starts (the real glyphs may pass the layout's metric a little).
+    auto count = [&c](int x0, int x1, int channel) {
+        int n = 0;
+        uint8_t px[4];
+        for (int y = 0; y < H; ++y)
+            for (int x = x0; x < x1; ++x) {
+                c.straightPixel(x, y, px);
+                if (px[channel] > 128 && px[1 - channel] < 64) ++n;
+            }
+        return n;
+    };
+    const int split = static_cast<int>(rich->getPlacements()[1].renderer->getPositionX());
+    EXPECT_GT(count(0, split, 0), 5); // the red glyph
+    EXPECT_GT(count(0, split, 0), count(split, W, 0));
+    EXPECT_GT(count(split, W, 1), 5); // the green glyph
 }
 
 TEST(ViewImages, UndecodableDataGivesAnEmptyImage)

@@ -207,6 +207,13 @@ public:
     // Counts one pick-up of the element name.
     void addDropElements(const std::string& name);
     const std::map<std::string, int>& getDropCounts() const { return m_dropCounts; }
+    // The stones the player's plane picked up.
+    void addRedStones(int n) { m_redStones += n; }
+    void addGreenStones(int n) { m_greenStones += n; }
+    void addBlueStones(int n) { m_blueStones += n; }
+    int getRedStones() const { return m_redStones; }
+    int getGreenStones() const { return m_greenStones; }
+    int getBlueStones() const { return m_blueStones; }
 
     // ---- target choice (WorldTargets.cpp) -----------------------------------
     // Chooses the element's target by its strategy among enemy and player
