@@ -25,7 +25,6 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "System/Battle/Stage.h"
-#include "System/Battle/World.h"
 #include "System/GameSetup.h"
 
 namespace {
@@ -126,10 +125,9 @@ TEST_F(PackCommandsTest, EveryCallOfThePackBuildsWithItsArguments)
         EXPECT_FALSE(knownToBaseTables(entry.first)) << entry.first << " is built now: take it off the list";
 }
 
-// Every element of the pack, created by the factory into the world of a
-// running scene (where what they create goes) and stepped for 600 frames: no
-// log line of an unknown or short command, other than the listed pending
-// names.
+// Every element of the pack, created by the factory into a running scene and
+// stepped for 600 frames: no log line of an unknown or short command, other
+// than the listed pending names.
 TEST_F(PackCommandsTest, EveryElementRunsSixHundredFrames)
 {
     std::vector<std::string> bad;
@@ -144,17 +142,14 @@ TEST_F(PackCommandsTest, EveryElementRunsSixHundredFrames)
             if (line.find(" " + name + " ") != std::string::npos) return;
         bad.push_back(line);
     });
-    World::installElementHooks();
     engine::Scene* scene = runScene();
-    World* world = World::create();
-    scene->addChild(world);
     GameData* gd = GameData::getInstance();
     size_t made = 0;
     for (const std::string& group : gd->getElementGroupNames())
         for (const ElementData* data : *gd->getElements(group)) {
-            BaseElement* e = ElementFactory::create(data, world);
+            BaseElement* e = ElementFactory::create(data, nullptr);
             if (!e) continue;
-            world->addChild(e);
+            scene->addChild(e);
             ++made;
         }
     EXPECT_GT(made, 50u);
