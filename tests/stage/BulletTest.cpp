@@ -168,6 +168,7 @@ TEST_F(BulletTest, TheBeamGrowsBackInTheFrameItsBlockerDiesIsPausedOrMovesAway)
         SCOPED_TRACE(c.what);
         auto* laser = spawn<LaserBullet>("blt/laser", {240.0f, 100.0f});
         Box* box = target(kAhead);
+        box->retain(); // the laser lets go of a dead blocker
         frames(3);
         ASSERT_EQ(laser->getBlocker(), box);
         ASSERT_FLOAT_EQ(laser->getCollisionHeight(), 200.0f);
@@ -177,6 +178,7 @@ TEST_F(BulletTest, TheBeamGrowsBackInTheFrameItsBlockerDiesIsPausedOrMovesAway)
         EXPECT_EQ(laser->getCollisionHeight(), 800.0f);
         laser->RemoveSelf();
         box->RemoveSelf();
+        box->release();
         frames(1);
     }
 }

@@ -28,6 +28,10 @@ const char* const kGroup = R"J([
   {"c_name": "stg/sleeper", "class_type": "Stage",
    "watchers": [{"name": "waves", "val_name": "m_waves", "pause": true, "actions": [
      {"val": 1, "scripts": ["createInWorld(0, stg/plane, x=100, y=400)"]}]}]},
+  {"c_name": "stg/lingerer", "init_scripts": ["delay(100)"]},
+  {"c_name": "stg/lonely", "class_type": "Stage", "init_scripts": ["nextWave()"],
+   "watchers": [{"name": "waves", "val_name": "m_waves", "actions": [
+     {"val": 0, "scripts": ["createInWorld(0, stg/lingerer)"]}]}]},
   {"c_name": "stg/idle", "class_type": "Stage",
    "watchers": [{"name": "waves", "val_name": "m_waves", "actions": [
      {"val": 0, "scripts": ["createInWorld(0, stg/plane, x=100, y=400)"]}]}]}
@@ -301,6 +305,25 @@ TEST_F(StageTest, TheStageSetsItselfUpAndLetsGoOfTheWorldAndItsWaves)
     frames(1); // the stage is gone; the world's listeners are not called into it
     spawn("stg/plane", {50, 50});
     frames(1);
+}
+
+// Outside a world the waves' elements are placed nowhere; they still go
+// with the stage, running actions and all.
+TEST_F(StageTest, WhatAStageWithoutAWorldMakesGoesWithIt)
+{
+    BaseElement* stage = ElementFactory::createByCName("stg/lonely", nullptr);
+    ASSERT_NE(stage, nullptr);
+    scene->addChild(stage);
+    frames(3);
+    const std::vector<BaseElement*>* owned = stage->getOwnedElements();
+    ASSERT_NE(owned, nullptr);
+    ASSERT_EQ(owned->size(), 1u);
+    engine::WeakRef<BaseElement> made(owned->front());
+    EXPECT_EQ(made->getParent(), nullptr);
+    EXPECT_GE(made->getNumberOfRunningActions(), 1u);
+    stage->RemoveSelf();
+    frames(1);
+    EXPECT_EQ(made.get(), nullptr);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "Base/App/Random.h"
 #include "Base/Element/Actions/TouchFollowActions.h"
 #include "Base/Element/BaseElement.h"
+#include "Base/Element/ElementData.h"
 #include "Base/Element/ElementFactory.h"
 #include "System/Battle/Stage.h"
 #include "System/Battle/World.h"
@@ -82,6 +83,19 @@ void BattleReplay::setUpView()
 
 bool BattleReplay::start(const std::string& stageCName, const std::string& pilotCName, long seed)
 {
+    // Both records are checked before anything is built, so a failed start
+    // leaves no arena behind.
+    const ElementData* stageData = ElementFactory::getElementDataByCName(stageCName);
+    if (!stageData || stageData->class_type != "Stage") {
+        engine::logError("battle: no stage element \"%s\" of class Stage", stageCName.c_str());
+        return false;
+    }
+    const ElementData* pilotData = ElementFactory::getElementDataByCName(pilotCName);
+    if (!pilotData) {
+        engine::logError("battle: no pilot element \"%s\"", pilotCName.c_str());
+        return false;
+    }
+
     Random::setSource(nullptr);
     srand48(seed);
     engine::Director* director = engine::Director::getInstance();
@@ -98,20 +112,16 @@ bool BattleReplay::start(const std::string& stageCName, const std::string& pilot
         director->runWithScene(scene);
     m_world = world;
 
-    BaseElement* pilot = ElementFactory::createByCName(pilotCName, world);
-    if (!pilot) {
-        engine::logError("battle: no pilot element \"%s\"", pilotCName.c_str());
+    BaseElement* pilot = ElementFactory::create(pilotData, world);
+    auto* stage = dynamic_cast<Stage*>(ElementFactory::create(stageData, world));
+    if (!pilot || !stage) {
+        engine::logError("battle: the elements \"%s\" and \"%s\" could not be made", pilotCName.c_str(),
+                         stageCName.c_str());
         return false;
     }
     world->addChild(pilot);
     pilot->runAction(CCSyncPosWithRelativeTouch::create(-1.0f, 1.0f));
     m_pilot = pilot;
-
-    auto* stage = dynamic_cast<Stage*>(ElementFactory::createByCName(stageCName, world));
-    if (!stage) {
-        engine::logError("battle: no stage element \"%s\" of class Stage", stageCName.c_str());
-        return false;
-    }
     world->addChild(stage);
     m_stage = stage;
 
