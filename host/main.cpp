@@ -6,6 +6,13 @@
 //
 //   vireth [--size WxH] [--frames N] [--assets DIR] [--writable DIR] [--input FILE]
 //          [--screenshot FRAME:FILE]... [--window]
+//   vireth --battle STAGE [--pilot NAME] [--seed N] [--hash-every N] [--frames N]
+//          [--assets DIR] [--writable DIR] [--input FILE]
+//
+// --battle fights the stage of that element name without screens (see
+// host/BattleRun.h) for --frames frames (600 by default) and prints the
+// arena's hash every --hash-every frames (60 by default); the pilot
+// ("trial/player" by default) follows the input script's finger.
 //
 // --screenshot writes what the running scene shows after frame FRAME is
 // stepped, as a PNG of the frame size (repeatable). --window shows every frame
@@ -29,6 +36,7 @@
 #include <vector>
 
 #include "Base/App/AppMain.h"
+#include "host/BattleRun.h"
 #include "host/InputScript.h"
 #include "Base/Element/BaseElement.h"
 #include "Window.h"
@@ -52,12 +60,17 @@ struct Options {
     std::string input;
     std::vector<std::pair<unsigned long, std::string>> screenshots; // frame, file
     bool window = false;
+    host::BattleOptions battle; // a battle run when its stage is named
+    bool battleOnly = false;    // an option of the battle run was given
+    bool sized = false;
 };
 
 void usage()
 {
     std::fprintf(stderr, "usage: vireth [--size WxH] [--frames N] [--assets DIR] [--writable DIR] [--input FILE]\n"
-                         "              [--screenshot FRAME:FILE]... [--window]\n");
+                         "              [--screenshot FRAME:FILE]... [--window]\n"
+                         "       vireth --battle STAGE [--pilot NAME] [--seed N] [--hash-every N] [--frames N]\n"
+                         "              [--assets DIR] [--writable DIR] [--input FILE]\n");
 }
 
 bool parseSize(const std::string& text, int& w, int& h)
@@ -95,6 +108,7 @@ bool parseOptions(int argc, char** argv, Options& o)
         };
         std::string v;
         if (a == "--size") {
+            o.sized = true;
             if (!value(v)) return false;
             if (!parseSize(v, o.width, o.height)) {
                 std::fprintf(stderr, "vireth: bad --size '%s' (expected WxH)\n", v.c_str());
@@ -122,6 +136,25 @@ bool parseOptions(int argc, char** argv, Options& o)
                 return false;
             }
             o.screenshots.emplace_back(static_cast<unsigned long>(frame), v.substr(colon + 1));
+        } else if (a == "--battle") {
+            if (!value(o.battle.stage)) return false;
+        } else if (a == "--pilot") {
+            o.battleOnly = true;
+            if (!value(o.battle.pilot)) return false;
+        } else if (a == "--seed") {
+            o.battleOnly = true;
+            if (!value(v)) return false;
+            if (!parseInt(v, o.battle.seed)) {
+                std::fprintf(stderr, "vireth: bad --seed '%s'\n", v.c_str());
+                return false;
+            }
+        } else if (a == "--hash-every") {
+            o.battleOnly = true;
+            if (!value(v)) return false;
+            if (!parseInt(v, o.battle.hashEvery) || o.battle.hashEvery < 1) {
+                std::fprintf(stderr, "vireth: bad --hash-every '%s' (expected 1 or more)\n", v.c_str());
+                return false;
+            }
         } else if (a == "--window") {
             o.window = true;
         } else if (a == "--help" || a == "-h") {
@@ -132,23 +165,15 @@ bool parseOptions(int argc, char** argv, Options& o)
             return false;
         }
     }
+    if (o.battle.stage.empty() && o.battleOnly) {
+        std::fprintf(stderr, "vireth: --pilot, --seed and --hash-every belong to --battle\n");
+        return false;
+    }
+    if (!o.battle.stage.empty() && (o.sized || o.window || !o.screenshots.empty())) {
+        std::fprintf(stderr, "vireth: a --battle run has its own 480x800 screen and draws nothing\n");
+        return false;
+    }
     return true;
-}
-
-void deliver(const InputEvent& e)
-{
-    engine::Director* d = engine::Director::getInstance();
-    engine::Vec2 p(e.x, e.y);
-    if (e.kind == "back")
-        d->getKeypadDispatcher()->dispatchBackClicked();
-    else if (e.kind == "touch_began")
-        d->getTouchDispatcher()->touchBegan(e.id, p);
-    else if (e.kind == "touch_moved")
-        d->getTouchDispatcher()->touchMoved(e.id, p);
-    else if (e.kind == "touch_ended")
-        d->getTouchDispatcher()->touchEnded(e.id, p);
-    else if (e.kind == "touch_cancelled")
-        d->getTouchDispatcher()->touchCancelled(e.id, p);
 }
 
 } // namespace
@@ -193,6 +218,12 @@ int main(int argc, char** argv)
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     });
+    if (!opt.battle.stage.empty()) {
+        if (opt.frames >= 0) opt.battle.frames = opt.frames;
+        const int result = host::runBattle(opt.battle, events);
+        engine::setLogSink(nullptr);
+        return result;
+    }
     if (javaside::loadNativeLibrary() != JNI_VERSION_1_4) {
         std::fprintf(stderr, "vireth: the library's load hook failed\n");
         return 1;
@@ -227,7 +258,7 @@ int main(int argc, char** argv)
     unsigned int shownScene = 0;
     size_t nextEvent = 0;
     for (unsigned long frame = 1; opt.frames < 0 || frame <= static_cast<unsigned long>(opt.frames); ++frame) {
-        while (nextEvent < events.size() && events[nextEvent].frame == frame) deliver(events[nextEvent++]);
+        while (nextEvent < events.size() && events[nextEvent].frame == frame) host::deliver(events[nextEvent++]);
         if (window && !window->pollInput()) break;
         director->stepFrame(1.0f / 60.0f);
         bool shot = false;

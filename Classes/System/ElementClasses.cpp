@@ -15,7 +15,11 @@
 #include "Base/Element/Kinds/RichTextElement.h"
 #include "Base/Element/Kinds/TextInputElement.h"
 #include "Base/Element/UIElement.h"
+#include "System/Battle/BossPlane.h"
+#include "System/Battle/Bullets.h"
+#include "System/Battle/EnemyPlane.h"
 #include "System/Battle/PlayerPlane.h"
+#include "System/Battle/Stage.h"
 #include "System/Battle/World.h"
 #include "System/UI/ConfirmDialog.h"
 #include "System/UI/RewardDialog.h"
@@ -33,9 +37,16 @@ BaseElement* construct()
 
 void GameSetup::registerElementClasses()
 {
+    ElementFactory::registerClass("Bullet", &construct<Bullet>);
     ElementFactory::registerClass("BaseElement", &construct<BaseElement>);
+    ElementFactory::registerClass("EnemyPlane", &construct<EnemyPlane>);
+    ElementFactory::registerClass("LaserBullet", &construct<LaserBullet>);
+    ElementFactory::registerClass("FlameBullet", &construct<FlameBullet>);
     ElementFactory::registerClass("PlayerPlane", &construct<PlayerPlane>);
+    ElementFactory::registerClass("Stage", &construct<Stage>);
     ElementFactory::registerClass("World", &construct<World>);
+    ElementFactory::registerClass("BossPlane", &construct<BossPlane>);
+    ElementFactory::registerClass("BossWarning", &construct<BossWarning>);
     ElementFactory::registerClass("CountDownElement", &construct<CountDownElement>);
     ElementFactory::registerClass("DurationContactElement", &construct<DurationContactElement>);
     ElementFactory::registerClass("ProgressElement", &construct<ProgressElement>);
@@ -47,4 +58,5 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("GridElement", &construct<GridElement>);
     ElementFactory::registerClass("ConfirmDialog", &construct<ConfirmDialog>);
     ElementFactory::registerClass("RewardDialog", &construct<RewardDialog>);
+    ElementFactory::registerClass("ShortCircuit", &construct<ShortCircuit>);
 }
