@@ -7,6 +7,11 @@
 #include "Base/Element/BaseElement.h"
 #include "Base/Element/ElementFactory.h"
 #include "System/Battle/World.h"
+#include "System/Operation/TVXOp_LoadingDialog.h"
+#include "System/Operation/TVXOp_LoginDialog.h"
+#include "System/Operation/TVXOp_NoticeDialog.h"
+#include "System/Operation/TVXOp_SelectServerDialog.h"
+#include "System/Operation/TVXOp_StartGameDialog.h"
 
 namespace {
 
@@ -23,4 +28,9 @@ void GameSetup::registerElementClasses()
 {
     ElementFactory::registerClass("BaseElement", &construct<BaseElement>);
     ElementFactory::registerClass("World", &construct<World>);
+    ElementFactory::registerClass("TVXOp_LoginDialog", &construct<TVXOp_LoginDialog>);
+    ElementFactory::registerClass("TVXOp_LoadingDialog", &construct<TVXOp_LoadingDialog>);
+    ElementFactory::registerClass("TVXOp_NoticeDialog", &construct<TVXOp_NoticeDialog>);
+    ElementFactory::registerClass("TVXOp_SelectServerDialog", &construct<TVXOp_SelectServerDialog>);
+    ElementFactory::registerClass("TVXOp_StartGameDialog", &construct<TVXOp_StartGameDialog>);
 }
