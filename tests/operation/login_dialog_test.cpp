@@ -137,10 +137,11 @@ TEST_F(LoginDialogTest, WithoutAWorldTheLoginDialogAnswersAFailure)
     director()->replaceScene(engine::Scene::create());
     frames(2);
     std::vector<int> codes;
-    EXPECT_EQ(TVXOp_LoginDialog::showDialog({"guest"}, false,
-                                            [&](int code, const std::string&, const std::string&, const std::string&,
-                                                int, const std::string&, const std::string&) { codes.push_back(code); }),
-              nullptr);
+    EXPECT_EQ(
+        TVXOp_LoginDialog::showDialog({"guest"}, false,
+                                      [&](int code, const std::string&, const std::string&, const std::string&, int,
+                                          const std::string&, const std::string&) { codes.push_back(code); }),
+        nullptr);
     EXPECT_EQ(codes, std::vector<int>{1001});
     EXPECT_EQ(TVXOp_LoadingDialog::showDialog("x"), nullptr);
     EXPECT_EQ(gpLoadingDialog, nullptr);

@@ -60,8 +60,8 @@ TEST(OpsHttpClientTest, PackagingIsUndoneByTheServerAndBack)
     const std::string plain = "{\"action\":\"CheckDevice\",\"k\":\"值\"}";
     unsigned char* packed = nullptr;
     int packedLength = 0;
-    ASSERT_TRUE(client.packageData(reinterpret_cast<const unsigned char*>(plain.data()),
-                                   static_cast<int>(plain.size()), packed, packedLength));
+    ASSERT_TRUE(client.packageData(reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(plain.size()),
+                                   packed, packedLength));
     std::string unpacked;
     ASSERT_TRUE(peers::OpsServer::unpackage(text(packed, packedLength), unpacked));
     EXPECT_EQ(unpacked, plain);
@@ -75,8 +75,11 @@ TEST(OpsHttpClientTest, PackagingIsUndoneByTheServerAndBack)
         bool contentFlag;
         std::string body;
         bool ok;
-    } cases[] = {{false, reply, true}, {true, std::string(1, '\0') + reply, true}, {true, "\x01" + reply, false},
-                 {false, "not gzip", false}, {false, "", false}};
+    } cases[] = {{false, reply, true},
+                 {true, std::string(1, '\0') + reply, true},
+                 {true, "\x01" + reply, false},
+                 {false, "not gzip", false},
+                 {false, "", false}};
     for (const Case& c : cases) {
         client.setContentFlag(c.contentFlag);
         TVXOp_Buffer buffer;
@@ -143,8 +146,7 @@ TEST_F(OnlineApiTest, EnvelopeVariantsAreReadAlike)
         {"text contents",
          R"({"contents":"{\"header\":{\"action\":\"selectserver\",\"result\":\"OK\"},\"content\":{}}"})", false},
         {"text header", R"({"contents":{"header":"{\"action\":\"SelectServer\",\"result\":\"Ok\"}"}})", false},
-        {"error", R"({"contents":{"header":{"action":"SelectServer","result":"fail"},"content":{"error":"E"}}})",
-         true},
+        {"error", R"({"contents":{"header":{"action":"SelectServer","result":"fail"},"content":{"error":"E"}}})", true},
     };
     for (const Case& c : cases) {
         server->script("SelectServer", OpsAnswer::raw(c.reply));
@@ -213,7 +215,8 @@ TEST_F(OnlineApiTest, CheckDeviceReadsTheUpgradeAndTheAccount)
         int code;
         std::vector<std::string> keys; // present, with their texts "key=value"
     } cases[] = {
-        {R"({"upgrade":1,"upgradeurl":"U","lastappver":12,"uid":"123","logintype":"qq"})", 1,
+        {R"({"upgrade":1,"upgradeurl":"U","lastappver":12,"uid":"123","logintype":"qq"})",
+         1,
          {"uid=123", "logintype=qq", "url=U", "vercode=12"}},
         {R"({"upgrade":2,"upgradeurl":"U","lastappver":12})", 2, {}},
         {R"({"upgrade":"1","uid":"","logintype":"qq"})", 1, {"url=", "vercode=0"}},

@@ -185,14 +185,20 @@ TEST_F(ResourceApiTest, FailedOrRefusedDownloadsGoOnWithoutWriting)
         const char* what;
         std::function<void()> arrange;
     } cases[] = {
-        {"not found", [&] { server->script("GetResource", OpsAnswer::ok("GetResource", "{\"url\":\"" + server->baseUrl() + "/none\"}")); }},
-        {"status 500", [&] {
+        {"not found",
+         [&] {
+             server->script("GetResource",
+                            OpsAnswer::ok("GetResource", "{\"url\":\"" + server->baseUrl() + "/none\"}"));
+         }},
+        {"status 500",
+         [&] {
              serveUpdate(peers::buildPack(peers::PackPlan{}), "/packs/e.pack");
              peers::OpsFileAnswer answer;
              answer.status = 500;
              server->setFileAnswer("/packs/e.pack", answer);
          }},
-        {"other host", [&] { server->script("GetResource", OpsAnswer::ok("GetResource", R"({"url":"http://example.invalid/p"})")); }},
+        {"other host",
+         [&] { server->script("GetResource", OpsAnswer::ok("GetResource", R"({"url":"http://example.invalid/p"})")); }},
         {"switched off", [&] { ConfigData::dbg_disable_res_update = true; }},
     };
     for (const Case& c : cases) {

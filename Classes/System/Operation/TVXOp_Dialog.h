@@ -12,7 +12,7 @@
 namespace engine {
 namespace ui {
 class Widget;
-}
+} // namespace ui
 } // namespace engine
 
 class TVXOp_Dialog : public BaseElement {

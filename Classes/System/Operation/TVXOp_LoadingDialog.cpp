@@ -8,7 +8,7 @@ TVXOp_LoadingDialog* gpLoadingDialog = nullptr;
 
 namespace {
 const char* const kTickKey = "TVXOp_LoadingDialog::showProgress";
-}
+} // namespace
 
 TVXOp_LoadingDialog::~TVXOp_LoadingDialog()
 {

@@ -147,9 +147,8 @@ void TVXOp_LoginApi::userLogin(const std::string& type, const std::string& provi
         });
 }
 
-void TVXOp_LoginApi::saveUserData(const std::string& type, const std::string& providerUid,
-                                  const std::string& nickname, int gender, const std::string& iconUrl,
-                                  const std::string& uid)
+void TVXOp_LoginApi::saveUserData(const std::string& type, const std::string& providerUid, const std::string& nickname,
+                                  int gender, const std::string& iconUrl, const std::string& uid)
 {
     m_uid = uid;
     m_nickname = nickname;

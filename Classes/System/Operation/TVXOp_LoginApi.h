@@ -36,8 +36,8 @@ public:
     // "UserLogin" (gender 0); answers 1000 with the account or 1001.
     void userLogin(const std::string& type, const std::string& providerUid, const std::string& nickname,
                    const std::string& iconUrl, TVXOperation::LoginCallback onLogin);
-    void saveUserData(const std::string& type, const std::string& providerUid, const std::string& nickname,
-                      int gender, const std::string& iconUrl, const std::string& uid);
+    void saveUserData(const std::string& type, const std::string& providerUid, const std::string& nickname, int gender,
+                      const std::string& iconUrl, const std::string& uid);
     // Fetches the server list and opens the start-game dialog.
     void selectServer(ChainCallback callback);
     // "SelectServer" for the start-game dialog.

@@ -19,7 +19,8 @@ struct ProviderLook {
 
 const ProviderLook kLooks[] = {
     {&TVXOp_LoginApi::isQQLogin, "AnNiu_DengLu_LanSe_n.png", "AnNiu_DengLu_LanSe_d.png", "DengLuJieMian_QQ.png", 19},
-    {&TVXOp_LoginApi::isWeiboLogin, "AnNiu_DengLu_ZiSe_n.png", "AnNiu_DengLu_ZiSe_d.png", "DengLuJieMian_WeiBo.png", 19},
+    {&TVXOp_LoginApi::isWeiboLogin, "AnNiu_DengLu_ZiSe_n.png", "AnNiu_DengLu_ZiSe_d.png", "DengLuJieMian_WeiBo.png",
+     19},
     {&TVXOp_LoginApi::isWeixinLogin, "AnNiu_DengLu_LuSe_n.png", "AnNiu_DengLu_LuSe_d.png", "DengLuJieMian_WeiXin.png",
      19},
 };
@@ -126,8 +127,8 @@ void TVXOp_LoginDialog::showButtons()
 void TVXOp_LoginDialog::onClicked(const std::string& name)
 {
     engine::logDebug("TVXOp_LoginDialog::onClicked");
-    const bool provider = name.size() == 11 && name.compare(0, 10, "btn_login_") == 0 && name[10] >= '1' &&
-                          name[10] <= '4';
+    const bool provider =
+        name.size() == 11 && name.compare(0, 10, "btn_login_") == 0 && name[10] >= '1' && name[10] <= '4';
     if (!provider && name != "btn_login_guest") return;
     engine::ui::Widget* button = C(name);
     if (!button) return;
@@ -143,12 +144,12 @@ void TVXOp_LoginDialog::login(int index)
 void TVXOp_LoginDialog::login(const std::string& type)
 {
     engine::WeakRef<TVXOp_LoginDialog> self(this);
-    TVXOp_LoginApi::getInstance()->loginByType(
-        type, [self](int code, const std::string& t, const std::string& uid3rd, const std::string& nickname,
-                     int gender, const std::string& iconUrl, const std::string& uid) {
-            if (TVXOp_LoginDialog* dialog = self.get())
-                dialog->onLoginResult(code, t, uid3rd, nickname, gender, iconUrl, uid);
-        });
+    TVXOp_LoginApi::getInstance()->loginByType(type, [self](int code, const std::string& t, const std::string& uid3rd,
+                                                            const std::string& nickname, int gender,
+                                                            const std::string& iconUrl, const std::string& uid) {
+        if (TVXOp_LoginDialog* dialog = self.get())
+            dialog->onLoginResult(code, t, uid3rd, nickname, gender, iconUrl, uid);
+    });
 }
 
 void TVXOp_LoginDialog::onLoginResult(int code, const std::string& type, const std::string& uid3rd,

@@ -19,8 +19,7 @@ void TVXOp_NoticeDialog::showDialog(int type, const std::string& title, const st
         dialog->show(type, title, message, std::move(onClose));
 }
 
-void TVXOp_NoticeDialog::show(int, const std::string& title, const std::string& message,
-                              std::function<void()> onClose)
+void TVXOp_NoticeDialog::show(int, const std::string& title, const std::string& message, std::function<void()> onClose)
 {
     if (!title.empty()) setLabel("text_title", title);
     // The message is the dialog's rich-text element; a plain label of that

@@ -214,8 +214,8 @@ bool TVXOp_ResourceApi::parseData(const unsigned char* bytes, long long count, c
     for (const TVXOp_Pack::Entry& entry : pack.entries) {
         const std::string path = dir + TVXOp_Utils::encFileName(entry.name);
         const std::string temporary = path + ".part";
-        const std::string data = pack.blob.substr(static_cast<std::size_t>(entry.start),
-                                                  static_cast<std::size_t>(entry.size));
+        const std::string data =
+            pack.blob.substr(static_cast<std::size_t>(entry.start), static_cast<std::size_t>(entry.size));
         if (!writeTemporary(temporary, data)) {
             engine::logError("TVXOp_ResourceApi: cannot write \"%s\"", entry.name.c_str());
             ok = false;

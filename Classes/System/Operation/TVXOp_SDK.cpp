@@ -57,11 +57,11 @@ void TVXOp_SDK::init(const std::string& appId, const std::string& channel, Start
     s_appId = appId;
     s_channel = channel;
     checkDevice([onStart] {
-        TVXOp_LoginApi::getInstance()->loginDirect(
-            [onStart](const std::string& ip, int port, const std::string& uid, const std::string& nickname,
-                      const std::string& iconUrl, int gender) {
-                updateSteps(Account{ip, port, uid, nickname, iconUrl, gender}, onStart);
-            });
+        TVXOp_LoginApi::getInstance()->loginDirect([onStart](const std::string& ip, int port, const std::string& uid,
+                                                             const std::string& nickname, const std::string& iconUrl,
+                                                             int gender) {
+            updateSteps(Account{ip, port, uid, nickname, iconUrl, gender}, onStart);
+        });
     });
 }
 
@@ -77,8 +77,7 @@ void TVXOp_SDK::checkDevice(std::function<void()> next)
         const std::string uid = bundle.getString("uid", "");
         const std::string type = bundle.getString("logintype", "");
         TVXOp_Config* config = TVXOp_Config::getInstance();
-        if (!uid.empty() && !type.empty() && type != "guest" &&
-            config->getString(TVXOp_Config::KEY_UID, "").empty()) {
+        if (!uid.empty() && !type.empty() && type != "guest" && config->getString(TVXOp_Config::KEY_UID, "").empty()) {
             // The device's account logged in before: its type is offered again.
             config->putString(TVXOp_Config::KEY_LOGIN_TYPE, type);
             config->commit();
@@ -110,7 +109,7 @@ std::string TVXOp_SDK::getUId()
 std::string TVXOp_SDK::getLoginTypeName()
 {
     const std::string type = TVXOp_Config::getInstance()->getString(TVXOp_Config::KEY_LOGIN_TYPE,
-                                                                   TVXOp_LoginApi::getInstance()->getLoginType());
+                                                                    TVXOp_LoginApi::getInstance()->getLoginType());
     return TVXOp_LoginApi::getLoginName(type);
 }
 

@@ -82,7 +82,8 @@ void TVXOp_SelectServerDialog::inflateItemToPanel(TVXOp_ServerEntry* entry, engi
 {
     if (!panel) return;
     panel->removeAllChildrenWithCleanup(true);
-    engine::ui::Widget* item = entry ? engine::ui::LayoutReader::getInstance()->widgetFromJsonFile(kItemLayout) : nullptr;
+    engine::ui::Widget* item =
+        entry ? engine::ui::LayoutReader::getInstance()->widgetFromJsonFile(kItemLayout) : nullptr;
     if (!item) {
         panel->setTouchEnabled(false);
         return;

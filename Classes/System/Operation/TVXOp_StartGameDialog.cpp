@@ -107,17 +107,17 @@ void TVXOp_StartGameDialog::startGame()
     const std::string serverName = server->name;
     const int port = server->port;
     engine::WeakRef<TVXOp_StartGameDialog> self(this);
-    TVXOp_LoginApi::getInstance()->selectServer(id, [self, id, ip, serverName, port](bool ok,
-                                                                                     const std::string& error) {
-        TVXOp_StartGameDialog* dialog = self.get();
-        if (!dialog) return;
-        if (!ok) return tip(error);
-        if (!dialog->m_callback) return;
-        Callback callback = std::move(dialog->m_callback);
-        dialog->m_callback = nullptr;
-        dialog->RemoveSelf();
-        callback(0, id, serverName, ip, port);
-    });
+    TVXOp_LoginApi::getInstance()->selectServer(id,
+                                                [self, id, ip, serverName, port](bool ok, const std::string& error) {
+                                                    TVXOp_StartGameDialog* dialog = self.get();
+                                                    if (!dialog) return;
+                                                    if (!ok) return tip(error);
+                                                    if (!dialog->m_callback) return;
+                                                    Callback callback = std::move(dialog->m_callback);
+                                                    dialog->m_callback = nullptr;
+                                                    dialog->RemoveSelf();
+                                                    callback(0, id, serverName, ip, port);
+                                                });
 }
 
 void TVXOp_StartGameDialog::logout()
