@@ -6,12 +6,20 @@
 
 #include "Base/Element/BaseElement.h"
 #include "Base/Element/ElementFactory.h"
+#include "Base/Element/Kinds/ButtonElement.h"
+#include "Base/Element/Kinds/DurationContactElement.h"
+#include "Base/Element/Kinds/GridElement.h"
+#include "Base/Element/Kinds/ProgressElement.h"
+#include "Base/Element/Kinds/RichTextElement.h"
+#include "Base/Element/UIElement.h"
 #include "System/Battle/World.h"
 #include "System/Operation/TVXOp_LoadingDialog.h"
 #include "System/Operation/TVXOp_LoginDialog.h"
 #include "System/Operation/TVXOp_NoticeDialog.h"
 #include "System/Operation/TVXOp_SelectServerDialog.h"
 #include "System/Operation/TVXOp_StartGameDialog.h"
+#include "System/UI/ConfirmDialog.h"
+#include "System/UI/RewardDialog.h"
 
 namespace {
 
@@ -28,6 +36,14 @@ void GameSetup::registerElementClasses()
 {
     ElementFactory::registerClass("BaseElement", &construct<BaseElement>);
     ElementFactory::registerClass("World", &construct<World>);
+    ElementFactory::registerClass("DurationContactElement", &construct<DurationContactElement>);
+    ElementFactory::registerClass("ProgressElement", &construct<ProgressElement>);
+    ElementFactory::registerClass("RichTextElement", &construct<RichTextElement>);
+    ElementFactory::registerClass("UIElement", &construct<UIElement>);
+    ElementFactory::registerClass("ButtonElement", &construct<ButtonElement>);
+    ElementFactory::registerClass("GridElement", &construct<GridElement>);
+    ElementFactory::registerClass("ConfirmDialog", &construct<ConfirmDialog>);
+    ElementFactory::registerClass("RewardDialog", &construct<RewardDialog>);
     ElementFactory::registerClass("TVXOp_LoginDialog", &construct<TVXOp_LoginDialog>);
     ElementFactory::registerClass("TVXOp_LoadingDialog", &construct<TVXOp_LoadingDialog>);
     ElementFactory::registerClass("TVXOp_NoticeDialog", &construct<TVXOp_NoticeDialog>);

@@ -25,6 +25,7 @@
 #include "System/Operation/TVXOp_SDK.h"
 #include "System/Operation/TVXOp_Utils.h"
 #include "System/UI/GuideCenter.h"
+#include "System/UI/ScreenSetup.h"
 
 namespace {
 
@@ -119,7 +120,6 @@ void installSeams()
     installAppHooks();
     World::installElementHooks();
     installTouchGuide();
-    // The screen layer adds its script type ("UIElement") here once it exists.
 }
 
 void installTouchGuide()
@@ -139,6 +139,10 @@ void installTouchGuide()
 void install()
 {
     installSeams();
+    // The screens' seams: scripts' screen type, tips and the waiting tip as
+    // elements, the screen services. Apart from installSeams, so tests that
+    // record the network's tips keep their recorders.
+    ScreenSetup::install();
     registerElementClasses();
     // Downloaded files live under substituted names below the SDK's folder;
     // the file utilities find them under their plain names from the start.

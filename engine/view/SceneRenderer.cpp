@@ -99,35 +99,6 @@ std::vector<Vec2> toFramePoints(const std::vector<Vec2>& pts, const AffineTransf
     return out;
 }
 
-// The region of a progress timer's sprite that shows, as a polygon in the sprite's local space.
-std::vector<Vec2> progressRegion(const ProgressTimer* pt, const Size& size)
-{
-    float p = pt->getPercentage() / 100.0f;
-    const Vec2& m = pt->getMidpoint();
-    if (pt->getType() == ProgressTimer::Type::Bar) {
-        const Vec2& rate = pt->getBarChangeRate();
-        float fx = rate.x * p + (1.0f - rate.x);
-        float fy = rate.y * p + (1.0f - rate.y);
-        float x0 = m.x * (1.0f - fx), y0 = m.y * (1.0f - fy);
-        float x1 = x0 + fx, y1 = y0 + fy;
-        return {Vec2(x0 * size.width, y0 * size.height), Vec2(x1 * size.width, y0 * size.height),
-                Vec2(x1 * size.width, y1 * size.height), Vec2(x0 * size.width, y1 * size.height)};
-    }
-    // Radial: clockwise from twelve o'clock around the midpoint (anticlockwise reversed).
-    std::vector<Vec2> poly;
-    if (p <= 0.0f) return poly;
-    Vec2 c(m.x * size.width, m.y * size.height);
-    float r = 2.0f * (size.width + size.height);
-    poly.push_back(c);
-    int steps = std::max(2, static_cast<int>(std::ceil(p * 64)));
-    for (int i = 0; i <= steps; ++i) {
-        float ang = p * 6.2831853f * static_cast<float>(i) / static_cast<float>(steps);
-        float dir = pt->isReverseDirection() ? -1.0f : 1.0f;
-        poly.push_back(Vec2(c.x + r * std::sin(ang) * dir, c.y + r * std::cos(ang)));
-    }
-    return poly;
-}
-
 } // namespace
 
 AffineTransform SceneRenderer::worldToFrame(const GLView* glview)
@@ -251,8 +222,7 @@ void SceneRenderer::draw(Node* node, const AffineTransform& toFrame)
         Sprite* s = pt->getSprite();
         SpriteArt art;
         if (!s || !spriteArt(m_images, s, art) || art.image->empty()) return drawFallback(node, toFrame);
-        Size size = s->getContentSize();
-        std::vector<Vec2> region = progressRegion(pt, size);
+        std::vector<Vec2> region = pt->getShownPolygon();
         if (region.size() < 3) return;
         cv.beginMaskCapture(1.0f);
         cv.fillPolygon(toFramePoints(region, toFrame), Paint());

@@ -71,8 +71,13 @@ protected:
 TEST_F(LuaHooksTest, ModuleNameIsTheFileNameWithoutFolderOrExtension)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"lua/screens/shop.lua", "shop"}, {"shop.lua", "shop"},    {"lua/screens/shop", "shop"},
-        {"a.b/c.d.lua", "c.d"},           {"lua/noext.", "noext"}, {"", ""},
+        {"lua/screens/shop.lua", "shop"},
+        {"shop.lua", "shop"},
+        {"lua/screens/shop", "shop"},
+        {"a.b/c.d.lua", "c.d"},
+        {"lua/noext.", "noext"},
+        {"", ""},
+        {"lua.v2/chapterStory", "chapterStory"},
     };
     for (const auto& c : cases) EXPECT_EQ(BaseElement::luaModuleName(c.first), c.second) << c.first;
 }

@@ -25,6 +25,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "System/GameSetup.h"
+#include "Base/Element/UIElementCommands.h"
+#include "System/UI/ConfirmDialog.h"
 
 namespace {
 
@@ -106,6 +108,8 @@ TEST_F(PackCommandsTest, EveryCallOfThePackBuildsWithItsArguments)
             ++calls;
             const std::string& name = call->cmdName;
             if (pendingCommands().count(name) || classCommand(name)) continue;
+            // Commands of the screen classes' own tables.
+            if (uiElementCommands().find(name) || confirmDialogCommands().find(name)) continue;
             if (const auto* row = baseElementCommands().find(name)) {
                 EXPECT_GE(call->params.size(), row->minArgs) << name << " needs " << row->minArgs;
                 continue;

@@ -34,7 +34,9 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <locale>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -562,6 +564,17 @@ public:
     // "name:instance" cut at ":" (pieces trimmed) into exactly two entries,
     // missing ones empty and extra pieces dropped.
     static void parseNames(const std::string& text, std::vector<std::string>& out);
+    // One value of type T read from the text as formatted stream input in
+    // the C locale (a text value is its first word); an empty or unreadable
+    // text gives the default.
+    template <typename T>
+    static T parseParam(const std::string& text, const T& def)
+    {
+        std::istringstream in(text);
+        in.imbue(std::locale::classic());
+        T value;
+        return (in >> value) ? value : def;
+    }
 
 protected:
     // Drops the target's listeners and reference without the change callback

@@ -17,11 +17,13 @@ const char* const kOnExit = "_onExit";
 
 std::string BaseElement::luaModuleName(const std::string& luaFile)
 {
+    // The folder goes first, so a dot in a folder name ("lua.v2/shop") is
+    // never taken for the extension.
     std::string name = luaFile;
-    size_t dot = name.rfind('.');
-    if (dot != std::string::npos) name.erase(dot);
     size_t slash = name.rfind('/');
     if (slash != std::string::npos) name.erase(0, slash + 1);
+    size_t dot = name.rfind('.');
+    if (dot != std::string::npos) name.erase(dot);
     return name;
 }
 

@@ -1,0 +1,37 @@
+#include "System/UI/ScreenSetup.h"
+
+#include "Base/App/ThreadMgr.h"
+#include "Base/Element/UIElement.h"
+#include "Base/Network/NetTips.h"
+#include "Base/Script/LuaCaller.h"
+
+namespace ScreenSetup {
+
+void install()
+{
+    installScriptType();
+    installTips();
+    installScreenServices();
+}
+
+void installScriptType()
+{
+    LuaCaller::setScriptTypeHook([](BaseElement* element) {
+        return dynamic_cast<UIElement*>(element) ? std::string("UIElement") : std::string();
+    });
+}
+
+void installTips()
+{
+    NetTips::get().sendTip = [](const std::string& text) { UIElement::sendTip(text); };
+    ThreadMgr::setWaitingTipHandlers([](const std::string& text) { UIElement::showWaitingTip(text); },
+                                     [] { UIElement::removeWaitingTip(); });
+}
+
+void installScreenServices()
+{
+    installConfirmations();
+    installCostChecks();
+}
+
+} // namespace ScreenSetup
