@@ -5,12 +5,15 @@
 
 #include <memory>
 
+#include "Base/Element/Kinds/RichTextElement.h"
 #include "System/Operation/TVXOp_Buffer.h"
 #include "System/Operation/TVXOp_EntryList.h"
 #include "System/Operation/TVXOp_HttpClient.h"
+#include "System/Operation/TVXOp_NoticeDialog.h"
 #include "System/Operation/TVXOp_NoticeEntry.h"
 #include "System/Operation/TVXOp_ServerEntry.h"
 #include "System/Operation/TVXOp_UserServer.h"
+#include "System/UI/ConfirmDialog.h"
 
 namespace {
 
@@ -355,4 +358,28 @@ TEST_F(OnlineApiTest, TheUserIdJoinsTheCommonParametersOnceLoggedIn)
     api()->initParams();
     ASSERT_FALSE(api()->params().empty());
     EXPECT_EQ(api()->params()[0], (std::pair<std::string, std::string>("uid", "1001")));
+}
+
+// Without the test's hooks the SDK's dialogs are the game's own: the retry
+// confirmation and the announcement's rich text.
+TEST_F(OnlineApiTest, TheDefaultHooksUseTheGamesConfirmationAndRichText)
+{
+    TVXOp_Hooks::reset();
+    for (int i = 0; i < 4; ++i) server->script("SelectServer", OpsAnswer::faulty(OpsFault::EmptyBody));
+    int answered = 0;
+    api()->selectServer(2, [&](bool ok, const std::string&) { answered += ok; });
+    auto confirm = dialogs<ConfirmDialog>();
+    ASSERT_EQ(confirm.size(), 1u);
+    EXPECT_EQ(confirm[0]->getMessage(), "无法连接至服务器，请检查您的网络连接后再点击[确认]重试");
+    EXPECT_TRUE(confirm[0]->isAutoClose());
+    confirm[0]->trigger();
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(posts("SelectServer").size(), 5u);
+
+    TVXOp_NoticeDialog::showDialog(0, "t", "第一行\\n第二行", nullptr);
+    auto notices = dialogs<TVXOp_NoticeDialog>();
+    ASSERT_EQ(notices.size(), 1u);
+    auto* message = dynamic_cast<RichTextElement*>(notices[0]->findElementByIName("text_message"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->getMarkup(), "第一行\\n第二行");
 }

@@ -8,21 +8,10 @@
 void TVXOp_Dialog::initElement(const ElementData* data)
 {
     m_widgets.clear();
-    BaseElement::initElement(data);
-    updateUi();
+    UIElement::initElement(data);
 }
 
 void TVXOp_Dialog::onClicked(const std::string&) {}
-
-bool TVXOp_Dialog::onWidgetTouchEnded(const std::string& name, engine::ui::Widget* widget)
-{
-    BaseElement::onWidgetTouchEnded(name, widget);
-    // The click may remove the dialog: it stays alive until the call returns.
-    retain();
-    onClicked(name);
-    release();
-    return true;
-}
 
 engine::ui::Widget* TVXOp_Dialog::C(const std::string& name)
 {

@@ -1,13 +1,13 @@
 #pragma once
-// The base of the operations SDK's dialogs: an element built from the group
-// "OperationUI" whose widget clicks reach onClicked(name), with widget
+// The base of the operations SDK's dialogs: a screen element built from the
+// group "OperationUI" (its widget clicks reach onClicked(name)), with widget
 // accessors resolved by name once and cached (a missing widget is cached as
 // absent). Dialogs are created on the running scene's world, centred on it.
 
 #include <map>
 #include <string>
 
-#include "Base/Element/BaseElement.h"
+#include "Base/Element/UIElement.h"
 
 namespace engine {
 namespace ui {
@@ -15,13 +15,12 @@ class Widget;
 } // namespace ui
 } // namespace engine
 
-class TVXOp_Dialog : public BaseElement {
+class TVXOp_Dialog : public UIElement {
 public:
     void initElement(const ElementData* data) override;
-    // Clicks of the dialog's widgets; the name is the clicked widget's.
-    virtual void onClicked(const std::string& name);
-    virtual void updateUi() {}
-    bool onWidgetTouchEnded(const std::string& name, engine::ui::Widget* widget) override;
+    // Clicks of the dialog's widgets; the name is the clicked widget's. The
+    // dialogs handle their own names (no script hook).
+    void onClicked(const std::string& name) override;
 
     // The widget of that name below the dialog (looked up once), or none.
     engine::ui::Widget* C(const std::string& name);

@@ -1,17 +1,32 @@
 #include "System/Operation/TVXOp_Hooks.h"
 
-#include "Base/App/TipCenter.h"
+#include "Base/Element/Kinds/RichTextElement.h"
+#include "Base/Element/UIElement.h"
+#include "System/UI/ConfirmDialog.h"
 #include "engine/base/Director.h"
 #include "engine/platform/Log.h"
 
 TVXOp_Hooks TVXOp_Hooks::defaults()
 {
     TVXOp_Hooks hooks;
-    hooks.confirm = [](const std::string& text, Action, Action) {
-        engine::logError("TVXOp: no confirmation dialog to show \"%s\"", text.c_str());
+    hooks.confirm = [](const std::string& text, Action onOk, Action onCancel) {
+        ConfirmDialog* dialog = ConfirmDialog::createDialog(onCancel ? ConfirmDialog::TWO : ConfirmDialog::ONE, "");
+        if (!dialog) {
+            engine::logError("TVXOp: no world to show \"%s\"", text.c_str());
+            return;
+        }
+        dialog->setMessage(text);
+        dialog->setAutoClose(true);
+        dialog->setOkFunc(onOk);
+        dialog->setCancelFunc(onCancel);
     };
-    hooks.tip = [](const std::string& text) { TipCenter::sendTip(text); };
+    hooks.tip = [](const std::string& text) { UIElement::sendTip(text); };
     hooks.exitGame = [] { engine::Director::getInstance()->end(); };
+    hooks.richText = [](BaseElement* element, const std::string& markup) {
+        auto* richText = dynamic_cast<RichTextElement*>(element);
+        if (richText) richText->parse(markup);
+        return richText != nullptr;
+    };
     return hooks;
 }
 

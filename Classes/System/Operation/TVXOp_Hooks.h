@@ -1,9 +1,9 @@
 #pragma once
 // What the operations SDK asks of the screen layer: the confirmation dialog,
-// the short floating tip, leaving the game and rich text. GameSetup installs the
-// screen layer's own at start-up; the defaults log (the dialog's buttons are
-// then never pressed), so the SDK runs without screens, and tests install
-// their own to press the buttons.
+// the short floating tip, leaving the game and rich text. The defaults are
+// the screen layer's own (ConfirmDialog, UIElement::sendTip, the director's
+// end, RichTextElement::parse); tests install their own to record the asks
+// and press the buttons.
 
 #include <functional>
 #include <string>

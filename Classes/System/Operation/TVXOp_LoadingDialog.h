@@ -15,7 +15,6 @@ public:
     ~TVXOp_LoadingDialog() override;
     void onExit() override;
     void initElement(const ElementData* data) override;
-    void updateUi() override {}
     void onClicked(const std::string& name) override;
 
     // The new dialog (also in gpLoadingDialog); none without a world or

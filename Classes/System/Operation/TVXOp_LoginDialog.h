@@ -15,7 +15,6 @@ public:
 
     void onExit() override;
     void initElement(const ElementData* data) override;
-    void updateUi() override {}
     void onClicked(const std::string& name) override;
 
     // Without a world or element the callback gets 1001 at once and the

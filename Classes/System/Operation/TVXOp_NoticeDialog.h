@@ -13,7 +13,6 @@ public:
 
     void onExit() override;
     void initElement(const ElementData* data) override;
-    void updateUi() override {}
     void onClicked(const std::string& name) override;
 
     static void showDialog(int type, const std::string& title, const std::string& message,

@@ -22,7 +22,6 @@ public:
 
     void onExit() override;
     void initElement(const ElementData* data) override;
-    void updateUi() override {}
     void onClicked(const std::string& name) override;
 
     static TVXOp_SelectServerDialog* showDialog(const std::vector<TVXOp_ServerEntry*>& servers,
