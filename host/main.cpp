@@ -5,12 +5,16 @@
 // and every change of the running scene are printed to stdout.
 //
 //   vireth [--size WxH] [--frames N] [--assets DIR] [--writable DIR] [--input FILE]
-//          [--screenshot FRAME:FILE]... [--window]
+//          [--screenshot FRAME:FILE]... [--window] [--ops HOST:PORT] [--ops-chain]
 //
 // --screenshot writes what the running scene shows after frame FRAME is
 // stepped, as a PNG of the frame size (repeatable). --window shows every frame
 // in a desktop window at real time (mouse: touch id 0; Escape: the back key);
 // without a display it says so and exits 2. Without either nothing is drawn.
+//
+// --ops names the operations server (127.0.0.1:15703 by default); --ops-chain
+// runs the operations SDK's start-up chain once the start scene shows (see
+// host/OpsChain.h).
 //
 // Input script: see host/InputScript.h. Events for frames after the last one
 // stepped are reported as not delivered.
@@ -30,6 +34,7 @@
 
 #include "Base/App/AppMain.h"
 #include "host/InputScript.h"
+#include "host/OpsChain.h"
 #include "Base/Element/BaseElement.h"
 #include "Window.h"
 #include "engine/view/PngFile.h"
@@ -52,12 +57,13 @@ struct Options {
     std::string input;
     std::vector<std::pair<unsigned long, std::string>> screenshots; // frame, file
     bool window = false;
+    bool opsChain = false;
 };
 
 void usage()
 {
     std::fprintf(stderr, "usage: vireth [--size WxH] [--frames N] [--assets DIR] [--writable DIR] [--input FILE]\n"
-                         "              [--screenshot FRAME:FILE]... [--window]\n");
+                         "              [--screenshot FRAME:FILE]... [--window] [--ops HOST:PORT] [--ops-chain]\n");
 }
 
 bool parseSize(const std::string& text, int& w, int& h)
@@ -124,6 +130,14 @@ bool parseOptions(int argc, char** argv, Options& o)
             o.screenshots.emplace_back(static_cast<unsigned long>(frame), v.substr(colon + 1));
         } else if (a == "--window") {
             o.window = true;
+        } else if (a == "--ops") {
+            if (!value(v)) return false;
+            if (!host::setOpsServer(v)) {
+                std::fprintf(stderr, "vireth: bad --ops '%s' (expected HOST:PORT)\n", v.c_str());
+                return false;
+            }
+        } else if (a == "--ops-chain") {
+            o.opsChain = true;
         } else if (a == "--help" || a == "-h") {
             usage();
             std::exit(0);
@@ -226,10 +240,12 @@ int main(int argc, char** argv)
     engine::Director* director = engine::Director::getInstance();
     unsigned int shownScene = 0;
     size_t nextEvent = 0;
+    host::OpsChain opsChain;
     for (unsigned long frame = 1; opt.frames < 0 || frame <= static_cast<unsigned long>(opt.frames); ++frame) {
         while (nextEvent < events.size() && events[nextEvent].frame == frame) deliver(events[nextEvent++]);
         if (window && !window->pollInput()) break;
         director->stepFrame(1.0f / 60.0f);
+        if (opt.opsChain) opsChain.step(frame);
         bool shot = false;
         for (const auto& s : opt.screenshots) shot = shot || s.first == frame;
         if (view && (window || shot)) {
