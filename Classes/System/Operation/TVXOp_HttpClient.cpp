@@ -26,6 +26,25 @@ bool copyOut(const unsigned char* bytes, std::size_t length, unsigned char*& out
 
 using Bytes = std::unique_ptr<unsigned char[]>;
 
+// The bytes between the steps of packaging: each step's result replaces the
+// current bytes and is freed by the next step or at the end.
+struct Steps {
+    const unsigned char* bytes;
+    int length;
+    Bytes held;
+
+    bool apply(bool (*op)(const unsigned char*, int, unsigned char*&, int&))
+    {
+        unsigned char* next = nullptr;
+        int nextLength = 0;
+        if (!op(bytes, length, next, nextLength)) return false;
+        held.reset(next);
+        bytes = next;
+        length = nextLength;
+        return true;
+    }
+};
+
 } // namespace
 
 bool TVXOp_HttpClient::encryptData(const unsigned char* in, int length, unsigned char*& out, int& outLength)
@@ -57,51 +76,24 @@ bool TVXOp_HttpClient::uncompress(const unsigned char* in, int length, unsigned 
 bool TVXOp_HttpClient::packageData(const unsigned char* in, int length, unsigned char*& out, int& outLength) const
 {
     if (!in || length <= 0) return false;
-    Bytes held;
-    const unsigned char* cur = in;
-    int curLength = length;
-    auto step = [&](bool (*op)(const unsigned char*, int, unsigned char*&, int&)) {
-        unsigned char* next = nullptr;
-        int nextLength = 0;
-        if (!op(cur, curLength, next, nextLength)) return false;
-        held.reset(next);
-        cur = next;
-        curLength = nextLength;
-        return true;
-    };
-    if (m_encrypt && !step(&encryptData)) return false;
-    if (m_compress && !step(&compress)) return false;
-    return copyOut(cur, static_cast<std::size_t>(curLength), out, outLength);
+    Steps steps{in, length, nullptr};
+    if (m_encrypt && !steps.apply(&encryptData)) return false;
+    if (m_compress && !steps.apply(&compress)) return false;
+    return copyOut(steps.bytes, static_cast<std::size_t>(steps.length), out, outLength);
 }
 
 bool TVXOp_HttpClient::unPackageData(const TVXOp_Buffer& buffer, unsigned char*& out, int& outLength) const
 {
     if (!buffer.data() || buffer.length() <= 0) return false;
-    const unsigned char* cur = buffer.data();
-    int curLength = buffer.length();
+    Steps steps{buffer.data(), buffer.length(), nullptr};
     if (m_content) {
-        if (cur[0] != 0) return false;
-        ++cur;
-        --curLength;
+        if (steps.bytes[0] != 0) return false;
+        ++steps.bytes;
+        --steps.length;
     }
-    Bytes held;
-    if (m_compress) {
-        unsigned char* next = nullptr;
-        int nextLength = 0;
-        if (!uncompress(cur, curLength, next, nextLength)) return false;
-        held.reset(next);
-        cur = next;
-        curLength = nextLength;
-    }
-    if (m_encrypt && curLength > 0) {
-        unsigned char* next = nullptr;
-        int nextLength = 0;
-        if (!desEncryptData(cur, curLength, next, nextLength)) return false;
-        held.reset(next);
-        cur = next;
-        curLength = nextLength;
-    }
-    return copyOut(cur, static_cast<std::size_t>(curLength), out, outLength);
+    if (m_compress && !steps.apply(&uncompress)) return false;
+    if (m_encrypt && steps.length > 0 && !steps.apply(&desEncryptData)) return false;
+    return copyOut(steps.bytes, static_cast<std::size_t>(steps.length), out, outLength);
 }
 
 bool TVXOp_HttpClient::saveData(const unsigned char* bytes, int n)

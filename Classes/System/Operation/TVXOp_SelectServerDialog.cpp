@@ -41,10 +41,7 @@ void TVXOp_SelectServerDialog::setServerList(const std::vector<TVXOp_ServerEntry
 
 TVXOp_ServerEntry* TVXOp_SelectServerDialog::getServerById(int id) const
 {
-    for (TVXOp_ServerEntry* server : m_servers) {
-        if (server && server->id == id) return server;
-    }
-    return nullptr;
+    return TVXOp_ServerEntry::findById(m_servers, id);
 }
 
 void TVXOp_SelectServerDialog::showServerList()

@@ -62,10 +62,7 @@ void TVXOp_StartGameDialog::setNickName(const std::string& text)
 
 TVXOp_ServerEntry* TVXOp_StartGameDialog::findServer(int id) const
 {
-    for (TVXOp_ServerEntry* server : m_servers) {
-        if (server && server->id == id) return server;
-    }
-    return nullptr;
+    return TVXOp_ServerEntry::findById(m_servers, id);
 }
 
 void TVXOp_StartGameDialog::updateUi()
