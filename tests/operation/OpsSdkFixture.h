@@ -14,6 +14,7 @@
 
 #include "../platform/ScratchDir.h"
 #include "Base/App/ConfigData.h"
+#include "Base/App/FileCache.h"
 #include "Base/App/GameData.h"
 #include "Base/App/ThreadMgr.h"
 #include "Base/Element/ElementWorld.h"
@@ -101,6 +102,8 @@ protected:
         server->stop();
         engine::Director::destroyInstance();
         engine::AutoreleasePool::getInstance()->clear();
+        // The file cache's layout prototypes hold references, as the app lets go at exit.
+        FileCache::clear();
         resetElementWorldHooks();
         TVXOp_Hooks::reset();
         TVXOp_LoginApi::getInstance()->resetForTest();

@@ -6,12 +6,14 @@
 
 #include "System/Operation/TVXOp_Config.h"
 #include "System/Operation/TVXOp_EntryList.h"
+#include "System/Operation/TVXOp_File.h"
 #include "System/Operation/TVXOp_LoginDialog.h"
 #include "System/Operation/TVXOp_NoticeDialog.h"
 #include "System/Operation/TVXOp_SelectServerDialog.h"
 #include "System/Operation/TVXOp_ServerEntry.h"
 #include "System/Operation/TVXOp_StartGameDialog.h"
 #include "System/Operation/TVXOp_UserServer.h"
+#include "System/Operation/TVXOp_Utils.h"
 #include "System/Operation/TVXOperation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -454,4 +456,34 @@ TEST_F(LoginDialogTest, AnnouncementsOpenOneAfterAnother)
     server->script("GetAnnounce", OpsAnswer::ok("GetAnnounce", "[]"));
     TVXOp_NoticeApi::getInstance()->getNotice(nullptr);
     EXPECT_FALSE(TVXOp_NoticeApi::bShowNotice());
+}
+
+TEST_F(LoginDialogTest, AutoLoginUsesTheSavedValidAccount)
+{
+    login()->saveUserData("weibo", "W-1", "", 0, "", "5");
+    for (int valid : {0, 1}) {
+        javaside::clearCalls();
+        javaside::setAnswer(kOpSdk, "isLoginValid", javaside::Value::ofInt(valid));
+        TVXOp_LoginDialog* d = TVXOp_LoginDialog::showDialog({"weibo"}, true, nullptr);
+        ASSERT_NE(d, nullptr);
+        const auto calls = javaside::callsOf("loginBy3RD");
+        ASSERT_EQ(calls.size(), valid ? 1u : 0u);
+        if (valid) EXPECT_EQ(calls[0].args[0].s, "weibo");
+        d->RemoveSelf();
+    }
+}
+
+TEST_F(LoginDialogTest, HeadPictureFileNames)
+{
+    EXPECT_EQ(TVXOp_LoginApi::getFileName("http://a.b/c/d.jpg"), TVXOp_Utils::encFileName("httpa.bcd.jpg") + ".png");
+    EXPECT_EQ(TVXOp_LoginApi::getPostfix("x.gif"), ".png");
+    server->addFile("/icons/me.jpg", "icon-bytes");
+    const std::string url = server->baseUrl() + "/icons/me.jpg";
+    TVXOp_LoginApi::downloadUserIcon(url);
+    const std::string path = TVXOp_File::getCachePath() + "/" + TVXOp_LoginApi::getFileName(url);
+    EXPECT_EQ(testsupport::readFile(path), "icon-bytes");
+    server->clearRequests();
+    TVXOp_LoginApi::downloadUserIcon(url); // kept: not asked again
+    TVXOp_LoginApi::downloadUserIcon("");
+    EXPECT_TRUE(server->requests().empty());
 }

@@ -383,3 +383,43 @@ TEST_F(OnlineApiTest, TheDefaultHooksUseTheGamesConfirmationAndRichText)
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->getMarkup(), "第一行\\n第二行");
 }
+
+// A plain GET (the update download's settings): the URL's space and "#" go
+// escaped, the announced length presizes the buffer, progress only rises.
+TEST_F(OnlineApiTest, AGetEscapesTheUrlAndFollowsContentLength)
+{
+    const std::string body(3000, 'p');
+    server->addFile("/files/a b#c.bin", body);
+    peers::OpsFileAnswer chunks;
+    chunks.chunkSize = 500;
+    server->setFileAnswer("/files/a b#c.bin", chunks);
+    TVXOp_HttpClient client;
+    client.setEncryptFlag(false);
+    client.setCompressFlag(false);
+    std::vector<long long> progress;
+    client.setCallback([&](long long received, long long total) {
+        EXPECT_EQ(total, 3000);
+        progress.push_back(received);
+    });
+    unsigned char* out = nullptr;
+    int length = 0;
+    ASSERT_TRUE(client.sendRequest(server->baseUrl() + "/files/a b#c.bin", 0, nullptr, 0, out, length));
+    EXPECT_EQ(text(out, length), body);
+    EXPECT_EQ(client.buffer().capacity(), 3000);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), 3000);
+    for (size_t i = 1; i < progress.size(); ++i) EXPECT_GT(progress[i], progress[i - 1]);
+    const auto gets = server->requests();
+    ASSERT_FALSE(gets.empty());
+    EXPECT_EQ(gets.back().method, "GET");
+    EXPECT_EQ(gets.back().target, "/files/a%20b%23c.bin");
+    EXPECT_EQ(gets.back().header("Content-Encoding"), "") << "no gzip header without the compress flag";
+
+    // With the status checked (the download), a 404 fails; without, its body
+    // goes on to unpacking.
+    TVXOp_HttpClient checked;
+    checked.setEncryptFlag(false);
+    checked.setCompressFlag(false);
+    checked.setStatusChecked(true);
+    EXPECT_FALSE(checked.sendRequest(server->baseUrl() + "/files/none", 0, nullptr, 0, out, length));
+}

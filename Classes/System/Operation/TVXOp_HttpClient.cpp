@@ -47,6 +47,12 @@ struct Steps {
 
 } // namespace
 
+void TVXOp_HttpClient::globalInit()
+{
+    static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)done;
+}
+
 bool TVXOp_HttpClient::encryptData(const unsigned char* in, int length, unsigned char*& out, int& outLength)
 {
     return TVXOp_Utils::xorEncDec(in, length, SharedConstants::operationsKey(), out, outLength);

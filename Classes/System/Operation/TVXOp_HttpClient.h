@@ -20,7 +20,11 @@ public:
     // A peer's Content-Length presizes the receive buffer up to this size.
     static constexpr long long kMaxPresize = 64LL << 20;
 
-    TVXOp_HttpClient() = default;
+    // libcurl's process-wide set-up, once; done on the game thread before
+    // any other thread makes a transfer (it is not thread-safe itself).
+    static void globalInit();
+
+    TVXOp_HttpClient() { globalInit(); }
     TVXOp_HttpClient(const TVXOp_HttpClient&) = delete;
     TVXOp_HttpClient& operator=(const TVXOp_HttpClient&) = delete;
 

@@ -163,6 +163,7 @@ void TVXOp_ResourceApi::updateResourceData(int type, std::function<void()> next)
 
 void TVXOp_ResourceApi::downloadData(const std::string& url, DownloadCallback onDone)
 {
+    TVXOp_HttpClient::globalInit();
     std::thread worker([url, onDone] {
         TVXOp_HttpClient client;
         client.setEncryptFlag(false);
