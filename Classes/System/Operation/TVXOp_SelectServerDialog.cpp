@@ -61,18 +61,14 @@ void TVXOp_SelectServerDialog::fillList(const std::string& listName, const std::
 {
     auto* list = C<engine::ui::ListView>(listName);
     if (!list) return;
-    list->removeAllItems();
-    engine::ui::Widget* model = engine::ui::LayoutReader::getInstance()->widgetFromJsonFile(kListLayout);
-    if (!model) return;
-    list->setItemModel(model);
-    const std::size_t rows = (entries.size() + 1) / 2;
-    for (std::size_t r = 0; r < rows; ++r) {
-        list->pushBackDefaultItem();
-        engine::ui::Widget* row = list->getItems().back();
-        const std::size_t second = 2 * r + 1;
-        inflateItemToPanel(entries[2 * r], row->findWidgetByName("panel_item_1"));
-        inflateItemToPanel(second < entries.size() ? entries[second] : nullptr, row->findWidgetByName("panel_item_2"));
-    }
+    setListItemModel(list, kListLayout);
+    const int rows = static_cast<int>((entries.size() + 1) / 2);
+    updateList(list, rows, [this, &entries](engine::ui::Widget* row, int r) {
+        const std::size_t first = 2 * static_cast<std::size_t>(r);
+        inflateItemToPanel(entries[first], row->findWidgetByName("panel_item_1"));
+        inflateItemToPanel(first + 1 < entries.size() ? entries[first + 1] : nullptr,
+                           row->findWidgetByName("panel_item_2"));
+    });
 }
 
 void TVXOp_SelectServerDialog::inflateItemToPanel(TVXOp_ServerEntry* entry, engine::ui::Widget* panel)
