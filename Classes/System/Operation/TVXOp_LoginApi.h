@@ -22,6 +22,7 @@ public:
     using SelectCallback = std::function<void(bool ok, const std::string& error)>;
 
     static TVXOp_LoginApi* getInstance();
+    ~TVXOp_LoginApi() { clearServers(); }
 
     // Loads the saved account and rebuilds the offered login types.
     void init();

@@ -1,5 +1,6 @@
 #include "System/Operation/TVXOp_ResourceApi.h"
 
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <thread>
