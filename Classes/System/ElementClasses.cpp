@@ -21,6 +21,11 @@
 #include "System/Battle/PlayerPlane.h"
 #include "System/Battle/Stage.h"
 #include "System/Battle/World.h"
+#include "System/Operation/TVXOp_LoadingDialog.h"
+#include "System/Operation/TVXOp_LoginDialog.h"
+#include "System/Operation/TVXOp_NoticeDialog.h"
+#include "System/Operation/TVXOp_SelectServerDialog.h"
+#include "System/Operation/TVXOp_StartGameDialog.h"
 #include "System/UI/ConfirmDialog.h"
 #include "System/UI/RewardDialog.h"
 
@@ -59,4 +64,9 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("ConfirmDialog", &construct<ConfirmDialog>);
     ElementFactory::registerClass("RewardDialog", &construct<RewardDialog>);
     ElementFactory::registerClass("ShortCircuit", &construct<ShortCircuit>);
+    ElementFactory::registerClass("TVXOp_LoginDialog", &construct<TVXOp_LoginDialog>);
+    ElementFactory::registerClass("TVXOp_LoadingDialog", &construct<TVXOp_LoadingDialog>);
+    ElementFactory::registerClass("TVXOp_NoticeDialog", &construct<TVXOp_NoticeDialog>);
+    ElementFactory::registerClass("TVXOp_SelectServerDialog", &construct<TVXOp_SelectServerDialog>);
+    ElementFactory::registerClass("TVXOp_StartGameDialog", &construct<TVXOp_StartGameDialog>);
 }
