@@ -26,6 +26,7 @@
 #include "System/Operation/TVXOp_LoginApi.h"
 #include "System/Operation/TVXOp_NoticeApi.h"
 #include "System/Operation/TVXOp_OnlineApi.h"
+#include "world/WorldFixture.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
@@ -61,16 +62,7 @@ protected:
         engine::Director::destroyInstance();
         engine::AutoreleasePool::getInstance()->clear();
         resetElementWorldHooks();
-        auto* view = engine::GLView::create("test");
-        view->setFrameSize(480, 800);
-        view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::NO_BORDER);
-        director()->setOpenGLView(view);
-        World::installElementHooks();
-        scene = engine::Scene::create();
-        world = World::create();
-        scene->addChild(world);
-        director()->runWithScene(scene);
-        director()->stepFrame();
+        world = startWorldScene(scene);
 
         TVXOp_Hooks::reset();
         TVXOp_Hooks& hooks = TVXOp_Hooks::get();
