@@ -52,34 +52,26 @@ int StarLevelElement::starPosition(const std::string& starName)
     return -1;
 }
 
-void StarLevelElement::placeRoot(int offsetStars)
+void StarLevelElement::placeRoot(int stars, int offsetStars)
 {
+    setLevel(stars);
     if (engine::Node* root = getAmNode()) root->setPositionX(m_basePosition.x + kStarStep * offsetStars);
 }
 
+// A text that names no star row shows no star at the base position.
 void StarLevelElement::setStarLevel(const std::string& starName)
 {
     const int k = starPosition(starName);
-    if (k < 0) {
-        setLevel(0);
-        placeRoot(0);
-        return;
-    }
-    setLevel(k + 1);
-    placeRoot(4 - k);
+    if (k < 0) return placeRoot(0, 0);
+    placeRoot(k + 1, 4 - k);
 }
 
 void StarLevelElement::setStarLevel_wingman(const std::string& starName)
 {
     const int k = starPosition(starName);
-    if (k < 0) {
-        setLevel(0);
-        placeRoot(0);
-        return;
-    }
+    if (k < 0) return placeRoot(0, 0);
     const int p = planes_model.getPlaneCount();
-    setLevel(k + 2 - p);
-    placeRoot(4 - k + p - 1);
+    placeRoot(k + 2 - p, 4 - k + p - 1);
 }
 
 void StarLevelElement::setPlane(const std::string& planeName)

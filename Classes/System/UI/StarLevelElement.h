@@ -41,7 +41,8 @@ private:
     void stopFollowing();
     // The star row's position in the star table, -1 for none.
     static int starPosition(const std::string& starName);
-    void placeRoot(int offsetStars);
+    // Shows that many stars with the row moved by the offset in star steps.
+    void placeRoot(int stars, int offsetStars);
 
     engine::Vec2 m_basePosition;
     std::string m_planeName;
