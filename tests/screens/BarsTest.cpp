@@ -169,6 +169,28 @@ TEST_F(BarsTest, BuyingStaminaAsksWithThePriceAndChecksTheDiamonds)
     EXPECT_FALSE(ThreadMgr::getInstance()->isNetworkBusy());
 }
 
+TEST_F(BarsTest, TheBarsButtonAndTheStaminaChecksOkBothStartThePurchase)
+{
+    UIElement* host = holder("screentest/plainScreen");
+    auto* bar = dynamic_cast<StatusBarElement*>(host->findElementByIName("status"));
+    ASSERT_NE(bar, nullptr);
+    PlayerVarData::getInstance()->powerBuytimes = 1;
+    PlayerVarData::getInstance()->buyPowerDiamond = 20;
+    click(bar, "addtili");
+    ASSERT_NE(question(), nullptr);
+    EXPECT_EQ(question()->getMessage(), StatusBarElement::buyTiliText(20, 0, 1));
+    question()->removeFromParentAndCleanup(true);
+    // The stamina shortage question's OK goes on to the same purchase.
+    EXPECT_FALSE(UIElement::tiliEnoughCheck(5));
+    ConfirmDialog* shortage = question();
+    ASSERT_NE(shortage, nullptr);
+    frames(2);
+    click(shortage, "btn_ok");
+    frames(20);
+    ASSERT_NE(question(), nullptr);
+    EXPECT_EQ(question()->getMessage(), StatusBarElement::buyTiliText(20, 0, 1));
+}
+
 TEST_F(BarsTest, TheStatusBarFollowsTheCountsAndPulsesOnlyOnAChange)
 {
     UIElement* host = holder("screentest/plainScreen");
