@@ -243,6 +243,16 @@ TEST_F(BarsTest, TipsBindByTheirModelsClass)
     EXPECT_EQ(text(tip, "Label_name"), plane->getActiveSkill(0)->display_name.get());
     tip->setModel(&items_model);
     EXPECT_TRUE(tip->getUIFields().empty()) << "another model binds nothing";
+
+    auto* itemTip = screen<InfoTipElement>("uic/info_tip_item");
+    ASSERT_NE(itemTip, nullptr);
+    ItemsVarData::getInstance()->getItem("refine") = 12;
+    itemTip->setModel(items_model.getItem("refine"));
+    itemTip->updateUi();
+    EXPECT_EQ(text(itemTip, "Label_count"), "12");
+    EXPECT_FALSE(shown(itemTip, "Image_level")) << "no level picture: the layout's look";
+    ItemsVarData::getInstance()->getItem("refine") = 13;
+    EXPECT_EQ(text(itemTip, "Label_count"), "13") << "the tip follows the count while shown";
 }
 
 } // namespace
