@@ -13,14 +13,19 @@
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
+#include <sstream>
 #include <thread>
+#include <vector>
 
 #include "Base/Network/GameFrame.h"
 #include "GameServer.h"
@@ -109,6 +114,53 @@ void setNoDelay(int fd)
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
 }
 
+// VIRETH_BENCH_CPUS="a,b,c" pins the threads of each round trip, one CPU
+// each, for steadier figures on a shared machine: the peer on a, the thread
+// that makes the exchange (the bare client, the socket's caller, the hop's
+// worker, the network thread) on b, and the caller that waits for it (the
+// hop's caller, the game thread) on c. Unset, nothing is pinned.
+enum class Role { Peer, Exchange, Caller };
+
+const std::vector<int>& benchCpus()
+{
+    static const std::vector<int> cpus = [] {
+        std::vector<int> list;
+        const char* text = std::getenv("VIRETH_BENCH_CPUS");
+        std::stringstream in(text ? text : "");
+        for (std::string item; std::getline(in, item, ',');) {
+            if (!item.empty()) list.push_back(std::atoi(item.c_str()));
+        }
+        return list;
+    }();
+    return cpus;
+}
+
+// Pins the calling thread for its lifetime; threads it starts meanwhile
+// inherit the pin.
+class Pinned {
+public:
+    explicit Pinned(Role role)
+    {
+        const size_t index = static_cast<size_t>(role);
+        if (index >= benchCpus().size()) return;
+        m_saved = pthread_getaffinity_np(pthread_self(), sizeof(m_before), &m_before) == 0;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(benchCpus()[index], &one);
+        pthread_setaffinity_np(pthread_self(), sizeof(one), &one);
+    }
+    ~Pinned()
+    {
+        if (m_saved) pthread_setaffinity_np(pthread_self(), sizeof(m_before), &m_before);
+    }
+    Pinned(const Pinned&) = delete;
+    Pinned& operator=(const Pinned&) = delete;
+
+private:
+    cpu_set_t m_before{};
+    bool m_saved = false;
+};
+
 // The peer of every round trip here, so that each is measured against the
 // same peer work: on its own thread it answers each whole request frame with
 // the same reply bytes. It cuts the frames out of what one recv brings, as a
@@ -127,6 +179,7 @@ public:
             return;
         m_listening = true;
         m_peer = std::thread([this, reply = bytes.reply] {
+            Pinned pin(Role::Peer);
             int fd = ::accept(m_listener, nullptr, nullptr);
             if (fd < 0) return;
             setNoDelay(fd);
@@ -201,6 +254,7 @@ private:
 
 void BM_BarePingPong(benchmark::State& state)
 {
+    Pinned pin(Role::Exchange);
     BarePeer peer;
     if (!peer.connected()) {
         state.SkipWithError("no loopback connection");
@@ -217,6 +271,7 @@ BENCHMARK(BM_BarePingPong)->UseRealTime();
 
 void BM_SocketRoundTrip(benchmark::State& state)
 {
+    Pinned pin(Role::Exchange);
     ReplyPeer peer(exchangeBytes());
     TcpSocket socket;
     if (!peer.listening() || !socket.connect("127.0.0.1", peer.port())) {
@@ -248,6 +303,7 @@ BENCHMARK(BM_SocketRoundTrip)->UseRealTime();
 // reply handed back under the same mutex, as a frame loop would.
 void BM_BareThreadHop(benchmark::State& state)
 {
+    Pinned pin(Role::Caller);
     BarePeer peer;
     if (!peer.connected()) {
         state.SkipWithError("no loopback connection");
@@ -257,6 +313,7 @@ void BM_BareThreadHop(benchmark::State& state)
     std::condition_variable wake;
     bool requested = false, replied = false, ok = true, quit = false;
     std::thread worker([&] {
+        Pinned workerPin(Role::Exchange);
         std::unique_lock<std::mutex> held(lock);
         for (;;) {
             wake.wait(held, [&] { return requested || quit; });
@@ -306,7 +363,11 @@ void BM_ManagerRoundTrip(benchmark::State& state)
     NetTips tips; // no screen: tips go nowhere
     NetTips::get() = tips;
     NetworkManager* net = NetworkManager::getInstance();
-    net->init("127.0.0.1", peer.port(), 1);
+    {
+        Pinned networkThread(Role::Exchange); // inherited by the thread init starts
+        net->init("127.0.0.1", peer.port(), 1);
+    }
+    Pinned pin(Role::Caller);
     for (auto _ : state) {
         bool done = false;
         net->postRequst<userdata::LoginResponse>(10000,
