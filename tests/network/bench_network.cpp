@@ -368,13 +368,17 @@ void BM_ManagerRoundTrip(benchmark::State& state)
         net->init("127.0.0.1", peer.port(), 1);
     }
     Pinned pin(Role::Caller);
+    ThreadMgr* frames = ThreadMgr::getInstance();
     for (auto _ : state) {
         bool done = false;
         net->postRequst<userdata::LoginResponse>(10000,
                                                  [&](const userdata::LoginResponse& r) { done = r.rolelevel() == 12; });
+        // One frame per turn, as the hop's caller polls; the clock is read
+        // only now and then, as the hop's caller never reads it.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done && std::chrono::steady_clock::now() < deadline) {
-            ThreadMgr::getInstance()->update(0.0f);
+        for (unsigned turn = 1; !done; ++turn) {
+            frames->update(0.0f);
+            if (turn % 1024 == 0 && std::chrono::steady_clock::now() >= deadline) break;
         }
         if (!done) {
             state.SkipWithError("no reply");

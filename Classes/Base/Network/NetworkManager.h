@@ -203,9 +203,9 @@ NetworkManager::Exchange NetworkManager::replyExchange(const std::function<void(
     };
     ex.postCompletion = [this, reply, completion] {
         if (!completion) return;
-        // The job ends with this success, so the reply is not read into again.
-        auto copy = std::make_shared<Out>(std::move(*reply));
-        handBack([completion, copy] { completion(*copy); });
+        // The job ends with this success, so the reply is not read into again:
+        // the completion is handed the job's own reply.
+        handBack([completion, reply] { completion(*reply); });
     };
     return ex;
 }
