@@ -20,6 +20,7 @@
 #include "System/Battle/EnemyPlane.h"
 #include "System/Battle/PlayerPlane.h"
 #include "System/Battle/Stage.h"
+#include "System/Battle/StageScene.h"
 #include "System/Battle/World.h"
 #include "System/UI/ConfirmDialog.h"
 #include "System/UI/RewardDialog.h"
@@ -56,6 +57,7 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("UIElement", &construct<UIElement>);
     ElementFactory::registerClass("ButtonElement", &construct<ButtonElement>);
     ElementFactory::registerClass("GridElement", &construct<GridElement>);
+    ElementFactory::registerClass("StageScene", &construct<StageScene>);
     ElementFactory::registerClass("ConfirmDialog", &construct<ConfirmDialog>);
     ElementFactory::registerClass("RewardDialog", &construct<RewardDialog>);
     ElementFactory::registerClass("ShortCircuit", &construct<ShortCircuit>);
