@@ -15,6 +15,8 @@
 #include "System/Battle/PlayerPlane.h"
 #include "System/Battle/Stage.h"
 #include "System/Battle/StageScene.h"
+#include "System/Model/PlaneModel.h"
+#include "System/Model/PlaneSkillModels.h"
 #include "System/Model/PlanesModel.h"
 #include "System/Model/StagesModel.h"
 #include "System/Model/StagesVarData.h"
