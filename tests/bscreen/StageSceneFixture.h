@@ -45,8 +45,8 @@ protected:
         // The battle screen purges the unused textures when it leaves; the
         // pictures loaded before the live Refs are counted are kept for the
         // whole suite, so a purge never takes them.
-        for (const char* image :
-             {"screen_border.png", "ui/waiting_ring.png", "ui/while_rect.png", "ui/kinds_bar.png", "particle/fire.png"})
+        for (const char* image : {"screen_border.png", "ui/waiting_ring.png", "ui/while_rect.png", "ui/kinds_bar.png",
+                                  "particle/fire.png", "ui/skill_icon/skill/plane1_a.png"})
             if (engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(image)) {
                 texture->retain();
                 keptTextures().push_back(texture);
@@ -119,7 +119,7 @@ protected:
 
     // A player's plane of the pack handed to the screen as the introductory
     // stage's script does (no plane model needed).
-    PlayerPlane* handPlayer(StageScene* s, float hp = 100.0f)
+    PlayerPlane* handPlayer(StageScene* s, float hp = 100.0f, const std::string& planeName = "")
     {
         BaseElement* e = s->getArena()->createElement("planes/plane3", "this");
         auto* plane = dynamic_cast<PlayerPlane*>(e);
@@ -128,7 +128,7 @@ protected:
         plane->setIName("demo");
         plane->setMaxHp(hp);
         plane->setHp(hp);
-        s->setDemoPlayerPlane("demo", "");
+        s->setDemoPlayerPlane("demo", planeName);
         return s->getPlayer();
     }
 

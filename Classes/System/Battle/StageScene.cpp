@@ -203,8 +203,14 @@ void StageScene::initCoolDownProgress()
     const engine::Size iconSize = icon ? icon->getContentSize() : engine::Size();
     const auto& skills = GameData::getInstance()->getSkillTable();
     if (skills.count() > 0) {
-        engine::Sprite* sprite = Util::createSprite("ui/skill_icon/" + skills.at(0)->display_icon);
-        if (!sprite) return;
+        const std::string path = "ui/skill_icon/" + skills.at(0)->display_icon;
+        engine::Sprite* sprite = Util::createSprite(path);
+        // A missing picture still leaves the cool-down hidden, or no skill could be used.
+        cooldown->setVisible(false);
+        if (!sprite) {
+            engine::logError("StageScene: no cool-down picture \"%s\"", path.c_str());
+            return;
+        }
         const float width = sprite->getContentSize().width;
         const float scale = width > 0 ? iconSize.width / width : 1.0f;
         sprite->setColor(engine::Color3B(0, 0, 0));
@@ -503,7 +509,8 @@ void StageScene::initSkillUi()
     for (int i = 0; i < 3; ++i) {
         PlaneActiveSkillModel* skill = m_currPlane ? m_currPlane->getActiveSkill(i) : nullptr;
         if (!skill) continue;
-        const bool locked = !guide && skill->getIsLocked();
+        // A slot without a skill of the table is never usable.
+        const bool locked = (!guide && skill->getIsLocked()) || skill->getName().empty();
         const int cost = skill->getSkillPower();
         if (engine::ui::Widget* line = m_ui.widget("indi_line_" + std::to_string(i + 1))) {
             line->setVisible(!locked);

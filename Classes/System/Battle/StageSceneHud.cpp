@@ -110,7 +110,7 @@ void StageScene::updateSkillUi()
     int readyIdx = -1;
     for (size_t i = 0; i < m_skillCosts.size(); ++i) {
         PlaneActiveSkillModel* skill = m_currPlane ? m_currPlane->getActiveSkill(static_cast<int>(i)) : nullptr;
-        const bool open = guide || (skill && !skill->getIsLocked());
+        const bool open = skill && !skill->getName().empty() && (guide || !skill->getIsLocked());
         const bool usable = open && m_skillPower >= static_cast<float>(m_skillCosts[i]);
         if (i < m_indicators.size() && m_indicators[i])
             m_indicators[i]->setBrightStyle(usable ? engine::ui::BrightStyle::Highlight
