@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "StageSceneFixture.h"
+#include "System/UI/ConfirmDialog.h"
 
 namespace {
 
@@ -177,6 +178,30 @@ TEST_F(StageBattleTest, WithoutRevivesLeftLosingThePlaneFailsAtOnce)
     EXPECT_TRUE(s->isBattleOver());
     EXPECT_FALSE(stages_model.stageResult.getIsPass());
     EXPECT_FALSE(stages_model.stageResult.quitBattle);
+}
+
+TEST_F(StageBattleTest, TheReviveOfferPausesTheBattleAndItsCancelFails)
+{
+    StageScene* s = fight(true);
+    StageVarData& record = StagesVarData::getInstance()->getStage("stage1_1");
+    record.reviveTimes = 2;
+    record.nextReviveDiamond = 30;
+    s->showReviveDialog();
+    EXPECT_TRUE(s->isPaused());
+    EXPECT_FALSE(s->isBattleOver());
+    std::vector<BaseElement*> dialogs = inWorld("uic/confirmDialogTwo");
+    ASSERT_EQ(dialogs.size(), 1u);
+    auto* dialog = dynamic_cast<ConfirmDialog*>(dialogs[0]);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getMessage(), "是否花费30钻石复活？（本局还有2次复活机会）");
+    frames(2);
+    click(dialog, "btn_cancel");
+    frames(30);
+    EXPECT_FALSE(s->isPaused());
+    EXPECT_TRUE(s->isBattleOver());
+    EXPECT_FALSE(stages_model.stageResult.getIsPass());
+    record.reviveTimes = 0;
+    record.nextReviveDiamond = 0;
 }
 
 } // namespace

@@ -373,12 +373,14 @@ void StageScene::createPlayer()
     if (endless()) updateEndlessData();
     initSkillUi();
 
-    engine::WeakRef<BaseElement> handle(player);
-    player->setHurtCallback([this, handle](float hpBefore) {
+    // The plane's callbacks reach the screen only while it lives.
+    engine::WeakRef<BaseElement> self(this), handle(player);
+    player->setHurtCallback([self, handle](float hpBefore) {
+        auto* s = static_cast<StageScene*>(self.get());
         auto* p = static_cast<PlayerPlane*>(handle.get());
-        if (!p || !m_currPlane || p->getMaxHp() <= 0) return;
-        m_skillPower = m_currPlane->getSkillPowerRecover(m_skillPower, 2, (hpBefore - p->getHp()) / p->getMaxHp(),
-                                                         p->getSkillPowerFactor());
+        if (!s || !p || !s->m_currPlane || p->getMaxHp() <= 0) return;
+        s->m_skillPower = s->m_currPlane->getSkillPowerRecover(
+            s->m_skillPower, 2, (hpBefore - p->getHp()) / p->getMaxHp(), p->getSkillPowerFactor());
     });
 
     // The next plane of an endless run carries a share of the previous one's stats.
@@ -429,7 +431,9 @@ void StageScene::createPlayer()
     m_player = player;
     player->retain();
     setUpWingmen(bonus);
-    player->setReviveCallback([this, bonus]() { setUpWingmen(bonus); });
+    player->setReviveCallback([self, bonus]() {
+        if (auto* s = static_cast<StageScene*>(self.get())) s->setUpWingmen(bonus);
+    });
     placePlayer(player);
     player->setOnRemoveListener([this](BaseElement* e) { onPlayerRemoved(e, "removed"); }, key());
     if (old) old->release();

@@ -169,9 +169,10 @@ void StageScene::updateScoreRate()
 void StageScene::onEnemyKilled(BaseElement* element)
 {
     if (element->getContactGroup() != 2) return;
-    if (m_currPlane && m_player)
-        m_skillPower = m_currPlane->getSkillPowerRecover(m_skillPower, 1, element->getData()->power_recover,
-                                                         m_player->getSkillPowerFactor());
+    if (m_currPlane && m_player) {
+        const float recover = element->getData() ? element->getData()->power_recover : 0.0f;
+        m_skillPower = m_currPlane->getSkillPowerRecover(m_skillPower, 1, recover, m_player->getSkillPowerFactor());
+    }
     if (m_player && !m_player->isDead()) m_player->sendEvent("enemy_killed");
 }
 
