@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Base/Element/ElementFactory.h"
 #include "StageSceneFixture.h"
 #include "System/UI/ConfirmDialog.h"
 
@@ -202,6 +203,53 @@ TEST_F(StageBattleTest, TheReviveOfferPausesTheBattleAndItsCancelFails)
     EXPECT_FALSE(stages_model.stageResult.getIsPass());
     record.reviveTimes = 0;
     record.nextReviveDiamond = 0;
+}
+
+// A plain element standing for a boss (class type "BossPlane") in the arena.
+BaseElement* bossIn(World* arena, ElementData* d)
+{
+    BaseElement* boss = ElementFactory::create(d, arena);
+    boss->setClsType("BossPlane");
+    boss->setPosition(240, 600);
+    arena->addChild(boss);
+    return boss;
+}
+
+TEST_F(StageBattleTest, AGuildBossStartsWithTheHpLeftAndItsDamageIsSettled)
+{
+    StageVarData& record = StagesVarData::getInstance()->getStage("stage1_1");
+    record.bossHp = 600;
+    record.bossTotalHp = 1000;
+    sortie(StagesModel::STAGE_MODE_GILD, "stage1_1");
+    StageScene* s = battle();
+    ASSERT_NE(s->getArena(), nullptr);
+    handPlayer(s);
+    BaseElement* boss = bossIn(s->getArena(), data(R"({"hp": 50})"));
+    EXPECT_EQ(boss->getMaxHp(), 1000.0f);
+    EXPECT_EQ(boss->getHp(), 600.0f);
+    boss->setHp(450);
+    s->onStageFail(); // on time: a guild battle still counts as passed
+    EXPECT_TRUE(stages_model.stageResult.getIsPass());
+    EXPECT_EQ(stages_model.stageResult.bossDamage, 150.0f);
+    record.bossHp = 0;
+    record.bossTotalHp = 0;
+    stages_model.stageResult.bossDamage = 0;
+}
+
+TEST_F(StageBattleTest, EachEndlessBossIsWorthOneHonourMoreThanTheLast)
+{
+    sortie(StagesModel::STAGE_MODE_ENDLESS, nullptr);
+    StageScene* s = battle();
+    ASSERT_NE(s->getArena(), nullptr);
+    ElementData* d = data("{}");
+    for (int i = 0; i < 3; ++i) {
+        BaseElement* boss = bossIn(s->getArena(), d);
+        boss->die();
+        boss->removeFromParent();
+    }
+    BaseElement* alive = bossIn(s->getArena(), d);
+    alive->removeFromParent(); // leaving alive is worth nothing
+    EXPECT_EQ(s->getHonor(), 1 + 2 + 3);
 }
 
 } // namespace

@@ -179,6 +179,9 @@ private:
     void onEnemyKilled(BaseElement* element);
     void takeOverGuildBoss(BaseElement* element);
     void showSkillIcon(const std::string& skill, bool grey);
+    // The parts of the battle that pause with it (arena, end frames, skill
+    // icon, UI layer).
+    void holdBattle(bool hold);
     // The end of the battle runs once, whatever arrives in the same frame.
     bool latchBattleEnd();
     void releaseHeld();

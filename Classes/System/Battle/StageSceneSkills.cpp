@@ -159,11 +159,7 @@ void StageScene::pauseBattle()
     GuideCenter::getInstance()->pause();
     if (m_paused) return;
     m_paused = true;
-    if (m_arena && !m_arenaFrozen) Util::pauseElement(m_arena);
-    pauseWatch("frame_pass");
-    pauseWatch("frame_fail");
-    if (BaseElement* icon = m_ui.Cskill_icon()) icon->pause();
-    if (m_uiLayer) Util::pauseElement(m_uiLayer);
+    holdBattle(true);
 }
 
 void StageScene::resumeBattle()
@@ -171,11 +167,16 @@ void StageScene::resumeBattle()
     if (!m_paused) return;
     GuideCenter::getInstance()->resume();
     m_paused = false;
-    if (m_arena && !m_arenaFrozen) Util::resumeElement(m_arena);
-    resumeWatch("frame_pass");
-    resumeWatch("frame_fail");
-    if (BaseElement* icon = m_ui.Cskill_icon()) icon->resume();
-    if (m_uiLayer) Util::resumeElement(m_uiLayer);
+    holdBattle(false);
+}
+
+void StageScene::holdBattle(bool hold)
+{
+    // A skill's freeze keeps the arena to itself.
+    if (m_arena && !m_arenaFrozen) hold ? Util::pauseElement(m_arena) : Util::resumeElement(m_arena);
+    for (const char* watcher : {"frame_pass", "frame_fail"}) hold ? pauseWatch(watcher) : resumeWatch(watcher);
+    if (BaseElement* icon = m_ui.Cskill_icon()) hold ? icon->pause() : icon->resume();
+    if (m_uiLayer) hold ? Util::pauseElement(m_uiLayer) : Util::resumeElement(m_uiLayer);
 }
 
 // ---- revive and the next life ----------------------------------------------------
