@@ -5,7 +5,7 @@
 // and every change of the running scene are printed to stdout.
 //
 //   vireth [--size WxH] [--frames N] [--assets DIR] [--writable DIR] [--input FILE]
-//          [--screenshot FRAME:FILE]... [--window]
+//          [--screenshot FRAME:FILE]... [--window] [--ops HOST:PORT] [--ops-chain]
 //   vireth --battle STAGE [--pilot NAME] [--seed N] [--hash-every N] [--frames N]
 //          [--assets DIR] [--writable DIR] [--input FILE]
 //
@@ -18,6 +18,10 @@
 // stepped, as a PNG of the frame size (repeatable). --window shows every frame
 // in a desktop window at real time (mouse: touch id 0; Escape: the back key);
 // without a display it says so and exits 2. Without either nothing is drawn.
+//
+// --ops names the operations server (127.0.0.1:15703 by default); --ops-chain
+// runs the operations SDK's start-up chain once the start scene shows (see
+// host/OpsChain.h).
 //
 // Input script: see host/InputScript.h. Events for frames after the last one
 // stepped are reported as not delivered.
@@ -38,6 +42,7 @@
 #include "Base/App/AppMain.h"
 #include "host/BattleRun.h"
 #include "host/InputScript.h"
+#include "host/OpsChain.h"
 #include "Base/Element/BaseElement.h"
 #include "Window.h"
 #include "engine/view/PngFile.h"
@@ -63,12 +68,13 @@ struct Options {
     host::BattleOptions battle; // a battle run when its stage is named
     bool battleOnly = false;    // an option of the battle run was given
     bool sized = false;
+    bool opsChain = false;
 };
 
 void usage()
 {
     std::fprintf(stderr, "usage: vireth [--size WxH] [--frames N] [--assets DIR] [--writable DIR] [--input FILE]\n"
-                         "              [--screenshot FRAME:FILE]... [--window]\n"
+                         "              [--screenshot FRAME:FILE]... [--window] [--ops HOST:PORT] [--ops-chain]\n"
                          "       vireth --battle STAGE [--pilot NAME] [--seed N] [--hash-every N] [--frames N]\n"
                          "              [--assets DIR] [--writable DIR] [--input FILE]\n");
 }
@@ -157,6 +163,14 @@ bool parseOptions(int argc, char** argv, Options& o)
             }
         } else if (a == "--window") {
             o.window = true;
+        } else if (a == "--ops") {
+            if (!value(v)) return false;
+            if (!host::setOpsServer(v)) {
+                std::fprintf(stderr, "vireth: bad --ops '%s' (expected HOST:PORT)\n", v.c_str());
+                return false;
+            }
+        } else if (a == "--ops-chain") {
+            o.opsChain = true;
         } else if (a == "--help" || a == "-h") {
             usage();
             std::exit(0);
@@ -257,10 +271,12 @@ int main(int argc, char** argv)
     engine::Director* director = engine::Director::getInstance();
     unsigned int shownScene = 0;
     size_t nextEvent = 0;
+    host::OpsChain opsChain;
     for (unsigned long frame = 1; opt.frames < 0 || frame <= static_cast<unsigned long>(opt.frames); ++frame) {
         while (nextEvent < events.size() && events[nextEvent].frame == frame) host::deliver(events[nextEvent++]);
         if (window && !window->pollInput()) break;
         director->stepFrame(1.0f / 60.0f);
+        if (opt.opsChain) opsChain.step(frame);
         bool shot = false;
         for (const auto& s : opt.screenshots) shot = shot || s.first == frame;
         if (view && (window || shot)) {

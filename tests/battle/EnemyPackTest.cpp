@@ -6,28 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "Base/App/FileCache.h"
-#include "Base/App/GameData.h"
 #include "System/Battle/BossPlane.h"
-#include "engine/armature/ArmatureDataManager.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/ResourceLog.h"
-#include "engine/renderer/TextureCache.h"
-#include "engine/ui/LayoutAction.h"
 #include "stage/StageFixture.h"
+#include "support/ContentPack.h"
 
 namespace {
 
 class EnemyPackTest : public StageFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        engine::FileUtils::getInstance()->setSearchPaths({});
-        engine::FileUtils::getInstance()->setAssetRoot(std::string(VIRETH_SOURCE_DIR) + "/assets/");
-        GameData* gd = GameData::getInstance();
-        gd->loadElementGroup("newData/data_elementgroup.json");
-        gd->loadWatcherGroup("newData/data_watchergroup.json");
-    }
+    static void SetUpTestSuite() { testsupport::loadContentPack(); }
     void SetUp() override
     {
         engine::ResourceLog::setEcho(false);
@@ -38,10 +26,7 @@ protected:
     {
         engine::Director::destroyInstance();
         engine::AutoreleasePool::getInstance()->clear();
-        FileCache::clear();
-        engine::ArmatureDataManager::getInstance()->purge();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::ui::LayoutActionManager::getInstance()->releaseActions();
+        testsupport::releaseResourceCaches();
         engine::ResourceLog::setEcho(true);
         StageFixture::TearDown();
     }
