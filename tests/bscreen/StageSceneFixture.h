@@ -23,6 +23,7 @@
 #include "Base/App/Util.h"
 #include "engine/2d/Layer.h"
 #include "engine/base/NotificationCenter.h"
+#include "System/UI/IconFrames.h"
 #include "engine/lua/LuaEngine.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
@@ -42,33 +43,24 @@ protected:
         GameData* gd = GameData::getInstance();
         gd->loadElementGroup("newData/data_elementgroup.json");
         gd->loadWatcherGroup("newData/data_watchergroup.json");
-        // The battle screen purges the unused textures when it leaves; the
-        // pictures loaded before the live Refs are counted are kept for the
-        // whole suite, so a purge never takes them.
+    }
+
+    // The battle screen purges the unused textures and sprite frames when it
+    // leaves; the pictures and sheets counted in the baseline are loaded
+    // again after each purge, so the count of live Refs stays comparable.
+    static void warmCaches()
+    {
         for (const char* image : {"screen_border.png", "ui/waiting_ring.png", "ui/while_rect.png", "ui/kinds_bar.png",
                                   "particle/fire.png", "ui/skill_icon/skill/plane1_a.png"})
-            if (engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(image)) {
-                texture->retain();
-                keptTextures().push_back(texture);
-            }
-    }
-
-    static void TearDownTestSuite()
-    {
-        for (engine::Texture2D* texture : keptTextures()) texture->release();
-        keptTextures().clear();
-    }
-
-    static std::vector<engine::Texture2D*>& keptTextures()
-    {
-        static std::vector<engine::Texture2D*> kept;
-        return kept;
+            engine::TextureCache::getInstance()->addImage(image);
+        IconFrames::addAllSheets();
     }
 
     void SetUp() override
     {
         // What a purge scheduled by an earlier test left goes first.
         Util::removeUnusedTextures(0);
+        warmCaches();
         // The stage models (Refs) are made before the live Refs are counted
         // and kept until the next test's set-up.
         // The endless selection: plane1 and plane3, the second slot empty.
@@ -92,8 +84,8 @@ protected:
         for (engine::Node* child : children)
             if (dynamic_cast<StageScene*>(child)) child->removeFromParent();
         Util::removeUnusedTextures(0);
+        warmCaches();
         Random::setSource(nullptr);
-        StageScene::resetSkillIconOps();
         StageScene::setResultScreenHook(nullptr);
         stages_model.setCurrStageModel(nullptr);
         engine::NotificationCenter::destroyInstance();

@@ -23,6 +23,7 @@
 #include "System/Model/PlanesModel.h"
 #include "System/Model/StagesModel.h"
 #include "System/UI/GuideCenter.h"
+#include "System/UI/SkillIconElement.h"
 #include "engine/2d/Layer.h"
 #include "engine/2d/RenderTexture.h"
 #include "engine/2d/Sprite.h"
@@ -36,12 +37,6 @@
 
 namespace {
 
-StageScene::SkillIconOps& skillIconOps()
-{
-    static StageScene::SkillIconOps ops;
-    return ops;
-}
-
 bool endless()
 {
     return stages_model.getIsCurrStageMode(StagesModel::STAGE_MODE_ENDLESS);
@@ -54,28 +49,14 @@ bool endlessOrGhost()
 
 } // namespace
 
-// ---- skill icon seam --------------------------------------------------------
-
-void StageScene::setSkillIconOps(const SkillIconOps& ops)
-{
-    skillIconOps() = ops;
-}
-
-void StageScene::resetSkillIconOps()
-{
-    skillIconOps() = SkillIconOps();
-}
+// ---- skill icon ------------------------------------------------------------------
 
 void StageScene::showSkillIcon(const std::string& skill, bool grey)
 {
-    BaseElement* icon = m_ui.Cskill_icon();
-    if (!icon) return;
-    const SkillIconOps& ops = skillIconOps();
-    if (ops.setSkillName)
-        ops.setSkillName(icon, skill);
-    else
-        engine::logDebug("StageScene: no skill icon operations; skill_icon keeps its look (%s)", skill.c_str());
-    if (ops.setGreyScale) ops.setGreyScale(icon, grey, false);
+    if (SkillIconElement* icon = m_ui.Cskill_icon()) {
+        icon->setSkillName(skill);
+        icon->setGreyScale(grey, false);
+    }
 }
 
 // ---- widget accessors ------------------------------------------------------
@@ -122,9 +103,9 @@ engine::ui::Widget* StageScene::UIWrapper::Cpanel_skill_icon()
 {
     return widget("panel_skill_icon");
 }
-BaseElement* StageScene::UIWrapper::Cskill_icon()
+SkillIconElement* StageScene::UIWrapper::Cskill_icon()
 {
-    return element("skill_icon");
+    return dynamic_cast<SkillIconElement*>(element("skill_icon"));
 }
 BaseElement* StageScene::UIWrapper::Ccooldown_progress()
 {
@@ -525,9 +506,9 @@ void StageScene::initSkillUi()
         if (i + 1 < static_cast<int>(m_skillProgress.size()) && m_skillProgress[i + 1])
             m_skillProgress[i + 1]->setVisible(!locked);
     }
-    if (BaseElement* icon = m_ui.Cskill_icon()) {
-        showSkillIcon(m_skillNames.empty() ? std::string() : m_skillNames.front(), false);
-        if (skillIconOps().setFrameVisible) skillIconOps().setFrameVisible(icon, false);
+    if (SkillIconElement* icon = m_ui.Cskill_icon()) {
+        icon->setSkillName(m_skillNames.empty() ? std::string() : m_skillNames.front());
+        icon->setFrameVisible(false);
     }
     m_currSkill = "none";
     updateSkillUi();

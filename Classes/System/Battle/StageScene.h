@@ -15,9 +15,8 @@
 //                         endless table
 //   StageSceneEnd.cpp     the end of the battle (once) and the settlement
 //
-// Seams: the skill icon ("skill_icon") is reached through `SkillIconOps`,
-// which the icon widget fills when it is built, and the result screen through
-// `setResultScreenHook`; without them the calls log.
+// Seam: the result screen is reached through `setResultScreenHook`; without
+// one the end frames only log.
 // Game thread only.
 
 #include <functional>
@@ -32,6 +31,7 @@
 class PlaneModel;
 class PlayerPlane;
 class SkillData;
+class SkillIconElement;
 class Stage;
 class World;
 namespace engine {
@@ -47,14 +47,6 @@ class Widget;
 
 class StageScene : public UIElement {
 public:
-    // What the screen asks of its skill icon element.
-    struct SkillIconOps {
-        std::function<void(BaseElement* icon, const std::string& skill)> setSkillName;
-        std::function<void(BaseElement* icon, bool visible)> setFrameVisible;
-        std::function<void(BaseElement* icon, bool grey, bool dim)> setGreyScale;
-    };
-    static void setSkillIconOps(const SkillIconOps& ops);
-    static void resetSkillIconOps();
     // What follows the end frames of the layout (its watchers send the screen
     // "show_result"): the result screen, once it is built. None: a log line.
     using ResultScreenHook = std::function<void(StageScene* screen)>;
@@ -71,7 +63,7 @@ public:
         engine::ui::Button* CButton_pause();
         engine::ui::Widget* CPanel_skill();
         engine::ui::Widget* Cpanel_skill_icon();
-        BaseElement* Cskill_icon();
+        SkillIconElement* Cskill_icon();
         BaseElement* Ccooldown_progress();
         engine::ui::Widget* widget(const std::string& name);
         BaseElement* element(const std::string& name);

@@ -18,6 +18,7 @@
 #include "System/Model/StagesModel.h"
 #include "System/Model/StagesVarData.h"
 #include "System/UI/GuideCenter.h"
+#include "System/UI/SkillIconElement.h"
 #include "engine/2d/Layer.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/platform/Log.h"

@@ -18,6 +18,7 @@
 #include "System/Model/StagesModel.h"
 #include "System/UI/ConfirmDialog.h"
 #include "System/UI/GuideCenter.h"
+#include "System/UI/SkillIconElement.h"
 #include "engine/2d/Layer.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
