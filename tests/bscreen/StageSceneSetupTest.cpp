@@ -64,6 +64,16 @@ TEST_F(StageSceneTest, WithoutAStageOnlyTheLayoutIsShown)
     }
 }
 
+TEST_F(StageSceneTest, AGhostSortieBuildsItsStageWithTheStagesRates)
+{
+    sortie(StagesModel::STAGE_MODE_GHOST, "stage1_1");
+    StageScene* s = battle();
+    ASSERT_NE(s->getArena(), nullptr);
+    ASSERT_NE(s->getStage(), nullptr);
+    EXPECT_FLOAT_EQ(s->getStageHpRate(), stages_model.getStage("stage1_1")->getHpRate());
+    EXPECT_FLOAT_EQ(s->getTimeLeft(), 180.0f);
+}
+
 TEST_F(StageSceneTest, EachLifeOfAnEndlessRunFliesTheNextSelectedPlane)
 {
     // The first and third slots hold planes: lives fly plane1, then plane3,

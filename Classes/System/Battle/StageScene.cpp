@@ -286,10 +286,12 @@ void StageScene::initStage()
         }
     } else if (mode == StagesModel::STAGE_MODE_GHOST && stage) {
         SoundMgr::playFmodMusic("BMG/BGM_game_01");
+        // A failed call answers 0: the HP rates then stay as they are.
         const float h = LuaCaller::callLuaModuleFunc<float>("ghost.ghostModel", "get_hp_rate");
+        if (h == 0.0f) engine::logError("StageScene: ghost.ghostModel.get_hp_rate gave 0; HP rates unchanged");
         for (int tag = 1; tag <= 3; ++tag) {
             m_arena->tagAttackRateTo(tag, stage->getAttackRate(tag));
-            m_arena->tagHpRateTo(tag, stage->getHpRate() * h);
+            if (h != 0.0f) m_arena->tagHpRateTo(tag, stage->getHpRate() * h);
         }
         m_stageHpRate = stage->getHpRate();
     } else if (mode == StagesModel::STAGE_MODE_ENDLESS) {
