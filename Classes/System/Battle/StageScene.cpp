@@ -400,8 +400,11 @@ void StageScene::createPlayer()
     }
     if (plane) {
         BaseElement::Listener listener;
-        listener.elementCreated = [plane, attack](BaseElement*, BaseElement* created) {
-            const float rate = plane->getWeaponAttack(attack, created->getCName());
+        engine::WeakRef<PlaneModel> model(plane); // the models are rebuilt after a login
+        listener.elementCreated = [model, attack](BaseElement*, BaseElement* created) {
+            PlaneModel* p = model.get();
+            if (!p) return;
+            const float rate = p->getWeaponAttack(attack, created->getCName());
             if (rate > 0) created->setAttackRate(rate);
         };
         player->setListener(listener);
