@@ -20,6 +20,7 @@
 #include "System/Battle/EnemyPlane.h"
 #include "System/Battle/PlayerPlane.h"
 #include "System/Battle/Stage.h"
+#include "System/Battle/StageScene.h"
 #include "System/Battle/World.h"
 #include "System/Operation/TVXOp_LoadingDialog.h"
 #include "System/Operation/TVXOp_LoginDialog.h"
@@ -74,6 +75,7 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("StatusBarElement", &construct<StatusBarElement>);
     ElementFactory::registerClass("BottomBarElement", &construct<BottomBarElement>);
     ElementFactory::registerClass("StarLevelElement", &construct<StarLevelElement>);
+    ElementFactory::registerClass("StageScene", &construct<StageScene>);
     ElementFactory::registerClass("ConfirmDialog", &construct<ConfirmDialog>);
     ElementFactory::registerClass("InfoTipElement", &construct<InfoTipElement>);
     ElementFactory::registerClass("SkillIconElement", &construct<SkillIconElement>);

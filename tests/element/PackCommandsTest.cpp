@@ -27,6 +27,7 @@
 #include "engine/platform/Log.h"
 #include "System/Battle/PlayerPlane.h"
 #include "System/Battle/Stage.h"
+#include "System/Battle/StageScene.h"
 #include "System/GameSetup.h"
 #include "Base/Element/UIElementCommands.h"
 #include "System/UI/ConfirmDialog.h"
@@ -90,7 +91,7 @@ protected:
     static bool classCommand(const std::string& name)
     {
         return Stage::commandTable().find(name) || pendingClassCommands().count(name) > 0 ||
-               playerPlaneCommands().find(name);
+               playerPlaneCommands().find(name) || stageSceneCommands().find(name);
     }
     static const std::set<std::string>& pendingClassCommands()
     {
