@@ -18,7 +18,10 @@
 #include "System/Battle/PlayerPlane.h"
 #include "System/Battle/World.h"
 #include "System/UI/ConfirmDialog.h"
+#include "System/UI/CreateRoleDialog.h"
+#include "System/UI/LoadingStageElement.h"
 #include "System/UI/RewardDialog.h"
+#include "System/UI/RoleIcon.h"
 
 namespace {
 
@@ -46,5 +49,8 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("ButtonElement", &construct<ButtonElement>);
     ElementFactory::registerClass("GridElement", &construct<GridElement>);
     ElementFactory::registerClass("ConfirmDialog", &construct<ConfirmDialog>);
+    ElementFactory::registerClass("LoadingStageElement", &construct<LoadingStageElement>);
     ElementFactory::registerClass("RewardDialog", &construct<RewardDialog>);
+    ElementFactory::registerClass("RoleIcon", &construct<RoleIcon>);
+    ElementFactory::registerClass("CreateRoleDialog", &construct<CreateRoleDialog>);
 }
