@@ -22,6 +22,7 @@
 #include "System/UI/LoadingStageElement.h"
 #include "System/UI/RewardDialog.h"
 #include "System/UI/RoleIcon.h"
+#include "System/UI/SettingsElement.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("UIElement", &construct<UIElement>);
     ElementFactory::registerClass("ButtonElement", &construct<ButtonElement>);
     ElementFactory::registerClass("GridElement", &construct<GridElement>);
+    ElementFactory::registerClass("SettingsElement", &construct<SettingsElement>);
     ElementFactory::registerClass("ConfirmDialog", &construct<ConfirmDialog>);
     ElementFactory::registerClass("LoadingStageElement", &construct<LoadingStageElement>);
     ElementFactory::registerClass("RewardDialog", &construct<RewardDialog>);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "Base/App/CCUserDefaultEx.h"
+#include "System/Operation/TVXOp_Config.h"
 #include "System/Operation/TVXOperation.h"
 #include "engine/platform/FileUtils.h"
 
@@ -58,4 +59,9 @@ void TVXOp_SDK::pay(const std::string& chargeId, const std::string& chargeText, 
     // The account id and the role's display name and grade come from the
     // player model once it is in place; until then they go out empty.
     TVXOperation::pay(chargeId, chargeText, money, orderId, "", "", "", std::move(onResult));
+}
+
+std::string TVXOp_SDK::getLoginTypeName()
+{
+    return TVXOperation::getLoginName(TVXOp_Config::getInstance()->getString(TVXOp_Config::KEY_LOGIN_TYPE, ""));
 }

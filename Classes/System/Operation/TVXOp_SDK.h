@@ -12,6 +12,8 @@ public:
     // The channel given to the SDK at start-up ("" until then).
     static std::string getChannel();
     static std::string getAppId();
+    // The display name of the account's stored login type.
+    static std::string getLoginTypeName();
 
     // While the setting "setting_push" (default true) is on, schedules a local
     // notice at `time` (seconds since the epoch); its id is the sum of the
