@@ -19,7 +19,10 @@
 #include "System/Battle/World.h"
 #include "System/UI/ConfirmDialog.h"
 #include "System/UI/CreateRoleDialog.h"
+#include "System/UI/HelpDialog.h"
 #include "System/UI/LoadingStageElement.h"
+#include "System/UI/PlayerInfoDialog.h"
+#include "System/UI/PlayerLevelUp.h"
 #include "System/UI/RewardDialog.h"
 #include "System/UI/RoleIcon.h"
 #include "System/UI/SettingsElement.h"
@@ -53,6 +56,9 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("ConfirmDialog", &construct<ConfirmDialog>);
     ElementFactory::registerClass("LoadingStageElement", &construct<LoadingStageElement>);
     ElementFactory::registerClass("RewardDialog", &construct<RewardDialog>);
+    ElementFactory::registerClass("PlayerLevelUp", &construct<PlayerLevelUp>);
     ElementFactory::registerClass("RoleIcon", &construct<RoleIcon>);
     ElementFactory::registerClass("CreateRoleDialog", &construct<CreateRoleDialog>);
+    ElementFactory::registerClass("PlayerInfo", &construct<PlayerInfoDialog>);
+    ElementFactory::registerClass("HelpDialog", &construct<HelpDialog>);
 }

@@ -22,7 +22,7 @@ bool GuideCenter::stepShowing()
 bool GuideCenter::onTouchBegan(const engine::Vec2& point)
 {
     m_touchTaken = false;
-    if (!stepShowing()) return false;
+    if (!m_touchFilterOn || !stepShowing()) return false;
     m_lastTouch = point;
     const engine::Rect& area = m_step.allowedArea;
     const bool open = area.size.width <= 0.0f || area.size.height <= 0.0f;

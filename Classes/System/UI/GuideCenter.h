@@ -40,6 +40,9 @@ public:
 
     bool isGuideShow();
     bool isGuideOn() const { return m_guideOn; }
+    // The level-up screen switches the filter off while it shows.
+    void setTouchFilterOn(bool on) { m_touchFilterOn = on; }
+    bool isTouchFilterOn() const { return m_touchFilterOn; }
     bool isTouchedElemValid(BaseElement* element);
     bool isTouchedWidgetValid(BaseElement* element);
 
@@ -70,6 +73,7 @@ private:
     bool m_paused = false;
     bool m_showing = false;
     bool m_touchTaken = false;
+    bool m_touchFilterOn = true;
     int m_paragraph = -1;
     int m_checks = 0;
     Step m_step;
