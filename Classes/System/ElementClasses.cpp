@@ -19,6 +19,7 @@
 #include "System/Battle/World.h"
 #include "System/UI/ConfirmDialog.h"
 #include "System/UI/CreateRoleDialog.h"
+#include "System/UI/ExchangeDialog.h"
 #include "System/UI/HelpDialog.h"
 #include "System/UI/LoadingStageElement.h"
 #include "System/UI/PlayerInfoDialog.h"
@@ -61,4 +62,5 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("CreateRoleDialog", &construct<CreateRoleDialog>);
     ElementFactory::registerClass("PlayerInfo", &construct<PlayerInfoDialog>);
     ElementFactory::registerClass("HelpDialog", &construct<HelpDialog>);
+    ElementFactory::registerClass("ExchangeDialog", &construct<ExchangeDialog>);
 }
