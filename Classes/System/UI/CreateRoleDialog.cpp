@@ -2,11 +2,10 @@
 
 #include "Base/App/Util.h"
 #include "Base/Element/Kinds/TextInputElement.h"
-#include "System/Battle/World.h"
 #include "System/Model/RoleModel.h"
+#include "System/UI/OpenInWorld.h"
 #include "System/UI/RoleIcon.h"
 #include "System/UI/TextCut.h"
-#include "engine/platform/Log.h"
 #include "engine/ui/ScrollView.h"
 
 namespace {
@@ -16,20 +15,8 @@ constexpr size_t kNameBytes = 10;
 
 CreateRoleDialog* CreateRoleDialog::showDialog(const std::string& name, const Completion& completion)
 {
-    World* world = World::getFromRunningScene();
-    if (!world) return nullptr;
-    BaseElement* element = world->createElement("scenes2/createRoleDialog", "this");
-    auto* dialog = dynamic_cast<CreateRoleDialog*>(element);
-    if (!dialog) {
-        if (element) {
-            engine::logError("CreateRoleDialog: scenes2/createRoleDialog is not a CreateRoleDialog");
-            element->RemoveSelf();
-        }
-        return nullptr;
-    }
-    const engine::Size& size = world->getContentSize();
-    dialog->setPosition(engine::Vec2(size.width / 2, size.height / 2));
-    dialog->setData(name, completion);
+    auto* dialog = openInRunningWorld<CreateRoleDialog>("scenes2/createRoleDialog", "this", "CreateRoleDialog");
+    if (dialog) dialog->setData(name, completion);
     return dialog;
 }
 
@@ -107,9 +94,7 @@ void CreateRoleDialog::onClicked(const std::string& widgetName)
 
 void CreateRoleDialog::confirm()
 {
-    TextInputElement* edit = getEditRole();
-    std::string name = edit ? edit->getText() : std::string();
-    Util::trim(name);
+    const std::string name = textcut::trimmedText(getEditRole());
     if (name.empty()) {
         engine::ui::Widget* line = getNameUnuse();
         setWidgetText(line, kNameEmpty);

@@ -26,9 +26,7 @@ void ExchangeDialog::onClicked(const std::string& widgetName)
 
 void ExchangeDialog::redeem()
 {
-    TextInputElement* edit = getEditCode();
-    std::string code = edit ? edit->getText() : std::string();
-    Util::trim(code);
+    const std::string code = textcut::trimmedText(getEditCode());
     if (code.empty()) {
         sendTip(kCodeEmpty);
         return;

@@ -1,9 +1,9 @@
 #include "System/UI/PlayerLevelUp.h"
 
-#include "System/Battle/World.h"
 #include "System/Model/PlayerModel.h"
 #include "System/UI/ConfirmDialog.h"
 #include "System/UI/GuideCenter.h"
+#include "System/UI/OpenInWorld.h"
 #include "System/UI/UIField.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Text.h"
@@ -17,19 +17,8 @@ using TextLabel = UIField<engine::ui::Text, std::string, FieldPropData>;
 PlayerLevelUp* PlayerLevelUp::create()
 {
     engine::logDebug("PlayerLevelUp::create");
-    World* world = World::getFromRunningScene();
-    if (!world) return nullptr;
-    BaseElement* element = world->createElement("scenes/playerLevelUp", "world");
-    auto* screen = dynamic_cast<PlayerLevelUp*>(element);
-    if (!screen) {
-        if (element) {
-            engine::logError("PlayerLevelUp: scenes/playerLevelUp is not a PlayerLevelUp");
-            element->RemoveSelf();
-        }
-        return nullptr;
-    }
-    const engine::Size& size = world->getContentSize();
-    screen->setPosition(engine::Vec2(size.width / 2, size.height / 2));
+    auto* screen = openInRunningWorld<PlayerLevelUp>("scenes/playerLevelUp", "world", "PlayerLevelUp");
+    if (!screen) return nullptr;
     screen->setLocalZOrder(70);
     return screen;
 }
