@@ -6,9 +6,11 @@
 #include "Base/App/AppDelegate.h"
 #include "Base/App/AppDelegateFactory.h"
 #include "Base/App/AppHooks.h"
+#include "Base/Element/Actions/ElementWaitActions.h"
 #include "Base/Element/Actions/TouchFollowActions.h"
 #include "Base/Element/ScriptSources.h"
 #include "Base/Network/NetSideLists.h"
+#include "System/Battle/Stage.h"
 #include "System/Battle/World.h"
 #include "System/Model/EnemiesModel.h"
 #include "System/Model/EnemyModel.h"
@@ -119,7 +121,17 @@ void installSeams()
     installPlaneResultWriter();
     installAppHooks();
     World::installElementHooks();
+    installStageWaves();
     installTouchGuide();
+}
+
+void installStageWaves()
+{
+    CCDelayWaves::setStageWavesSource([](BaseElement* element) -> const int* {
+        World* world = element->getWorld();
+        auto* stage = world ? dynamic_cast<Stage*>(world->getLastStage()) : nullptr;
+        return stage ? stage->getWavesValue() : nullptr;
+    });
 }
 
 void installTouchGuide()

@@ -15,7 +15,25 @@
 #include "engine/ui/UILayer.h"
 #include "engine/ui/Widget.h"
 
-class VisualElement : public BaseElement {
+// An element class given its layout widget by hand.
+template <class Base>
+class GivenLayout : public Base {
+public:
+    // The layout widget inside a touch layer, its widgets reporting to the element.
+    void giveWidget(engine::ui::Widget* widget)
+    {
+        auto* layer = engine::ui::UILayer::create();
+        layer->addWidget(widget);
+        this->addChild(layer);
+        widget->retain();
+        this->m_widget = widget;
+        this->m_touchGroup = layer;
+        this->m_amNode = layer;
+        this->registerWidgetTouchEvent(widget);
+    }
+};
+
+class VisualElement : public GivenLayout<BaseElement> {
 public:
     void giveArmature(engine::Armature* armature)
     {
@@ -41,18 +59,6 @@ public:
         m_skeleton = skeleton;
         m_amNode = skeleton;
         addChild(skeleton);
-    }
-    // The layout widget inside a touch layer, its widgets reporting to the element.
-    void giveWidget(engine::ui::Widget* widget)
-    {
-        auto* layer = engine::ui::UILayer::create();
-        layer->addWidget(widget);
-        addChild(layer);
-        widget->retain();
-        m_widget = widget;
-        m_touchGroup = layer;
-        m_amNode = layer;
-        registerWidgetTouchEvent(widget);
     }
     void batchArmature(bool batched) { m_amBatched = batched; }
     void setAmHasParticle(bool has) { m_amHasParticle = has; }

@@ -11,6 +11,7 @@
 #include "System/Model/BaseModel.h"
 #include "System/Model/ModelValue.h"
 #include "System/UI/UIField.h"
+#include "Base/App/GameData.h"
 #include "element/VisualElement.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/ShaderCache.h"
@@ -20,65 +21,57 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UILayer.h"
 #include "support/ElementFixture.h"
 
 using engine::ui::Widget;
 
 namespace {
 
-// The owner side a binding uses: the refresh list, element hosting and list
-// filling, as the screen element offers them.
-class BindingScreen : public VisualElement {
+// A screen given its layout by hand (the life cycle builds it from "am_file").
+class BindingScreen : public GivenLayout<UIElement> {
 public:
-    void addUpdateUiFuncs(std::function<void()> fn, intptr_t id) { refresh.emplace_back(id, std::move(fn)); }
-    void removeUpdateUiFunc(intptr_t id)
+    std::vector<intptr_t> refreshIds() const
     {
-        for (auto it = refresh.begin(); it != refresh.end(); ++it)
-            if (it->first == id) {
-                refresh.erase(it);
-                return;
-            }
+        std::vector<intptr_t> ids;
+        for (const auto& entry : m_updateUiFuncs) ids.push_back(entry.first);
+        return ids;
     }
-    void updateUi()
-    {
-        for (auto& entry : std::vector<std::pair<intptr_t, std::function<void()>>>(refresh))
-            if (entry.second) entry.second();
-    }
-    // A plain element named after the data name; "missing" has no data.
-    BaseElement* createElement(const std::string& name, Widget* widget)
-    {
-        ++created;
-        if (name == "missing") return nullptr;
-        auto* e = new BaseElement();
-        e->init(nullptr);
-        e->setIName(name);
-        widget->addChild(e);
-        e->release();
-        return e;
-    }
-    void updateListElement(engine::ui::ListView* list, const std::vector<BaseModel*>& models)
-    {
-        listCalls.push_back({list, models.size()});
-    }
-
-    std::vector<std::pair<intptr_t, std::function<void()>>> refresh;
-    int created = 0;
-    std::vector<std::pair<engine::ui::ListView*, size_t>> listCalls;
 };
 
-// The bindings, owned by the test screen.
-template <class W, class T, class P, class V = ValueConvNone>
-using Field = UIField<W, T, P, V, BindingScreen>;
-template <class T>
-using Model = UIFieldModel<T, BindingScreen>;
-
-// A child element taking a model, as a row or sub-screen does.
-class ModelChild : public BaseElement {
+// A sub-screen taking a model, as a row or panel does.
+class ModelChild : public UIElement {
 public:
-    void setModel(BaseModel* m) { model = m; }
-    void updateUi() { ++refreshes; }
+    void setModel(BaseModel* m) override
+    {
+        UIElement::setModel(m);
+        model = m;
+    }
+    void updateUi() override { ++refreshes; }
     BaseModel* model = nullptr;
     int refreshes = 0;
+};
+
+// Element kinds of the icon and text screens, as the bindings see them: each
+// records what it was given.
+struct KindRecord : BaseElement {
+    std::vector<std::string> calls;
+};
+struct ItemIconKind : KindRecord {
+    void setItemName(const std::string& name, int count) { calls.push_back(name + "#" + std::to_string(count)); }
+};
+struct SkillIconKind : KindRecord {
+    void setSkillName(const std::string& name) { calls.push_back("skill " + name); }
+    void setGreyScale(bool grey, bool flag)
+    {
+        calls.push_back(std::string("grey ") + (grey ? "1" : "0") + (flag ? "1" : "0"));
+    }
+};
+struct PlaneKind : KindRecord {
+    void setPlaneName(const std::string& name) { calls.push_back("plane " + name); }
+};
+struct RichTextKind : KindRecord {
+    void parse(const std::string& text) { calls.push_back("parse " + text); }
 };
 
 template <class W>
@@ -114,6 +107,15 @@ protected:
             shaders->addProgram(engine::GLProgram::createLinked(engine::GLProgram::positionTextureColorVert(),
                                                                 engine::GLProgram::positionTextureColorFrag()),
                                 "grey_scale");
+        // The element a plain widget hosts, kept for the process like the
+        // content pack's groups.
+        static bool loaded = false;
+        if (!loaded) {
+            loaded = true;
+            rapidjson::Document doc;
+            doc.Parse(R"([{"c_name": "bindtest/badge"}])");
+            GameData::getInstance()->addElementGroup("bindtest", "binding_test", doc);
+        }
         ElementTest::SetUp();
         screen = make<BindingScreen>();
         root = engine::ui::Layout::create();
@@ -135,11 +137,11 @@ TEST_F(UIFieldTest, TextLabelShowsNumbersTextsAndColours)
     ModelValue<std::string> words([&] { return text; });
     ModelValue<engine::Color3B> tint([&] { return colour; });
     Held held;
-    held.keep(new Field<engine::ui::Text, int, FieldPropData>(screen, "Label_n", number));
-    held.keep(new Field<engine::ui::TextBMFont, int, FieldPropData>(screen, "Font_n", number));
+    held.keep(new UIField<engine::ui::Text, int, FieldPropData>(screen, "Label_n", number));
+    held.keep(new UIField<engine::ui::TextBMFont, int, FieldPropData>(screen, "Font_n", number));
     auto* words_label = addWidget<engine::ui::Text>(root, "Label_t");
-    held.keep(new Field<engine::ui::Text, std::string, FieldPropData>(screen, "Label_t", words));
-    held.keep(new Field<engine::ui::Text, engine::Color3B, FieldPropColor>(screen, "Label_t", tint));
+    held.keep(new UIField<engine::ui::Text, std::string, FieldPropData>(screen, "Label_t", words));
+    held.keep(new UIField<engine::ui::Text, engine::Color3B, FieldPropColor>(screen, "Label_t", tint));
 
     // Nothing happens before the first refresh or notification.
     EXPECT_EQ(label->getStringValue(), "");
@@ -165,10 +167,10 @@ TEST_F(UIFieldTest, BooleanPropertiesFollowTheValueOrItsInverse)
     ModelValue<bool> flag([&] { return on; });
     Held held;
     using B = engine::ui::Button;
-    held.keep(new Field<B, bool, FieldPropTouchEnable, ValueConvNot>(screen, "Button_go", flag));
-    held.keep(new Field<B, bool, FieldPropBright>(screen, "Button_go", flag));
-    held.keep(new Field<Widget, bool, FieldPropVisible, ValueConvNot>(screen, "Panel_p", flag));
-    held.keep(new Field<Widget, bool, FieldPropEnable>(screen, "Panel_p", flag));
+    held.keep(new UIField<B, bool, FieldPropTouchEnable, ValueConvNot>(screen, "Button_go", flag));
+    held.keep(new UIField<B, bool, FieldPropBright>(screen, "Button_go", flag));
+    held.keep(new UIField<Widget, bool, FieldPropVisible, ValueConvNot>(screen, "Panel_p", flag));
+    held.keep(new UIField<Widget, bool, FieldPropEnable>(screen, "Panel_p", flag));
 
     struct Case {
         bool value;
@@ -192,9 +194,9 @@ TEST_F(UIFieldTest, GreyLookCoversTheSubtreeAndIsUndone)
     bool grey = true;
     ModelValue<bool> value([&] { return grey; });
     Held held;
-    held.keep(new Field<Widget, bool, FieldPropGray>(screen, "Panel_g", value));
+    held.keep(new UIField<Widget, bool, FieldPropGray>(screen, "Panel_g", value));
     // A button greys while the value is false.
-    held.keep(new Field<engine::ui::Button, bool, FieldPropGray, ValueConvNot>(screen, "Button_g", value));
+    held.keep(new UIField<engine::ui::Button, bool, FieldPropGray, ValueConvNot>(screen, "Button_g", value));
 
     value.notifyListener();
     EXPECT_EQ(engine::getNodeShaderKey(panel), "grey_scale");
@@ -220,10 +222,11 @@ TEST_F(UIFieldTest, ProgressImageAndListViews)
     ModelValue<std::vector<BaseModel*>*> models([&] { return &rows; });
     ModelValue<std::vector<BaseModel*>*> none([] { return static_cast<std::vector<BaseModel*>*>(nullptr); });
     Held held;
-    held.keep(new Field<engine::ui::LoadingBar, int, FieldPropData>(screen, "Bar_hp", hp));
-    held.keep(new Field<engine::ui::ImageView, std::string, FieldPropData>(screen, "Image_icon", icon));
-    held.keep(new Field<engine::ui::ListView, std::vector<BaseModel*>*, FieldPropData>(screen, "List_rows", models));
-    held.keep(new Field<engine::ui::ListView, std::vector<BaseModel*>*, FieldPropData>(screen, "List_rows", none));
+    held.keep(new UIField<engine::ui::LoadingBar, int, FieldPropData>(screen, "Bar_hp", hp));
+    held.keep(new UIField<engine::ui::ImageView, std::string, FieldPropData>(screen, "Image_icon", icon));
+    held.keep(new UIField<engine::ui::ListView, std::vector<BaseModel*>*, FieldPropData>(screen, "List_rows", models));
+    held.keep(new UIField<engine::ui::ListView, std::vector<BaseModel*>*, FieldPropData>(screen, "List_rows", none));
+    list->pushBackCustomItem(Widget::create());
     screen->updateUi();
 
     EXPECT_EQ(bar->getPercent(), 100); // the bar clamps; the binding passes the value unscaled
@@ -232,19 +235,26 @@ TEST_F(UIFieldTest, ProgressImageAndListViews)
     EXPECT_EQ(bar->getPercent(), 40);
     EXPECT_EQ(image->getTextureName(), "icon_gold.png");
     EXPECT_EQ(image->getTextureResType(), engine::ui::TextureResType::Plist);
-    // An empty list and a missing list both rebuild the list view empty.
-    ASSERT_EQ(screen->listCalls.size(), 2u);
-    EXPECT_EQ(screen->listCalls[0], std::make_pair(list, size_t(0)));
-    EXPECT_EQ(screen->listCalls[1], std::make_pair(list, size_t(0)));
+    EXPECT_EQ(list->getItemCount(), 0);
+    // One row per model; a missing list rebuilds the list view empty.
+    screen->setListItemElement("List_rows", "bindtest/badge");
+    BaseModel* row = new BaseModel();
+    rows.push_back(row);
+    models.notifyListener();
+    EXPECT_EQ(list->getItemCount(), 1);
+    none.notifyListener();
+    EXPECT_EQ(list->getItemCount(), 0);
+    held.clear();
+    row->release();
 }
 
 TEST_F(UIFieldTest, PlainWidgetHostsTheNamedElement)
 {
     auto* slot = addWidget<engine::ui::Layout>(root, "Panel_slot");
-    std::string name = "ui/badge";
+    std::string name = "bindtest/badge";
     ModelValue<std::string> hosted([&] { return name; });
     Held held;
-    held.keep(new Field<Widget, std::string, FieldPropData>(screen, "Panel_slot", hosted));
+    held.keep(new UIField<Widget, std::string, FieldPropData>(screen, "Panel_slot", hosted));
     auto hostedElement = [&]() { return dynamic_cast<BaseElement*>(slot->getChildByTag(uifield::hostTag(slot))); };
 
     screen->updateUi();
@@ -253,12 +263,11 @@ TEST_F(UIFieldTest, PlainWidgetHostsTheNamedElement)
     engine::WeakRef<BaseElement> firstHandle(first);
     // The same name again replaces the element.
     screen->updateUi();
-    EXPECT_EQ(screen->created, 2);
     EXPECT_EQ(first->getParent(), nullptr);
     frames(1);
     EXPECT_EQ(firstHandle.get(), nullptr);
     ASSERT_NE(hostedElement(), nullptr);
-    EXPECT_EQ(hostedElement()->getIName(), "ui/badge");
+    EXPECT_EQ(hostedElement()->getCName(), "bindtest/badge");
     // A name that cannot be created leaves the widget empty.
     name = "missing";
     hosted.notifyListener();
@@ -271,7 +280,7 @@ TEST_F(UIFieldTest, WidgetIsSearchedUntilFoundThenKept)
     int n = 7;
     ModelValue<int> number([&] { return n; });
     Held held;
-    auto* field = held.keep(new Field<engine::ui::Text, int, FieldPropData>(screen, "Label_late", number));
+    auto* field = held.keep(new UIField<engine::ui::Text, int, FieldPropData>(screen, "Label_late", number));
     screen->updateUi();
     EXPECT_EQ(field->getWidget(), nullptr);
     // Wrong kind: a button under the name of a text label counts as not found.
@@ -306,15 +315,16 @@ TEST_F(UIFieldTest, ChildElementsBindVisibilityTouchAndModels)
     BaseModel* model = new BaseModel();
     ModelValue<BaseModel*> sub([&] { return model; });
     Held held;
-    held.keep(new Field<BaseElement, bool, FieldPropVisible>(screen, "child_row", flag));
-    held.keep(new Field<BaseElement, bool, FieldPropTouchEnable, ValueConvNot>(screen, "child_row", flag));
-    held.keep(new Field<ModelChild, BaseModel*, FieldPropData>(screen, "child_row", sub));
+    held.keep(new UIField<BaseElement, bool, FieldPropVisible>(screen, "child_row", flag));
+    held.keep(new UIField<BaseElement, bool, FieldPropTouchEnable, ValueConvNot>(screen, "child_row", flag));
+    held.keep(new UIField<ModelChild, BaseModel*, FieldPropData>(screen, "child_row", sub));
 
+    const int before = child->refreshes; // initElement refreshes once
     screen->updateUi();
     EXPECT_FALSE(child->isVisible());
     EXPECT_TRUE(child->isTouchEnable());
     EXPECT_EQ(child->model, model);
-    EXPECT_EQ(child->refreshes, 1);
+    EXPECT_EQ(child->refreshes, before + 1);
     on = true;
     flag.notifyListener();
     EXPECT_TRUE(child->isVisible());
@@ -330,14 +340,14 @@ TEST_F(UIFieldTest, DeletingABindingRemovesExactlyItsRegistrations)
     int n = 1;
     ModelValue<int> number([&] { return n; });
     Held held;
-    auto* a = new Field<engine::ui::Text, int, FieldPropData>(screen, "Label_n", number);
-    held.keep(new Field<engine::ui::TextBMFont, int, FieldPropData>(screen, "Font_n", number));
+    auto* a = new UIField<engine::ui::Text, int, FieldPropData>(screen, "Label_n", number);
+    held.keep(new UIField<engine::ui::TextBMFont, int, FieldPropData>(screen, "Font_n", number));
     int changes = 0;
-    auto* watcher = new Model<int>(
+    auto* watcher = new UIFieldModel<int>(
         screen, number, [&] { ++changes; }, false);
-    auto* refresher = held.keep(new Model<int>(
+    auto* refresher = held.keep(new UIFieldModel<int>(
         screen, number, [&] { ++changes; }, true));
-    EXPECT_EQ(screen->refresh.size(), 3u); // two fields and the refreshing watcher
+    EXPECT_EQ(screen->refreshIds().size(), 3u); // two fields and the refreshing watcher
 
     number.notifyListener();
     EXPECT_EQ(label->getStringValue(), "1");
@@ -348,8 +358,8 @@ TEST_F(UIFieldTest, DeletingABindingRemovesExactlyItsRegistrations)
 
     delete a;
     delete watcher;
-    EXPECT_EQ(screen->refresh.size(), 2u);
-    EXPECT_EQ(screen->refresh[1].first, refresher->key());
+    ASSERT_EQ(screen->refreshIds().size(), 2u);
+    EXPECT_EQ(screen->refreshIds()[1], refresher->key());
     n = 2;
     number.notifyListener();
     EXPECT_EQ(label->getStringValue(), "1");
@@ -357,7 +367,67 @@ TEST_F(UIFieldTest, DeletingABindingRemovesExactlyItsRegistrations)
     EXPECT_EQ(changes, 4);
     held.clear();
     EXPECT_FALSE(number.hasActiveListener());
-    EXPECT_TRUE(screen->refresh.empty());
+    EXPECT_TRUE(screen->refreshIds().empty());
+}
+
+TEST_F(UIFieldTest, TheScreenOwnsItsBindingsByGroup)
+{
+    addWidget<engine::ui::Text>(root, "Label_n");
+    int n = 3;
+    ModelValue<int> main([&] { return n; });
+    ModelValue<int> selected([&] { return n; });
+    screen->addUIField(new UIField<engine::ui::Text, int, FieldPropData>(screen, "Label_n", main), -1);
+    screen->addUIField(new UIField<engine::ui::Text, int, FieldPropData>(screen, "Label_n", selected), 1);
+    ASSERT_EQ(screen->getUIFields().size(), 2u);
+    EXPECT_EQ(screen->getUIFields()[1]->group, 1);
+    screen->clearUIFields(1);
+    EXPECT_FALSE(selected.hasActiveListener());
+    EXPECT_TRUE(main.hasActiveListener());
+    EXPECT_EQ(screen->refreshIds().size(), 1u);
+    // Leaving the scene cleans the screen up, and its bindings with it.
+    screen->retain();
+    screen->removeFromParentAndCleanup(true);
+    EXPECT_FALSE(main.hasActiveListener());
+    EXPECT_TRUE(screen->refreshIds().empty());
+    screen->release();
+}
+
+TEST_F(UIFieldTest, ElementKindsTakeTextsAndGreyByTheirOwnOperations)
+{
+    auto child = [&](KindRecord* e, const char* name) {
+        e->setWorld(worldToken());
+        e->init(nullptr);
+        e->setIName(name);
+        screen->addChild(e);
+        screen->addOwnedElement(e);
+        e->release();
+        return e;
+    };
+    KindRecord* icon = child(new ItemIconKind(), "icon");
+    KindRecord* skill = child(new SkillIconKind(), "skill");
+    KindRecord* plane = child(new PlaneKind(), "plane");
+    KindRecord* rich = child(new RichTextKind(), "rich");
+    std::string text = "gold";
+    bool grey = true;
+    ModelValue<std::string> name([&] { return text; });
+    ModelValue<bool> dim([&] { return grey; });
+    Held held;
+    held.keep(new UIField<ItemIconKind, std::string, FieldPropData>(screen, "icon", name));
+    held.keep(new UIField<SkillIconKind, std::string, FieldPropData>(screen, "skill", name));
+    held.keep(new UIField<SkillIconKind, bool, FieldPropGray>(screen, "skill", dim));
+    held.keep(new UIField<PlaneKind, std::string, FieldPropData>(screen, "plane", name));
+    held.keep(new UIField<RichTextKind, std::string, FieldPropData>(screen, "rich", name));
+    // The rich text's name on a kind that is not one: not found, nothing runs.
+    held.keep(new UIField<PlaneKind, std::string, FieldPropData>(screen, "rich", name));
+    screen->updateUi();
+    grey = false;
+    dim.notifyListener();
+
+    using Calls = std::vector<std::string>;
+    EXPECT_EQ(icon->calls, Calls{"gold#0"});
+    EXPECT_EQ(skill->calls, (Calls{"skill gold", "grey 10", "grey 00"}));
+    EXPECT_EQ(plane->calls, Calls{"plane gold"});
+    EXPECT_EQ(rich->calls, Calls{"parse gold"});
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// The player info, help and level-up screens over the pack's tables.
+// The player info, help and level-up screens over the pack's tables (the
+// help rows from tests/roles/fixtures).
 #include <gtest/gtest.h>
 
 #include "Base/Element/Kinds/RichTextElement.h"
@@ -19,6 +20,8 @@ protected:
     static void SetUpTestSuite()
     {
         UITest::SetUpTestSuite();
+        // The help rows of tests/roles/fixtures shadow the pack's.
+        engine::FileUtils::getInstance()->setSearchPaths({std::string(VIRETH_SOURCE_DIR) + "/tests/roles/fixtures/"});
         GameData::getInstance()->preloadData();
     }
     void SetUp() override
@@ -78,7 +81,7 @@ TEST_F(PlayerDialogsTest, InfoShowsHeadNameLevelAndExperience)
 
 TEST_F(PlayerDialogsTest, HelpShowsTheTopScenesFirstRowOrANotice)
 {
-    BaseElement::pushScene("scenes/mainMenu");
+    BaseElement::pushScene("scenes/helpSample");
     frames(2);
     World* top = World::getFromRunningScene();
     ASSERT_NE(top, nullptr);

@@ -117,7 +117,7 @@ engine::Action* UIElement::createAction(const std::string& command, const std::v
 void UIElement::updateUi()
 {
     // From a copy: a refresh function may add or remove others.
-    const std::vector<std::pair<int, Func>> funcs = m_updateUiFuncs;
+    const std::vector<std::pair<intptr_t, Func>> funcs = m_updateUiFuncs;
     for (const auto& entry : funcs)
         if (entry.second) entry.second();
 }
@@ -144,12 +144,12 @@ void UIElement::unscheduleUpdateUi()
     unschedule(kUpdateUiKey);
 }
 
-void UIElement::addUpdateUiFuncs(const Func& func, int id)
+void UIElement::addUpdateUiFuncs(const Func& func, intptr_t id)
 {
     m_updateUiFuncs.emplace_back(id, func);
 }
 
-void UIElement::removeUpdateUiFunc(int id)
+void UIElement::removeUpdateUiFunc(intptr_t id)
 {
     for (auto it = m_updateUiFuncs.begin(); it != m_updateUiFuncs.end(); ++it)
         if (it->first == id) {

@@ -23,6 +23,7 @@
 // only referenced. The waiting tip is retained while s_waiting_tip names it.
 // Game thread only.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -91,8 +92,9 @@ public:
     void scheduleUpdateUi(float interval);
     void unscheduleUpdateUi();
     // Ids need not be unique; removing drops the first entry of the id.
-    void addUpdateUiFuncs(const Func& func, int id);
-    void removeUpdateUiFunc(int id);
+    // Bindings use their own address as id, hence intptr_t.
+    void addUpdateUiFuncs(const Func& func, intptr_t id);
+    void removeUpdateUiFunc(intptr_t id);
 
     // ---- model and bindings ------------------------------------------------
     BaseModel* getModel() const { return m_model; }
@@ -202,7 +204,7 @@ protected:
     // ---- fields, in declaration order -----------------------------------
     std::unordered_map<int, TextFunc> m_uiEventListeners;
     TextFunc m_clickedListener;
-    std::vector<std::pair<int, Func>> m_updateUiFuncs;
+    std::vector<std::pair<intptr_t, Func>> m_updateUiFuncs;
     std::vector<BaseUIField*> m_uiFields; // owned
     std::unordered_map<const void*, std::string> m_itemElementNames;
     std::unordered_map<std::string, Func> m_clickedActions;

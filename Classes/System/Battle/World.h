@@ -135,6 +135,7 @@ public:
     BaseElement* getDragTarget() const { return m_dragTarget.get(); }
     engine::Sprite* getDragSprite() const { return m_dragSprite; }
     void setShowTapEffect(bool show) { m_showTapEffect = show; }
+    bool isShowTapEffect() const { return m_showTapEffect; }
     engine::Armature* getTapEffect() const { return m_tapEffect; }
     void setRefuseTouchesWhileBusy(bool refuse) { m_refuseTouchesWhileBusy = refuse; }
     bool isRefuseTouchesWhileBusy() const { return m_refuseTouchesWhileBusy; }

@@ -1,7 +1,39 @@
+// The guide's paragraphs: choosing one, stepping through it, reporting it.
 #include "System/UI/GuideCenter.h"
 
+#include "Base/App/ConfigData.h"
+#include "Base/App/GameData.h"
+#include "Base/App/SideTables.h"
+#include "Base/App/ThreadMgr.h"
 #include "Base/Element/BaseElement.h"
-#include "engine/ui/Widget.h"
+#include "System/Battle/World.h"
+#include "System/Model/PlaneModel.h"
+#include "System/Model/PlanesModel.h"
+#include "System/Model/PlayerVarData.h"
+#include "System/Model/StageModel.h"
+#include "System/Model/StagesModel.h"
+#include "System/UI/PlaneSelectElement.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
+
+int PlaneSelectElement::m_planeIndex = -1;
+
+namespace {
+
+const DataTable<Newbie_GuideData>& table()
+{
+    return GameData::getInstance()->getNewbie_GuideTable();
+}
+
+// The content element of the running World when it is attached, else none.
+BaseElement* attachedContent()
+{
+    World* world = World::getFromRunningScene();
+    BaseElement* content = world ? world->getSceneElement() : nullptr;
+    return content && content->getParent() ? content : nullptr;
+}
+
+} // namespace
 
 GuideCenter* GuideCenter::getInstance()
 {
@@ -9,109 +41,244 @@ GuideCenter* GuideCenter::getInstance()
     return instance;
 }
 
+GuideCenter::GuideCenter() = default;
+
+void GuideCenter::init()
+{
+    clearElems();
+    dropDialog();
+    removeBlackLayer();
+    m_curGuide = nullptr;
+    m_endCallback = nullptr;
+    m_running = false;
+    m_shown = true;
+    m_manualOn = false;
+    m_manualShowing = false;
+    m_touchTaken = false;
+    m_step = Step();
+}
+
 void GuideCenter::reset()
 {
-    *this = GuideCenter();
+    init();
+    engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+    m_touchFilterOn = true;
+    m_lastTouch = engine::Vec2();
 }
 
-bool GuideCenter::stepShowing()
+// ---- scheduling ----------------------------------------------------------
+
+void GuideCenter::scheduleOnce(const std::function<void(float)>& cb, float delay, const std::string& key)
 {
-    return m_guideOn && m_showing;
+    engine::Scheduler* s = engine::Director::getInstance()->getScheduler();
+    s->unschedule(key, this);
+    s->schedule(cb, this, 0.0f, 0, delay, !m_running, key);
 }
 
-bool GuideCenter::onTouchBegan(const engine::Vec2& point)
+void GuideCenter::schedule(const std::function<void(float)>& cb, float interval, const std::string& key)
 {
-    m_touchTaken = false;
-    if (!m_touchFilterOn || !stepShowing()) return false;
-    m_lastTouch = point;
-    const engine::Rect& area = m_step.allowedArea;
-    const bool open = area.size.width <= 0.0f || area.size.height <= 0.0f;
-    m_touchTaken = !open && !area.containsPoint(point);
-    return m_touchTaken;
+    engine::Director::getInstance()->getScheduler()->schedule(cb, this, interval, !m_running, key);
 }
 
-bool GuideCenter::onTouchMoved(const engine::Vec2& point)
+void GuideCenter::unschedule(const std::string& key)
 {
-    if (!stepShowing()) return false;
-    m_lastTouch = point;
-    return m_touchTaken;
+    engine::Director::getInstance()->getScheduler()->unschedule(key, this);
 }
 
-bool GuideCenter::onTouchEnded(const engine::Vec2& point)
+void GuideCenter::runLater(const Callback& fn)
 {
-    if (!stepShowing()) return false;
-    m_lastTouch = point;
-    const bool taken = m_touchTaken;
-    m_touchTaken = false;
-    return taken;
+    if (fn) ThreadMgr::getInstance()->runOnGameThread(fn, -1);
 }
 
-bool GuideCenter::isGuideShow()
+void GuideCenter::runEndCallback(bool later)
 {
-    if (!m_showing) return false;
-    // A highlighted element that has left the world ends the step's elements.
-    if (m_step.element.expired() || (m_step.element.get() && !m_step.element.get()->isInWorld())) {
-        m_step = Step();
-        m_showing = false;
-        return false;
-    }
-    return true;
+    Callback done;
+    done.swap(m_endCallback);
+    if (!done) return;
+    if (later)
+        runLater(done);
+    else
+        done();
 }
 
-bool GuideCenter::isTouchedElemValid(BaseElement* element)
-{
-    if (!m_showing || !m_step.hasTarget) return true;
-    if (BaseElement* highlighted = m_step.element.get()) return highlighted == element;
-    return !m_step.widget.get();
-}
-
-bool GuideCenter::isTouchedWidgetValid(BaseElement* /*element*/)
-{
-    if (!m_showing || !m_step.hasTarget) return true;
-    engine::ui::Widget* widget = m_step.widget.get();
-    return widget && widget->isFocused();
-}
+// ---- state -----------------------------------------------------------------
 
 void GuideCenter::pause()
 {
-    m_paused = true;
+    m_running = false;
+    // Everything the guide scheduled waits with it (a pending scene check
+    // too: the next scene's entry looks again anyway).
+    engine::Director::getInstance()->getScheduler()->pauseTarget(this);
 }
 
 void GuideCenter::resume()
 {
-    m_paused = false;
+    m_running = true;
+    engine::Director::getInstance()->getScheduler()->resumeTarget(this);
 }
 
-void GuideCenter::showGuide(const std::function<void()>& callback)
+// ---- paragraphs ------------------------------------------------------------
+
+bool GuideCenter::checkGuide()
 {
-    m_callback = callback;
-    m_showing = m_guideOn;
+    if (ConfigData::dbg_newbie_guide_disabled || isGuideOn()) return false;
+    if (PlayerVarData::getInstance()->unfinishedGuides.empty()) return false;
+    const std::string name = BaseElement::getTopScene().name;
+    if (name.empty()) return false;
+    const Newbie_GuideData* row = getData(name);
+    if (!row) return false;
+    startParagraph(row);
+    return true;
 }
 
-void GuideCenter::startParagraph(int n, const std::function<void()>& callback)
+void GuideCenter::checkGuide(float)
 {
-    m_paragraph = n;
-    m_guideOn = true;
-    m_callback = callback;
+    if (!attachedContent()) return; // tried again next frame
+    unschedule(kCheckKey);
+    checkGuide();
 }
 
-void GuideCenter::checkGuide()
+const Newbie_GuideData* GuideCenter::getData(const std::string& sceneName)
 {
-    ++m_checks;
+    for (const Newbie_GuideData& row : table()) {
+        if (row.step != 1 || row.start_scene != sceneName) continue;
+        if (isGuideUnfinished(&row) && isTrigOn(&row)) return &row;
+    }
+    return nullptr;
 }
 
-void GuideCenter::showStep(const Step& step)
+bool GuideCenter::isGuideUnfinished(const Newbie_GuideData* row) const
 {
-    m_step = step;
-    m_showing = true;
+    if (!row) return false;
+    if (row->paragraph_repeat > 0) return true;
+    for (int paragraph : PlayerVarData::getInstance()->unfinishedGuides) {
+        if (paragraph == row->paragraph) return true;
+        if (paragraph > row->paragraph) return false; // the list is ascending
+    }
+    return false;
 }
 
-void GuideCenter::endStep()
+bool GuideCenter::isTrigOn(const Newbie_GuideData* row) const
 {
-    m_showing = false;
-    m_step = Step();
-    m_touchTaken = false;
-    std::function<void()> callback;
-    callback.swap(m_callback);
-    if (callback) callback();
+    if (!row) return false;
+    switch (row->trig_type) {
+    case 1: return PlayerVarData::getInstance()->roleLevel.value >= row->trig_param;
+    case 2: {
+        StageModel* stage = stages_model.getStage(1, 1, row->trig_param);
+        return stage && stage->getStars() >= 1;
+    }
+    case 3: {
+        PlaneModel* plane = planes_model.getPlane(PlaneSelectElement::m_planeIndex);
+        return plane && plane->testCouldBreakUp().empty();
+    }
+    case 4: {
+        PlaneModel* plane = planes_model.getPlane(PlaneSelectElement::m_planeIndex);
+        return plane && plane->testCouldStarUp().empty();
+    }
+    default: return false;
+    }
+}
+
+void GuideCenter::startParagraph(const Newbie_GuideData* row)
+{
+    m_curGuide = row;
+    if (!row || row->auto_show <= 0) return; // waits for showGuide(done)
+    scheduleOnce([this](float dt) { runWatcher(dt); }, row->delay, kWatcherKey);
+    scheduleDisplay(row->delay);
+}
+
+void GuideCenter::startParagraph(int paragraph, const Callback& done)
+{
+    if (isGuideOn()) {
+        runLater(done);
+        return;
+    }
+    for (const Newbie_GuideData& row : table()) {
+        if (row.step != 1 || row.paragraph != paragraph) continue;
+        if (isGuideUnfinished(&row)) {
+            m_endCallback = done;
+            startParagraph(&row);
+        } else {
+            runLater(done);
+        }
+        return;
+    }
+    // No such paragraph: nothing starts and `done` is never called.
+}
+
+void GuideCenter::showGuide(const Callback& done)
+{
+    if (!m_curGuide && m_manualOn) {
+        m_endCallback = done; // a step shown by hand ends with endStep()
+        return;
+    }
+    if (!m_curGuide) {
+        m_endCallback = nullptr;
+        runLater(done);
+        return;
+    }
+    m_endCallback = done;
+    clearElems();
+    scheduleDisplay(0.0f);
+}
+
+void GuideCenter::runWatcher(float)
+{
+    unschedule(kWatcherKey);
+    if (!m_curGuide || m_curGuide->run_watcher.empty()) return;
+    World* world = World::getFromRunningScene();
+    BaseElement* content = world ? world->getSceneElement() : nullptr;
+    if (content) content->startWatch(m_curGuide->run_watcher);
+}
+
+void GuideCenter::changeToNextGuide()
+{
+    const Newbie_GuideData* row = m_curGuide;
+    if (!row) return;
+    if (row->reward_item.empty()) {
+        doChangeToNextGuide();
+        return;
+    }
+    clearElems();
+    // The step completes with the reply; a failed request leaves it here.
+    PlayerVarData::getInstance()->finishGuideStep(row->name, [this, row] {
+        if (m_curGuide == row) doChangeToNextGuide();
+    });
+}
+
+void GuideCenter::changeToNextGuide(float)
+{
+    unschedule(kNextKey);
+    changeToNextGuide();
+}
+
+const Newbie_GuideData* GuideCenter::nextRow(const Newbie_GuideData* row)
+{
+    const DataTable<Newbie_GuideData>& rows = table();
+    if (!row || row < rows.begin() || row >= rows.end()) return nullptr;
+    const Newbie_GuideData* next = row + 1;
+    if (next >= rows.end() || next->paragraph != row->paragraph || next->step != row->step + 1) return nullptr;
+    return next;
+}
+
+void GuideCenter::doChangeToNextGuide()
+{
+    const Newbie_GuideData* current = m_curGuide;
+    if (!current) return;
+    const Newbie_GuideData* next = nextRow(current);
+    leaveStep(next);
+    if (!next || current->mark_done > 0) onFinishGuide(current);
+    m_curGuide = next;
+    if (next && next->auto_show > 0) {
+        scheduleDisplay(next->delay);
+        return;
+    }
+    runEndCallback(false);
+    unschedule(kValidKey);
+    schedule([this](float dt) { checkGuide(dt); }, 0.0f, kCheckKey);
+}
+
+void GuideCenter::onFinishGuide(const Newbie_GuideData* row)
+{
+    if (row) PlayerVarData::getInstance()->finishGuideParagraph(row->paragraph, nullptr);
 }

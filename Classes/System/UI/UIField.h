@@ -17,9 +17,6 @@
 // does for each widget kind, value and property is UIFieldApply, in
 // UIFieldApply.h; element kinds of other screens add their own entries there.
 // Game thread only.
-//
-// The owner type O is UIElement; it is a parameter so that the calls on the
-// owner bind where a binding is instantiated (the screens include UIElement).
 
 #include <cstdint>
 #include <functional>
@@ -29,16 +26,15 @@
 
 #include "Base/Element/BaseElement.h"
 #include "Base/Element/BaseUIField.h"
+#include "Base/Element/UIElement.h"
 #include "System/Model/ModelValue.h"
 #include "System/UI/UIFieldApply.h"
 #include "engine/ui/Widget.h"
 
-class UIElement;
-
-template <class W, class T, class P, class V = ValueConvNone, class O = UIElement>
+template <class W, class T, class P, class V = ValueConvNone>
 class UIField : public BaseUIField {
 public:
-    UIField(O* owner, const char* name, ModelValue<T>& value)
+    UIField(UIElement* owner, const char* name, ModelValue<T>& value)
         : m_owner(owner), m_name(name ? name : ""), m_value(&value)
     {
         const intptr_t key = this->key();
@@ -64,15 +60,15 @@ public:
 
 private:
     W* m_widget = nullptr;
-    O* m_owner;
+    UIElement* m_owner;
     std::string m_name;
     ModelValue<T>* m_value;
 };
 
-template <class T, class O = UIElement>
+template <class T>
 class UIFieldModel : public BaseUIField {
 public:
-    UIFieldModel(O* owner, ModelValue<T>& value, std::function<void()> onChange, bool alsoOnRefresh)
+    UIFieldModel(UIElement* owner, ModelValue<T>& value, std::function<void()> onChange, bool alsoOnRefresh)
         : m_value(&value), m_onChange(std::move(onChange)), m_alsoOnRefresh(alsoOnRefresh), m_owner(owner)
     {
         m_value->addListener([this]() { update(); }, key());
@@ -94,5 +90,5 @@ private:
     ModelValue<T>* m_value;
     std::function<void()> m_onChange;
     bool m_alsoOnRefresh;
-    O* m_owner;
+    UIElement* m_owner;
 };

@@ -17,12 +17,19 @@
 // Child elements:
 //   BaseElement kinds     bool Visible / TouchEnable
 //   UIElement kinds       BaseModel* Data   setModel(model), then updateUi()
-// Another element kind (an icon, a rich text) adds its own specialisation next
-// to its class.
+//   element kinds         text Data, by what the kind offers:
+//                           setItemName(name, 0)  an item icon with count 0
+//                           setSkillName(name)    a skill icon
+//                           setPlaneName(name)    a plane showcase
+//                           parse(text)           a rich text
+//   element kinds         bool Gray: setGreyScale(grey, false) (a skill icon)
+// The element kinds are told apart by those operations, so this header needs
+// none of their classes.
 
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "Base/App/Util.h"
@@ -59,6 +66,28 @@ struct ValueConvNot {
 };
 
 namespace uifield {
+
+// Whether an element kind offers the operation a text or grey binding applies.
+template <class W, class = void>
+struct HasSetItemName : std::false_type {};
+template <class W>
+struct HasSetItemName<W, std::void_t<decltype(std::declval<W&>().setItemName(std::string(), 0))>> : std::true_type {};
+template <class W, class = void>
+struct HasSetSkillName : std::false_type {};
+template <class W>
+struct HasSetSkillName<W, std::void_t<decltype(std::declval<W&>().setSkillName(std::string()))>> : std::true_type {};
+template <class W, class = void>
+struct HasSetPlaneName : std::false_type {};
+template <class W>
+struct HasSetPlaneName<W, std::void_t<decltype(std::declval<W&>().setPlaneName(std::string()))>> : std::true_type {};
+template <class W, class = void>
+struct HasParse : std::false_type {};
+template <class W>
+struct HasParse<W, std::void_t<decltype(std::declval<W&>().parse(std::string()))>> : std::true_type {};
+template <class W, class = void>
+struct HasSetGreyScale : std::false_type {};
+template <class W>
+struct HasSetGreyScale<W, std::void_t<decltype(std::declval<W&>().setGreyScale(true, false))>> : std::true_type {};
 
 template <class W>
 constexpr bool isWidgetKind()
@@ -127,6 +156,17 @@ struct UIFieldApply<W, std::string, FieldPropData> {
             if (auto* old = dynamic_cast<BaseElement*>(widget->getChildByTag(tag))) old->RemoveSelf();
             BaseElement* created = owner->createElement(value, widget);
             if (created) created->setTag(tag);
+        } else if constexpr (!uifield::isWidgetKind<W>()) {
+            if constexpr (uifield::HasSetItemName<W>::value)
+                widget->setItemName(value, 0);
+            else if constexpr (uifield::HasSetSkillName<W>::value)
+                widget->setSkillName(value);
+            else if constexpr (uifield::HasSetPlaneName<W>::value)
+                widget->setPlaneName(value);
+            else if constexpr (uifield::HasParse<W>::value)
+                widget->parse(value);
+            else
+                static_assert(uifield::HasParse<W>::value, "this element kind takes no text");
         } else {
             widget->setText(value);
         }
@@ -188,8 +228,12 @@ struct UIFieldApply<W, bool, FieldPropGray> {
     template <class O>
     static void apply(O*, W* widget, bool grey)
     {
-        static_assert(uifield::isWidgetKind<W>(), "an element kind greys itself in its own specialisation");
-        Util::setGray(widget, grey);
+        if constexpr (uifield::isWidgetKind<W>()) {
+            Util::setGray(widget, grey);
+        } else {
+            static_assert(uifield::HasSetGreyScale<W>::value, "this element kind cannot grey");
+            widget->setGreyScale(grey, false);
+        }
     }
 };
 
