@@ -21,6 +21,7 @@
 #include "System/Model/StageModel.h"
 #include "System/Model/StagesModel.h"
 #include "System/UI/LoadingStageElement.h"
+#include "world/WorldFixture.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -52,16 +53,8 @@ protected:
     {
         engine::Director::destroyInstance();
         resetElementWorldHooks();
-        auto* view = engine::GLView::create("test");
-        view->setFrameSize(480, 800);
-        view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::NO_BORDER);
-        director()->setOpenGLView(view);
-        World::installElementHooks();
-        engine::Scene* scene = engine::Scene::create();
-        world = World::create();
-        scene->addChild(world);
-        director()->runWithScene(scene);
-        director()->stepFrame();
+        engine::Scene* scene = nullptr;
+        world = startWorldScene(scene);
         m_endless = ConfigData::endless_cname;
         m_ertu = ConfigData::endless_ertu_cname;
         ConfigData::endless_cname = "loadtest/endless";
