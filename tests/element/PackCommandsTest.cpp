@@ -31,6 +31,7 @@
 #include "System/GameSetup.h"
 #include "Base/Element/UIElementCommands.h"
 #include "System/UI/ConfirmDialog.h"
+#include "System/UI/LoadingStageElement.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ TEST_F(PackCommandsTest, EveryCallOfThePackBuildsWithItsArguments)
             // Commands of the screen classes' own tables.
             if (uiElementCommands().find(name) || confirmDialogCommands().find(name)) continue;
             if (buttonElementCommands().find(name) || countDownElementCommands().find(name)) continue;
+            if (loadingStageCommands().find(name)) continue;
             if (const auto* row = baseElementCommands().find(name)) {
                 EXPECT_GE(call->params.size(), row->minArgs) << name << " needs " << row->minArgs;
                 continue;
