@@ -8,6 +8,9 @@
 #include "Base/App/AppHooks.h"
 #include "Base/Element/Actions/TouchFollowActions.h"
 #include "Base/Element/ScriptSources.h"
+#include "Base/Script/ElementPackage.h"
+#include "System/Script/ElementBindings.h"
+#include "System/Script/ElementManual.h"
 #include "Base/Network/NetSideLists.h"
 #include "System/Battle/World.h"
 #include "System/Model/EnemiesModel.h"
@@ -120,6 +123,8 @@ void installSeams()
     installAppHooks();
     World::installElementHooks();
     installTouchGuide();
+    // The "Element" script package: generated classes and hand-written functions.
+    setElementPackageParts(tolua_ElementGen_open, registerElementManualFunctions);
 }
 
 void installTouchGuide()
