@@ -10,6 +10,9 @@
 #include <locale>
 #include <sstream>
 
+#include "engine/base/Director.h"
+#include "engine/base/Touch.h"
+
 namespace host {
 
 bool parseInt(const std::string& text, long& out)
@@ -80,6 +83,22 @@ bool readInputScript(const std::string& path, std::vector<InputEvent>& events)
         return false;
     }
     return parseInputScript(in, path, events);
+}
+
+void deliver(const InputEvent& e)
+{
+    engine::Director* d = engine::Director::getInstance();
+    engine::Vec2 p(e.x, e.y);
+    if (e.kind == "back")
+        d->getKeypadDispatcher()->dispatchBackClicked();
+    else if (e.kind == "touch_began")
+        d->getTouchDispatcher()->touchBegan(e.id, p);
+    else if (e.kind == "touch_moved")
+        d->getTouchDispatcher()->touchMoved(e.id, p);
+    else if (e.kind == "touch_ended")
+        d->getTouchDispatcher()->touchEnded(e.id, p);
+    else if (e.kind == "touch_cancelled")
+        d->getTouchDispatcher()->touchCancelled(e.id, p);
 }
 
 } // namespace host

@@ -30,4 +30,7 @@ bool parseInputScript(std::istream& in, const std::string& name, std::vector<Inp
 // The script in the file at `path`; a missing file or a folder is an error.
 bool readInputScript(const std::string& path, std::vector<InputEvent>& events);
 
+// Hands the event to the director's touch or keypad dispatcher.
+void deliver(const InputEvent& event);
+
 } // namespace host

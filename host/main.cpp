@@ -5,12 +5,23 @@
 // and every change of the running scene are printed to stdout.
 //
 //   vireth [--size WxH] [--frames N] [--assets DIR] [--writable DIR] [--input FILE]
-//          [--screenshot FRAME:FILE]... [--window]
+//          [--screenshot FRAME:FILE]... [--window] [--ops HOST:PORT] [--ops-chain]
+//   vireth --battle STAGE [--pilot NAME] [--seed N] [--hash-every N] [--frames N]
+//          [--assets DIR] [--writable DIR] [--input FILE]
+//
+// --battle fights the stage of that element name without screens (see
+// host/BattleRun.h) for --frames frames (600 by default) and prints the
+// arena's hash every --hash-every frames (60 by default); the pilot
+// ("trial/player" by default) follows the input script's finger.
 //
 // --screenshot writes what the running scene shows after frame FRAME is
 // stepped, as a PNG of the frame size (repeatable). --window shows every frame
 // in a desktop window at real time (mouse: touch id 0; Escape: the back key);
 // without a display it says so and exits 2. Without either nothing is drawn.
+//
+// --ops names the operations server (127.0.0.1:15703 by default); --ops-chain
+// runs the operations SDK's start-up chain once the start scene shows (see
+// host/OpsChain.h).
 //
 // Input script: see host/InputScript.h. Events for frames after the last one
 // stepped are reported as not delivered.
@@ -29,7 +40,9 @@
 #include <vector>
 
 #include "Base/App/AppMain.h"
+#include "host/BattleRun.h"
 #include "host/InputScript.h"
+#include "host/OpsChain.h"
 #include "Base/Element/BaseElement.h"
 #include "Window.h"
 #include "engine/view/PngFile.h"
@@ -52,12 +65,18 @@ struct Options {
     std::string input;
     std::vector<std::pair<unsigned long, std::string>> screenshots; // frame, file
     bool window = false;
+    host::BattleOptions battle; // a battle run when its stage is named
+    bool battleOnly = false;    // an option of the battle run was given
+    bool sized = false;
+    bool opsChain = false;
 };
 
 void usage()
 {
     std::fprintf(stderr, "usage: vireth [--size WxH] [--frames N] [--assets DIR] [--writable DIR] [--input FILE]\n"
-                         "              [--screenshot FRAME:FILE]... [--window]\n");
+                         "              [--screenshot FRAME:FILE]... [--window] [--ops HOST:PORT] [--ops-chain]\n"
+                         "       vireth --battle STAGE [--pilot NAME] [--seed N] [--hash-every N] [--frames N]\n"
+                         "              [--assets DIR] [--writable DIR] [--input FILE]\n");
 }
 
 bool parseSize(const std::string& text, int& w, int& h)
@@ -95,6 +114,7 @@ bool parseOptions(int argc, char** argv, Options& o)
         };
         std::string v;
         if (a == "--size") {
+            o.sized = true;
             if (!value(v)) return false;
             if (!parseSize(v, o.width, o.height)) {
                 std::fprintf(stderr, "vireth: bad --size '%s' (expected WxH)\n", v.c_str());
@@ -122,8 +142,35 @@ bool parseOptions(int argc, char** argv, Options& o)
                 return false;
             }
             o.screenshots.emplace_back(static_cast<unsigned long>(frame), v.substr(colon + 1));
+        } else if (a == "--battle") {
+            if (!value(o.battle.stage)) return false;
+        } else if (a == "--pilot") {
+            o.battleOnly = true;
+            if (!value(o.battle.pilot)) return false;
+        } else if (a == "--seed") {
+            o.battleOnly = true;
+            if (!value(v)) return false;
+            if (!parseInt(v, o.battle.seed)) {
+                std::fprintf(stderr, "vireth: bad --seed '%s'\n", v.c_str());
+                return false;
+            }
+        } else if (a == "--hash-every") {
+            o.battleOnly = true;
+            if (!value(v)) return false;
+            if (!parseInt(v, o.battle.hashEvery) || o.battle.hashEvery < 1) {
+                std::fprintf(stderr, "vireth: bad --hash-every '%s' (expected 1 or more)\n", v.c_str());
+                return false;
+            }
         } else if (a == "--window") {
             o.window = true;
+        } else if (a == "--ops") {
+            if (!value(v)) return false;
+            if (!host::setOpsServer(v)) {
+                std::fprintf(stderr, "vireth: bad --ops '%s' (expected HOST:PORT)\n", v.c_str());
+                return false;
+            }
+        } else if (a == "--ops-chain") {
+            o.opsChain = true;
         } else if (a == "--help" || a == "-h") {
             usage();
             std::exit(0);
@@ -132,23 +179,15 @@ bool parseOptions(int argc, char** argv, Options& o)
             return false;
         }
     }
+    if (o.battle.stage.empty() && o.battleOnly) {
+        std::fprintf(stderr, "vireth: --pilot, --seed and --hash-every belong to --battle\n");
+        return false;
+    }
+    if (!o.battle.stage.empty() && (o.sized || o.window || !o.screenshots.empty())) {
+        std::fprintf(stderr, "vireth: a --battle run has its own 480x800 screen and draws nothing\n");
+        return false;
+    }
     return true;
-}
-
-void deliver(const InputEvent& e)
-{
-    engine::Director* d = engine::Director::getInstance();
-    engine::Vec2 p(e.x, e.y);
-    if (e.kind == "back")
-        d->getKeypadDispatcher()->dispatchBackClicked();
-    else if (e.kind == "touch_began")
-        d->getTouchDispatcher()->touchBegan(e.id, p);
-    else if (e.kind == "touch_moved")
-        d->getTouchDispatcher()->touchMoved(e.id, p);
-    else if (e.kind == "touch_ended")
-        d->getTouchDispatcher()->touchEnded(e.id, p);
-    else if (e.kind == "touch_cancelled")
-        d->getTouchDispatcher()->touchCancelled(e.id, p);
 }
 
 } // namespace
@@ -193,6 +232,12 @@ int main(int argc, char** argv)
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     });
+    if (!opt.battle.stage.empty()) {
+        if (opt.frames >= 0) opt.battle.frames = opt.frames;
+        const int result = host::runBattle(opt.battle, events);
+        engine::setLogSink(nullptr);
+        return result;
+    }
     if (javaside::loadNativeLibrary() != JNI_VERSION_1_4) {
         std::fprintf(stderr, "vireth: the library's load hook failed\n");
         return 1;
@@ -226,10 +271,12 @@ int main(int argc, char** argv)
     engine::Director* director = engine::Director::getInstance();
     unsigned int shownScene = 0;
     size_t nextEvent = 0;
+    host::OpsChain opsChain;
     for (unsigned long frame = 1; opt.frames < 0 || frame <= static_cast<unsigned long>(opt.frames); ++frame) {
-        while (nextEvent < events.size() && events[nextEvent].frame == frame) deliver(events[nextEvent++]);
+        while (nextEvent < events.size() && events[nextEvent].frame == frame) host::deliver(events[nextEvent++]);
         if (window && !window->pollInput()) break;
         director->stepFrame(1.0f / 60.0f);
+        if (opt.opsChain) opsChain.step(frame);
         bool shot = false;
         for (const auto& s : opt.screenshots) shot = shot || s.first == frame;
         if (view && (window || shot)) {

@@ -25,7 +25,7 @@ while [ $# -gt 0 ]; do
 done
 ALL=(fuzz_element_script fuzz_element_data fuzz_tables fuzz_game_frame fuzz_layout fuzz_sheet
      fuzz_armature fuzz_scene fuzz_sound_bank fuzz_settings_store fuzz_scrambled_settings fuzz_input_script
-     fuzz_ops_replies fuzz_rich_markup)
+     fuzz_ops_replies fuzz_rich_markup fuzz_update_pack)
 [ ${#targets[@]} -gt 0 ] || targets=("${ALL[@]}")
 
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
@@ -90,6 +90,22 @@ prepare_corpus() {
       printf '\002[{"pushid":3,"title":"t","message":"m","starttime":"2024-01-01/08:00:00","endtime":"2024-01-02/08:00:00"}]' \
         > "$dir/text-push"
       printf '\003[{"dir":"lua","file":"a.lua","size":12,"check":"0123abcd"}]' > "$dir/text-resource" ;;
+    fuzz_update_pack)
+      # "DR", the index length (below 65,536: a big-endian number in bytes 4
+      # and 5), gzip of the index, gzip of the blob.
+      local index blob n
+      for n in 1 2; do
+        index=$(mktemp) blob=$(mktemp)
+        printf '{"aver":1,"rver":%d,"filelist":[{"fileurl":"data/x.json","start":0,"size":3},{"fileurl":"ui/a/b.png","start":3,"size":%d}]}' \
+          "$n" "$n" | gzip -c > "$index"
+        { printf '[1]'; head -c "$n" /dev/zero; } | gzip -c > "$blob"
+        local length
+        length=$(stat -c %s "$index")
+        # shellcheck disable=SC2059
+        { printf 'DR\000\000'; printf "\\$(printf %03o $((length / 256)))\\$(printf %03o $((length % 256)))";
+          cat "$index" "$blob"; } > "$dir/pack-$n"
+        rm -f "$index" "$blob"
+      done ;;
   esac
 }
 

@@ -5,7 +5,11 @@
 # does. A port already taken is reported and the game runs all the same.
 # Extra arguments go to the host program (for example --frames 600); without
 # --frames it stops after 300 frames (5 s of game time: splash, data load,
-# start scene) instead of stepping until the game ends.
+# start scene) instead of stepping until the game ends. The start scene runs
+# the operations SDK's start-up chain against the local operations server
+# (--ops-chain); without --input, host/ops_chain_input.txt taps through its
+# guest login and start-game dialogs, and the run prints the game server and
+# account the chain ends with.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
@@ -13,6 +17,10 @@ BUILD_DIR=${BUILD_DIR:-build}
 case " $* " in
   *" --frames "*) ;;
   *) set -- --frames 300 "$@" ;;
+esac
+case " $* " in
+  *" --input "*) ;;
+  *) set -- --input host/ops_chain_input.txt "$@" ;;
 esac
 
 logs=$(mktemp -d)
@@ -34,4 +42,4 @@ for i in 0 1; do
     echo "run-game: the local $name did not start: $(tail -n 1 "$logs/$([ "$i" = 0 ] && echo game || echo ops).log")" >&2
   fi
 done
-"$BUILD_DIR/host/vireth" --assets assets "$@"
+"$BUILD_DIR/host/vireth" --assets assets --ops 127.0.0.1:15703 --ops-chain "$@"

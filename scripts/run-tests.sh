@@ -4,7 +4,8 @@
 #   scripts/run-tests.sh --sanitize address  every suite with address, leak and
 #                                            undefined-behaviour checks, in build-asan/
 #   scripts/run-tests.sh --sanitize thread   the suites of the threaded parts (task
-#                                            queue, network manager, Java bridge) with
+#                                            queue, network manager, Java bridge, the
+#                                            operations SDK's update download) with
 #                                            data-race checks, in build-tsan/
 # Any sanitizer report fails the run. The suppressions in scripts/sanitizers/
 # cover only reports from the libraries themselves, each with its reason.
@@ -39,7 +40,7 @@ case "$sanitize" in
   thread)
     BUILD_DIR=${BUILD_DIR:-build-tsan}
     suites=(tests/app/thread_mgr_test tests/network/network_manager_test tests/platform/platform_stub_test
-            tests/bridge/java_bridge_test)
+            tests/bridge/java_bridge_test tests/operation/operation_sdk_test)
     names=()
     for s in "${suites[@]}"; do names+=("$(basename "$s")"); done
     BUILD_DIR=$BUILD_DIR CMAKE_ARGS="-DVIRETH_SANITIZE=thread" TARGETS="${names[*]}" bash scripts/build.sh

@@ -15,10 +15,29 @@
 #include "Base/Element/Kinds/RichTextElement.h"
 #include "Base/Element/Kinds/TextInputElement.h"
 #include "Base/Element/UIElement.h"
+#include "System/Battle/BossPlane.h"
+#include "System/Battle/Bullets.h"
+#include "System/Battle/EnemyPlane.h"
 #include "System/Battle/PlayerPlane.h"
+#include "System/Battle/Stage.h"
 #include "System/Battle/World.h"
+#include "System/Operation/TVXOp_LoadingDialog.h"
+#include "System/Operation/TVXOp_LoginDialog.h"
+#include "System/Operation/TVXOp_NoticeDialog.h"
+#include "System/Operation/TVXOp_SelectServerDialog.h"
+#include "System/Operation/TVXOp_StartGameDialog.h"
+#include "System/UI/BottomBarElement.h"
 #include "System/UI/ConfirmDialog.h"
+#include "System/UI/EnemyIconElement.h"
+#include "System/UI/EquipIconElement.h"
+#include "System/UI/InfoTipElement.h"
+#include "System/UI/MaterialIcon.h"
+#include "System/UI/RedDotElement.h"
 #include "System/UI/RewardDialog.h"
+#include "System/UI/SkillIconElement.h"
+#include "System/UI/StarLevelElement.h"
+#include "System/UI/StatusBarElement.h"
+#include "System/UI/TabListElement.h"
 
 namespace {
 
@@ -33,9 +52,16 @@ BaseElement* construct()
 
 void GameSetup::registerElementClasses()
 {
+    ElementFactory::registerClass("Bullet", &construct<Bullet>);
     ElementFactory::registerClass("BaseElement", &construct<BaseElement>);
+    ElementFactory::registerClass("EnemyPlane", &construct<EnemyPlane>);
+    ElementFactory::registerClass("LaserBullet", &construct<LaserBullet>);
+    ElementFactory::registerClass("FlameBullet", &construct<FlameBullet>);
     ElementFactory::registerClass("PlayerPlane", &construct<PlayerPlane>);
+    ElementFactory::registerClass("Stage", &construct<Stage>);
     ElementFactory::registerClass("World", &construct<World>);
+    ElementFactory::registerClass("BossPlane", &construct<BossPlane>);
+    ElementFactory::registerClass("BossWarning", &construct<BossWarning>);
     ElementFactory::registerClass("CountDownElement", &construct<CountDownElement>);
     ElementFactory::registerClass("DurationContactElement", &construct<DurationContactElement>);
     ElementFactory::registerClass("ProgressElement", &construct<ProgressElement>);
@@ -45,6 +71,22 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("UIElement", &construct<UIElement>);
     ElementFactory::registerClass("ButtonElement", &construct<ButtonElement>);
     ElementFactory::registerClass("GridElement", &construct<GridElement>);
+    ElementFactory::registerClass("StatusBarElement", &construct<StatusBarElement>);
+    ElementFactory::registerClass("BottomBarElement", &construct<BottomBarElement>);
+    ElementFactory::registerClass("StarLevelElement", &construct<StarLevelElement>);
     ElementFactory::registerClass("ConfirmDialog", &construct<ConfirmDialog>);
+    ElementFactory::registerClass("InfoTipElement", &construct<InfoTipElement>);
+    ElementFactory::registerClass("SkillIconElement", &construct<SkillIconElement>);
+    ElementFactory::registerClass("EquipIconElement", &construct<EquipIconElement>);
+    ElementFactory::registerClass("EnemyIconElement", &construct<EnemyIconElement>);
+    ElementFactory::registerClass("MaterialIcon", &construct<MaterialIcon>);
     ElementFactory::registerClass("RewardDialog", &construct<RewardDialog>);
+    ElementFactory::registerClass("ShortCircuit", &construct<ShortCircuit>);
+    ElementFactory::registerClass("TVXOp_LoginDialog", &construct<TVXOp_LoginDialog>);
+    ElementFactory::registerClass("TVXOp_LoadingDialog", &construct<TVXOp_LoadingDialog>);
+    ElementFactory::registerClass("TVXOp_NoticeDialog", &construct<TVXOp_NoticeDialog>);
+    ElementFactory::registerClass("TVXOp_SelectServerDialog", &construct<TVXOp_SelectServerDialog>);
+    ElementFactory::registerClass("TVXOp_StartGameDialog", &construct<TVXOp_StartGameDialog>);
+    ElementFactory::registerClass("TabListElement", &construct<TabListElement>);
+    ElementFactory::registerClass("RedDotElement", &construct<RedDotElement>);
 }

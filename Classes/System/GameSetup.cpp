@@ -6,12 +6,14 @@
 #include "Base/App/AppDelegate.h"
 #include "Base/App/AppDelegateFactory.h"
 #include "Base/App/AppHooks.h"
+#include "Base/Element/Actions/ElementWaitActions.h"
 #include "Base/Element/Actions/TouchFollowActions.h"
 #include "Base/Element/ScriptSources.h"
 #include "Base/Script/ElementPackage.h"
 #include "System/Script/ElementBindings.h"
 #include "System/Script/ElementManual.h"
 #include "Base/Network/NetSideLists.h"
+#include "System/Battle/Stage.h"
 #include "System/Battle/World.h"
 #include "System/Model/EnemiesModel.h"
 #include "System/Model/EnemyModel.h"
@@ -122,9 +124,19 @@ void installSeams()
     installPlaneResultWriter();
     installAppHooks();
     World::installElementHooks();
+    installStageWaves();
     installTouchGuide();
     // The "Element" script package: generated classes and hand-written functions.
     setElementPackageParts(tolua_ElementGen_open, registerElementManualFunctions);
+}
+
+void installStageWaves()
+{
+    CCDelayWaves::setStageWavesSource([](BaseElement* element) -> const int* {
+        World* world = element->getWorld();
+        auto* stage = world ? dynamic_cast<Stage*>(world->getLastStage()) : nullptr;
+        return stage ? stage->getWavesValue() : nullptr;
+    });
 }
 
 void installTouchGuide()

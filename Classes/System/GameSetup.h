@@ -18,6 +18,10 @@ void installSeams();
 // guide first (part of installSeams).
 void installTouchGuide();
 
+// "delayWaves" reads the wave counter of the last stage of the element's
+// world (part of installSeams).
+void installStageWaves();
+
 // Registers every element class that exists with the element factory, one
 // call per class (ElementClasses.cpp). A static library drops files nothing
 // references, so classes never register themselves.

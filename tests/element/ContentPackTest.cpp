@@ -8,6 +8,7 @@
 #include "Base/Element/WatcherData.h"
 
 #include "engine/platform/FileUtils.h"
+#include "support/ContentPack.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -21,14 +22,7 @@ namespace {
 
 class ContentPackTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        engine::FileUtils::getInstance()->setSearchPaths({});
-        engine::FileUtils::getInstance()->setAssetRoot(std::string(VIRETH_SOURCE_DIR) + "/assets/");
-        GameData* gd = GameData::getInstance();
-        gd->loadElementGroup("newData/data_elementgroup.json");
-        gd->loadWatcherGroup("newData/data_watchergroup.json");
-    }
+    static void SetUpTestSuite() { testsupport::loadContentPack(); }
 
     static rapidjson::Document readRaw(const std::string& file)
     {

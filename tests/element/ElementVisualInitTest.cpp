@@ -17,6 +17,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/LayoutAction.h"
 #include "engine/ui/UILayer.h"
+#include "support/ContentPack.h"
 #include "support/ElementFixture.h"
 
 namespace {
@@ -39,10 +40,7 @@ protected:
     {
         engine::Director::destroyInstance();
         engine::AutoreleasePool::getInstance()->clear();
-        FileCache::clear();
-        engine::ArmatureDataManager::getInstance()->purge();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::ui::LayoutActionManager::getInstance()->releaseActions(); // the layouts' actions
+        testsupport::releaseResourceCaches();
         engine::ParticleSystem::setDictionaryProvider(nullptr);
         auto* fu = engine::FileUtils::getInstance();
         fu->setAssetRoot(m_root);

@@ -26,6 +26,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "System/Battle/PlayerPlane.h"
+#include "System/Battle/Stage.h"
 #include "System/GameSetup.h"
 #include "Base/Element/UIElementCommands.h"
 #include "System/UI/ConfirmDialog.h"
@@ -84,17 +85,18 @@ protected:
             for (const WatcherData* w : *gd->loadWatcherGroupData(group)) collect(w, scripts);
         return scripts;
     }
-    // The class commands of the element classes registered now, by the name
-    // of the class type whose records use them.
+    // The class commands of the element classes registered now (their own
+    // tables), and those of classes still to come.
     static bool classCommand(const std::string& name)
     {
-        return pendingClassCommands().count(name) > 0 || playerPlaneCommands().find(name);
+        return Stage::commandTable().find(name) || pendingClassCommands().count(name) > 0 ||
+               playerPlaneCommands().find(name);
     }
     static const std::set<std::string>& pendingClassCommands()
     {
-        // Commands of the battle's element classes (stage, planes, bullets),
-        // which their classes' tables add.
-        static const std::set<std::string> names{"nextWave", "stagePass"};
+        // Commands of the battle's element classes (planes), which their
+        // classes' tables add.
+        static const std::set<std::string> names{};
         return names;
     }
 };

@@ -71,6 +71,24 @@ private:
     CircleT m_circle;
 };
 
+// A 480 x 800 view and a running scene whose root is a new World, with the
+// world's element hooks installed; one frame stepped.
+inline World* startWorldScene(engine::Scene*& scene)
+{
+    engine::Director* director = engine::Director::getInstance();
+    auto* view = engine::GLView::create("test");
+    view->setFrameSize(480, 800);
+    view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::NO_BORDER);
+    director->setOpenGLView(view);
+    World::installElementHooks();
+    scene = engine::Scene::create();
+    World* world = World::create();
+    scene->addChild(world);
+    director->runWithScene(scene);
+    director->stepFrame();
+    return world;
+}
+
 class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -84,16 +102,7 @@ protected:
         engine::ShaderCache::getInstance()->getProgram(engine::ShaderCache::SHADER_POSITION_COLOR);
         m_baseline = engine::Ref::getLiveCount();
 
-        auto* view = engine::GLView::create("test");
-        view->setFrameSize(480, 800);
-        view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::NO_BORDER);
-        director()->setOpenGLView(view);
-        World::installElementHooks();
-        scene = engine::Scene::create();
-        world = World::create();
-        scene->addChild(world);
-        director()->runWithScene(scene);
-        director()->stepFrame();
+        world = startWorldScene(scene);
     }
 
     void TearDown() override

@@ -387,6 +387,9 @@ public:
     // Runs every watcher that is not stopped and watches that value; true
     // when at least one did.
     bool updateWatcherOfVal(const void* value);
+    // Every action that the Watcher<int>s of that value started for `value`
+    // (the entries firing at it) has finished or was stopped; true without watchers.
+    bool isActionOfValDone(const int* watched, int value) const;
     const std::vector<WatcherInterface*>* getWatchers() const { return m_watchers.get(); }
     // Appends a watcher to the list, which owns it (retained).
     void addWatcher(WatcherInterface* watcher);

@@ -138,15 +138,22 @@ void BaseElement::clearElement(bool forTransform)
 
     // Owned elements: on a full clear those bound to this element or living
     // in its subtree go with it, the others are handed to this element's
-    // owner (or the world); on a transform only those placed in it go.
+    // owner (or the world); on a transform only those placed in it go. One
+    // placed nowhere (made for a world there was not) is cleared with it:
+    // no tree would ever stop its actions, which would keep it for good.
     if (m_ownedElements) {
         std::vector<BaseElement*> owned(*m_ownedElements);
         if (!forTransform) {
             m_ownedElements.reset();
             std::vector<BaseElement*> leaving;
+            std::vector<BaseElement*> unplaced;
             BaseElement* heir = m_owner ? m_owner : getWorldElement();
             for (BaseElement* e : owned) {
-                if (!e->getParent()) continue;
+                if (!e->getParent()) {
+                    e->retain();
+                    unplaced.push_back(e);
+                    continue;
+                }
                 if (e->isBindToOwner() || isAncestorOf(this, e)) {
                     e->retain();
                     leaving.push_back(e);
@@ -157,6 +164,8 @@ void BaseElement::clearElement(bool forTransform)
             releaseAll(owned);
             for (BaseElement* e : leaving) e->RemoveSelf();
             releaseAll(leaving);
+            for (BaseElement* e : unplaced) e->cleanup();
+            releaseAll(unplaced);
         } else {
             std::vector<BaseElement*> kept;
             std::vector<BaseElement*> dropped;

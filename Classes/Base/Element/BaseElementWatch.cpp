@@ -2,7 +2,9 @@
 // each); watchers are called from copies of the list, so a watcher may add
 // or remove watchers while it runs.
 #include "Base/Element/BaseElement.h"
+#include "Base/Element/Watcher.h"
 #include "Base/Element/WatcherInterface.h"
+#include "engine/actions/Action.h"
 
 void BaseElement::addWatcher(WatcherInterface* watcher)
 {
@@ -25,4 +27,20 @@ bool BaseElement::updateWatcherOfVal(const void* value)
     }
     for (WatcherInterface* w : watchers) w->release();
     return ran;
+}
+
+bool BaseElement::isActionOfValDone(const int* watched, int value) const
+{
+    if (!m_watchers) return true;
+    for (const WatcherInterface* watcher : *m_watchers) {
+        if (!watcher->isWatching(watched)) continue;
+        const auto* ints = dynamic_cast<const Watcher<int>*>(watcher);
+        if (!ints) continue;
+        for (const Watcher<int>::Entry& entry : ints->getEntries()) {
+            if (entry.value + ints->getOffset() != value || !entry.action) continue;
+            // Stopped before its end (the watcher stopped it), it has nothing left to do.
+            if (!entry.action->isDone() && entry.action->getTarget()) return false;
+        }
+    }
+    return true;
 }

@@ -63,6 +63,20 @@ float projectionGap(float min1, float max1, float min2, float max2)
     return min1 < min2 ? min2 - max1 : min1 - max2;
 }
 
+bool segmentCrossing(const engine::Vec2& p, const engine::Vec2& q, const engine::Vec2& a, const engine::Vec2& b,
+                     engine::Vec2& at)
+{
+    const engine::Vec2 r = q - p, s = b - a, pa = a - p;
+    const float denom = r.x * s.y - r.y * s.x;
+    if (denom == 0.0f) return false;
+    // p + r t = a + s u, with both parameters in [0, 1].
+    const float t = (pa.x * s.y - pa.y * s.x) / denom;
+    const float u = (pa.x * r.y - pa.y * r.x) / denom;
+    if (t < 0.0f || t > 1.0f || u < 0.0f || u > 1.0f) return false;
+    at = p + r * t;
+    return true;
+}
+
 bool circleCollision(const CircleT& a, const CircleT& b)
 {
     float dx = b.center.x - a.center.x;

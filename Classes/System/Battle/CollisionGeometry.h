@@ -31,3 +31,8 @@ bool rectangleCircleCollision(const RectangleT& rect, const CircleT& circle);
 
 // Gap of two projections on one axis: positive when they are apart.
 float projectionGap(float min1, float max1, float min2, float max2);
+
+// Where segment PQ crosses segment AB (ends included): true with the point
+// in `at`. Parallel segments never cross, even when they overlap.
+bool segmentCrossing(const engine::Vec2& p, const engine::Vec2& q, const engine::Vec2& a, const engine::Vec2& b,
+                     engine::Vec2& at);

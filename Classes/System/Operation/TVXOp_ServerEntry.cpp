@@ -44,10 +44,15 @@ bool TVXOp_ServerEntry::parseJsonArray(const TVXOp_JsonArray* servers, const TVX
 
 bool TVXOp_ServerEntry::isInServerList(const std::vector<TVXOp_ServerEntry*>& list, int id)
 {
-    for (const TVXOp_ServerEntry* entry : list) {
-        if (entry && entry->id == id) return true;
+    return findById(list, id) != nullptr;
+}
+
+TVXOp_ServerEntry* TVXOp_ServerEntry::findById(const std::vector<TVXOp_ServerEntry*>& list, int id)
+{
+    for (TVXOp_ServerEntry* entry : list) {
+        if (entry && entry->id == id) return entry;
     }
-    return false;
+    return nullptr;
 }
 
 std::string TVXOp_ServerEntry::getStatus() const

@@ -26,6 +26,8 @@ public:
     static bool parseJsonArray(const TVXOp_JsonArray* servers, const TVXOp_JsonArray* latest,
                                std::vector<TVXOp_ServerEntry*>& serverList, std::vector<TVXOp_UserServer*>& latestList);
     static bool isInServerList(const std::vector<TVXOp_ServerEntry*>& list, int id);
+    // The server of that id in the list, or none.
+    static TVXOp_ServerEntry* findById(const std::vector<TVXOp_ServerEntry*>& list, int id);
     // "新区", "爆满", "维护中", "已关闭" for 0..3, "" otherwise.
     std::string getStatus() const;
 };

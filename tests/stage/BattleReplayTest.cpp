@@ -1,0 +1,168 @@
+// The battle fixture: the pack's trial stage fought by the trial pilot with a
+// seeded random and a recorded finger, hashed at fixed frames and compared
+// with the recorded run (trial_run.txt, which the desktop host's
+// `vireth --battle` prints the same way); the end latch; what the trial
+// stage is made to exercise.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Base/App/FileCache.h"
+#include "Base/Element/BaseElement.h"
+#include "System/Battle/BattleReplay.h"
+#include "System/Battle/Bullets.h"
+#include "System/Battle/Stage.h"
+#include "System/Battle/World.h"
+#include "System/GameSetup.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "host/BattleRun.h"
+#include "host/InputScript.h"
+
+namespace {
+
+const char* const kStage = "trial/stage";
+const char* const kPilot = "trial/player";
+
+// The recorded run: its settings from the first line
+// ("# vireth --battle STAGE --seed N --frames N --hash-every N --input FILE"),
+// its lines from the rest.
+struct Recording {
+    long seed = 0, frames = 0, every = 0;
+    std::vector<std::string> lines;
+};
+
+Recording readRecording(const std::string& path)
+{
+    Recording r;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("# vireth", 0) == 0) {
+            auto number = [&line](const std::string& option) {
+                const size_t at = line.find(option + " ");
+                return at == std::string::npos ? 0L : std::stol(line.substr(at + option.size() + 1));
+            };
+            r.seed = number("--seed");
+            r.frames = number("--frames");
+            r.every = number("--hash-every");
+        } else if (!line.empty() && line[0] != '#') {
+            r.lines.push_back(line);
+        }
+    }
+    return r;
+}
+
+class BattleReplayTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        engine::FileUtils::getInstance()->setSearchPaths({});
+        engine::FileUtils::getInstance()->setAssetRoot(std::string(VIRETH_SOURCE_DIR) + "/assets/");
+        GameSetup::install();
+        BattleReplay::loadContent();
+    }
+    void SetUp() override
+    {
+        engine::Director::destroyInstance();
+        BattleReplay::setUpView();
+    }
+    void TearDown() override
+    {
+        engine::Director::destroyInstance();
+        engine::AutoreleasePool::getInstance()->clear();
+        FileCache::clear();
+    }
+
+    // The lines of one run, as the host prints them.
+    static std::vector<std::string> run(long seed, long frames, long every, const std::vector<host::InputEvent>& input)
+    {
+        std::vector<std::string> lines;
+        BattleReplay replay;
+        EXPECT_TRUE(replay.start(kStage, kPilot, seed));
+        host::playBattle(replay, frames, every, input, [&lines](const std::string& line) { lines.push_back(line); });
+        return lines;
+    }
+};
+
+TEST_F(BattleReplayTest, TheTrialStageReplaysToItsRecordedHashes)
+{
+    const std::string dir = std::string(VIRETH_TEST_DATA_DIR) + "/";
+    const Recording recorded = readRecording(dir + "trial_run.txt");
+    ASSERT_GT(recorded.frames, 0);
+    ASSERT_GT(recorded.every, 0);
+    ASSERT_FALSE(recorded.lines.empty());
+    std::vector<host::InputEvent> input;
+    ASSERT_TRUE(host::readInputScript(dir + "trial_input.txt", input));
+
+    const std::vector<std::string> lines = run(recorded.seed, recorded.frames, recorded.every, input);
+    EXPECT_EQ(lines, recorded.lines) << "the trial battle no longer plays as recorded; if the change is meant, "
+                                        "record it again with the command on the first line of trial_run.txt";
+}
+
+TEST_F(BattleReplayTest, TheSameSeedPlaysTheSameAndAnotherSeedDoesNot)
+{
+    const std::vector<host::InputEvent> none;
+    const std::vector<std::string> first = run(3, 900, 100, none);
+    engine::Director::destroyInstance();
+    BattleReplay::setUpView();
+    EXPECT_EQ(run(3, 900, 100, none), first);
+    engine::Director::destroyInstance();
+    BattleReplay::setUpView();
+    EXPECT_NE(run(4, 900, 100, none), first); // wave 1 draws its planes
+}
+
+// The trial is a real fight: planes die to the pilot's guns and laser, the
+// pilot is hit, every wave is met and the stage passes.
+TEST_F(BattleReplayTest, TheTrialStageIsFoughtToItsEnd)
+{
+    BattleReplay replay;
+    ASSERT_TRUE(replay.start(kStage, kPilot, 7));
+    bool laserSeen = false;
+    for (int frame = 0; frame < 1500 && !replay.isEnded(); ++frame) {
+        replay.step();
+        for (engine::Node* child : replay.getWorld()->getChildren())
+            laserSeen = laserSeen || dynamic_cast<LaserBullet*>(child) != nullptr;
+    }
+    ASSERT_TRUE(replay.isEnded());
+    EXPECT_TRUE(replay.isPassed());
+    EXPECT_EQ(replay.getStage()->getWaves(), 3);
+    EXPECT_GT(replay.getWorld()->getScore(), 0);
+    EXPECT_LT(replay.getPilot()->getHp(), replay.getPilot()->getMaxHp());
+    EXPECT_TRUE(laserSeen);
+}
+
+TEST_F(BattleReplayTest, ABattleEndsOnceWhateverArrivesInTheSameFrame)
+{
+    BattleReplay replay;
+    ASSERT_TRUE(replay.start(kStage, kPilot, 7));
+    for (int i = 0; i < 50; ++i) replay.step();
+    // The stage passes and the pilot dies in one frame: the first end holds.
+    replay.getStage()->stagePass();
+    replay.getPilot()->die();
+    replay.end(false);
+    EXPECT_TRUE(replay.isEnded());
+    EXPECT_TRUE(replay.isPassed());
+    EXPECT_EQ(replay.getEndFrame(), 50u);
+    // The arena stands still from then on.
+    replay.step();
+    const uint64_t after = replay.hash();
+    for (int i = 0; i < 30; ++i) replay.step();
+    EXPECT_EQ(replay.hash(), after);
+    EXPECT_EQ(replay.endLine(), "battle end frame 50 passed");
+}
+
+TEST_F(BattleReplayTest, UnknownRecordsDoNotStart)
+{
+    BattleReplay noStage;
+    EXPECT_FALSE(noStage.start("trial/none", kPilot, 1));
+    BattleReplay noPilot;
+    EXPECT_FALSE(noPilot.start(kStage, "trial/none", 1));
+    BattleReplay notAStage;
+    EXPECT_FALSE(notAStage.start("trial/scout", kPilot, 1));
+}
+
+} // namespace
