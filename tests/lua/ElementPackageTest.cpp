@@ -3,13 +3,10 @@
 // global models and the handlers of the hand-written functions.
 #include <gtest/gtest.h>
 
-#include "Base/Script/ElementPackage.h"
 #include "Base/Script/LuaCaller.h"
 #include "System/Model/ItemsVarData.h"
 #include "System/Model/PlayerModel.h"
-#include "System/Script/ElementBindings.h"
-#include "System/Script/ElementManual.h"
-#include "engine/lua/LuaEngine.h"
+#include "support/ElementPackageSupport.h"
 #include "ui/UIFixture.h"
 
 namespace {
@@ -26,11 +23,7 @@ protected:
     void SetUp() override
     {
         UITest::SetUp();
-        engine::LuaEngine::destroyInstance();
-        lua = engine::LuaEngine::getInstance()->getLuaStack();
-        setElementPackageParts(tolua_ElementGen_open, registerElementManualFunctions);
-        tolua_Element_open(lua->getLuaState());
-        register_all_element_manual(lua->getLuaState());
+        lua = openElementPackageInFreshState();
         ScreenSetup::installScriptType();
     }
     void TearDown() override

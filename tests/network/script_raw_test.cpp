@@ -3,11 +3,8 @@
 // out whole, zero bytes included, and the reply bytes reach the handler whole.
 #include <gtest/gtest.h>
 
-#include "Base/Script/ElementPackage.h"
 #include "NetTestSupport.h"
-#include "System/Script/ElementBindings.h"
-#include "System/Script/ElementManual.h"
-#include "engine/lua/LuaEngine.h"
+#include "support/ElementPackageSupport.h"
 
 namespace {
 
@@ -19,11 +16,7 @@ protected:
     void SetUp() override
     {
         NetFixture::SetUp();
-        engine::LuaEngine::destroyInstance();
-        lua = engine::LuaEngine::getInstance()->getLuaStack();
-        setElementPackageParts(tolua_ElementGen_open, registerElementManualFunctions);
-        tolua_Element_open(lua->getLuaState());
-        register_all_element_manual(lua->getLuaState());
+        lua = openElementPackageInFreshState();
     }
     void TearDown() override
     {

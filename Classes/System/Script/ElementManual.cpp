@@ -239,50 +239,48 @@ int pushRequestBack(lua_State* L, const std::string& bytes)
     return 1;
 }
 
-// postRawReq(command, bytes, [handler]) / postRawReq(command, [handler])
-int postRawReq(lua_State* L)
+// postRawReq and postRawReqWithResp: the form with request bytes is tried
+// first, then the one without; `optional` lets the handler be absent.
+template <typename MakeCallback, typename Post, typename PostBody>
+int postRaw(lua_State* L, const char* name, bool optional, MakeCallback makeCallback, Post post, PostBody postBody)
 {
+    auto handlerThenEnd = [optional](Check& c, int i) { return (c.func(i) && c.end(i + 1)) || (optional && c.end(i)); };
     Check c{L};
-    bool withBody = c.self("NetworkManager") && c.number(2) && c.text(3) && ((c.func(4) && c.end(5)) || c.end(4));
+    bool withBody = c.self("NetworkManager") && c.number(2) && c.text(3) && handlerThenEnd(c, 4);
     if (!withBody) {
         c = Check{L};
-        if (!(c.self("NetworkManager") && c.number(2) && ((c.func(3) && c.end(4)) || c.end(3))))
-            return fail(L, "postRawReq", c);
+        if (!(c.self("NetworkManager") && c.number(2) && handlerThenEnd(c, 3))) return fail(L, name, c);
     }
-    auto* self = selfOf<NetworkManager>(L, "postRawReq");
+    auto* self = selfOf<NetworkManager>(L, name);
     int command = static_cast<int>(tolua_tonumber(L, 2, 0));
     if (!withBody) {
-        self->postRawReq(command, plain(refAt(L, 3)));
+        post(self, command, makeCallback(refAt(L, 3)));
         return 0;
     }
     size_t len = 0;
     const char* data = lua_tolstring(L, 3, &len);
     std::string bytes(data, len);
-    self->postRawReq(command, bytes, plain(refAt(L, 4)));
+    postBody(self, command, bytes, makeCallback(refAt(L, 4)));
     return pushRequestBack(L, bytes);
+}
+
+// postRawReq(command, bytes, [handler]) / postRawReq(command, [handler])
+int postRawReq(lua_State* L)
+{
+    using Done = std::function<void()>;
+    return postRaw(
+        L, "postRawReq", true, plain, [](NetworkManager* n, int cmd, const Done& cb) { n->postRawReq(cmd, cb); },
+        [](NetworkManager* n, int cmd, const std::string& b, const Done& cb) { n->postRawReq(cmd, b, cb); });
 }
 
 // postRawReqWithResp(command, bytes, handler) / postRawReqWithResp(command, handler)
 int postRawReqWithResp(lua_State* L)
 {
-    Check c{L};
-    bool withBody = c.self("NetworkManager") && c.number(2) && c.text(3) && c.func(4) && c.end(5);
-    if (!withBody) {
-        c = Check{L};
-        if (!(c.self("NetworkManager") && c.number(2) && c.func(3) && c.end(4)))
-            return fail(L, "postRawReqWithResp", c);
-    }
-    auto* self = selfOf<NetworkManager>(L, "postRawReqWithResp");
-    int command = static_cast<int>(tolua_tonumber(L, 2, 0));
-    if (!withBody) {
-        self->postRawReqWithResp(command, bytesCallback(refAt(L, 3)));
-        return 0;
-    }
-    size_t len = 0;
-    const char* data = lua_tolstring(L, 3, &len);
-    std::string bytes(data, len);
-    self->postRawReqWithResp(command, bytes, bytesCallback(refAt(L, 4)));
-    return pushRequestBack(L, bytes);
+    using Done = std::function<void(const std::string&)>;
+    return postRaw(
+        L, "postRawReqWithResp", false, bytesCallback,
+        [](NetworkManager* n, int cmd, const Done& cb) { n->postRawReqWithResp(cmd, cb); },
+        [](NetworkManager* n, int cmd, const std::string& b, const Done& cb) { n->postRawReqWithResp(cmd, b, cb); });
 }
 
 // getDropShowItems(): the item names of the drop preview, keys 1, 2, 3 ...
