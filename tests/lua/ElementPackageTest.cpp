@@ -229,9 +229,17 @@ TEST_F(ElementPackageTest, DefaultsTextBackAndTheGlobalModels)
     other.setUid("uid-42");
     lua->pushObject(static_cast<void*>(&other), "PlayerModel");
     lua_setglobal(lua->getLuaState(), "other");
+    int bound = 0;
+    player_model.uid.addListener([&bound] { ++bound; }, 7);
     EXPECT_EQ(run("player_model = other out = player_model:getUid()"), "uid-42");
     EXPECT_EQ(&player_model, before);
-    player_model = PlayerModel();
+    // The global keeps its own values and bindings: they read it, not the source.
+    other.setUid("changed");
+    EXPECT_EQ(player_model.uid.get(), "uid-42");
+    player_model.uid.notifyListener();
+    EXPECT_EQ(bound, 1);
+    player_model.uid.removeListener(7);
+    player_model.setUid("");
 
     // The stage members the scripts write.
     auto* stage = new StageModel(nullptr);
