@@ -20,6 +20,7 @@
 #include "System/Battle/EnemyPlane.h"
 #include "System/Battle/PlayerPlane.h"
 #include "System/Battle/Stage.h"
+#include "System/Battle/StageResultElement.h"
 #include "System/Battle/World.h"
 #include "System/Operation/TVXOp_LoadingDialog.h"
 #include "System/Operation/TVXOp_LoginDialog.h"
@@ -62,6 +63,7 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("ButtonElement", &construct<ButtonElement>);
     ElementFactory::registerClass("GridElement", &construct<GridElement>);
     ElementFactory::registerClass("ConfirmDialog", &construct<ConfirmDialog>);
+    ElementFactory::registerClass("StageResultElement", &construct<StageResultElement>);
     ElementFactory::registerClass("RewardDialog", &construct<RewardDialog>);
     ElementFactory::registerClass("ShortCircuit", &construct<ShortCircuit>);
     ElementFactory::registerClass("TVXOp_LoginDialog", &construct<TVXOp_LoginDialog>);

@@ -27,6 +27,7 @@
 #include "engine/platform/Log.h"
 #include "System/Battle/PlayerPlane.h"
 #include "System/Battle/Stage.h"
+#include "System/Battle/StageResultElement.h"
 #include "System/GameSetup.h"
 #include "Base/Element/UIElementCommands.h"
 #include "System/UI/ConfirmDialog.h"
@@ -118,6 +119,7 @@ TEST_F(PackCommandsTest, EveryCallOfThePackBuildsWithItsArguments)
             // Commands of the screen classes' own tables.
             if (uiElementCommands().find(name) || confirmDialogCommands().find(name)) continue;
             if (buttonElementCommands().find(name) || countDownElementCommands().find(name)) continue;
+            if (stageResultCommands().find(name)) continue;
             if (const auto* row = baseElementCommands().find(name)) {
                 EXPECT_GE(call->params.size(), row->minArgs) << name << " needs " << row->minArgs;
                 continue;
