@@ -3,6 +3,7 @@
 // a first pass, and the hangar with the plane flown.
 #include "ResultFixture.h"
 
+#include "System/Network/protobuf/StageMessage.pb.h"
 #include "System/UI/PlaneSelectElement.h"
 
 namespace {
@@ -135,6 +136,31 @@ TEST_F(OnwardTest, UpPlaneOpensTheHangarOnThePlaneFlown)
     s->onDo("up_plane");
     EXPECT_TRUE(BaseElement::getSceneStack().empty());
     EXPECT_EQ("", shownPlane);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OnwardTest, TheFirstChallengeIsReadAsBeforeTheStartReply)
+{
+    server.setSticky(20101, reply<userdata::StageBeforeResponse>("times: 1 nextDiamond: 10 cdEndTime: 0 checkCode: 3"));
+    StageModel* stage = stages_model.getStage("n1_1");
+    ASSERT_NE(stage, nullptr);
+    EXPECT_FALSE(stage->getIsChallengedBeforeStart()); // no start yet: the flag as it is
+    for (bool before : {false, true}) {
+        bool started = false;
+        StagesVarData::getInstance()->startStage("n1_1", "p_red", "", [&] { started = true; });
+        ASSERT_TRUE(nettest::pumpUntil([&] { return started; }));
+        EXPECT_TRUE(stage->getIsChallenged()); // the reply marks it played
+        EXPECT_EQ(before, stage->getIsChallengedBeforeStart());
+        settle(StagesModel::STAGE_MODE_NORMAL, "n1_1", true);
+        result().unreported = false;
+        auto* s = show();
+        EXPECT_EQ(!before, s->getFirstChallenge());
+        s->RemoveSelf();
+        frames(1);
+    }
 }
 
 } // namespace
