@@ -28,6 +28,7 @@
 #include "System/Battle/PlayerPlane.h"
 #include "System/Battle/Stage.h"
 #include "System/Battle/StageResultElement.h"
+#include "System/Battle/StageScene.h"
 #include "System/GameSetup.h"
 #include "Base/Element/UIElementCommands.h"
 #include "System/UI/ConfirmDialog.h"
@@ -91,7 +92,7 @@ protected:
     static bool classCommand(const std::string& name)
     {
         return Stage::commandTable().find(name) || pendingClassCommands().count(name) > 0 ||
-               playerPlaneCommands().find(name);
+               playerPlaneCommands().find(name) || stageSceneCommands().find(name);
     }
     static const std::set<std::string>& pendingClassCommands()
     {
