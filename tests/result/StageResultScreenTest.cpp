@@ -6,6 +6,7 @@
 #include "System/Network/protobuf/GhostMessage.pb.h"
 #include "System/Network/protobuf/GuildMessage.pb.h"
 #include "System/Network/protobuf/StageMessage.pb.h"
+#include "System/UI/MaterialIcon.h"
 #include "engine/ui/Button.h"
 
 namespace {
@@ -162,6 +163,7 @@ TEST_F(ResultScreenTest, ASecondEntryShowsTheFiguresAtOnce)
     EXPECT_EQ("+30", text(s, "plane_exp_get"));
     EXPECT_EQ("+5", text(s, "plane_skill_exp_get"));
     EXPECT_EQ("+6", text(s, "player_exp_get"));
+    EXPECT_NE(nullptr, dynamic_cast<MaterialIcon*>(s->findElementByIName("plane_icon")));
     s->RemoveSelf();
     frames(1);
 

@@ -12,6 +12,7 @@
 #include "System/Model/PlayerModel.h"
 #include "System/Model/StagesModel.h"
 #include "System/UI/GuideCenter.h"
+#include "System/UI/MaterialIcon.h"
 #include "System/UI/UIField.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/LoadingBar.h"
@@ -260,14 +261,14 @@ void StageResultElement::bindNormal(int m)
     bindField<Text, std::string>(this, "player_exp_get", r.player_exp_get);
 }
 
-void StageResultElement::bindPlane(const std::string& name, const char* level, const char*, const char* exp,
+void StageResultElement::bindPlane(const std::string& name, const char* level, const char* icon, const char* exp,
                                    bool withSkill)
 {
-    // The plane's icon needs the material icon kind, which this screen does
-    // not know; the icon widget is left as the layout has it.
     PlaneModel* plane = planes_model.getPlane(name);
     if (!plane) return;
     bindField<Text, std::string>(this, level, plane->display_grade);
+    // The icon is a child element (a material icon) of that instance name.
+    bindField<MaterialIcon, std::string>(this, icon, plane->name);
     if (exp) bindField<engine::ui::LoadingBar, int>(this, exp, plane->exp_percent);
     if (!withSkill) return;
     PlaneActiveSkillModel* skill = plane->getActiveSkill(0);
