@@ -14,6 +14,7 @@
 #include "System/Script/ElementManual.h"
 #include "Base/Network/NetSideLists.h"
 #include "System/Battle/Stage.h"
+#include "System/Battle/StageScene.h"
 #include "System/Battle/World.h"
 #include "System/Model/EnemiesModel.h"
 #include "System/Model/EnemyModel.h"
@@ -160,6 +161,8 @@ void install()
     // elements, the screen services. Apart from installSeams, so tests that
     // record the network's tips keep their recorders.
     ScreenSetup::install();
+    // The battle screen hands over to the result screen once its end is shown.
+    StageScene::setResultScreenHook([](StageScene*) { BaseElement::replaceScene("stageResult/stageResult"); });
     registerElementClasses();
     // Downloaded files live under substituted names below the SDK's folder;
     // the file utilities find them under their plain names from the start.
