@@ -5,25 +5,8 @@
 // a target, a visual built from its data, collision shapes, named events,
 // watchers, Lua hooks and its own time scale.
 //
-// The implementation is split by concern:
-//   BaseElement.cpp          construction, destruction, init skeleton
-//   BaseElementScenes.cpp    the scene stack: screens shown, pushed, popped by name
-//   BaseElementStats.cpp     stats, rates, derived chances, small accessors
-//   BaseElementEvents.cpp    event listeners, posted events, on-remove listeners, Listener
-//   BaseElementOwner.cpp     owner, owned elements, target, name look-up
-//   BaseElementUpdate.cpp    per-frame update, direction, velocity, time scale, node setters
-//   BaseElementLife.cpp      death, removal and clearing
-//   BaseElementCreate.cpp    created elements, their places, init params, transform
-//   BaseElementLua.cpp       Lua hooks
-//   BaseElementContact.cpp   contact callbacks (base behaviour)
-//   BaseElementShapes.cpp    collision shape accessors
-//   BaseElementScripts.cpp   actions and conditions built from scripts
-//   BaseElementWatch.cpp     watcher list
-//   BaseElementTouch.cpp     touch, drag, widget touch, back key
-//   BaseElementVisuals.cpp   animation queue, move animations, flashes, colour, opacity
-//   BaseElementLook.cpp      clipping, shadow, motion streak, particles
-//   BaseElementAmFile.cpp    the visual made from "am_file"
-//   BaseElementArgs.cpp      argument readers of the script commands
+// The implementation is split by concern, a file each (listed in the
+// folder's README).
 //
 // Holding rules: the owner, the target and the owned elements are retained;
 // elements named without a reference (old targets, contact partners) are
@@ -34,15 +17,14 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <locale>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "Base/Element/CollisionShape.h"
+#include "Base/Element/ElementArgs.h"
 #include "Base/Element/ElementListener.h"
 #include "Base/Element/Param.h"
 #include "Base/Element/Script.h"
@@ -81,7 +63,7 @@ class World;
 template <typename T>
 class Watcher;
 
-class BaseElement : public engine::NodeRGBA {
+class BaseElement : public engine::NodeRGBA, public ElementArgs {
 public:
     // One queued or playing animation: its movement name and loop value
     // (-1: the animation's own setting).
@@ -510,7 +492,6 @@ protected:
     static engine::RenderTexture* renderBox(engine::Node* source, const engine::Rect& box);
     // A skeleton entry whose completion has been handled (it stays complete).
     bool m_spineDoneHandled = false;
-    // ==== end of visuals and touch ========================================
 
 public:
     // ---- contact (BaseElementContact.cpp) ----------------------------------
@@ -549,35 +530,6 @@ public:
     // Told of every change of the stack (the desktop host prints it).
     using SceneStackListener = std::function<void(const std::vector<SceneInfo>&)>;
     static void setSceneStackListener(const SceneStackListener& listener);
-
-    // ---- argument readers (BaseElementArgs.cpp) ----------------------------
-    // Argument readers of the script commands. Arguments are numbered from
-    // 0; the default is returned only for an index past the end (or below
-    // 0): a present argument that did not parse gives its stored value.
-    static float parseParam(const std::vector<Param>& params, int index, float def);
-    static int parseParam(const std::vector<Param>& params, int index, int def);
-    static std::string parseParam(const std::vector<Param>& params, int index, const std::string& def);
-    // List arguments: the argument's floats, integers or parts; an index past
-    // the end gives an empty list, and the default is not used.
-    static std::vector<float> parseParamArray(const std::vector<Param>& params, int index,
-                                              const std::vector<float>& def);
-    static std::vector<int> parseParamArray(const std::vector<Param>& params, int index, const std::vector<int>& def);
-    static std::vector<std::string> parseParamArray(const std::vector<Param>& params, int index,
-                                                    const std::vector<std::string>& def);
-    // "name:instance" cut at ":" (pieces trimmed) into exactly two entries,
-    // missing ones empty and extra pieces dropped.
-    static void parseNames(const std::string& text, std::vector<std::string>& out);
-    // One value of type T read from the text as formatted stream input in
-    // the C locale (a text value is its first word); an empty or unreadable
-    // text gives the default.
-    template <typename T>
-    static T parseParam(const std::string& text, const T& def)
-    {
-        std::istringstream in(text);
-        in.imbue(std::locale::classic());
-        T value;
-        return (in >> value) ? value : def;
-    }
 
 protected:
     // Drops the target's listeners and reference without the change callback

@@ -13,46 +13,46 @@ const Param* argAt(const std::vector<Param>& params, int index)
 
 } // namespace
 
-float BaseElement::parseParam(const std::vector<Param>& params, int index, float def)
+float ElementArgs::parseParam(const std::vector<Param>& params, int index, float def)
 {
     const Param* p = argAt(params, index);
     return p ? p->value : def;
 }
 
-int BaseElement::parseParam(const std::vector<Param>& params, int index, int def)
+int ElementArgs::parseParam(const std::vector<Param>& params, int index, int def)
 {
     const Param* p = argAt(params, index);
     return p ? p->intValue : def;
 }
 
-std::string BaseElement::parseParam(const std::vector<Param>& params, int index, const std::string& def)
+std::string ElementArgs::parseParam(const std::vector<Param>& params, int index, const std::string& def)
 {
     const Param* p = argAt(params, index);
     return p ? p->strValue : def;
 }
 
-std::vector<float> BaseElement::parseParamArray(const std::vector<Param>& params, int index,
+std::vector<float> ElementArgs::parseParamArray(const std::vector<Param>& params, int index,
                                                 const std::vector<float>& /*def*/)
 {
     const Param* p = argAt(params, index);
     return p ? p->floatArray : std::vector<float>();
 }
 
-std::vector<int> BaseElement::parseParamArray(const std::vector<Param>& params, int index,
+std::vector<int> ElementArgs::parseParamArray(const std::vector<Param>& params, int index,
                                               const std::vector<int>& /*def*/)
 {
     const Param* p = argAt(params, index);
     return p ? p->intArray : std::vector<int>();
 }
 
-std::vector<std::string> BaseElement::parseParamArray(const std::vector<Param>& params, int index,
+std::vector<std::string> ElementArgs::parseParamArray(const std::vector<Param>& params, int index,
                                                       const std::vector<std::string>& /*def*/)
 {
     const Param* p = argAt(params, index);
     return p ? p->parts : std::vector<std::string>();
 }
 
-void BaseElement::parseNames(const std::string& text, std::vector<std::string>& out)
+void ElementArgs::parseNames(const std::string& text, std::vector<std::string>& out)
 {
     out = Util::split(text, ":");
     out.resize(2);
