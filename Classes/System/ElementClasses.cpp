@@ -28,6 +28,12 @@
 #include "System/Operation/TVXOp_NoticeDialog.h"
 #include "System/Operation/TVXOp_SelectServerDialog.h"
 #include "System/Operation/TVXOp_StartGameDialog.h"
+#include "System/Screens/ChargeDialog.h"
+#include "System/Screens/ChargeElement.h"
+#include "System/Screens/GoldExchangeConfirm.h"
+#include "System/Screens/GoldExchangeElement.h"
+#include "System/Screens/VipInfoElement.h"
+#include "System/Screens/VipScene.h"
 #include "System/UI/BottomBarElement.h"
 #include "System/UI/ConfirmDialog.h"
 #include "System/UI/CreateRoleDialog.h"
@@ -96,12 +102,19 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("MaterialIcon", &construct<MaterialIcon>);
     ElementFactory::registerClass("RewardDialog", &construct<RewardDialog>);
     ElementFactory::registerClass("ShortCircuit", &construct<ShortCircuit>);
+    ElementFactory::registerClass("GoldExchangeElement", &construct<GoldExchangeElement>);
+    ElementFactory::registerClass("GoldExchangeConfirm", &construct<GoldExchangeConfirm>);
     ElementFactory::registerClass("PlayerLevelUp", &construct<PlayerLevelUp>);
     ElementFactory::registerClass("TVXOp_LoginDialog", &construct<TVXOp_LoginDialog>);
     ElementFactory::registerClass("TVXOp_LoadingDialog", &construct<TVXOp_LoadingDialog>);
     ElementFactory::registerClass("TVXOp_NoticeDialog", &construct<TVXOp_NoticeDialog>);
     ElementFactory::registerClass("TVXOp_SelectServerDialog", &construct<TVXOp_SelectServerDialog>);
     ElementFactory::registerClass("TVXOp_StartGameDialog", &construct<TVXOp_StartGameDialog>);
+    ElementFactory::registerClass("VipInfoElement", &construct<VipInfoElement>);
+    ElementFactory::registerClass("VipScene", &construct<VipScene>);
+    ElementFactory::registerClass("ChargeElement", &construct<ChargeElement>);
+    ElementFactory::registerClass("ChargeDialog", &construct<ChargeDialog>);
+    ElementFactory::registerClass("ChargeScene", &construct<ChargeScene>);
     ElementFactory::registerClass("TabListElement", &construct<TabListElement>);
     ElementFactory::registerClass("RoleIcon", &construct<RoleIcon>);
     ElementFactory::registerClass("CreateRoleDialog", &construct<CreateRoleDialog>);

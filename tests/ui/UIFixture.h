@@ -13,6 +13,7 @@
 #include "Base/App/GameData.h"
 #include "Base/Element/ScreenServices.h"
 #include "Base/Element/UIElement.h"
+#include "Base/Network/NetworkManager.h"
 #include "System/GameSetup.h"
 #include "System/Model/PlanesVarData.h"
 #include "System/UI/IconFrames.h"
@@ -58,6 +59,9 @@ protected:
     void TearDown() override
     {
         engine::setLogSink(nullptr);
+        // Screens that ask the server on opening made the connection manager
+        // (a Ref) and queued their requests: both go with the test.
+        NetworkManager::destroyInstance();
         UIElement::removeWaitingTip();
         FileCache::clear();
         ScreenServices::reset();

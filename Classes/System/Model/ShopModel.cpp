@@ -252,4 +252,5 @@ void ShopModel::clear(BuyGoldInfo*& info)
     if (!info) return;
     service::freeAll(info->items);
     delete info;
+    info = nullptr;
 }

@@ -102,6 +102,6 @@ public:
     static void clear(ServiceList<ProductItem>& list);
     static void clear(ServiceList<LotteryPropItem>& list);
     static void clear(ServiceList<LotteryCubeItem>& list);
-    // Frees the record and its items; the caller's pointer is left as it is.
+    // Frees the record and its items and sets the caller's pointer to null.
     static void clear(BuyGoldInfo*& info);
 };
