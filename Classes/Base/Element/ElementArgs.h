@@ -37,5 +37,4 @@ struct ElementArgs {
         T value;
         return (in >> value) ? value : def;
     }
-
 };
