@@ -28,6 +28,7 @@
 #include "System/Operation/TVXOp_StartGameDialog.h"
 #include "System/UI/ConfirmDialog.h"
 #include "System/UI/RewardDialog.h"
+#include "System/UI/StartScene.h"
 
 namespace {
 
@@ -69,4 +70,5 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("TVXOp_NoticeDialog", &construct<TVXOp_NoticeDialog>);
     ElementFactory::registerClass("TVXOp_SelectServerDialog", &construct<TVXOp_SelectServerDialog>);
     ElementFactory::registerClass("TVXOp_StartGameDialog", &construct<TVXOp_StartGameDialog>);
+    ElementFactory::registerClass("StartScene", &construct<StartScene>);
 }
