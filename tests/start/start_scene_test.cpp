@@ -5,6 +5,8 @@
 
 #include "System/Model/ModelMgr.h"
 #include "System/Model/PlayerModel.h"
+#include "System/Model/StageModel.h"
+#include "System/Model/StagesModel.h"
 
 namespace {
 
@@ -147,5 +149,45 @@ TEST_F(StartSceneTest, UpdatedFilesReloadWhatTheyChangedInOrder)
         StartScene::reloadUpdatedFiles(c.names);
         EXPECT_EQ(loggedStartingWith("StartScene: "), c.reloads) << c.names.size();
         EXPECT_TRUE(GameData::getInstance()->isDataLoaded());
+    }
+}
+
+TEST_F(StartSceneTest, TheIntroductoryStageIsPlayedWhileItHasNoStars)
+{
+    // A stage table with an introductory stage (type 3, chapter 1, stage 1).
+    engine::FileUtils::getInstance()->setSearchPaths({std::string(VIRETH_TEST_DATA_DIR) + "/fixtures"});
+    engine::FileUtils::getInstance()->purgeCachedEntries();
+    GameData::getInstance()->reset();
+    GameData::getInstance()->preloadData();
+    struct Case {
+        int stars;
+        bool played;
+    } cases[] = {{0, true}, {1, false}};
+    for (const Case& c : cases) {
+        StartScene* scene = dynamic_cast<StartScene*>(world->createElement(StartScene::kData, "this"));
+        ASSERT_NE(nullptr, scene);
+        start = scene;
+        answer(20106, "starNum: " + std::to_string(c.stars) + " challengeTimes: 3");
+        const size_t before = server.frameCount();
+        chainEnds();
+        ASSERT_TRUE(nettest::pumpUntil([&] {
+            const auto frames = server.frames();
+            return frames.size() > before && frames.back().envelope.commandid() == 20106 &&
+                   (goingHome() || stages_model.getCurrStageModel());
+        })) << c.stars;
+        nettest::pumpFor(20);
+        EXPECT_EQ(goingHome(), !c.played) << c.stars;
+        const auto& stack = BaseElement::getSceneStack();
+        EXPECT_EQ(!stack.empty() && stack.back().name == "scenes2/stage", c.played) << c.stars;
+        if (c.played) {
+            ASSERT_NE(stages_model.getCurrStageModel(), nullptr);
+            EXPECT_EQ(stages_model.getCurrStageModel()->getName(), "intro_1");
+            EXPECT_EQ(stages_model.getCurrStageMode(), 0);
+            ASSERT_EQ(stack.back().initParams.size(), 1u);
+            EXPECT_EQ(stack.back().initParams[0].name, "transition");
+        }
+        BaseElement::clearSceneStack();
+        stages_model.setCurrStageModel(nullptr);
+        scene->RemoveSelf();
     }
 }
