@@ -4,12 +4,20 @@
 # in the same run, and their ratio. The machines here are noisy and shared, so
 # the ratio is the figure to compare between runs, not the absolute time.
 #   REPETITIONS  runs of each benchmark; the median is shown (5)
+#   VIRETH_BENCH_CPUS  three CPUs, e.g. 12,13,14: the round trips pin their
+#                peer, the thread that makes the exchange and its caller to
+#                one each (bench_network); unset, nothing is pinned
+# In the programs listed in INTERLEAVED the repetitions run in random order,
+# so that a benchmark and its baseline share the machine's changing load (the
+# CSV report aborts on it in programs whose benchmarks report different
+# counters, so not in all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build-rel}
 REPETITIONS=${REPETITIONS:-5}
 BENCHES=(tests/network/bench_network tests/data/bench_data tests/view/bench_view tests/lua/bench_destroy
          tests/battle/bench_contact tests/element/bench_element tests/element/bench_lifecycle)
+INTERLEAVED=" bench_network bench_data "
 names=()
 for b in "${BENCHES[@]}"; do names+=("$(basename "$b")"); done
 BUILD_DIR=$BUILD_DIR BUILD_TYPE=Release TARGETS="${names[*]}" bash scripts/build.sh >/dev/null
@@ -35,8 +43,11 @@ results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 for b in "${BENCHES[@]}"; do
   bench="$BUILD_DIR/$b"
+  interleave=false
+  case "$INTERLEAVED" in *" $(basename "$b") "*) interleave=true ;; esac
   # CSV rows of the medians: name,iterations,real_time,cpu_time,time_unit,...
   "$bench" --benchmark_repetitions="$REPETITIONS" --benchmark_report_aggregates_only=true \
+    --benchmark_enable_random_interleaving="$interleave" \
     --benchmark_format=csv 2>/dev/null | grep '_median"' | sed 's/"//g; s|/iterations:[0-9]*||; s|/real_time||; s/_median,/,/' >> "$results"
 done
 

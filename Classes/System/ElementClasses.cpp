@@ -26,9 +26,19 @@
 #include "System/Operation/TVXOp_NoticeDialog.h"
 #include "System/Operation/TVXOp_SelectServerDialog.h"
 #include "System/Operation/TVXOp_StartGameDialog.h"
+#include "System/UI/BottomBarElement.h"
 #include "System/UI/ConfirmDialog.h"
+#include "System/UI/EnemyIconElement.h"
+#include "System/UI/EquipIconElement.h"
+#include "System/UI/InfoTipElement.h"
+#include "System/UI/MaterialIcon.h"
+#include "System/UI/RedDotElement.h"
 #include "System/UI/RewardDialog.h"
+#include "System/UI/SkillIconElement.h"
+#include "System/UI/StarLevelElement.h"
 #include "System/UI/StartScene.h"
+#include "System/UI/StatusBarElement.h"
+#include "System/UI/TabListElement.h"
 
 namespace {
 
@@ -62,7 +72,15 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("UIElement", &construct<UIElement>);
     ElementFactory::registerClass("ButtonElement", &construct<ButtonElement>);
     ElementFactory::registerClass("GridElement", &construct<GridElement>);
+    ElementFactory::registerClass("StatusBarElement", &construct<StatusBarElement>);
+    ElementFactory::registerClass("BottomBarElement", &construct<BottomBarElement>);
+    ElementFactory::registerClass("StarLevelElement", &construct<StarLevelElement>);
     ElementFactory::registerClass("ConfirmDialog", &construct<ConfirmDialog>);
+    ElementFactory::registerClass("InfoTipElement", &construct<InfoTipElement>);
+    ElementFactory::registerClass("SkillIconElement", &construct<SkillIconElement>);
+    ElementFactory::registerClass("EquipIconElement", &construct<EquipIconElement>);
+    ElementFactory::registerClass("EnemyIconElement", &construct<EnemyIconElement>);
+    ElementFactory::registerClass("MaterialIcon", &construct<MaterialIcon>);
     ElementFactory::registerClass("RewardDialog", &construct<RewardDialog>);
     ElementFactory::registerClass("ShortCircuit", &construct<ShortCircuit>);
     ElementFactory::registerClass("TVXOp_LoginDialog", &construct<TVXOp_LoginDialog>);
@@ -71,4 +89,6 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("TVXOp_SelectServerDialog", &construct<TVXOp_SelectServerDialog>);
     ElementFactory::registerClass("TVXOp_StartGameDialog", &construct<TVXOp_StartGameDialog>);
     ElementFactory::registerClass("StartScene", &construct<StartScene>);
+    ElementFactory::registerClass("TabListElement", &construct<TabListElement>);
+    ElementFactory::registerClass("RedDotElement", &construct<RedDotElement>);
 }

@@ -1,25 +1,31 @@
-// One request round trip on loopback against the local game server, with
-// framing, scrambling and parsing: over the bare socket, and through the
-// manager (network thread, hand-back tasks and completion). Each is reported
-// beside a baseline measured in the same run (scripts/bench.sh pairs them):
-// BM_BarePingPong moves the same request and reply bytes over a loopback
-// connection with the same socket options and nothing else, and
-// BM_BareThreadHop does that ping-pong on a second thread, handed the request
-// and handing the reply back; BM_BareProtobufParse parses the same reply
-// already unscrambled.
+// One request round trip on loopback, with framing, scrambling and parsing:
+// over the bare socket, and through the manager (network thread, hand-back
+// tasks and completion). Each is reported beside a baseline measured in the
+// same run (scripts/bench.sh pairs them): BM_BarePingPong moves the same
+// request and reply bytes over a loopback connection with the same socket
+// options and nothing else, and BM_BareThreadHop does that ping-pong on a
+// second thread, handed the request and handing the reply back. Every round
+// trip talks to the same peer, which answers with the reply the local game
+// server gives (its own per-request work is not the client's).
+// BM_BareProtobufParse parses the same reply already unscrambled.
 
 #include <benchmark/benchmark.h>
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
+#include <sstream>
 #include <thread>
+#include <vector>
 
 #include "Base/Network/GameFrame.h"
 #include "GameServer.h"
@@ -63,35 +69,6 @@ peers::SideLists someSides()
     return sides;
 }
 
-void BM_SocketRoundTrip(benchmark::State& state)
-{
-    peers::GameServer server;
-    server.setFallback(peers::Answer::success(loginBytes(), someSides()));
-    if (!server.start()) {
-        state.SkipWithError("server did not start");
-        return;
-    }
-    TcpSocket socket;
-    socket.connect("127.0.0.1", server.port());
-    int seq = 0;
-    for (auto _ : state) {
-        socket.sendMessage(10000, 1, seq++, "", 0);
-        userdata::LoginResponse resp;
-        std::string err;
-        int items = 0;
-        int code = socket.recvMessage(
-            resp, [&](const std::string&, int) { ++items; }, nullptr, nullptr, err);
-        if (code != 0) {
-            state.SkipWithError("exchange failed");
-            break;
-        }
-        benchmark::DoNotOptimize(resp.rolelevel() + items);
-    }
-    socket.close();
-    server.stop();
-}
-BENCHMARK(BM_SocketRoundTrip)->UseRealTime();
-
 // Framing and parsing alone: the reply frame that BM_SocketRoundTrip reads,
 // built once, unscrambled and parsed down to the response each iteration.
 void BM_FrameDecode(benchmark::State& state)
@@ -114,39 +91,8 @@ void BM_FrameDecode(benchmark::State& state)
 }
 BENCHMARK(BM_FrameDecode);
 
-void BM_ManagerRoundTrip(benchmark::State& state)
-{
-    peers::GameServer server;
-    server.setFallback(peers::Answer::success(loginBytes()));
-    if (!server.start()) {
-        state.SkipWithError("server did not start");
-        return;
-    }
-    NetTips tips; // no screen: tips go nowhere
-    NetTips::get() = tips;
-    NetworkManager* net = NetworkManager::getInstance();
-    net->init("127.0.0.1", server.port(), 1);
-    for (auto _ : state) {
-        bool done = false;
-        net->postRequst<userdata::LoginResponse>(10000,
-                                                 [&](const userdata::LoginResponse& r) { done = r.rolelevel() == 12; });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done && std::chrono::steady_clock::now() < deadline) {
-            ThreadMgr::getInstance()->update(0.0f);
-        }
-        if (!done) {
-            state.SkipWithError("no reply");
-            break;
-        }
-    }
-    NetworkManager::destroyInstance();
-    server.stop();
-    NetTips::reset();
-}
-BENCHMARK(BM_ManagerRoundTrip)->UseRealTime();
-
-// The exact bytes of one BM_SocketRoundTrip exchange: the request frame
-// sendMessage writes and the reply frame the server answers.
+// The exact bytes of one round trip: the request frame sendMessage writes
+// and the reply frame the local game server answers it with.
 struct ExchangeBytes {
     std::string request, reply;
 };
@@ -168,32 +114,118 @@ void setNoDelay(int fd)
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
 }
 
-// Baseline of the round trips: an echo peer on its own thread reads the whole
-// request and writes the whole reply; the client writes the request and reads
-// the reply. No framing, scrambling, parsing or hand-back.
-class BarePeer {
+// VIRETH_BENCH_CPUS="a,b,c" pins the threads of each round trip, one CPU
+// each, for steadier figures on a shared machine: the peer on a, the thread
+// that makes the exchange (the bare client, the socket's caller, the hop's
+// worker, the network thread) on b, and the caller that waits for it (the
+// hop's caller, the game thread) on c. Unset, nothing is pinned.
+enum class Role { Peer, Exchange, Caller };
+
+const std::vector<int>& benchCpus()
+{
+    static const std::vector<int> cpus = [] {
+        std::vector<int> list;
+        const char* text = std::getenv("VIRETH_BENCH_CPUS");
+        std::stringstream in(text ? text : "");
+        for (std::string item; std::getline(in, item, ',');) {
+            if (!item.empty()) list.push_back(std::atoi(item.c_str()));
+        }
+        return list;
+    }();
+    return cpus;
+}
+
+// Pins the calling thread for its lifetime; threads it starts meanwhile
+// inherit the pin.
+class Pinned {
 public:
-    BarePeer() : m_bytes(exchangeBytes()), m_in(m_bytes.reply.size(), '\0')
+    explicit Pinned(Role role)
+    {
+        const size_t index = static_cast<size_t>(role);
+        if (index >= benchCpus().size()) return;
+        m_saved = pthread_getaffinity_np(pthread_self(), sizeof(m_before), &m_before) == 0;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(benchCpus()[index], &one);
+        pthread_setaffinity_np(pthread_self(), sizeof(one), &one);
+    }
+    ~Pinned()
+    {
+        if (m_saved) pthread_setaffinity_np(pthread_self(), sizeof(m_before), &m_before);
+    }
+    Pinned(const Pinned&) = delete;
+    Pinned& operator=(const Pinned&) = delete;
+
+private:
+    cpu_set_t m_before{};
+    bool m_saved = false;
+};
+
+// The peer of every round trip here, so that each is measured against the
+// same peer work: on its own thread it answers each whole request frame with
+// the same reply bytes. It cuts the frames out of what one recv brings, as a
+// read of the request's fixed size would (one recv per request), and so also
+// answers the manager, whose sequence numbers change the request's length.
+class ReplyPeer {
+public:
+    explicit ReplyPeer(const ExchangeBytes& bytes) : m_expected(bytes.request.substr(GameFrame::kLengthBytes))
     {
         m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof(addr);
-        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
-            ::listen(m_listener, 1) != 0 || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+        m_addr.sin_family = AF_INET;
+        m_addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof(m_addr);
+        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&m_addr), sizeof(m_addr)) != 0 ||
+            ::listen(m_listener, 1) != 0 || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&m_addr), &len) != 0)
             return;
-        m_peer = std::thread([this] {
+        m_listening = true;
+        m_peer = std::thread([this, reply = bytes.reply] {
+            Pinned pin(Role::Peer);
             int fd = ::accept(m_listener, nullptr, nullptr);
             if (fd < 0) return;
             setNoDelay(fd);
-            std::string in(m_bytes.request.size(), '\0');
-            while (GameFrame::recvAll(fd, in.data(), in.size()) &&
-                   GameFrame::sendAll(fd, m_bytes.reply.data(), m_bytes.reply.size())) {}
+            GameFrame::FrameReader reader;
+            uint32_t length = 0;
+            std::string wire;
+            while (reader.read(fd, length, wire) == GameFrame::ReadStatus::Ok) {
+                if (wire != m_expected) m_otherRequests.fetch_add(1, std::memory_order_relaxed);
+                if (!GameFrame::sendAll(fd, reply.data(), reply.size())) break;
+            }
             ::close(fd);
         });
+    }
+    ~ReplyPeer()
+    {
+        if (m_listener >= 0) {
+            ::shutdown(m_listener, SHUT_RDWR);
+            ::close(m_listener);
+        }
+        if (m_peer.joinable()) m_peer.join();
+    }
+    bool listening() const { return m_listening; }
+    const sockaddr_in& address() const { return m_addr; }
+    uint16_t port() const { return ntohs(m_addr.sin_port); }
+    // Requests whose bytes were not those of the baseline's request.
+    int otherRequests() const { return m_otherRequests.load(); }
+
+private:
+    std::string m_expected; // the scrambled body of the baseline's request
+    sockaddr_in m_addr{};
+    int m_listener = -1;
+    bool m_listening = false;
+    std::atomic<int> m_otherRequests{0};
+    std::thread m_peer;
+};
+
+// Baseline of the round trips: a bare client of the peer writes the whole
+// request and reads the whole reply. No framing, scrambling, parsing or hand-back.
+class BarePeer {
+public:
+    BarePeer() : m_bytes(exchangeBytes()), m_in(m_bytes.reply.size(), '\0'), m_peer(m_bytes)
+    {
+        if (!m_peer.listening()) return;
         m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (m_fd >= 0 && ::connect(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0) {
+        if (m_fd >= 0 &&
+            ::connect(m_fd, reinterpret_cast<const sockaddr*>(&m_peer.address()), sizeof(sockaddr_in)) == 0) {
             setNoDelay(m_fd);
             m_connected = true;
         }
@@ -201,11 +233,6 @@ public:
     ~BarePeer()
     {
         if (m_fd >= 0) ::close(m_fd);
-        if (m_listener >= 0) {
-            ::shutdown(m_listener, SHUT_RDWR);
-            ::close(m_listener);
-        }
-        if (m_peer.joinable()) m_peer.join();
     }
     bool connected() const { return m_connected; }
     // One exchange: the whole request out, the whole reply in.
@@ -220,14 +247,14 @@ public:
 private:
     ExchangeBytes m_bytes;
     std::string m_in;
-    int m_listener = -1;
+    ReplyPeer m_peer;
     int m_fd = -1;
     bool m_connected = false;
-    std::thread m_peer;
 };
 
 void BM_BarePingPong(benchmark::State& state)
 {
+    Pinned pin(Role::Exchange);
     BarePeer peer;
     if (!peer.connected()) {
         state.SkipWithError("no loopback connection");
@@ -242,12 +269,41 @@ void BM_BarePingPong(benchmark::State& state)
 }
 BENCHMARK(BM_BarePingPong)->UseRealTime();
 
+void BM_SocketRoundTrip(benchmark::State& state)
+{
+    Pinned pin(Role::Exchange);
+    ReplyPeer peer(exchangeBytes());
+    TcpSocket socket;
+    if (!peer.listening() || !socket.connect("127.0.0.1", peer.port())) {
+        state.SkipWithError("no loopback connection");
+        return;
+    }
+    for (auto _ : state) {
+        // The baseline's request: sequence number 0, no body.
+        socket.sendMessage(10000, 1, 0, nullptr, 0);
+        userdata::LoginResponse resp;
+        std::string err;
+        int items = 0;
+        int code = socket.recvMessage(
+            resp, [&](const std::string&, int) { ++items; }, nullptr, nullptr, err);
+        if (code != 0) {
+            state.SkipWithError("exchange failed");
+            break;
+        }
+        benchmark::DoNotOptimize(resp.rolelevel() + items);
+    }
+    socket.close();
+    if (peer.otherRequests() != 0) state.SkipWithError("requests differ from the baseline's");
+}
+BENCHMARK(BM_SocketRoundTrip)->UseRealTime();
+
 // Baseline of BM_ManagerRoundTrip: the same bare ping-pong, done by a second
 // thread. The caller hands the request over through a mutex and a condition
 // variable (the second thread sleeps on it between jobs) and polls for the
 // reply handed back under the same mutex, as a frame loop would.
 void BM_BareThreadHop(benchmark::State& state)
 {
+    Pinned pin(Role::Caller);
     BarePeer peer;
     if (!peer.connected()) {
         state.SkipWithError("no loopback connection");
@@ -257,6 +313,7 @@ void BM_BareThreadHop(benchmark::State& state)
     std::condition_variable wake;
     bool requested = false, replied = false, ok = true, quit = false;
     std::thread worker([&] {
+        Pinned workerPin(Role::Exchange);
         std::unique_lock<std::mutex> held(lock);
         for (;;) {
             wake.wait(held, [&] { return requested || quit; });
@@ -295,6 +352,43 @@ void BM_BareThreadHop(benchmark::State& state)
     worker.join();
 }
 BENCHMARK(BM_BareThreadHop)->UseRealTime();
+
+void BM_ManagerRoundTrip(benchmark::State& state)
+{
+    ReplyPeer peer(exchangeBytes());
+    if (!peer.listening()) {
+        state.SkipWithError("no loopback listener");
+        return;
+    }
+    NetTips tips; // no screen: tips go nowhere
+    NetTips::get() = tips;
+    NetworkManager* net = NetworkManager::getInstance();
+    {
+        Pinned networkThread(Role::Exchange); // inherited by the thread init starts
+        net->init("127.0.0.1", peer.port(), 1);
+    }
+    Pinned pin(Role::Caller);
+    ThreadMgr* frames = ThreadMgr::getInstance();
+    for (auto _ : state) {
+        bool done = false;
+        net->postRequst<userdata::LoginResponse>(10000,
+                                                 [&](const userdata::LoginResponse& r) { done = r.rolelevel() == 12; });
+        // One frame per turn, as the hop's caller polls; the clock is read
+        // only now and then, as the hop's caller never reads it.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (unsigned turn = 1; !done; ++turn) {
+            frames->update(0.0f);
+            if (turn % 1024 == 0 && std::chrono::steady_clock::now() >= deadline) break;
+        }
+        if (!done) {
+            state.SkipWithError("no reply");
+            break;
+        }
+    }
+    NetworkManager::destroyInstance();
+    NetTips::reset();
+}
+BENCHMARK(BM_ManagerRoundTrip)->UseRealTime();
 
 // Baseline of BM_FrameDecode: the same three messages parsed from bytes that
 // are already unscrambled and cut out (no copy, no unscrambling).

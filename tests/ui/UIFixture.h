@@ -14,6 +14,8 @@
 #include "Base/Element/ScreenServices.h"
 #include "Base/Element/UIElement.h"
 #include "System/GameSetup.h"
+#include "System/Model/PlanesVarData.h"
+#include "System/UI/IconFrames.h"
 #include "System/UI/ScreenSetup.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -40,6 +42,10 @@ protected:
         // waiting tip use before the live Refs are counted.
         for (const char* image : {"screen_border.png", "ui/waiting_ring.png", "ui/while_rect.png"})
             engine::TextureCache::getInstance()->addImage(image);
+        // The icons' sheets (frames and their texture) likewise.
+        IconFrames::addAllSheets();
+        // Plane icons follow the plane cache, a singleton made on first use.
+        PlanesVarData::getInstance();
         ScreenServices::reset();
         ScreenSetup::installScreenServices();
         WorldTest::SetUp();

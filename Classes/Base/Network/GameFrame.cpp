@@ -1,6 +1,7 @@
 #include "Base/Network/GameFrame.h"
 
 #include <cerrno>
+#include <cstring>
 #include <sys/socket.h>
 
 #include "Base/App/SharedConstants.h"
@@ -90,6 +91,75 @@ ReadStatus readFrame(int fd, uint32_t& length, std::string& wire)
     }
     wire.assign(length, '\0');
     return recvAll(fd, wire.data(), wire.size()) ? ReadStatus::Ok : ReadStatus::NoBody;
+}
+
+bool FrameReader::fill(int fd)
+{
+    if (m_buffer.empty()) m_buffer.resize(kBufferBytes);
+    if (m_begin > 0) {
+        std::memmove(m_buffer.data(), m_buffer.data() + m_begin, buffered());
+        m_end -= m_begin;
+        m_begin = 0;
+    }
+    for (;;) {
+        ssize_t n = ::recv(fd, m_buffer.data() + m_end, m_buffer.size() - m_end, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        m_end += static_cast<size_t>(n);
+        return true;
+    }
+}
+
+size_t FrameReader::take(char* data, size_t length)
+{
+    const size_t n = length < buffered() ? length : buffered();
+    if (n > 0) std::memcpy(data, m_buffer.data() + m_begin, n);
+    m_begin += n;
+    return n;
+}
+
+bool FrameReader::readBytes(int fd, char* data, size_t length)
+{
+    if (fd < 0 || (data == nullptr && length > 0)) {
+        clear();
+        return false;
+    }
+    const size_t got = take(data, length);
+    return recvAll(fd, data + got, length - got);
+}
+
+ReadStatus FrameReader::read(int fd, uint32_t& length, std::string& wire)
+{
+    if (fd < 0) {
+        clear();
+        return ReadStatus::NoLength;
+    }
+    while (buffered() < kLengthBytes) {
+        if (!fill(fd)) {
+            clear();
+            return ReadStatus::NoLength;
+        }
+    }
+    length = readLength(reinterpret_cast<const unsigned char*>(m_buffer.data() + m_begin));
+    m_begin += kLengthBytes;
+    if (length > kMaxBodyLength) {
+        return ReadStatus::NoBody;
+    }
+    // A body that fits in the buffer is awaited there; a longer one is read
+    // into `wire` past what is buffered.
+    while (buffered() < length && length <= m_buffer.size()) {
+        if (!fill(fd)) {
+            clear();
+            return ReadStatus::NoBody;
+        }
+    }
+    wire.resize(length);
+    const size_t got = take(wire.data(), length);
+    if (!recvAll(fd, wire.data() + got, length - got)) {
+        clear();
+        return ReadStatus::NoBody;
+    }
+    return ReadStatus::Ok;
 }
 
 ParseStatus parseFrame(const char* data, size_t size, size_t& consumed, uint32_t& length, std::string& wire)

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace GameFrame {
 
@@ -37,6 +38,33 @@ enum class ReadStatus {
 // Reads one frame: its length word into `length` and the body, still
 // scrambled, into `wire` (empty for length 0).
 ReadStatus readFrame(int fd, uint32_t& length, std::string& wire);
+
+// Buffered form of readFrame for one connection: a single recv usually brings
+// the length word and the whole body. Bytes after a frame are kept for the
+// next read. Results, and the bytes each result uses up, are readFrame's: a
+// failed read drops what it received, a length above kMaxBodyLength uses up
+// the length word only. A body longer than the buffer is read into `wire`
+// directly. One reading thread only.
+class FrameReader {
+public:
+    ReadStatus read(int fd, uint32_t& length, std::string& wire);
+    // Raw bytes, buffered ones first, as recvAll would read them.
+    bool readBytes(int fd, char* data, size_t length);
+    // Drops the buffered bytes (a new connection).
+    void clear() { m_begin = m_end = 0; }
+
+    static constexpr size_t kBufferBytes = 16 * 1024;
+
+private:
+    size_t buffered() const { return m_end - m_begin; }
+    // One recv into the free end of the buffer; false on an error or the end of the stream.
+    bool fill(int fd);
+    // Takes up to `length` buffered bytes into `data`; returns how many.
+    size_t take(char* data, size_t length);
+
+    std::vector<char> m_buffer;
+    size_t m_begin = 0, m_end = 0;
+};
 
 enum class ParseStatus {
     Frame,    // one whole frame: `consumed` bytes, the body in `wire`

@@ -29,6 +29,23 @@ struct InstanceReaper {
 };
 InstanceReaper g_reaper;
 
+// Busy-flag changes are numbered in the order they happen, under the queue
+// mutex. A change to busy is posted there, before its job can run; a change
+// to idle goes out after the mutex is released, with the last job's
+// hand-back. The game thread applies a change only when it is newer than the
+// last one applied, so a change posted late never undoes a later one.
+std::atomic<uint64_t> g_busyChanges{0};
+uint64_t g_busyApplied = 0; // game thread only
+
+ThreadMgr::Task busyTask(bool busy, uint64_t change)
+{
+    return [busy, change] {
+        if (change <= g_busyApplied) return;
+        g_busyApplied = change;
+        ThreadMgr::getInstance()->setNetworkBusy(busy);
+    };
+}
+
 } // namespace
 
 NetworkManager* NetworkManager::getInstance()
@@ -153,10 +170,9 @@ void NetworkManager::runOnNetworkThread(Job job)
 {
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
-        // The busy post is made under the queue mutex (queue mutex first, then
-        // ThreadMgr's), and only when the flag changes: the game thread sees
-        // every change in order, without a task per request.
-        if (!m_busy.exchange(true)) postToGameThread([] { ThreadMgr::getInstance()->setNetworkBusy(true); });
+        // Only a change of the flag is posted, not every request. It is posted
+        // before the job can run, so it comes before the job's hand-back.
+        if (!m_busy.exchange(true)) postToGameThread(busyTask(true, g_busyChanges.fetch_add(1) + 1));
         m_queue.push_back(std::move(job));
     }
     // One network thread waits: wake it once, outside the lock.
@@ -212,7 +228,15 @@ void NetworkManager::dispatch()
             if (!m_queue.empty()) {
                 break;
             }
-            if (m_busy.exchange(false)) postToGameThread([] { ThreadMgr::getInstance()->setNetworkBusy(false); });
+            if (endBusy()) {
+                // Posted without the queue mutex: a request posted meanwhile
+                // never waits for it while this thread waits on ThreadMgr's
+                // lock. Then the queue is looked at again.
+                lock.unlock();
+                postHandBack();
+                lock.lock();
+                continue;
+            }
             m_queueCond.wait(lock);
         }
         job = std::move(m_queue.front());
@@ -220,6 +244,20 @@ void NetworkManager::dispatch()
     }
     job();
     m_seq.fetch_add(1);
+    {
+        // Nothing else queued: the busy flag's change goes out with the job's
+        // hand-back, in one post.
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        if (m_running.load() && m_queue.empty()) endBusy();
+    }
+    postHandBack();
+}
+
+bool NetworkManager::endBusy()
+{
+    if (!m_busy.exchange(false)) return false;
+    handBack(busyTask(false, g_busyChanges.fetch_add(1) + 1));
+    return true;
 }
 
 // ---- connecting and failures -----------------------------------------------
@@ -405,12 +443,10 @@ void NetworkManager::runJob(int commandId, bool resetReconnects, const BodyMaker
             if (exchange.postCompletion) {
                 exchange.postCompletion();
             }
+            return; // posted by dispatch, with the busy flag's change
         }
         // Side lists read before a failure go out before its tips, as before.
         postHandBack();
-        if (code == 0) {
-            return;
-        }
         if (processErr(code, errorText)) {
             return;
         }

@@ -115,10 +115,15 @@ private:
     // Untagged (or tagged) post to ThreadMgr.
     static void postToGameThread(std::function<void()> task, int tag = -1);
     // Network thread, within a job: the reply's hand-back tasks (side lists,
-    // success, completion) are gathered in order and posted together when the
-    // reply has been read, in one taking of ThreadMgr's lock.
+    // success, completion) are gathered in order and posted together in one
+    // taking of ThreadMgr's lock: a failure's before its tips, a success's
+    // when the job has ended, with the busy flag's change when nothing else
+    // is queued.
     void handBack(std::function<void()> task) { m_handBack.push_back(std::move(task)); }
     void postHandBack();
+    // Under m_queueMutex: clears the busy flag and adds its change to the
+    // hand-back; false when it was clear.
+    bool endBusy();
     void onStartRequst();
     // Fills the request body; false when it cannot be built (the frame then
     // goes out without a body). An empty maker sends no body.
@@ -198,9 +203,9 @@ NetworkManager::Exchange NetworkManager::replyExchange(const std::function<void(
     };
     ex.postCompletion = [this, reply, completion] {
         if (!completion) return;
-        // The job ends with this success, so the reply is not read into again.
-        auto copy = std::make_shared<Out>(std::move(*reply));
-        handBack([completion, copy] { completion(*copy); });
+        // The job ends with this success, so the reply is not read into again:
+        // the completion is handed the job's own reply.
+        handBack([completion, reply] { completion(*reply); });
     };
     return ex;
 }

@@ -28,6 +28,8 @@ bool TcpSocket::connect(const std::string& host, uint16_t port)
         std::lock_guard<std::mutex> lock(fdMutex_);
         fd_.store(fd);
     }
+    // Whatever was buffered came on the previous connection.
+    reader_.clear();
     in_addr_t addr = inet_addr(host.c_str());
     if (addr == INADDR_NONE) {
         close();
@@ -44,8 +46,8 @@ bool TcpSocket::connect(const std::string& host, uint16_t port)
     tv.tv_usec = (timeoutMs % 1000) * 1000;
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv));
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
-    // The length word and the body go out in two writes; without this the body
-    // waits for the server's delayed acknowledgement of the length word.
+    // Each request goes out at once, without waiting for the acknowledgement
+    // of the connection's previous segment.
     int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
 
@@ -83,7 +85,7 @@ bool TcpSocket::send(const char* buffer, int length)
 
 bool TcpSocket::recv(char* buffer, int length)
 {
-    return buffer != nullptr && length > 0 && GameFrame::recvAll(fd_.load(), buffer, static_cast<size_t>(length));
+    return buffer != nullptr && length > 0 && reader_.readBytes(fd_.load(), buffer, static_cast<size_t>(length));
 }
 
 bool TcpSocket::sendMessage(int commandId, int uid, int seqId, const char* data, int dataLength)
@@ -110,7 +112,8 @@ int TcpSocket::recvMessage(const ItemCallback& onItem, const RedDotCallback& onR
 {
     uint32_t length = 0;
     std::string body;
-    switch (GameFrame::readFrame(fd_.load(), length, body)) {
+    // Usually one recv for the length word and the body.
+    switch (reader_.read(fd_.load(), length, body)) {
     case GameFrame::ReadStatus::NoLength: return -1;
     case GameFrame::ReadStatus::NoBody:
         // Also a length beyond the bound: nothing is allocated for it and the

@@ -40,6 +40,7 @@ public:
     bool isConnected() const { return fd_.load() >= 0; }
 
     bool send(const char* buffer, int length);
+    // Bytes left over from the last reply frame come first.
     bool recv(char* buffer, int length);
 
     // One request frame. `data` null sends the envelope without a body; a
@@ -76,6 +77,8 @@ public:
 
 private:
     std::atomic<int> fd_;
+    // Bytes received past the last frame read; network thread (the reader) only.
+    GameFrame::FrameReader reader_;
     std::mutex fdMutex_; // guards replacing and closing the descriptor against shutdown()
     std::atomic<int> timeoutMs_{kDefaultTimeoutMs};
 };

@@ -3,6 +3,7 @@
 #include "Base/Element/ElementFactory.h"
 #include "System/Battle/World.h"
 #include "System/Model/ItemsModel.h"
+#include "System/UI/MaterialIcon.h"
 #include "engine/ui/ScrollView.h"
 
 namespace {
@@ -75,10 +76,14 @@ void RewardDialog::setModel(BaseModel* model)
     const int n = items ? static_cast<int>(items->size()) : 0;
     setListItemModel(list, kRowLayout);
     m_rowWidth = 80;
-    // The item icons go into each row's "panel_icon" once the icon element exists.
-    updateList(list, n, [this](engine::ui::Widget* row, int) {
-        if (engine::ui::Widget* panel = row ? row->findWidgetByName("panel_icon") : nullptr)
-            m_rowWidth = static_cast<int>(panel->getSize().width);
+    // One icon per row in its "panel_icon", showing the gained amount.
+    updateList(list, n, [this, items](engine::ui::Widget* row, int i) {
+        engine::ui::Widget* panel = row ? row->findWidgetByName("panel_icon") : nullptr;
+        if (!panel) return;
+        auto* item = dynamic_cast<ItemModel*>((*items)[static_cast<size_t>(i)]);
+        if (MaterialIcon* icon = MaterialIcon::create(this, panel))
+            if (item) icon->setItemName(item->getName(), item->getCount());
+        m_rowWidth = static_cast<int>(panel->getSize().width);
     });
     if (n > 0 && n < kScrollingRows) {
         const int margin = static_cast<int>(list->getItemsMargin());

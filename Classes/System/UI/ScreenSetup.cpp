@@ -4,6 +4,7 @@
 #include "Base/Element/UIElement.h"
 #include "Base/Network/NetTips.h"
 #include "Base/Script/LuaCaller.h"
+#include "System/UI/StatusBarElement.h"
 
 namespace ScreenSetup {
 
@@ -32,6 +33,8 @@ void installScreenServices()
 {
     installConfirmations();
     installCostChecks();
+    // The stamina check's OK buys stamina as the status bar does.
+    setBuyTili(&StatusBarElement::buyTili);
 }
 
 } // namespace ScreenSetup
