@@ -119,3 +119,15 @@ TEST_F(StartSceneTest, TheWaitDialogHoldsTheNetworkThreadUntilOk)
     shown[0]->trigger();
     EXPECT_TRUE(world->isRefuseTouchesWhileBusy());
 }
+
+TEST_F(StartSceneTest, ALaterStartSceneLeavesTheInstalledHooksInPlace)
+{
+    TVXOp_OnlineApi::setServer("http://127.0.0.1", 1);
+    int asked = 0;
+    NetworkManager::getInstance()->errorHook = [&asked](int, const std::string&) { return ++asked > 0; };
+    engine::Director::getInstance()->stepFrame();
+    ASSERT_TRUE(static_cast<bool>(NetworkManager::getInstance()->errorHook));
+    NetworkManager::getInstance()->errorHook(1, "");
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(static_cast<bool>(NetworkManager::getInstance()->waitHook));
+}

@@ -76,8 +76,10 @@ void StartScene::initOperation(float)
 {
     World::setDefaultKeyBackHandler(&StartScene::onKeyBack);
     NetworkManager* network = NetworkManager::getInstance();
-    network->errorHook = &StartScene::onNetworkError;
-    network->waitHook = &StartScene::onNetworkWait;
+    // Installed once: a later start scene finds them set, and rewriting them
+    // would race with the network thread that reads them.
+    if (!network->errorHook) network->errorHook = &StartScene::onNetworkError;
+    if (!network->waitHook) network->waitHook = &StartScene::onNetworkWait;
     PushModel::startPush_1Day();
     PushModel::startPush_7Day();
     engine::logDebug("StartScene: operations chain started");
