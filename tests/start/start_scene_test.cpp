@@ -162,10 +162,13 @@ TEST_F(StartSceneTest, TheIntroductoryStageIsPlayedWhileItHasNoStars)
     struct Case {
         int stars;
         bool played;
-    } cases[] = {{0, true}, {1, false}};
+    } cases[] = {{1, false}, {0, true}};
+    // The frame stepped below enters the battle scene only, without operations chains.
+    start->unschedule("StartScene::initOperation");
     for (const Case& c : cases) {
         StartScene* scene = dynamic_cast<StartScene*>(world->createElement(StartScene::kData, "this"));
         ASSERT_NE(nullptr, scene);
+        scene->unschedule("StartScene::initOperation");
         start = scene;
         answer(20106, "starNum: " + std::to_string(c.stars) + " challengeTimes: 3");
         const size_t before = server.frameCount();
@@ -185,6 +188,10 @@ TEST_F(StartSceneTest, TheIntroductoryStageIsPlayedWhileItHasNoStars)
             EXPECT_EQ(stages_model.getCurrStageMode(), 0);
             ASSERT_EQ(stack.back().initParams.size(), 1u);
             EXPECT_EQ(stack.back().initParams[0].name, "transition");
+            // Back to the start scene's own scene, as the battle's end would go.
+            engine::Director::getInstance()->stepFrame();
+            BaseElement::popScene();
+            engine::Director::getInstance()->stepFrame();
         }
         BaseElement::clearSceneStack();
         stages_model.setCurrStageModel(nullptr);
