@@ -12,6 +12,7 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 
 find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
 find_path(TOLUA_INCLUDE_DIR tolua++.h REQUIRED)
+find_program(TOLUA_PROGRAM NAMES tolua++5.1 tolua++ REQUIRED)
 find_library(TOLUA_STATIC_LIB NAMES libtolua++5.1.a PATHS /usr/lib /usr/lib/x86_64-linux-gnu REQUIRED)
 find_library(CJSON_STATIC_LIB NAMES liblua5.1-cjson.a PATHS /usr/lib/x86_64-linux-gnu /usr/lib REQUIRED)
 find_path(HTTPLIB_INCLUDE_DIR httplib.h)

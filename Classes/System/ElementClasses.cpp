@@ -20,6 +20,7 @@
 #include "System/Battle/EnemyPlane.h"
 #include "System/Battle/PlayerPlane.h"
 #include "System/Battle/Stage.h"
+#include "System/Battle/StageScene.h"
 #include "System/Battle/World.h"
 #include "System/Operation/TVXOp_LoadingDialog.h"
 #include "System/Operation/TVXOp_LoginDialog.h"
@@ -28,12 +29,20 @@
 #include "System/Operation/TVXOp_StartGameDialog.h"
 #include "System/UI/BottomBarElement.h"
 #include "System/UI/ConfirmDialog.h"
+#include "System/UI/CreateRoleDialog.h"
 #include "System/UI/EnemyIconElement.h"
 #include "System/UI/EquipIconElement.h"
+#include "System/UI/ExchangeDialog.h"
+#include "System/UI/HelpDialog.h"
 #include "System/UI/InfoTipElement.h"
+#include "System/UI/LoadingStageElement.h"
 #include "System/UI/MaterialIcon.h"
+#include "System/UI/PlayerInfoDialog.h"
+#include "System/UI/PlayerLevelUp.h"
 #include "System/UI/RedDotElement.h"
 #include "System/UI/RewardDialog.h"
+#include "System/UI/RoleIcon.h"
+#include "System/UI/SettingsElement.h"
 #include "System/UI/SkillIconElement.h"
 #include "System/UI/StarLevelElement.h"
 #include "System/UI/StartScene.h"
@@ -75,14 +84,18 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("StatusBarElement", &construct<StatusBarElement>);
     ElementFactory::registerClass("BottomBarElement", &construct<BottomBarElement>);
     ElementFactory::registerClass("StarLevelElement", &construct<StarLevelElement>);
+    ElementFactory::registerClass("SettingsElement", &construct<SettingsElement>);
+    ElementFactory::registerClass("StageScene", &construct<StageScene>);
     ElementFactory::registerClass("ConfirmDialog", &construct<ConfirmDialog>);
     ElementFactory::registerClass("InfoTipElement", &construct<InfoTipElement>);
+    ElementFactory::registerClass("LoadingStageElement", &construct<LoadingStageElement>);
     ElementFactory::registerClass("SkillIconElement", &construct<SkillIconElement>);
     ElementFactory::registerClass("EquipIconElement", &construct<EquipIconElement>);
     ElementFactory::registerClass("EnemyIconElement", &construct<EnemyIconElement>);
     ElementFactory::registerClass("MaterialIcon", &construct<MaterialIcon>);
     ElementFactory::registerClass("RewardDialog", &construct<RewardDialog>);
     ElementFactory::registerClass("ShortCircuit", &construct<ShortCircuit>);
+    ElementFactory::registerClass("PlayerLevelUp", &construct<PlayerLevelUp>);
     ElementFactory::registerClass("TVXOp_LoginDialog", &construct<TVXOp_LoginDialog>);
     ElementFactory::registerClass("TVXOp_LoadingDialog", &construct<TVXOp_LoadingDialog>);
     ElementFactory::registerClass("TVXOp_NoticeDialog", &construct<TVXOp_NoticeDialog>);
@@ -90,5 +103,10 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("TVXOp_StartGameDialog", &construct<TVXOp_StartGameDialog>);
     ElementFactory::registerClass("StartScene", &construct<StartScene>);
     ElementFactory::registerClass("TabListElement", &construct<TabListElement>);
+    ElementFactory::registerClass("RoleIcon", &construct<RoleIcon>);
+    ElementFactory::registerClass("CreateRoleDialog", &construct<CreateRoleDialog>);
+    ElementFactory::registerClass("PlayerInfo", &construct<PlayerInfoDialog>);
+    ElementFactory::registerClass("HelpDialog", &construct<HelpDialog>);
     ElementFactory::registerClass("RedDotElement", &construct<RedDotElement>);
+    ElementFactory::registerClass("ExchangeDialog", &construct<ExchangeDialog>);
 }

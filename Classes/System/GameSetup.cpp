@@ -9,6 +9,9 @@
 #include "Base/Element/Actions/ElementWaitActions.h"
 #include "Base/Element/Actions/TouchFollowActions.h"
 #include "Base/Element/ScriptSources.h"
+#include "Base/Script/ElementPackage.h"
+#include "System/Script/ElementBindings.h"
+#include "System/Script/ElementManual.h"
 #include "Base/Network/NetSideLists.h"
 #include "System/Battle/Stage.h"
 #include "System/Battle/World.h"
@@ -123,6 +126,8 @@ void installSeams()
     World::installElementHooks();
     installStageWaves();
     installTouchGuide();
+    // The "Element" script package: generated classes and hand-written functions.
+    setElementPackageParts(tolua_ElementGen_open, registerElementManualFunctions);
 }
 
 void installStageWaves()

@@ -27,9 +27,11 @@
 #include "engine/platform/Log.h"
 #include "System/Battle/PlayerPlane.h"
 #include "System/Battle/Stage.h"
+#include "System/Battle/StageScene.h"
 #include "System/GameSetup.h"
 #include "Base/Element/UIElementCommands.h"
 #include "System/UI/ConfirmDialog.h"
+#include "System/UI/LoadingStageElement.h"
 
 namespace {
 
@@ -90,7 +92,7 @@ protected:
     static bool classCommand(const std::string& name)
     {
         return Stage::commandTable().find(name) || pendingClassCommands().count(name) > 0 ||
-               playerPlaneCommands().find(name);
+               playerPlaneCommands().find(name) || stageSceneCommands().find(name);
     }
     static const std::set<std::string>& pendingClassCommands()
     {
@@ -118,6 +120,7 @@ TEST_F(PackCommandsTest, EveryCallOfThePackBuildsWithItsArguments)
             // Commands of the screen classes' own tables.
             if (uiElementCommands().find(name) || confirmDialogCommands().find(name)) continue;
             if (buttonElementCommands().find(name) || countDownElementCommands().find(name)) continue;
+            if (loadingStageCommands().find(name)) continue;
             if (const auto* row = baseElementCommands().find(name)) {
                 EXPECT_GE(call->params.size(), row->minArgs) << name << " needs " << row->minArgs;
                 continue;

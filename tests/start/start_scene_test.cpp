@@ -4,6 +4,7 @@
 #include "StartSceneFixture.h"
 
 #include "System/Model/ModelMgr.h"
+#include "System/UI/CreateRoleDialog.h"
 #include "System/Model/PlayerModel.h"
 #include "System/Model/StageModel.h"
 #include "System/Model/StagesModel.h"
@@ -120,11 +121,15 @@ TEST_F(StartSceneTest, APlayerWithoutARoleCreatesOneBeforeGoingHome)
     EXPECT_TRUE(goingHome());
 }
 
-TEST_F(StartSceneTest, WithoutARoleCreationTheSceneWaitsAndSaysSo)
+TEST_F(StartSceneTest, ByDefaultANewPlayerGetsTheRoleCreationDialog)
 {
     answer(10000, loginWithoutRole("New"));
     chainEnds();
-    ASSERT_TRUE(nettest::pumpUntil([this] { return logged("StartScene: no role creation available for \"New\""); }));
+    ASSERT_TRUE(nettest::pumpUntil([this] {
+        for (engine::Node* child : world->getChildren())
+            if (dynamic_cast<CreateRoleDialog*>(child)) return true;
+        return false;
+    }));
     EXPECT_FALSE(goingHome());
 }
 

@@ -20,6 +20,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/renderer/TextureCache.h"
+#include "engine/ui/Widget.h"
 #include "world/WorldFixture.h"
 
 class UITest : public WorldTest {

@@ -157,6 +157,8 @@ public:
     static void setShaderCascade(engine::Node* node, const std::string& key);
     // "grey_scale_dim" when `dim`, else "grey_scale".
     static void setGrayScaleCascade(engine::Node* node, bool dim);
+    // The "grey_scale" program (dim false); the scripts' form.
+    static void setGrayScaleCascade(engine::Node* node) { setGrayScaleCascade(node, false); }
     // true: grey; false: back to "ShaderPositionTextureColor".
     static void setGray(engine::Node* node, bool grey);
     // Touch and keypad off on the layer and every descendant reached through layers.

@@ -10,11 +10,73 @@ extern "C" {
 int luaopen_cjson(lua_State* L);
 }
 
+namespace {
+
+lua_CFunction s_generated = nullptr;
+lua_CFunction s_manual = nullptr;
+
+// The package's type names, in registration order (engine types under their
+// script names).
+const char* const kTypeNames[] = {
+    "Vec2",
+    "StartScene",
+    "GuideCenter",
+    "StageSelectElement",
+    "NetworkManager",
+    "ListView",
+    "PlaneModel",
+    "World",
+    "RoleIcon",
+    "NodeRGBA",
+    "PlaneSelectElement",
+    "StagesModel",
+    "ItemsVarData",
+    "ItemModel",
+    "Color3B",
+    "RichTextElement",
+    "Ref",
+    "Util",
+    "BaseElement",
+    "MaterialIcon",
+    "UIElement",
+    "ItemsModel",
+    "StageModel",
+    "Armature",
+    "DepotSaleConfirm",
+    "ConfirmDialog",
+    "PlanesModel",
+    "EnemyIconElement",
+    "TabListElement",
+    "TextInputElement",
+    "PlaneDemoELement",
+    "PlayerModel",
+    "SoundMgr",
+    "Widget",
+    "Node",
+};
+
+} // namespace
+
+void setElementPackageParts(lua_CFunction generated, lua_CFunction manual)
+{
+    s_generated = generated;
+    s_manual = manual;
+}
+
 int tolua_Element_open(lua_State* L)
 {
     tolua_open(L);
-    registerElementScriptTypes(L);
-    return 1;
+    for (const char* name : kTypeNames) tolua_usertype(L, name);
+    if (s_generated)
+        s_generated(L);
+    else
+        registerElementScriptTypes(L);
+    return 0;
+}
+
+extern "C" int luaopen_Element(lua_State* L)
+{
+    return tolua_Element_open(L);
 }
 
 int register_all_element_manual(lua_State* L)
@@ -45,5 +107,6 @@ int register_all_element_manual(lua_State* L)
             lua_pop(L, 1); // the error text; the scripts can still require it
         }
     }
+    if (s_manual) s_manual(L);
     return 0;
 }

@@ -43,6 +43,15 @@ int percentOf(int value, int divisor, int whenZero, const char* column, int leve
 
 } // namespace
 
+PlayerModel& PlayerModel::operator=(const PlayerModel& other)
+{
+    if (this == &other) return *this;
+    BaseModel::operator=(other);
+    m_data = other.m_data;
+    m_uid = other.m_uid;
+    return *this;
+}
+
 PlayerModel::PlayerModel() : m_data(PlayerVarData::getInstance())
 {
     skill_points.setGetter([this] { return getSkillPoints(); });

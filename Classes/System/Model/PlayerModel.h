@@ -17,7 +17,10 @@ class PlayerModel : public BaseModel {
 public:
     PlayerModel();
 
-    PlayerModel& operator=(const PlayerModel& other) = default;
+    // Copies the model's state; its values keep their own getters and
+    // bindings (a copied getter would read the other object, a copied
+    // listener would redraw the other object's widgets).
+    PlayerModel& operator=(const PlayerModel& other);
 
     void init() override;
     void reset() override;

@@ -60,6 +60,7 @@ public:
     ModelList enemiesShow;            // rebuilt by getEnemiesShow
     ModelList::Models preferedPlanes; // filled on first request, one reference each
     std::string extra;                // set by scripts, carried by the start and the report
+    int buffPercent = 0;              // set by scripts: percent added to the player plane's values
     // Percent added to the stage's enemy stats by the exploration screen (0 or 50).
     int statBonusPercent = 0;
 

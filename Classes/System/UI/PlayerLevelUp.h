@@ -1,10 +1,22 @@
 #pragma once
-// The level-up screen's entry point. First version: it logs its opening; the
-// screen element itself (with this name) comes with the core screens.
+// The level-up screen ("scenes/playerLevelUp", z order 70), opened by
+// PlayerModel whenever the player's level changes: the level, stamina and
+// plane level cap before and after, the comparison panel shown half a second
+// after the screen. While it shows, the guide's touch filter is off so a
+// guide step below cannot take its touches. When it leaves, and no guide
+// paragraph runs, the new level's unlock text (if any) is offered in the
+// go-home dialog. Its element data closes it.
 
-namespace PlayerLevelUp {
+#include "Base/Element/UIElement.h"
+#include "engine/ui/Widget.h"
 
-// Creates and shows the level-up screen on the running scene.
-void create();
+class PlayerLevelUp : public UIElement {
+public:
+    // The screen on the running world, at its centre; none without a world.
+    static PlayerLevelUp* create();
 
-} // namespace PlayerLevelUp
+    void initElement(const ElementData* data) override;
+    void setModel(BaseModel* model) override;
+    void onExit() override;
+    void showDialog(float dt);
+};

@@ -19,6 +19,7 @@
 #include "System/Operation/CDevInfo.h"
 #include "System/Operation/TVXOp_LoadingDialog.h"
 #include "System/Operation/TVXOp_SDK.h"
+#include "System/UI/CreateRoleDialog.h"
 #include "System/UI/GuideCenter.h"
 #include "engine/base/Director.h"
 #include "engine/platform/Log.h"
@@ -48,9 +49,10 @@ StartScene::RoleCreator& roleCreator()
     return creator;
 }
 
-void defaultRoleCreator(const std::string& nickname, const StartScene::Done&)
+void defaultRoleCreator(const std::string& nickname, const StartScene::Done& completion)
 {
-    engine::logError("StartScene: no role creation available for \"%s\"", nickname.c_str());
+    if (!CreateRoleDialog::showDialog(nickname, completion))
+        engine::logError("StartScene: no world to create the role of \"%s\"", nickname.c_str());
 }
 
 } // namespace

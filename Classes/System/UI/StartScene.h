@@ -62,7 +62,7 @@ public:
     // resources and reloads what changed, in that order.
     static void reloadUpdatedFiles(const std::vector<std::string>& names);
 
-    // The role creation; the default logs that none is available.
+    // The role creation; the default opens CreateRoleDialog.
     static void setRoleCreator(const RoleCreator& creator);
     static void resetRoleCreator();
 
