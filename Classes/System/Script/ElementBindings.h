@@ -27,6 +27,7 @@ extern "C" {
 #include "System/Model/StagesModel.h"
 #include "System/UI/ConfirmDialog.h"
 #include "System/UI/GuideCenter.h"
+#include "System/UI/StartScene.h"
 #include "engine/armature/Armature.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
