@@ -20,6 +20,7 @@
 #include "System/Battle/EnemyPlane.h"
 #include "System/Battle/PlayerPlane.h"
 #include "System/Battle/Stage.h"
+#include "System/Battle/StageResultElement.h"
 #include "System/Battle/StageScene.h"
 #include "System/Battle/World.h"
 #include "System/Operation/TVXOp_LoadingDialog.h"
@@ -89,6 +90,7 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("ConfirmDialog", &construct<ConfirmDialog>);
     ElementFactory::registerClass("InfoTipElement", &construct<InfoTipElement>);
     ElementFactory::registerClass("LoadingStageElement", &construct<LoadingStageElement>);
+    ElementFactory::registerClass("StageResultElement", &construct<StageResultElement>);
     ElementFactory::registerClass("SkillIconElement", &construct<SkillIconElement>);
     ElementFactory::registerClass("EquipIconElement", &construct<EquipIconElement>);
     ElementFactory::registerClass("EnemyIconElement", &construct<EnemyIconElement>);

@@ -27,6 +27,7 @@
 #include "engine/platform/Log.h"
 #include "System/Battle/PlayerPlane.h"
 #include "System/Battle/Stage.h"
+#include "System/Battle/StageResultElement.h"
 #include "System/Battle/StageScene.h"
 #include "System/GameSetup.h"
 #include "Base/Element/UIElementCommands.h"
@@ -121,6 +122,7 @@ TEST_F(PackCommandsTest, EveryCallOfThePackBuildsWithItsArguments)
             if (uiElementCommands().find(name) || confirmDialogCommands().find(name)) continue;
             if (buttonElementCommands().find(name) || countDownElementCommands().find(name)) continue;
             if (loadingStageCommands().find(name)) continue;
+            if (stageResultCommands().find(name)) continue;
             if (const auto* row = baseElementCommands().find(name)) {
                 EXPECT_GE(call->params.size(), row->minArgs) << name << " needs " << row->minArgs;
                 continue;

@@ -141,6 +141,17 @@ TEST_F(ElementPackageTest, EveryClassFunctionAndConstantIsReachable)
         {"ItemModel", {"getType"}},
         {"ItemsModel", {"getIconGradePath", "getItem"}},
         {"TextInputElement", {"setText", "getText", "setActive", "setTextInputListener"}},
+        {"MaterialIcon",
+         {"setCountEnabled", "setItemCountEnabled", "setDetailsEnabled", "setBackgroundEnabled", "setGradeFrame",
+          "setSelected", "setHightlight", "setItemName", "setStarLevel", "setWingmanStarLevel", "setPlaneBreak",
+          "setImage"}},
+        {"RoleIcon",
+         {"create", "setGradeBackGround", "setGradeEnabled", "setBackgroundEnabled", "setGradeFrame", "setHightlight",
+          "setRole"}},
+        {"TabListElement", {"addItem", "setSelectedItem", "getSelectedItem", "showReddot"}},
+        {"EnemyIconElement",
+         {"setEnemy", "setBackgroundEnabled", "setGradeFrameEnabled", "setSourceStoneEnabled", "setIsBoss",
+          "setLevelEnabled", "setSideViewEnabled", "showBossAm"}},
     };
     for (const auto& cls : names)
         for (const auto& fn : cls.second)
@@ -152,8 +163,8 @@ TEST_F(ElementPackageTest, EveryClassFunctionAndConstantIsReachable)
               "0,1,2,0,1,2,3,0,1");
     EXPECT_EQ(run("out = type(printElementTouchPath) .. type(printWidgetTouchPath)"), "functionfunction");
     // The classes of screens that are not built yet are registered, empty.
-    for (const char* cls : {"StartScene", "StageSelectElement", "RoleIcon", "MaterialIcon", "DepotSaleConfirm",
-                            "EnemyIconElement", "TabListElement", "PlaneDemoELement", "PlaneSelectElement"})
+    for (const char* cls :
+         {"StartScene", "StageSelectElement", "DepotSaleConfirm", "PlaneDemoELement", "PlaneSelectElement"})
         EXPECT_EQ(run(std::string("out = type(") + cls + ")"), "table") << cls;
     // PlaneSelectElement's script base is BaseElement: UIElement's functions are not found.
     EXPECT_EQ(run("out = tostring(rawget(PlaneSelectElement, 'updateUi')) .. ' ' .. "

@@ -115,7 +115,7 @@ protected:
         GuideCenter::getInstance()->reset();
         ThreadMgr::getInstance()->setNetworkBusy(false);
         World::setDefaultKeyBackHandler(nullptr);
-        EXPECT_EQ(engine::Ref::getLiveCount(), m_baseline) << "Refs made by the test are still alive";
+        if (countRefs) EXPECT_EQ(engine::Ref::getLiveCount(), m_baseline) << "Refs made by the test are still alive";
     }
 
     static engine::Director* director() { return engine::Director::getInstance(); }
@@ -166,6 +166,8 @@ protected:
 
     engine::Scene* scene = nullptr;
     World* world = nullptr;
+    // Off for tests whose scene changes leave scenes with the director.
+    bool countRefs = true;
 
 private:
     unsigned long m_baseline = 0;

@@ -247,6 +247,12 @@ bool StageModel::getIsChallenged() const
 {
     return stageVarData().isChallenged.value;
 }
+
+bool StageModel::getIsChallengedBeforeStart() const
+{
+    const int before = stageVarData().challengedBeforeStart;
+    return before < 0 ? getIsChallenged() : before > 0;
+}
 int StageModel::getRemainReviveTimes() const
 {
     return stageVarData().reviveTimes.value;

@@ -88,6 +88,9 @@ public:
     std::string getPreviewTxt() const;
     std::string getPreviewCName() const;
     bool getIsChallenged() const;
+    // Whether the stage had been played before the sortie that started last
+    // (the start reply marks it played); the current flag before any start.
+    bool getIsChallengedBeforeStart() const;
     // False for guild stages; else open and challenged before.
     bool getShowStars() const;
     ModelList::Models* getPreferedPlanes();

@@ -218,7 +218,7 @@ void StageResultModel::report(Done done)
             // A ghost stage the player left is not reported.
             if (!quitBattle) cache->finishGhostStage(getName(), false, lostPlanes, nullptr);
         } else {
-            cache->failStage(getName(), std::move(done));
+            cache->failStage(getName(), nullptr);
         }
         return;
     }

@@ -27,6 +27,8 @@ struct StageVarData {
     VarData<int> buyDiamond{0};
     VarData<int> bossHp{0};
     VarData<int> bossTotalHp{0};
+    // `isChallenged` as the last start reply found it (1 or 0); -1 before any start.
+    int challengedBeforeStart = -1;
 };
 
 // The cached state of one chapter; `open` and `remainTimes` are kept for boss

@@ -77,6 +77,7 @@ void StagesVarData::startStage(const std::string& stage, const std::string& plan
             StageVarData& record = getStage(stage);
             record.reviveTimes = reply.times();
             record.nextReviveDiamond = reply.nextdiamond();
+            record.challengedBeforeStart = record.isChallenged.value ? 1 : 0;
             record.isChallenged = true;
             stageCheckCode = reply.checkcode();
             runDone(done);
