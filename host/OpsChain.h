@@ -1,9 +1,10 @@
 #pragma once
-// The operations SDK's start-up chain on the desktop (--ops-chain): started
-// once the start scene runs, it goes through the device check, the login and
-// start-game dialogs (tapped through the input script), both updates and the
-// announcements, and prints the game server and account it ends with. The
-// connection to the game server is the start scene's own work, not done here.
+// The operations SDK's start-up chain on the desktop (--ops-chain). The start
+// scene starts the chain itself and, when it ends, connects to the game
+// server and loads the player's state; the desktop has no outside account
+// provider, so this only answers the Java side's login-type question with
+// "guest" before the first frame. The input script taps through the login
+// and start-game dialogs.
 
 #include <string>
 
@@ -12,14 +13,7 @@ namespace host {
 // "HOST:PORT" as the operations server's address; false for anything else.
 bool setOpsServer(const std::string& text);
 
-class OpsChain {
-public:
-    // Starts the chain when the start scene is on top with its world.
-    void step(unsigned long frame);
-    bool started() const { return m_started; }
-
-private:
-    bool m_started = false;
-};
+// Guest login only; call before the first frame.
+void prepareOpsChain();
 
 } // namespace host

@@ -1,7 +1,7 @@
 // Desktop program in the Android application's place: sets up the file
 // locations, loads the library the way the Java VM does (JNI_OnLoad), plays
-// the renderer start entry and steps frames at a fixed 1/60 s (it never
-// sleeps), feeding touches and the back key from a script. The engine's log
+// the renderer start entry and steps frames at a fixed 1/60 s (it sleeps
+// only while a request to the game server is pending), feeding touches and the back key from a script. The engine's log
 // and every change of the running scene are printed to stdout.
 //
 //   vireth [--size WxH] [--frames N] [--assets DIR] [--writable DIR] [--input FILE]
@@ -19,14 +19,16 @@
 // in a desktop window at real time (mouse: touch id 0; Escape: the back key);
 // without a display it says so and exits 2. Without either nothing is drawn.
 //
-// --ops names the operations server (127.0.0.1:15703 by default); --ops-chain
-// runs the operations SDK's start-up chain once the start scene shows (see
-// host/OpsChain.h).
+// --ops names the operations server (127.0.0.1:15703 by default); the start
+// scene runs the operations SDK's start-up chain against it and then connects
+// to the game server it names. --ops-chain answers the chain's login-type
+// question with guest login (see host/OpsChain.h).
 //
 // Input script: see host/InputScript.h. Events for frames after the last one
 // stepped are reported as not delivered.
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <clocale>
@@ -37,9 +39,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Base/App/AppMain.h"
+#include "Base/App/ThreadMgr.h"
 #include "host/BattleRun.h"
 #include "host/InputScript.h"
 #include "host/OpsChain.h"
@@ -271,12 +275,14 @@ int main(int argc, char** argv)
     engine::Director* director = engine::Director::getInstance();
     unsigned int shownScene = 0;
     size_t nextEvent = 0;
-    host::OpsChain opsChain;
+    if (opt.opsChain) host::prepareOpsChain();
     for (unsigned long frame = 1; opt.frames < 0 || frame <= static_cast<unsigned long>(opt.frames); ++frame) {
         while (nextEvent < events.size() && events[nextEvent].frame == frame) host::deliver(events[nextEvent++]);
         if (window && !window->pollInput()) break;
         director->stepFrame(1.0f / 60.0f);
-        if (opt.opsChain) opsChain.step(frame);
+        // While a request to the game server is pending a frame lasts its
+        // real 1/60 s, so the reply arrives after as many frames as on a device.
+        if (ThreadMgr::getInstance()->isNetworkBusy()) std::this_thread::sleep_for(std::chrono::microseconds(16667));
         bool shot = false;
         for (const auto& s : opt.screenshots) shot = shot || s.first == frame;
         if (view && (window || shot)) {

@@ -3,20 +3,21 @@
 # with the local game server (127.0.0.1:7301) and the local operations server
 # (127.0.0.1:15703) running beside it on loopback; both stop when the game
 # does. A port already taken is reported and the game runs all the same.
-# Extra arguments go to the host program (for example --frames 600); without
-# --frames it stops after 300 frames (5 s of game time: splash, data load,
-# start scene) instead of stepping until the game ends. The start scene runs
-# the operations SDK's start-up chain against the local operations server
-# (--ops-chain); without --input, host/ops_chain_input.txt taps through its
-# guest login and start-game dialogs, and the run prints the game server and
-# account the chain ends with.
+# Extra arguments go to the host program (for example --frames 900); without
+# --frames it stops after 600 frames (10 s of game time: splash, data load,
+# start scene, main menu) instead of stepping until the game ends. The start
+# scene runs the operations SDK's start-up chain against the local operations
+# server (--ops-chain: guest login); without --input,
+# host/ops_chain_input.txt taps through its login and start-game dialogs. The
+# start scene then connects to the game server the chain names, loads the
+# player's state and goes on to the main menu, printing each step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 BUILD_DIR=${BUILD_DIR:-build}
 case " $* " in
   *" --frames "*) ;;
-  *) set -- --frames 300 "$@" ;;
+  *) set -- --frames 600 "$@" ;;
 esac
 case " $* " in
   *" --input "*) ;;

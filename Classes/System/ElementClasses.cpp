@@ -52,6 +52,7 @@
 #include "System/UI/SettingsElement.h"
 #include "System/UI/SkillIconElement.h"
 #include "System/UI/StarLevelElement.h"
+#include "System/UI/StartScene.h"
 #include "System/UI/StatusBarElement.h"
 #include "System/UI/TabListElement.h"
 
@@ -110,6 +111,7 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("TVXOp_NoticeDialog", &construct<TVXOp_NoticeDialog>);
     ElementFactory::registerClass("TVXOp_SelectServerDialog", &construct<TVXOp_SelectServerDialog>);
     ElementFactory::registerClass("TVXOp_StartGameDialog", &construct<TVXOp_StartGameDialog>);
+    ElementFactory::registerClass("StartScene", &construct<StartScene>);
     ElementFactory::registerClass("VipInfoElement", &construct<VipInfoElement>);
     ElementFactory::registerClass("VipScene", &construct<VipScene>);
     ElementFactory::registerClass("ChargeElement", &construct<ChargeElement>);

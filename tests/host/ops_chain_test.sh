@@ -18,4 +18,4 @@ done
 out=$(cd "$src" && "$vireth" --frames 300 --writable "$scratch/writable" --ops "127.0.0.1:$port" --ops-chain \
       --input host/ops_chain_input.txt) || { printf '%s\n' "$out"; exit 1; }
 printf '%s\n' "$out"
-printf '%s\n' "$out" | grep -qx 'operations: game server 127.0.0.1:7301, uid 1001, nickname 飞行员1001'
+printf '%s\n' "$out" | grep -qx 'StartScene: game server 127.0.0.1:7301, uid 1001, nickname 飞行员1001'

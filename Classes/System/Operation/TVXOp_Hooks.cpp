@@ -3,7 +3,7 @@
 #include "Base/Element/Kinds/RichTextElement.h"
 #include "Base/Element/UIElement.h"
 #include "System/UI/ConfirmDialog.h"
-#include "engine/base/Director.h"
+#include "System/UI/StartScene.h"
 #include "engine/platform/Log.h"
 
 TVXOp_Hooks TVXOp_Hooks::defaults()
@@ -21,7 +21,7 @@ TVXOp_Hooks TVXOp_Hooks::defaults()
         dialog->setCancelFunc(onCancel);
     };
     hooks.tip = [](const std::string& text) { UIElement::sendTip(text); };
-    hooks.exitGame = [] { engine::Director::getInstance()->end(); };
+    hooks.exitGame = [] { StartScene::exitGame(); };
     hooks.richText = [](BaseElement* element, const std::string& markup) {
         auto* richText = dynamic_cast<RichTextElement*>(element);
         if (richText) richText->parse(markup);

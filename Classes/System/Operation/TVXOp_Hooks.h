@@ -1,8 +1,8 @@
 #pragma once
 // What the operations SDK asks of the screen layer: the confirmation dialog,
 // the short floating tip, leaving the game and rich text. The defaults are
-// the screen layer's own (ConfirmDialog, UIElement::sendTip, the director's
-// end, RichTextElement::parse); tests install their own to record the asks
+// the screen layer's own (ConfirmDialog, UIElement::sendTip, the start
+// scene's exit, RichTextElement::parse); tests install their own to record the asks
 // and press the buttons.
 
 #include <functional>

@@ -30,6 +30,7 @@ extern "C" {
 #include "System/UI/GuideCenter.h"
 #include "System/UI/MaterialIcon.h"
 #include "System/UI/RoleIcon.h"
+#include "System/UI/StartScene.h"
 #include "System/UI/TabListElement.h"
 #include "engine/armature/Armature.h"
 #include "engine/math/Color.h"
