@@ -46,11 +46,6 @@ protected:
         GameSetup::installSeams(); // the side lists reach the caches
         std::string error;
         ASSERT_TRUE(server.start(&error)) << error;
-        NetworkManager::Timings t;
-        t.ioTimeoutMs = 1000;
-        t.reconnectIntervalMs = 20;
-        NetworkManager::getInstance()->setTimings(t);
-        NetworkManager::getInstance()->init("127.0.0.1", server.port(), 5);
         StagesVarData::getInstance()->reset();
         ItemsVarData::getInstance()->reset();
         stages_model.reset();
@@ -70,6 +65,13 @@ protected:
         // Textures stay cached across tests: those of the result layouts load before the count.
         engine::TextureCache::getInstance()->addImage("ui/kinds_bar.png");
         UITest::SetUp();
+        // The connection manager is made after the live Refs are counted:
+        // the screen fixture lets it go before it checks them.
+        NetworkManager::Timings t;
+        t.ioTimeoutMs = 1000;
+        t.reconnectIntervalMs = 20;
+        NetworkManager::getInstance()->setTimings(t);
+        NetworkManager::getInstance()->init("127.0.0.1", server.port(), 5);
     }
 
     void TearDown() override
