@@ -43,6 +43,17 @@ inline void pumpFor(int ms)
 }
 
 // Starts `server` and connects `socket` to it with a 2 s time-out.
+// Points the connection manager at the local server as user `uid`, with the
+// tests' short read time-out and reconnect interval.
+inline void connectManager(const peers::GameServer& server, int uid = 5)
+{
+    NetworkManager::Timings t;
+    t.ioTimeoutMs = 1000;
+    t.reconnectIntervalMs = 20;
+    NetworkManager::getInstance()->setTimings(t);
+    NetworkManager::getInstance()->init("127.0.0.1", server.port(), uid);
+}
+
 inline ::testing::AssertionResult startAndConnect(peers::GameServer& server, TcpSocket& socket)
 {
     std::string error;

@@ -67,11 +67,7 @@ protected:
         UITest::SetUp();
         // The connection manager is made after the live Refs are counted:
         // the screen fixture lets it go before it checks them.
-        NetworkManager::Timings t;
-        t.ioTimeoutMs = 1000;
-        t.reconnectIntervalMs = 20;
-        NetworkManager::getInstance()->setTimings(t);
-        NetworkManager::getInstance()->init("127.0.0.1", server.port(), 5);
+        nettest::connectManager(server);
     }
 
     void TearDown() override

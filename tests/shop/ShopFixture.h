@@ -55,11 +55,7 @@ protected:
         NetTips::get() = tips;
         std::string error;
         ASSERT_TRUE(server.start(&error)) << error;
-        NetworkManager::Timings t;
-        t.ioTimeoutMs = 1000;
-        t.reconnectIntervalMs = 20;
-        NetworkManager::getInstance()->setTimings(t);
-        NetworkManager::getInstance()->init("127.0.0.1", server.port(), 5);
+        nettest::connectManager(server);
         javaside::reset();
         JniHelper::setJavaVM(javaside::vm());
     }
