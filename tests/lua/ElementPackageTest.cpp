@@ -148,7 +148,7 @@ TEST_F(ElementPackageTest, EveryClassFunctionAndConstantIsReachable)
         {"RoleIcon",
          {"create", "setGradeBackGround", "setGradeEnabled", "setBackgroundEnabled", "setGradeFrame", "setHightlight",
           "setRole"}},
-        {"TabListElement", {"addItem", "setSelectedItem", "getSelectedItem", "showReddot"}},
+        {"TabListElement", {"addItem", "setSelectedItem", "getSelectedItem", "showReddot", "addSelectedEvent"}},
         {"EnemyIconElement",
          {"setEnemy", "setBackgroundEnabled", "setGradeFrameEnabled", "setSourceStoneEnabled", "setIsBoss",
           "setLevelEnabled", "setSideViewEnabled", "showBossAm"}},

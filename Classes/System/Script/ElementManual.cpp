@@ -327,6 +327,23 @@ int setTextInputListener(lua_State* L)
     return 0;
 }
 
+// addSelectedEvent(handler): called with the picked tab's index; true or a
+// non-zero number lets the tab switch, false, nil or 0 refuses it.
+int addSelectedEvent(lua_State* L)
+{
+    Check c{L};
+    if (!(c.self("TabListElement") && c.func(2) && c.end(3))) return fail(L, "addSelectedEvent", c);
+    auto* self = selfOf<TabListElement>(L, "addSelectedEvent");
+    int h = refAt(L, 2);
+    self->addSelectedEvent([h](int index) {
+        return runHandler(h, [index](engine::LuaStack* s) {
+                   s->pushInt(index);
+                   return 1;
+               }) != 0;
+    });
+    return 0;
+}
+
 struct Fn {
     const char* name;
     lua_CFunction fn;
@@ -337,7 +354,7 @@ struct ClassFns {
 };
 
 // In registration order; the classes that are not bound (DepotSaleConfirm,
-// TabListElement, PlaneSelectElement) get their functions with their screens.
+// PlaneSelectElement) get their functions with their screens.
 const std::vector<ClassFns>& manualFunctions()
 {
     static const std::vector<ClassFns> table = {
@@ -355,6 +372,7 @@ const std::vector<ClassFns>& manualFunctions()
         {"StageModel", {{"getDropShowItems", getDropShowItems}}},
         {"GuideCenter", {{"startParagraph", startParagraph}}},
         {"TextInputElement", {{"setTextInputListener", setTextInputListener}}},
+        {"TabListElement", {{"addSelectedEvent", addSelectedEvent}}},
     };
     return table;
 }
