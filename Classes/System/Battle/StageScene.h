@@ -15,8 +15,8 @@
 //                         endless table
 //   StageSceneEnd.cpp     the end of the battle (once) and the settlement
 //
-// Seam: the result screen is reached through `setResultScreenHook`; without
-// one the end frames only log.
+// Seam: the result screen is reached through `setResultScreenHook` (set by
+// GameSetup::install); without one the end frames only log.
 // Game thread only.
 
 #include <functional>
