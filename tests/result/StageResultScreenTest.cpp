@@ -68,10 +68,11 @@ TEST_F(ResultScreenTest, PassedSortiesAreReportedOnEntryByModeAndSettle)
         settled = 0;
         settle(c.mode, c.stage, true);
         ASSERT_TRUE(result().unreported);
+        nettest::pumpFor(5);
+        EXPECT_EQ(0u, framesOf(c.command)); // the settlement sends nothing: the screen's entry does
         auto* s = screen<StageResultElement>(c.screen);
         ASSERT_NE(s, nullptr);
         listen(s);
-        EXPECT_EQ(0u, framesOf(c.command)); // sent only once entered
         frames(1);
         EXPECT_FALSE(result().unreported);
         EXPECT_FALSE(s->getSettleDone());

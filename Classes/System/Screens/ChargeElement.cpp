@@ -83,9 +83,10 @@ void ChargeElement::onButtonClicked(engine::Ref* sender, engine::ui::TouchEventT
     if (event != engine::ui::TouchEventType::Ended) return;
     auto* button = dynamic_cast<engine::ui::Widget*>(sender);
     if (!button) return;
-    const int index = static_cast<int>(button->getTag());
-    if (index < 0 || index >= static_cast<int>(m_offers.size()) || !m_offers[static_cast<size_t>(index)]) return;
-    const ChargeItem* offer = m_offers[static_cast<size_t>(index)];
+    // The tag is checked whole: a tag past int's range must not wrap onto an offer.
+    const auto tag = button->getTag();
+    if (tag < 0 || static_cast<size_t>(tag) >= m_offers.size() || !m_offers[static_cast<size_t>(tag)]) return;
+    const ChargeItem* offer = m_offers[static_cast<size_t>(tag)];
     charge(offer->chargeId, offer->baseDiamondDesc);
 }
 

@@ -90,6 +90,9 @@ const ScriptTable<LoadingStageElement, engine::Action*>& loadingStageCommands()
 LoadingStageElement::~LoadingStageElement()
 {
     clearCollected();
+    // A loading cut short (its screen went first) lets its visited records go
+    // too; the next loading starts afresh anyway.
+    clearProcessed();
 }
 
 void LoadingStageElement::initElement(const ElementData* data)
