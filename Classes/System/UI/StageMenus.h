@@ -20,7 +20,6 @@ struct StageMenuKind {
     int chapters;       // chapters of the menu
     int stages;         // stages of a picker
     const char* picker; // the picker's element data
-    bool titles;        // the picker shows "title_1".."title_3"
 };
 
 // A chapter menu (BossModeMenu, UnderGroundMenu).
