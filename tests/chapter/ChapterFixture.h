@@ -9,13 +9,10 @@
 // replies it needs; `until` steps frames and runs the game thread's tasks
 // until a condition holds.
 
-#include <google/protobuf/text_format.h>
-
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "Base/Network/CommandTable.h"
 #include "Base/Network/NetSideLists.h"
 #include "Base/Network/NetTips.h"
 #include "Base/Network/NetworkManager.h"
@@ -31,6 +28,7 @@
 #include "engine/lua/LuaEngine.h"
 #include "engine/ui/Text.h"
 #include "network/NetTestSupport.h"
+#include "support/ScriptedReplies.h"
 #include "ui/UIFixture.h"
 
 class ChapterTest : public UITest {
@@ -39,8 +37,9 @@ protected:
     {
         UITest::SetUpTestSuite();
         const std::string root = std::string(VIRETH_SOURCE_DIR) + "/tests/";
+        // The fixture's group list adds the pack's "loot", whose dead-skill
+        // elements the sortie shows.
         engine::FileUtils::getInstance()->setSearchPaths({root + "chapter/fixtures/", root + "ui/fixtures/"});
-        // (the group list of the fixture adds the pack's "loot", whose dead-skill elements the sortie shows)
         GameData* gd = GameData::getInstance();
         gd->reset();
         gd->preloadData();
@@ -109,24 +108,10 @@ protected:
         engine::LuaEngine::destroyInstance();
     }
 
-    // Scripts the reply of a command from text format of its reply type
-    // (the command table's); an empty type's reply has no body.
+    // Scripts the reply of a command from text format of its reply type.
     void answer(int command, const std::string& text = "")
     {
-        const CommandInfo* row = CommandTable::findFor(command, nullptr);
-        ASSERT_NE(row, nullptr) << command;
-        if (!row->response || !*row->response) {
-            server.script(command, peers::Answer::successNoData());
-            return;
-        }
-        auto message = CommandTable::newMessage(row->response);
-        ASSERT_NE(message, nullptr) << row->response;
-        google::protobuf::TextFormat::Parser parser;
-        parser.AllowPartialMessage(true);
-        ASSERT_TRUE(parser.ParseFromString(text, message.get())) << text;
-        std::string data;
-        message->SerializePartialToString(&data);
-        server.script(command, peers::Answer::success(data));
+        ASSERT_TRUE(scripted::answer(server, command, text)) << command << ": " << text;
     }
 
     // Steps frames (running the game thread's tasks) until `done` holds.
@@ -154,20 +139,7 @@ protected:
         for (const auto& frame : server.frames()) n += frame.envelope.commandid() == command;
         return n;
     }
-    // The body of the last request of that command, as ShortDebugString.
-    std::string lastRequest(int command) const
-    {
-        const auto frames = server.frames();
-        for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
-            if (it->envelope.commandid() != command) continue;
-            const CommandInfo* row = CommandTable::findFor(command, nullptr);
-            if (!row || !row->hasRequest()) return "<no request type>";
-            auto message = CommandTable::newMessage(row->request);
-            message->ParsePartialFromString(it->envelope.messagedata());
-            return message->ShortDebugString();
-        }
-        return "<not sent>";
-    }
+    std::string lastRequest(int command) const { return scripted::lastRequest(server, command); }
 
     // The floating tips (short and long) shown in the world, oldest first.
     std::vector<std::string> tips() const
