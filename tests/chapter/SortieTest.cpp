@@ -192,6 +192,36 @@ TEST_F(SortieTest, EndlessSlotsTakeThreePlanesAndStartWithTheirNames)
     EXPECT_EQ(lastRequest(20107), "planeGroup: \"plane1\" planeGroup: \"plane2\"");
 }
 
+TEST_F(SortieTest, TheStagePowerIsHiddenOnlyForExploration)
+{
+    for (const auto& c : {std::make_pair("c1_1", true), std::make_pair("x1_1", false)}) {
+        SCOPED_TRACE(c.first);
+        auto* sortie = open(StagesModel::STAGE_MODE_NORMAL, c.first);
+        ASSERT_NE(sortie, nullptr);
+        EXPECT_EQ(visible(sortie, "Label_stage_force"), c.second);
+        sortie->RemoveSelf();
+        frames(1);
+    }
+}
+
+TEST_F(SortieTest, HoldingAnEndlessSlotsDeadSkillPanelShowsItsPlanesTip)
+{
+    auto* sortie = open(StagesModel::STAGE_MODE_ENDLESS, nullptr);
+    ASSERT_NE(sortie, nullptr);
+    pick(sortie, "plane2");
+    EXPECT_TRUE(enabled(sortie, "Panel_plane1_dead_skill"));
+    EXPECT_FALSE(enabled(sortie, "Panel_plane2_dead_skill")) << "slot 2 is empty";
+    engine::ui::Widget* panel = sortie->findWidgetByName("Panel_plane1_dead_skill");
+    sortie->onWidgetTouchEvent(panel, engine::ui::TouchEventType::Began);
+    ASSERT_EQ(inWorld("uic/info_tip_plane_dead_skill").size(), 1u);
+    auto* tip = dynamic_cast<UIElement*>(inWorld("uic/info_tip_plane_dead_skill")[0]);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->getModel(), planes_model.getPlane("plane2"));
+    sortie->onWidgetTouchEvent(panel, engine::ui::TouchEventType::Ended);
+    frames(30);
+    EXPECT_TRUE(inWorld("uic/info_tip_plane_dead_skill").empty());
+}
+
 TEST_F(SortieTest, PrewarPropsSetTheEndlessModifiersFromTheirTypeParameter)
 {
     struct Case {
