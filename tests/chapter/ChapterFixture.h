@@ -38,7 +38,7 @@ protected:
         UITest::SetUpTestSuite();
         const std::string root = std::string(VIRETH_SOURCE_DIR) + "/tests/";
         // The fixture's group list adds the pack's "loot", whose dead-skill
-        // elements the sortie shows.
+        // elements the sortie shows, and a plain guild damage ranking.
         engine::FileUtils::getInstance()->setSearchPaths({root + "chapter/fixtures/", root + "ui/fixtures/"});
         GameData* gd = GameData::getInstance();
         gd->reset();

@@ -230,6 +230,8 @@ TEST_F(ChapterMapTest, TheGuildMapWaitsForItsStagesBeforeBuildingAndResetting)
     stars("gh1_1", 3);
     click(m, "Button_purgatory");
     EXPECT_EQ(lastTip(), "暂未开放") << "no purgatory chapters yet";
+    click(m, "Button_score_rank");
+    EXPECT_EQ(sceneStack(), "gild_ui/gildHurtRank");
 }
 
 } // namespace

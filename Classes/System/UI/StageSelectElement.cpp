@@ -279,7 +279,7 @@ void StageSelectElement::onClicked(const std::string& widgetName)
         return;
     } else if (widgetName == "Button_score_rank") {
         if (BaseElement* rank = pushScene("gild_ui/gildHurtRank"))
-            LuaCaller::callLuaTableFunc(rank, "showRank", rank, type, i + 1);
+            LuaCaller::callLuaTableFunc(rank, "showRank", type, i + 1);
         return;
     } else {
         return;
