@@ -44,6 +44,7 @@
 #include "System/UI/InfoTipElement.h"
 #include "System/UI/LoadingStageElement.h"
 #include "System/UI/MaterialIcon.h"
+#include "System/UI/PlaneSelectForAttackElement.h"
 #include "System/UI/PlayerInfoDialog.h"
 #include "System/UI/PlayerLevelUp.h"
 #include "System/UI/RedDotElement.h"
@@ -51,9 +52,13 @@
 #include "System/UI/RoleIcon.h"
 #include "System/UI/SettingsElement.h"
 #include "System/UI/SkillIconElement.h"
+#include "System/UI/StageInfoElement.h"
+#include "System/UI/StageMenus.h"
+#include "System/UI/StageSelectElement.h"
 #include "System/UI/StarLevelElement.h"
 #include "System/UI/StartScene.h"
 #include "System/UI/StatusBarElement.h"
+#include "System/UI/SweepResultElement.h"
 #include "System/UI/TabListElement.h"
 
 namespace {
@@ -91,8 +96,16 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("StatusBarElement", &construct<StatusBarElement>);
     ElementFactory::registerClass("BottomBarElement", &construct<BottomBarElement>);
     ElementFactory::registerClass("StarLevelElement", &construct<StarLevelElement>);
+    ElementFactory::registerClass("StageSelectElement", &construct<StageSelectElement>);
+    ElementFactory::registerClass("StageSlot", &construct<StageSlot>);
     ElementFactory::registerClass("SettingsElement", &construct<SettingsElement>);
     ElementFactory::registerClass("StageScene", &construct<StageScene>);
+    ElementFactory::registerClass("BossSelectElement", &construct<BossSelectElement>);
+    ElementFactory::registerClass("UnderGroundMenu", &construct<UnderGroundMenu>);
+    ElementFactory::registerClass("UnderGroundSelect", &construct<UnderGroundSelect>);
+    ElementFactory::registerClass("StageInfoElement", &construct<StageInfoElement>);
+    ElementFactory::registerClass("SweepResultItemElement", &construct<SweepResultItemElement>);
+    ElementFactory::registerClass("SweepResultElement", &construct<SweepResultElement>);
     ElementFactory::registerClass("ConfirmDialog", &construct<ConfirmDialog>);
     ElementFactory::registerClass("InfoTipElement", &construct<InfoTipElement>);
     ElementFactory::registerClass("LoadingStageElement", &construct<LoadingStageElement>);
@@ -105,6 +118,9 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("ShortCircuit", &construct<ShortCircuit>);
     ElementFactory::registerClass("GoldExchangeElement", &construct<GoldExchangeElement>);
     ElementFactory::registerClass("GoldExchangeConfirm", &construct<GoldExchangeConfirm>);
+    ElementFactory::registerClass("PlaneSelectForAttackElement", &construct<PlaneSelectForAttackElement>);
+    ElementFactory::registerClass("PlaneListItemForAttack", &construct<PlaneListItemForAttack>);
+    ElementFactory::registerClass("BossModeMenu", &construct<BossModeMenu>);
     ElementFactory::registerClass("PlayerLevelUp", &construct<PlayerLevelUp>);
     ElementFactory::registerClass("TVXOp_LoginDialog", &construct<TVXOp_LoginDialog>);
     ElementFactory::registerClass("TVXOp_LoadingDialog", &construct<TVXOp_LoadingDialog>);
