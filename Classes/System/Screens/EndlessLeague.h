@@ -16,8 +16,11 @@
 
 #include "System/Screens/EndlessRankList.h"
 #include "System/UI/UIWrapper.h"
+#include "engine/base/WeakRef.h"
 #include "engine/math/Color.h"
 #include "engine/ui/ScrollView.h"
+
+class MaterialIcon;
 
 class EndlessLeague : public EndlessRankList {
 public:
@@ -89,4 +92,5 @@ private:
     int m_rank = 0;
     std::string m_item;
     int m_count = 0;
+    engine::WeakRef<MaterialIcon> m_icon;
 };
