@@ -16,21 +16,21 @@
 #include "System/Model/RedDotModel.h"
 #include "engine/ui/ScrollView.h"
 
+// The element of class T that the widget holds as a node, or none.
+template <class T>
+T* elementIn(engine::ui::Widget* widget)
+{
+    if (!widget) return nullptr;
+    for (engine::Node* child : widget->getChildren())
+        if (auto* e = dynamic_cast<T*>(child)) return e;
+    return nullptr;
+}
+
 class EndlessTest : public ShopTest {
 protected:
     static constexpr std::time_t kNow = 1700000000;
 
-    static void SetUpTestSuite()
-    {
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setSearchPaths({std::string(VIRETH_SOURCE_DIR) + "/tests/endless/fixtures/"});
-        files->setAssetRoot(std::string(VIRETH_SOURCE_DIR) + "/assets/");
-        GameSetup::registerElementClasses();
-        GameData* gd = GameData::getInstance();
-        gd->reset();
-        gd->preloadData();
-        items_model.init();
-    }
+    static void SetUpTestSuite() { loadPack("tests/endless/fixtures/"); }
 
     void SetUp() override
     {

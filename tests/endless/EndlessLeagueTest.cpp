@@ -31,10 +31,7 @@ protected:
             engine::ui::Widget* entry = list->getItem(i);
             engine::ui::Widget* caption = engine::ui::Widget::seekWidgetByName(entry, "panel_divide_1");
             if (!caption) {
-                engine::ui::Widget* panel = engine::ui::Widget::seekWidgetByName(entry, "panel_root");
-                EndlessRankElement* e = nullptr;
-                for (engine::Node* child : panel->getChildren())
-                    if (!e) e = dynamic_cast<EndlessRankElement*>(child);
+                auto* e = elementIn<EndlessRankElement>(engine::ui::Widget::seekWidgetByName(entry, "panel_root"));
                 out.push_back(e && e->getRankData() ? e->getRankData()->uid : "<empty>");
             } else if (caption->isVisible()) {
                 out.push_back(textOf(engine::ui::Widget::seekWidgetByName(caption, "text_divide")));

@@ -7,18 +7,6 @@
 #include "System/Screens/EndlessSelectProps.h"
 #include "System/UI/MaterialIcon.h"
 
-namespace {
-
-MaterialIcon* iconIn(engine::ui::Widget* widget)
-{
-    if (!widget) return nullptr;
-    for (engine::Node* child : widget->getChildren())
-        if (auto* icon = dynamic_cast<MaterialIcon*>(child)) return icon;
-    return nullptr;
-}
-
-} // namespace
-
 class EndlessPropsTest : public EndlessTest {
 protected:
     void TearDown() override
@@ -46,18 +34,15 @@ protected:
         std::vector<std::string> out;
         engine::ui::ListView* list = listOf(props, "list_selected_props");
         for (int i = 0; i < list->getItemCount(); ++i) {
-            MaterialIcon* icon = iconIn(engine::ui::Widget::seekWidgetByName(list->getItem(i), "panel_root"));
+            MaterialIcon* icon =
+                elementIn<MaterialIcon>(engine::ui::Widget::seekWidgetByName(list->getItem(i), "panel_root"));
             out.push_back(!icon ? "<no icon>" : icon->getItem() ? icon->getItem()->name : "");
         }
         return out;
     }
     void buy(EndlessSelectProps* props, const std::string& prop)
     {
-        engine::ui::Widget* button = rowWidget(props, prop, "btn_buy");
-        ASSERT_NE(button, nullptr) << prop;
-        const engine::Vec2 at = button->getWorldPosition();
-        button->onTouchBegan(at);
-        button->onTouchEnded(at);
+        touchButton(rowWidget(props, prop, "btn_buy"), true);
         frames(2);
     }
 };
@@ -84,7 +69,8 @@ TEST_F(EndlessPropsTest, EachSlotShowsTheHighestVariantHeldInFamilyOrder)
     EXPECT_EQ(slots(props), empty);
     engine::ui::ListView* list = listOf(props, "list_selected_props");
     for (int i = 0; i < 5; ++i)
-        EXPECT_FALSE(iconIn(engine::ui::Widget::seekWidgetByName(list->getItem(i), "panel_root"))->isDetailsEnabled());
+        EXPECT_FALSE(elementIn<MaterialIcon>(engine::ui::Widget::seekWidgetByName(list->getItem(i), "panel_root"))
+                         ->isDetailsEnabled());
 
     hold("prewar_death_1", 1);
     hold("prewar_death_3", 2);
@@ -92,7 +78,8 @@ TEST_F(EndlessPropsTest, EachSlotShowsTheHighestVariantHeldInFamilyOrder)
     hold("prewar_money_1", 4);
     props->updateUi();
     EXPECT_EQ(slots(props), (std::vector<std::string>{"prewar_death_3", "prewar_money_1", "prewar_sprint_1", "", ""}));
-    EXPECT_TRUE(iconIn(engine::ui::Widget::seekWidgetByName(list->getItem(0), "panel_root"))->isDetailsEnabled());
+    EXPECT_TRUE(elementIn<MaterialIcon>(engine::ui::Widget::seekWidgetByName(list->getItem(0), "panel_root"))
+                    ->isDetailsEnabled());
 }
 
 TEST_F(EndlessPropsTest, RowsShowThePropPriceAndHoldings)
@@ -108,7 +95,7 @@ TEST_F(EndlessPropsTest, RowsShowThePropPriceAndHoldings)
     EXPECT_EQ(textOf(rowWidget(props, "prewar_sprint_1", "text_prop_num")), "3");
     EXPECT_FALSE(rowWidget(props, "prewar_death_1", "panel_text_bg")->isVisible());
     EXPECT_FALSE(rowWidget(props, "prewar_death_1", "text_prop_num")->isVisible());
-    MaterialIcon* money = iconIn(rowWidget(props, "prewar_sprint_2", "panel_money_icon"));
+    MaterialIcon* money = elementIn<MaterialIcon>(rowWidget(props, "prewar_sprint_2", "panel_money_icon"));
     ASSERT_NE(money, nullptr);
     EXPECT_EQ(money->getItem()->name, "diamond");
 }

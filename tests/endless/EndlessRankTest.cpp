@@ -12,16 +12,6 @@
 
 namespace {
 
-// The element of class T inside the widget (a placeholder holds its element as a node).
-template <class T>
-T* elementIn(engine::ui::Widget* widget)
-{
-    if (!widget) return nullptr;
-    for (engine::Node* child : widget->getChildren())
-        if (auto* e = dynamic_cast<T*>(child)) return e;
-    return nullptr;
-}
-
 EndlessRankElement* rowElement(engine::ui::ListView* list, int i)
 {
     engine::ui::Widget* row = list ? list->getItem(i) : nullptr;

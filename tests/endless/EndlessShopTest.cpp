@@ -24,17 +24,6 @@ engine::ui::Widget* cellWidget(engine::ui::ListView* list, int index, const char
     return w ? engine::ui::Widget::seekWidgetByName(w, name) : nullptr;
 }
 
-// A touch on the button, ended there (a tap) or cancelled.
-void touch(engine::ui::Widget* button, bool tap)
-{
-    const engine::Vec2 at = button->getWorldPosition();
-    button->onTouchBegan(at);
-    if (tap)
-        button->onTouchEnded(at);
-    else
-        button->onTouchCancelled(at);
-}
-
 } // namespace
 
 class EndlessHonorTest : public EndlessTest {
@@ -111,7 +100,7 @@ TEST_F(EndlessHonorTest, TooFewPointsShowATipAndExactlyEnoughBuys)
     EndlessHonorStore* store = open(offer("gold", 50, 0, 0, 100), 1);
     ASSERT_NE(store, nullptr);
     engine::ui::ListView* list = listOf(store, "list_honor");
-    touch(cellWidget(list, 0, "btn_buy"), true);
+    touchButton(cellWidget(list, 0, "btn_buy"), true);
     frames(5);
     EXPECT_EQ(sent(60004), 0);
     std::vector<BaseElement*> tips = inWorld("uic2/tip");
@@ -119,11 +108,11 @@ TEST_F(EndlessHonorTest, TooFewPointsShowATipAndExactlyEnoughBuys)
     EXPECT_EQ(text(tips[0], "Label_msg"), "荣誉值不足！");
 
     hold("rongyao", 50);
-    touch(cellWidget(list, 0, "btn_buy"), false); // cancelled: nothing
+    touchButton(cellWidget(list, 0, "btn_buy"), false); // cancelled: nothing
     frames(2);
     EXPECT_EQ(sent(60004), 0);
     answer(60004, offer("gold", 50, 0, 1, 100) + offer("diamond", 9, 1, 0));
-    touch(cellWidget(list, 0, "btn_buy"), true);
+    touchButton(cellWidget(list, 0, "btn_buy"), true);
     ASSERT_TRUE(until([&] { return store->getOffers().size() == 2; }));
     EXPECT_EQ(lastRequest(60004), "propid: \"gold\" propNum: 100");
     frames(2);
@@ -180,10 +169,7 @@ TEST_F(EndlessDailyTest, RowsFollowTheirStatesAndTheScoreOfTheDay)
         EXPECT_EQ(rowWidget(daily, i, "image_recept")->isVisible(), cases[i].claimed);
         EXPECT_FALSE(rowWidget(daily, i, "panel_reward_condition")->isVisible());
         EXPECT_EQ(textOf(rowWidget(daily, i, "text_reward_condition")), daily->getRewards()[i]->rewardName);
-        bool hasIcon = false;
-        for (engine::Node* child : rowWidget(daily, i, "panel_props")->getChildren())
-            hasIcon = hasIcon || dynamic_cast<MaterialIcon*>(child);
-        EXPECT_EQ(hasIcon, cases[i].icon);
+        EXPECT_EQ(elementIn<MaterialIcon>(rowWidget(daily, i, "panel_props")) != nullptr, cases[i].icon);
     }
     EXPECT_TRUE(dailyDot());
 }
@@ -202,7 +188,7 @@ TEST_F(EndlessDailyTest, ClaimingTheLastClaimableRewardMarksItAndClearsTheDot)
     ASSERT_NE(daily, nullptr);
     ASSERT_TRUE(dailyDot());
     answer(60006, "");
-    touch(rowWidget(daily, 0, "btn_receive"), true);
+    touchButton(rowWidget(daily, 0, "btn_receive"), true);
     ASSERT_TRUE(until([&] { return daily->getRewards()[0]->reward_state == 2; }));
     EXPECT_EQ(lastRequest(60006), "rewardid: \"100\"");
     EXPECT_FALSE(dailyDot());
@@ -215,7 +201,7 @@ TEST_F(EndlessDailyTest, AFailedClaimChangesNothing)
     EndlessDailyReward* daily = open(rewardRow("100", 1), 1);
     ASSERT_NE(daily, nullptr);
     server.script(60006, peers::Answer::error(5002, "失败"));
-    touch(rowWidget(daily, 0, "btn_receive"), true);
+    touchButton(rowWidget(daily, 0, "btn_receive"), true);
     ASSERT_TRUE(until([&] { return !serverTips.empty(); }));
     frames(5);
     EXPECT_EQ(daily->getRewards()[0]->reward_state, 1);

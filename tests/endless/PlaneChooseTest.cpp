@@ -40,15 +40,6 @@ protected:
     {
         return engine::ui::Widget::seekWidgetByName(listOf(dialog, "listView_plane")->getItem(i), name);
     }
-    static void touch(engine::ui::Widget* button, bool tap)
-    {
-        const engine::Vec2 at = button->getWorldPosition();
-        button->onTouchBegan(at);
-        if (tap)
-            button->onTouchEnded(at);
-        else
-            button->onTouchCancelled(at);
-    }
     int begun = 0;
 };
 
@@ -88,10 +79,7 @@ TEST_F(PlaneChooseTest, FreePlanesCanBeChosenCoolingOnesShowTheirCountDown)
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->isTouchEnabled(), c.touchable);
         EXPECT_EQ(button->getShaderKey() == "grey_scale", !c.touchable);
-        engine::ui::Widget* place = rowWidget(dialog, i, "panel_planeIcon");
-        MaterialIcon* icon = nullptr;
-        for (engine::Node* child : place->getChildren())
-            if (!icon) icon = dynamic_cast<MaterialIcon*>(child);
+        auto* icon = elementIn<MaterialIcon>(rowWidget(dialog, i, "panel_planeIcon"));
         ASSERT_NE(icon, nullptr);
         ASSERT_NE(icon->getItem(), nullptr);
         EXPECT_EQ(icon->getItem()->name, c.plane);
@@ -146,12 +134,12 @@ TEST_F(PlaneChooseTest, OnlyAnEndedTouchChoosesAndTheReplyClosesTheDialog)
 {
     PlaneChooseDialog* dialog = open({{0, "plane1"}, {0, "plane2"}});
     ASSERT_NE(dialog, nullptr);
-    touch(rowWidget(dialog, 1, "plane2"), false);
+    touchButton(rowWidget(dialog, 1, "plane2"), false);
     frames(5);
     EXPECT_EQ(sent(20301), 0);
 
     answer(20301, "");
-    touch(rowWidget(dialog, 1, "plane2"), true);
+    touchButton(rowWidget(dialog, 1, "plane2"), true);
     ASSERT_TRUE(until([&] { return begun == 1; }));
     EXPECT_EQ(lastRequest(20301), "starIndex: 2 planeid: \"plane2\"");
     EXPECT_TRUE(inWorld("uic/PlaneChooseDialog").empty());
@@ -162,7 +150,7 @@ TEST_F(PlaneChooseTest, ARefusedBeginKeepsTheDialogOpen)
     PlaneChooseDialog* dialog = open({{0, "plane1"}});
     ASSERT_NE(dialog, nullptr);
     server.script(20301, peers::Answer::error(5003, "失败"));
-    touch(rowWidget(dialog, 0, "plane1"), true);
+    touchButton(rowWidget(dialog, 0, "plane1"), true);
     ASSERT_TRUE(until([&] { return !serverTips.empty(); }));
     frames(5);
     EXPECT_EQ(begun, 0);
