@@ -172,3 +172,35 @@ TEST_F(EndlessLeagueTest, TheFirstStepReasksWhenTheFirstReplyIsLate)
     frames(61);
     EXPECT_EQ(league->getRequeryCount(), 1);
 }
+
+TEST_F(EndlessLeagueTest, QuickSwitchesShowOnlyTheLastReply)
+{
+    std::string many;
+    for (int r = 1; r <= 12; ++r) many += rankInfo(40 + r, r);
+    answer(60000, playerInfo(3, 0, kNow + 7200));
+    answer(60001, "refreshtime: 0 " + many);
+    auto* league = screen<EndlessLeague>("endlessUI/endlessLeague");
+    ASSERT_NE(league, nullptr);
+    // The first ranking is still coming in when the player switches twice.
+    ASSERT_TRUE(until([&] { return rowCount(league, "rank_list") >= 2; }));
+    answer(60001, "refreshtime: 0 " + rankInfo(61, 1));
+    answer(60001, "refreshtime: 0 " + rankInfo(71, 1) + rankInfo(72, 2));
+    click(league, "btn_league_5");
+    click(league, "btn_league_4");
+    ASSERT_TRUE(until([&] { return sent(60001) == 3 && league->getRankItems().size() == 2; }));
+    frames(120);
+    EXPECT_EQ(entries(league), (std::vector<std::string>{"71", "72"}));
+    EXPECT_EQ(league->getShownLeague(), 2);
+}
+
+TEST_F(EndlessLeagueTest, AScreenGoneBeforeItsRepliesFreesThem)
+{
+    answer(60000, playerInfo(3, 0, kNow + 7200));
+    answer(60001, "refreshtime: 0 " + rankInfo(41, 1) + rankInfo(42, 2));
+    auto* league = screen<EndlessLeague>("endlessUI/endlessLeague");
+    ASSERT_NE(league, nullptr);
+    ASSERT_TRUE(until([&] { return sent(60001) == 1; }));
+    league->removeFromParent(); // before the ranking reply is handled
+    frames(30);
+    EXPECT_TRUE(inWorld("endlessUI/endlessLeague").empty());
+}
