@@ -30,8 +30,15 @@
 #include "System/Operation/TVXOp_StartGameDialog.h"
 #include "System/Screens/ChargeDialog.h"
 #include "System/Screens/ChargeElement.h"
+#include "System/Screens/EndlessDailyReward.h"
+#include "System/Screens/EndlessHonorStore.h"
+#include "System/Screens/EndlessLeague.h"
+#include "System/Screens/EndlessMode.h"
+#include "System/Screens/EndlessRankElement.h"
+#include "System/Screens/EndlessSelectProps.h"
 #include "System/Screens/GoldExchangeConfirm.h"
 #include "System/Screens/GoldExchangeElement.h"
+#include "System/Screens/PlaneChooseDialog.h"
 #include "System/Screens/VipInfoElement.h"
 #include "System/Screens/VipScene.h"
 #include "System/UI/BottomBarElement.h"
@@ -90,6 +97,7 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("RichTextElement", &construct<RichTextElement>);
     ElementFactory::registerClass("TextInputElement", &construct<TextInputElement>);
     ElementFactory::registerClass("RenderElement", &construct<RenderElement>);
+    ElementFactory::registerClass("PlaneChooseDialog", &construct<PlaneChooseDialog>);
     ElementFactory::registerClass("UIElement", &construct<UIElement>);
     ElementFactory::registerClass("ButtonElement", &construct<ButtonElement>);
     ElementFactory::registerClass("GridElement", &construct<GridElement>);
@@ -120,6 +128,15 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("GoldExchangeConfirm", &construct<GoldExchangeConfirm>);
     ElementFactory::registerClass("PlaneSelectForAttackElement", &construct<PlaneSelectForAttackElement>);
     ElementFactory::registerClass("PlaneListItemForAttack", &construct<PlaneListItemForAttack>);
+    ElementFactory::registerClass("EndlessMode", &construct<EndlessMode>);
+    ElementFactory::registerClass("EndlessRank", &construct<EndlessRank>);
+    ElementFactory::registerClass("EndlessHelp", &construct<EndlessHelp>);
+    ElementFactory::registerClass("EndlessLeague", &construct<EndlessLeague>);
+    ElementFactory::registerClass("EndlessHonorStore", &construct<EndlessHonorStore>);
+    ElementFactory::registerClass("EndlessDailyReward", &construct<EndlessDailyReward>);
+    ElementFactory::registerClass("EndlessSelectProps", &construct<EndlessSelectProps>);
+    ElementFactory::registerClass("EndlessRankUpDialog", &construct<EndlessRankUpDialog>);
+    ElementFactory::registerClass("EndlessRankElement", &construct<EndlessRankElement>);
     ElementFactory::registerClass("BossModeMenu", &construct<BossModeMenu>);
     ElementFactory::registerClass("PlayerLevelUp", &construct<PlayerLevelUp>);
     ElementFactory::registerClass("TVXOp_LoginDialog", &construct<TVXOp_LoginDialog>);
