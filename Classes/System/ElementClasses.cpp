@@ -39,6 +39,12 @@
 #include "System/Screens/GoldExchangeConfirm.h"
 #include "System/Screens/GoldExchangeElement.h"
 #include "System/Screens/PlaneChooseDialog.h"
+#include "System/Screens/DepotSaleConfirm.h"
+#include "System/Screens/DepotScene.h"
+#include "System/Screens/DepotSellDialog.h"
+#include "System/Screens/LotteryDrawBuy.h"
+#include "System/Screens/LotteryDrawCube.h"
+#include "System/Screens/LotteryDrawScene.h"
 #include "System/Screens/VipInfoElement.h"
 #include "System/Screens/VipScene.h"
 #include "System/UI/BottomBarElement.h"
@@ -104,6 +110,8 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("StatusBarElement", &construct<StatusBarElement>);
     ElementFactory::registerClass("BottomBarElement", &construct<BottomBarElement>);
     ElementFactory::registerClass("StarLevelElement", &construct<StarLevelElement>);
+    ElementFactory::registerClass("DepotScene", &construct<DepotScene>);
+    ElementFactory::registerClass("DepotSellDialog", &construct<DepotSellDialog>);
     ElementFactory::registerClass("StageSelectElement", &construct<StageSelectElement>);
     ElementFactory::registerClass("StageSlot", &construct<StageSlot>);
     ElementFactory::registerClass("SettingsElement", &construct<SettingsElement>);
@@ -156,5 +164,9 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("PlayerInfo", &construct<PlayerInfoDialog>);
     ElementFactory::registerClass("HelpDialog", &construct<HelpDialog>);
     ElementFactory::registerClass("RedDotElement", &construct<RedDotElement>);
+    ElementFactory::registerClass("LotteryDrawScene", &construct<LotteryDrawScene>);
+    ElementFactory::registerClass("LotteryDrawCube", &construct<LotteryDrawCube>);
+    ElementFactory::registerClass("LotteryDrawBuy", &construct<LotteryDrawBuy>);
+    ElementFactory::registerClass("DepotSaleConfirm", &construct<DepotSaleConfirm>);
     ElementFactory::registerClass("ExchangeDialog", &construct<ExchangeDialog>);
 }
