@@ -29,9 +29,14 @@
 #include "System/Operation/TVXOp_SelectServerDialog.h"
 #include "System/Operation/TVXOp_StartGameDialog.h"
 #include "System/Screens/ChargeDialog.h"
+#include "System/Screens/ActivityScene.h"
 #include "System/Screens/ChargeElement.h"
 #include "System/Screens/GoldExchangeConfirm.h"
 #include "System/Screens/GoldExchangeElement.h"
+#include "System/Screens/MailBoxScene.h"
+#include "System/Screens/SignInScene.h"
+#include "System/Screens/StoreScene.h"
+#include "System/Screens/TaskScene.h"
 #include "System/Screens/VipInfoElement.h"
 #include "System/Screens/VipScene.h"
 #include "System/UI/BottomBarElement.h"
@@ -91,6 +96,8 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("StatusBarElement", &construct<StatusBarElement>);
     ElementFactory::registerClass("BottomBarElement", &construct<BottomBarElement>);
     ElementFactory::registerClass("StarLevelElement", &construct<StarLevelElement>);
+    ElementFactory::registerClass("StoreScene", &construct<StoreScene>);
+    ElementFactory::registerClass("StoreBuyConfirmDialog", &construct<StoreBuyConfirmDialog>);
     ElementFactory::registerClass("SettingsElement", &construct<SettingsElement>);
     ElementFactory::registerClass("StageScene", &construct<StageScene>);
     ElementFactory::registerClass("ConfirmDialog", &construct<ConfirmDialog>);
@@ -101,7 +108,10 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("EquipIconElement", &construct<EquipIconElement>);
     ElementFactory::registerClass("EnemyIconElement", &construct<EnemyIconElement>);
     ElementFactory::registerClass("MaterialIcon", &construct<MaterialIcon>);
+    ElementFactory::registerClass("TaskScene", &construct<TaskScene>);
+    ElementFactory::registerClass("ActivityScene", &construct<ActivityScene>);
     ElementFactory::registerClass("RewardDialog", &construct<RewardDialog>);
+    ElementFactory::registerClass("SignInScene", &construct<SignInScene>);
     ElementFactory::registerClass("ShortCircuit", &construct<ShortCircuit>);
     ElementFactory::registerClass("GoldExchangeElement", &construct<GoldExchangeElement>);
     ElementFactory::registerClass("GoldExchangeConfirm", &construct<GoldExchangeConfirm>);
@@ -117,6 +127,8 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("ChargeElement", &construct<ChargeElement>);
     ElementFactory::registerClass("ChargeDialog", &construct<ChargeDialog>);
     ElementFactory::registerClass("ChargeScene", &construct<ChargeScene>);
+    ElementFactory::registerClass("MailBoxScene", &construct<MailBoxScene>);
+    ElementFactory::registerClass("MailBoxDetail", &construct<MailBoxDetail>);
     ElementFactory::registerClass("TabListElement", &construct<TabListElement>);
     ElementFactory::registerClass("RoleIcon", &construct<RoleIcon>);
     ElementFactory::registerClass("CreateRoleDialog", &construct<CreateRoleDialog>);
