@@ -28,11 +28,17 @@
 #include "System/Operation/TVXOp_NoticeDialog.h"
 #include "System/Operation/TVXOp_SelectServerDialog.h"
 #include "System/Operation/TVXOp_StartGameDialog.h"
-#include "System/Screens/ChargeDialog.h"
 #include "System/Screens/ActivityScene.h"
+#include "System/Screens/ChargeDialog.h"
 #include "System/Screens/ChargeElement.h"
+#include "System/Screens/DepotSaleConfirm.h"
+#include "System/Screens/DepotScene.h"
+#include "System/Screens/DepotSellDialog.h"
 #include "System/Screens/GoldExchangeConfirm.h"
 #include "System/Screens/GoldExchangeElement.h"
+#include "System/Screens/LotteryDrawBuy.h"
+#include "System/Screens/LotteryDrawCube.h"
+#include "System/Screens/LotteryDrawScene.h"
 #include "System/Screens/MailBoxScene.h"
 #include "System/Screens/SignInScene.h"
 #include "System/Screens/StoreScene.h"
@@ -96,6 +102,8 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("StatusBarElement", &construct<StatusBarElement>);
     ElementFactory::registerClass("BottomBarElement", &construct<BottomBarElement>);
     ElementFactory::registerClass("StarLevelElement", &construct<StarLevelElement>);
+    ElementFactory::registerClass("DepotScene", &construct<DepotScene>);
+    ElementFactory::registerClass("DepotSellDialog", &construct<DepotSellDialog>);
     ElementFactory::registerClass("StoreScene", &construct<StoreScene>);
     ElementFactory::registerClass("StoreBuyConfirmDialog", &construct<StoreBuyConfirmDialog>);
     ElementFactory::registerClass("SettingsElement", &construct<SettingsElement>);
@@ -135,5 +143,9 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("PlayerInfo", &construct<PlayerInfoDialog>);
     ElementFactory::registerClass("HelpDialog", &construct<HelpDialog>);
     ElementFactory::registerClass("RedDotElement", &construct<RedDotElement>);
+    ElementFactory::registerClass("LotteryDrawScene", &construct<LotteryDrawScene>);
+    ElementFactory::registerClass("LotteryDrawCube", &construct<LotteryDrawCube>);
+    ElementFactory::registerClass("LotteryDrawBuy", &construct<LotteryDrawBuy>);
+    ElementFactory::registerClass("DepotSaleConfirm", &construct<DepotSaleConfirm>);
     ElementFactory::registerClass("ExchangeDialog", &construct<ExchangeDialog>);
 }

@@ -21,16 +21,6 @@ const char* const kShops =
 
 class StoreSceneTest : public TasksTest {
 protected:
-    void SetUp() override
-    {
-        TasksTest::SetUp();
-        StoreScene::setUselessSaleOffer([this](const std::function<void()>&) { ++offers; });
-    }
-    void TearDown() override
-    {
-        StoreScene::setUselessSaleOffer(StoreScene::SaleOffer());
-        TasksTest::TearDown();
-    }
     StoreScene* open(const char* type = "shop", const char* prop = nullptr)
     {
         answer(type && std::string(type) == "gild" ? 30019 : 10012, kShops);
@@ -45,7 +35,6 @@ protected:
     {
         return engine::getNodeShaderKey(rowWidget(s, "list_store", row, "panel_root")) == "grey_scale_dim";
     }
-    int offers = 0;
 };
 
 TEST_F(StoreSceneTest, TheShopKindFollowsTheTypeParam)
@@ -72,12 +61,13 @@ TEST_F(StoreSceneTest, TheShopKindFollowsTheTypeParam)
 TEST_F(StoreSceneTest, TheListPicksTheFirstTabRowsAndTheSaleOffer)
 {
     ItemsVarData::getInstance()->getItem("diamond") = 70;
+    ItemsVarData::getInstance()->getItem("scrap_a") = 2; // a useless item
     StoreScene* s = open("shop", "diamond");
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getSelectedTab(), 0) << "no shop is open";
     EXPECT_EQ(text(s, "text_amount"), "70");
     EXPECT_EQ(text(s, "text_currency_name"), ItemsModel::getDisplayName("diamond") + "：");
-    EXPECT_EQ(offers, 1);
+    EXPECT_EQ(inWorld("scenes/DepotSaleConfirm").size(), 1u) << "the offer to sell useless items";
     ASSERT_NE(s->getTabBar(), nullptr);
     EXPECT_EQ(s->getTabBar()->getCount(), 2);
     ASSERT_EQ(rowCount(s, "list_store"), 2);
@@ -129,6 +119,31 @@ TEST_F(StoreSceneTest, TheRefreshQuestionNamesTheCurrency)
     ASSERT_NE(s, nullptr);
     click(s, "btn_refresh");
     EXPECT_EQ(question(), StoreScene::refreshText(20, ItemsModel::getDisplayName("gold"), "杂货店", 2));
+
+    // OK sends the refresh; its reply rewrites the shop's rows in place.
+    answer(10014, "type: 0 name: '杂货店' open: true nextRefresh: 0 refreshDiamond: 40 refreshTimes: 3 "
+                  "seatItem { seat: 9 propid: 'refine' propNum: 3 moneyType: 'gold' moneyNum: 7 discount: 1 "
+                  "bought: false }");
+    std::vector<BaseElement*> open = inWorld("uic/confirmDialogTwo");
+    ASSERT_FALSE(open.empty());
+    dynamic_cast<ConfirmDialog*>(open.back())->trigger();
+    ASSERT_TRUE(until([&] { return rowCount(s, "list_store") == 1; }));
+    EXPECT_EQ(lastRequest(10014), "type: 0");
+    EXPECT_EQ(textOf(rowWidget(s, "list_store", 0, "text_prop_price")), "7");
+    EXPECT_EQ(s->getShops()[0]->refreshTimes, 3);
+}
+
+TEST_F(StoreSceneTest, ARefreshWithoutCurrencyItemNeedsTheDiamonds)
+{
+    ItemsVarData::getInstance()->getItem("diamond") = 19; // the refresh costs 20
+    StoreScene* s = open();
+    ASSERT_NE(s, nullptr);
+    click(s, "btn_refresh");
+    EXPECT_EQ(question().find("是否花费<color=#FF0000FF>20<>"), std::string::npos) << question();
+    ItemsVarData::getInstance()->getItem("diamond") = 20;
+    for (BaseElement* dialog : inWorld("uic/confirmDialogTwo")) dialog->RemoveSelf();
+    click(s, "btn_refresh");
+    EXPECT_EQ(question(), StoreScene::refreshText(20, ItemsModel::getDisplayName("diamond"), "杂货店", 2));
 }
 
 TEST_F(StoreSceneTest, BuyingGoesThroughTheDialogAndFlagsTheProduct)

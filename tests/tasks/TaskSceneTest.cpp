@@ -143,6 +143,8 @@ TEST_F(TaskSceneTest, TheGoToRunsOnlyNavigationCalls)
         if (c.pushed) {
             BaseElement::popScene();
             frames(3);
+            // Covered, not gone: the screen kept its tasks.
+            EXPECT_EQ(s->getTasks().size(), 1u) << c.scene;
         } else {
             // Refused calls are logged with the task.
             ASSERT_FALSE(errors.empty()) << c.scene;

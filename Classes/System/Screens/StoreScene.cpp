@@ -5,6 +5,7 @@
 #include "Base/App/Util.h"
 #include "Base/Element/Kinds/RichTextElement.h"
 #include "System/Model/ItemsModel.h"
+#include "System/Screens/DepotSaleConfirm.h"
 #include "System/UI/ConfirmDialog.h"
 #include "System/UI/MaterialIcon.h"
 #include "System/UI/OpenInWorld.h"
@@ -12,12 +13,6 @@
 #include "engine/base/WeakRef.h"
 
 namespace {
-
-StoreScene::SaleOffer& saleOffer()
-{
-    static StoreScene::SaleOffer offer;
-    return offer;
-}
 
 // The screen behind a weak handle, or none once it went.
 StoreScene* alive(const engine::WeakRef<BaseElement>& self)
@@ -56,11 +51,6 @@ std::string StoreScene::refreshText(int price, const std::string& currencyName, 
     // "\\n" is the rich text's line mark (backslash and n), not a line feed.
     return Util::createString("是否花费<color=#FF0000FF>%d<>%s刷新%s？\\n<color=#00FF00FF>(今天已刷新%d次)", price,
                               currencyName.c_str(), shopName.c_str(), refreshedToday);
-}
-
-void StoreScene::setUselessSaleOffer(const SaleOffer& offer)
-{
-    saleOffer() = offer;
 }
 
 StoreScene::~StoreScene()
@@ -135,7 +125,7 @@ void StoreScene::getData()
         screen->showSheetList();
         screen->showProductList();
         screen->showRefreshTime();
-        if (saleOffer()) saleOffer()(std::function<void()>());
+        DepotSaleConfirm::sellAllUselessProps(DepotSaleConfirm::Callback());
     });
 }
 

@@ -5,7 +5,8 @@
 // player's amount of the currency the screen was opened for (init param
 // "prop"), the next automatic restock and a paid early restock (10014).
 // Buying goes through StoreBuyConfirmDialog ("scenes2/storeBuyConfirmDialog"),
-// then the client-side cost check of gold and diamond prices and 10013.
+// then the client-side cost check of gold and diamond prices and 10013. Every
+// shop list is followed by the depot's offer to sell the useless items held.
 //
 // The screen owns the shop records of its last list until it leaves for good;
 // a refresh reply edits them in place, a purchase flags the product locally.
@@ -29,10 +30,6 @@ public:
     // The question of a paid refresh (markup of the confirm dialog).
     static std::string refreshText(int price, const std::string& currencyName, const std::string& shopName,
                                    int refreshedToday);
-    // The offer to sell the player's useless items that follows every shop
-    // list; filled at start-up by the depot's batch dialog. Empty: no offer.
-    using SaleOffer = std::function<void(const std::function<void()>& onDone)>;
-    static void setUselessSaleOffer(const SaleOffer& offer);
 
     ~StoreScene() override;
 
