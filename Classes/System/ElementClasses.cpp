@@ -28,6 +28,7 @@
 #include "System/Operation/TVXOp_NoticeDialog.h"
 #include "System/Operation/TVXOp_SelectServerDialog.h"
 #include "System/Operation/TVXOp_StartGameDialog.h"
+#include "System/Screens/ActivityScene.h"
 #include "System/Screens/ChargeDialog.h"
 #include "System/Screens/ChargeElement.h"
 #include "System/Screens/EndlessDailyReward.h"
@@ -45,6 +46,10 @@
 #include "System/Screens/LotteryDrawBuy.h"
 #include "System/Screens/LotteryDrawCube.h"
 #include "System/Screens/LotteryDrawScene.h"
+#include "System/Screens/MailBoxScene.h"
+#include "System/Screens/SignInScene.h"
+#include "System/Screens/StoreScene.h"
+#include "System/Screens/TaskScene.h"
 #include "System/Screens/VipInfoElement.h"
 #include "System/Screens/VipScene.h"
 #include "System/UI/BottomBarElement.h"
@@ -112,6 +117,8 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("StarLevelElement", &construct<StarLevelElement>);
     ElementFactory::registerClass("DepotScene", &construct<DepotScene>);
     ElementFactory::registerClass("DepotSellDialog", &construct<DepotSellDialog>);
+    ElementFactory::registerClass("StoreScene", &construct<StoreScene>);
+    ElementFactory::registerClass("StoreBuyConfirmDialog", &construct<StoreBuyConfirmDialog>);
     ElementFactory::registerClass("StageSelectElement", &construct<StageSelectElement>);
     ElementFactory::registerClass("StageSlot", &construct<StageSlot>);
     ElementFactory::registerClass("SettingsElement", &construct<SettingsElement>);
@@ -130,7 +137,10 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("EquipIconElement", &construct<EquipIconElement>);
     ElementFactory::registerClass("EnemyIconElement", &construct<EnemyIconElement>);
     ElementFactory::registerClass("MaterialIcon", &construct<MaterialIcon>);
+    ElementFactory::registerClass("TaskScene", &construct<TaskScene>);
+    ElementFactory::registerClass("ActivityScene", &construct<ActivityScene>);
     ElementFactory::registerClass("RewardDialog", &construct<RewardDialog>);
+    ElementFactory::registerClass("SignInScene", &construct<SignInScene>);
     ElementFactory::registerClass("ShortCircuit", &construct<ShortCircuit>);
     ElementFactory::registerClass("GoldExchangeElement", &construct<GoldExchangeElement>);
     ElementFactory::registerClass("GoldExchangeConfirm", &construct<GoldExchangeConfirm>);
@@ -158,6 +168,8 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("ChargeElement", &construct<ChargeElement>);
     ElementFactory::registerClass("ChargeDialog", &construct<ChargeDialog>);
     ElementFactory::registerClass("ChargeScene", &construct<ChargeScene>);
+    ElementFactory::registerClass("MailBoxScene", &construct<MailBoxScene>);
+    ElementFactory::registerClass("MailBoxDetail", &construct<MailBoxDetail>);
     ElementFactory::registerClass("TabListElement", &construct<TabListElement>);
     ElementFactory::registerClass("RoleIcon", &construct<RoleIcon>);
     ElementFactory::registerClass("CreateRoleDialog", &construct<CreateRoleDialog>);
