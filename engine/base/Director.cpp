@@ -222,6 +222,7 @@ void Director::purge()
 {
     m_endRequested = false;
     m_nextScene = nullptr;
+    Scene* running = m_runningScene;
     if (m_runningScene) {
         Scene* s = m_runningScene;
         m_runningScene = nullptr;
@@ -232,7 +233,13 @@ void Director::purge()
     }
     auto stack = std::move(m_sceneStack);
     m_sceneStack.clear();
-    for (Scene* s : stack) s->release();
+    // The other scenes of the stack (pushed over, or pushed and never run)
+    // are cleaned up as they go, as a running one is: what their nodes hold
+    // of each other is let go, and nothing of them stays alive.
+    for (Scene* s : stack) {
+        if (s != running) s->cleanup();
+        s->release();
+    }
     m_ended = true;
     m_animating = false;
 }

@@ -112,5 +112,13 @@ void TransitionSceneElement::cleanup()
     // The out transition holds the scene that holds this layer: dropped here
     // so an unfinished one does not keep both alive.
     engine::safeRelease(m_outTransition);
+    // A next scene still held was never shown: it is cleaned up as it goes,
+    // as the director does with a scene that never ran, so what its nodes
+    // hold of each other is let go.
+    if (engine::Scene* next = m_nextScene) {
+        m_nextScene = nullptr;
+        next->cleanup();
+        next->release();
+    }
     CCLayerEx::cleanup();
 }
