@@ -63,11 +63,13 @@ protected:
         PlayerVarData::getInstance()->roleLevel = 20;
         for (const char* plane : {"plane1", "plane2", "plane3"}) ItemsVarData::getInstance()->getItem(plane) = 1;
         ItemsVarData::getInstance()->getItem("tili") = 100;
+        // The item models first, as the login does: the stage models keep
+        // the item models of their drops, which must be this data's.
+        items_model.init();
         stages_model.reset();
         stages_model.init();
         planes_model.reset();
         planes_model.init();
-        items_model.init();
         // The item models the screens and replies reach are made before the live Refs are counted.
         for (const char* item : {"gold", "diamond", "tili", "sweep_ticket", "plane1", "plane2", "plane3"})
             items_model.getItem(item);

@@ -97,6 +97,8 @@ TEST_F(SortieTest, ChoosingAPlaneShowsItAndColoursTheForce)
         sortie->RemoveSelf();
         settle();
     }
+    EXPECT_TRUE(until([&] { return sent(20101) == 1; }));
+    settle();
     EXPECT_EQ(sent(20101), 1) << "only the strong enough plane started at once";
 }
 

@@ -27,8 +27,10 @@ protected:
         answer(command, reply);
         stages_model.setCurrStageMode(StagesModel::STAGE_MODE_GILD);
         T* m = screen<T>(name);
-        if (m) EXPECT_TRUE(until([&] { return sent(command) == 1; }));
-        settle();
+        // Every reply of these tests opens chapter 2: it is there once the reply is applied.
+        StagesVarData* cache = StagesVarData::getInstance();
+        auto& records = command == 20109 ? cache->bossChapters : cache->undergroundChapters;
+        if (m) EXPECT_TRUE(until([&] { return records.count(2) && records.at(2).open.value; }));
         return m;
     }
     static bool grey(BaseElement* screen, const std::string& name)

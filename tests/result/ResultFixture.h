@@ -48,11 +48,13 @@ protected:
         ASSERT_TRUE(server.start(&error)) << error;
         StagesVarData::getInstance()->reset();
         ItemsVarData::getInstance()->reset();
+        // The item models first, as the login does: the stage models keep
+        // the item models of their drops, which must be this data's.
+        items_model.init();
         stages_model.reset();
         stages_model.init();
         planes_model.reset();
         planes_model.init();
-        items_model.init();
         // The item models the replies' side lists reach are made before the live Refs are counted.
         for (const char* item : {"gold", "medal"}) items_model.getItem(item);
         result().reset();
