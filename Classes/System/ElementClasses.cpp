@@ -42,8 +42,13 @@
 #include "System/UI/ExchangeDialog.h"
 #include "System/UI/HelpDialog.h"
 #include "System/UI/InfoTipElement.h"
+#include "System/UI/ItemCompoundElement.h"
+#include "System/UI/ItemSourceElement.h"
 #include "System/UI/LoadingStageElement.h"
+#include "System/UI/MainMenuElement.h"
 #include "System/UI/MaterialIcon.h"
+#include "System/UI/PlaneDemoELement.h"
+#include "System/UI/PlaneEquipElement.h"
 #include "System/UI/PlayerInfoDialog.h"
 #include "System/UI/PlayerLevelUp.h"
 #include "System/UI/RedDotElement.h"
@@ -91,6 +96,8 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("StatusBarElement", &construct<StatusBarElement>);
     ElementFactory::registerClass("BottomBarElement", &construct<BottomBarElement>);
     ElementFactory::registerClass("StarLevelElement", &construct<StarLevelElement>);
+    ElementFactory::registerClass("PlaneDemoELement", &construct<PlaneDemoELement>);
+    ElementFactory::registerClass("MainMenuElement", &construct<MainMenuElement>);
     ElementFactory::registerClass("SettingsElement", &construct<SettingsElement>);
     ElementFactory::registerClass("StageScene", &construct<StageScene>);
     ElementFactory::registerClass("ConfirmDialog", &construct<ConfirmDialog>);
@@ -100,11 +107,14 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("SkillIconElement", &construct<SkillIconElement>);
     ElementFactory::registerClass("EquipIconElement", &construct<EquipIconElement>);
     ElementFactory::registerClass("EnemyIconElement", &construct<EnemyIconElement>);
+    ElementFactory::registerClass("PlaneEquipElement", &construct<PlaneEquipElement>);
     ElementFactory::registerClass("MaterialIcon", &construct<MaterialIcon>);
     ElementFactory::registerClass("RewardDialog", &construct<RewardDialog>);
     ElementFactory::registerClass("ShortCircuit", &construct<ShortCircuit>);
     ElementFactory::registerClass("GoldExchangeElement", &construct<GoldExchangeElement>);
     ElementFactory::registerClass("GoldExchangeConfirm", &construct<GoldExchangeConfirm>);
+    ElementFactory::registerClass("ItemSourceElement", &construct<ItemSourceElement>);
+    ElementFactory::registerClass("ItemCompoundElement", &construct<ItemCompoundElement>);
     ElementFactory::registerClass("PlayerLevelUp", &construct<PlayerLevelUp>);
     ElementFactory::registerClass("TVXOp_LoginDialog", &construct<TVXOp_LoginDialog>);
     ElementFactory::registerClass("TVXOp_LoadingDialog", &construct<TVXOp_LoadingDialog>);

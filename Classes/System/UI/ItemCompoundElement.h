@@ -41,6 +41,11 @@ public:
     void compound();
     void back();
     void advance();
+    // The compound reply: the redraw, after backing up to a parent that now
+    // holds all its materials.
+    void onCompounded();
+    // The materials of an equipment row (advance) or of a compound row.
+    static Materials recipeOf(const std::string& name, bool equipment);
 
 private:
     // In advance mode with a one-entry path the first level is an equipment.

@@ -41,7 +41,7 @@ public:
 
     bool isSourceShown() const { return m_sourceShown; }
     EquipIconElement* getSlotIcon(int slot) const;
-    ItemCompoundElement* getAdvancePanel() const;
+    ItemCompoundElement* getAdvancePanel();
 
 private:
     PlaneModel* plane() const;
