@@ -7,6 +7,7 @@
 #include "System/Model/StagesModel.h"
 #include "System/Operation/TVXOp_SDK.h"
 #include "System/UI/GuideCenter.h"
+#include "System/UI/StageSelectElement.h"
 #include "System/UI/StatusBarElement.h"
 #include "System/UI/UIField.h"
 #include "engine/ui/LoadingBar.h"
@@ -65,6 +66,8 @@ void MainMenuElement::initElement(const ElementData* data)
     setModel(&player_model);
     updateUi();
     SoundMgr::playFmodMusic("BMG/BGM_menu");
+    // The chapter map opens on the chapter the player has reached.
+    StageSelectElement::resetChapter();
     setInfoTipTrigerWidget("Panel_tili", [this]() -> BaseElement* {
         BaseElement* tip = createElement("uic/info_tip_tili", "world");
         if (auto* screen = dynamic_cast<UIElement*>(tip)) {
