@@ -26,14 +26,6 @@ protected:
         m_stageTime = stage->stage_time;
         m_openLevel = stage->open_lv;
     }
-    ItemSourceElement* list(const std::vector<std::string>& sources)
-    {
-        m_item.name = "probe";
-        m_item.source = sources;
-        auto* e = screen<ItemSourceElement>("uic/itemSourceList");
-        if (e) e->setItem(&m_item);
-        return e;
-    }
     static engine::ui::Widget* row(ItemSourceElement* e, int i)
     {
         auto* view = dynamic_cast<engine::ui::ListView*>(e->findWidgetByName("ListView_source"));
@@ -41,7 +33,6 @@ protected:
     }
     static bool grey(engine::ui::Widget* w) { return w && engine::getNodeShaderKey(w) == "grey_scale"; }
 
-    ItemData m_item;
     int m_stageTime = 0;
     int m_openLevel = 0;
 };
@@ -53,7 +44,7 @@ TEST_F(ItemSourceTest, AFirstNameThatIsNeitherStageNorSourceShowsAlone)
         std::string label;
     } cases[] = {{{}, ""}, {{"活动获得", "stage1_1", "src_store"}, "活动获得"}};
     for (const Case& c : cases) {
-        ItemSourceElement* e = list(c.sources);
+        ItemSourceElement* e = sourceList(c.sources);
         ASSERT_NE(e, nullptr);
         EXPECT_TRUE(shown(e, "Label_source"));
         EXPECT_EQ(text(e, "Label_source"), c.label);
@@ -81,7 +72,7 @@ TEST_F(ItemSourceTest, StageRowsShowChallengesLeftOrTheirLock)
         stage->stage_time = c.total;
         stage->open_lv = c.openLevel;
         StagesVarData::getInstance()->getStage("stage1_1").challengeTimes = c.left;
-        ItemSourceElement* e = list({"stage1_1", "src_store"});
+        ItemSourceElement* e = sourceList({"stage1_1", "src_store"});
         ASSERT_NE(e, nullptr);
         EXPECT_FALSE(shown(e, "Label_source"));
         engine::ui::Widget* r = row(e, 0);
@@ -109,7 +100,7 @@ TEST_F(ItemSourceTest, SystemRowsShowTheirLockOrRunTheirJump)
     } cases[] = {{3, "（玩家等级8级解锁）", false}, {10, "", true}};
     for (const Case& c : cases) {
         PlayerVarData::getInstance()->roleLevel = c.level;
-        ItemSourceElement* e = list({"src_endless"});
+        ItemSourceElement* e = sourceList({"src_endless"});
         ASSERT_NE(e, nullptr);
         engine::ui::Widget* r = row(e, 0);
         ASSERT_NE(r, nullptr);

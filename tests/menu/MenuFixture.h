@@ -20,6 +20,7 @@
 #include "System/Model/PlayerVarData.h"
 #include "System/Model/StagesModel.h"
 #include "System/Model/StagesVarData.h"
+#include "System/UI/ItemSourceElement.h"
 #include "engine/ui/Text.h"
 #include "support/ElementPackageSupport.h"
 #include "ui/UIFixture.h"
@@ -122,6 +123,16 @@ protected:
         return w && w->isEnabled();
     }
 
+    // An item source list for an item with these sources.
+    ItemSourceElement* sourceList(const std::vector<std::string>& sources)
+    {
+        m_item.name = "probe";
+        m_item.source = sources;
+        auto* e = screen<ItemSourceElement>("uic/itemSourceList");
+        if (e) e->setItem(&m_item);
+        return e;
+    }
+
     // A screen asked for by name stays with the director until it goes.
     void keepsPushedScenes() { countRefs = false; }
 
@@ -133,4 +144,6 @@ protected:
             for (BaseElement* tip : inWorld(name)) out.push_back(text(tip, "Label_msg"));
         return out;
     }
+
+    ItemData m_item;
 };

@@ -8,18 +8,7 @@
 
 namespace {
 
-class MenuLinksTest : public MenuTest {
-protected:
-    ItemSourceElement* list(const std::vector<std::string>& sources)
-    {
-        m_item.name = "probe";
-        m_item.source = sources;
-        auto* e = screen<ItemSourceElement>("uic/itemSourceList");
-        if (e) e->setItem(&m_item);
-        return e;
-    }
-    ItemData m_item;
-};
+using MenuLinksTest = MenuTest;
 
 TEST_F(MenuLinksTest, AButtonLeadsToItsScreenByName)
 {
@@ -35,7 +24,7 @@ TEST_F(MenuLinksTest, AButtonLeadsToItsScreenByName)
 TEST_F(MenuLinksTest, ATapOnAStageOpensItInTheNormalMode)
 {
     stages_model.setCurrStageMode(StagesModel::STAGE_MODE_ENDLESS);
-    ItemSourceElement* e = list({"stage1_1", "src_charge"});
+    ItemSourceElement* e = sourceList({"stage1_1", "src_charge"});
     ASSERT_NE(e, nullptr);
     keepsPushedScenes();
     e->onClicked("stage1_1");
@@ -47,7 +36,7 @@ TEST_F(MenuLinksTest, ATapOnAStageOpensItInTheNormalMode)
 
 TEST_F(MenuLinksTest, ASystemSourceTapRunsItsJumpCall)
 {
-    ItemSourceElement* e = list({"src_charge"});
+    ItemSourceElement* e = sourceList({"src_charge"});
     ASSERT_NE(e, nullptr);
     keepsPushedScenes();
     e->onClicked("src_charge");

@@ -68,14 +68,7 @@ void MainMenuElement::initElement(const ElementData* data)
     SoundMgr::playFmodMusic("BMG/BGM_menu");
     // The chapter map opens on the chapter the player has reached.
     StageSelectElement::resetChapter();
-    setInfoTipTrigerWidget("Panel_tili", [this]() -> BaseElement* {
-        BaseElement* tip = createElement("uic/info_tip_tili", "world");
-        if (auto* screen = dynamic_cast<UIElement*>(tip)) {
-            screen->setModel(&player_model);
-            screen->updateUi();
-        }
-        return tip;
-    });
+    setInfoTipTrigerWidget("Panel_tili", [this]() { return StatusBarElement::createTiliTip(this); });
     if (stages_model.isExistStageUnpassAndUnlocked()) startWatch("frame_stage_name_effect");
     scheduleOnce([this](float dt) { showNotice(dt); }, 0.1f, "MainMenuElement::showNotice");
 }
