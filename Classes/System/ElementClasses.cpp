@@ -60,8 +60,13 @@
 #include "System/UI/ExchangeDialog.h"
 #include "System/UI/HelpDialog.h"
 #include "System/UI/InfoTipElement.h"
+#include "System/UI/ItemCompoundElement.h"
+#include "System/UI/ItemSourceElement.h"
 #include "System/UI/LoadingStageElement.h"
+#include "System/UI/MainMenuElement.h"
 #include "System/UI/MaterialIcon.h"
+#include "System/UI/PlaneDemoELement.h"
+#include "System/UI/PlaneEquipElement.h"
 #include "System/UI/PlaneSelectForAttackElement.h"
 #include "System/UI/PlayerInfoDialog.h"
 #include "System/UI/PlayerLevelUp.h"
@@ -115,6 +120,8 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("StatusBarElement", &construct<StatusBarElement>);
     ElementFactory::registerClass("BottomBarElement", &construct<BottomBarElement>);
     ElementFactory::registerClass("StarLevelElement", &construct<StarLevelElement>);
+    ElementFactory::registerClass("PlaneDemoELement", &construct<PlaneDemoELement>);
+    ElementFactory::registerClass("MainMenuElement", &construct<MainMenuElement>);
     ElementFactory::registerClass("DepotScene", &construct<DepotScene>);
     ElementFactory::registerClass("DepotSellDialog", &construct<DepotSellDialog>);
     ElementFactory::registerClass("StoreScene", &construct<StoreScene>);
@@ -136,6 +143,7 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("SkillIconElement", &construct<SkillIconElement>);
     ElementFactory::registerClass("EquipIconElement", &construct<EquipIconElement>);
     ElementFactory::registerClass("EnemyIconElement", &construct<EnemyIconElement>);
+    ElementFactory::registerClass("PlaneEquipElement", &construct<PlaneEquipElement>);
     ElementFactory::registerClass("MaterialIcon", &construct<MaterialIcon>);
     ElementFactory::registerClass("TaskScene", &construct<TaskScene>);
     ElementFactory::registerClass("ActivityScene", &construct<ActivityScene>);
@@ -144,6 +152,8 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("ShortCircuit", &construct<ShortCircuit>);
     ElementFactory::registerClass("GoldExchangeElement", &construct<GoldExchangeElement>);
     ElementFactory::registerClass("GoldExchangeConfirm", &construct<GoldExchangeConfirm>);
+    ElementFactory::registerClass("ItemSourceElement", &construct<ItemSourceElement>);
+    ElementFactory::registerClass("ItemCompoundElement", &construct<ItemCompoundElement>);
     ElementFactory::registerClass("PlaneSelectForAttackElement", &construct<PlaneSelectForAttackElement>);
     ElementFactory::registerClass("PlaneListItemForAttack", &construct<PlaneListItemForAttack>);
     ElementFactory::registerClass("EndlessMode", &construct<EndlessMode>);
