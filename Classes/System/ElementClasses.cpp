@@ -44,6 +44,11 @@
 #include "System/UI/InfoTipElement.h"
 #include "System/UI/LoadingStageElement.h"
 #include "System/UI/MaterialIcon.h"
+#include "System/UI/PlaneLists.h"
+#include "System/UI/PlaneRefineElement.h"
+#include "System/UI/PlaneSelectElement.h"
+#include "System/UI/PlaneSkillPanels.h"
+#include "System/UI/PlaneViews.h"
 #include "System/UI/PlayerInfoDialog.h"
 #include "System/UI/PlayerLevelUp.h"
 #include "System/UI/RedDotElement.h"
@@ -97,6 +102,16 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("InfoTipElement", &construct<InfoTipElement>);
     ElementFactory::registerClass("LoadingStageElement", &construct<LoadingStageElement>);
     ElementFactory::registerClass("StageResultElement", &construct<StageResultElement>);
+    ElementFactory::registerClass("PlaneSelect", &construct<PlaneSelectElement>);
+    ElementFactory::registerClass("PlaneSelectListItemElement", &construct<PlaneSelectListItemElement>);
+    ElementFactory::registerClass("PlaneRefineElement", &construct<PlaneRefineElement>);
+    ElementFactory::registerClass("PlaneActiveSkillElement", &construct<PlaneActiveSkillElement>);
+    ElementFactory::registerClass("PlanePassiveSkillElement", &construct<PlanePassiveSkillElement>);
+    ElementFactory::registerClass("PlaneUpListElement", &construct<PlaneUpListElement>);
+    ElementFactory::registerClass("PlaneLevelUp", &construct<PlaneLevelUp>);
+    ElementFactory::registerClass("SourceStoneElement", &construct<SourceStoneElement>);
+    ElementFactory::registerClass("PlaneListItemForUp", &construct<PlaneListItemForUp>);
+    ElementFactory::registerClass("PlaneBreakUp", &construct<PlaneBreakUp>);
     ElementFactory::registerClass("SkillIconElement", &construct<SkillIconElement>);
     ElementFactory::registerClass("EquipIconElement", &construct<EquipIconElement>);
     ElementFactory::registerClass("EnemyIconElement", &construct<EnemyIconElement>);
@@ -105,6 +120,9 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("ShortCircuit", &construct<ShortCircuit>);
     ElementFactory::registerClass("GoldExchangeElement", &construct<GoldExchangeElement>);
     ElementFactory::registerClass("GoldExchangeConfirm", &construct<GoldExchangeConfirm>);
+    ElementFactory::registerClass("PlaneListElement", &construct<PlaneListElement>);
+    ElementFactory::registerClass("PlaneListItemForRefine", &construct<PlaneListItemForRefine>);
+    ElementFactory::registerClass("PlaneSelectListElement", &construct<PlaneSelectListElement>);
     ElementFactory::registerClass("PlayerLevelUp", &construct<PlayerLevelUp>);
     ElementFactory::registerClass("TVXOp_LoginDialog", &construct<TVXOp_LoginDialog>);
     ElementFactory::registerClass("TVXOp_LoadingDialog", &construct<TVXOp_LoadingDialog>);
