@@ -42,8 +42,13 @@
 #include "System/UI/ExchangeDialog.h"
 #include "System/UI/HelpDialog.h"
 #include "System/UI/InfoTipElement.h"
+#include "System/UI/ItemCompoundElement.h"
+#include "System/UI/ItemSourceElement.h"
 #include "System/UI/LoadingStageElement.h"
+#include "System/UI/MainMenuElement.h"
 #include "System/UI/MaterialIcon.h"
+#include "System/UI/PlaneDemoELement.h"
+#include "System/UI/PlaneEquipElement.h"
 #include "System/UI/PlaneLists.h"
 #include "System/UI/PlaneRefineElement.h"
 #include "System/UI/PlaneSelectElement.h"
@@ -96,6 +101,8 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("StatusBarElement", &construct<StatusBarElement>);
     ElementFactory::registerClass("BottomBarElement", &construct<BottomBarElement>);
     ElementFactory::registerClass("StarLevelElement", &construct<StarLevelElement>);
+    ElementFactory::registerClass("PlaneDemoELement", &construct<PlaneDemoELement>);
+    ElementFactory::registerClass("MainMenuElement", &construct<MainMenuElement>);
     ElementFactory::registerClass("SettingsElement", &construct<SettingsElement>);
     ElementFactory::registerClass("StageScene", &construct<StageScene>);
     ElementFactory::registerClass("ConfirmDialog", &construct<ConfirmDialog>);
@@ -115,6 +122,7 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("SkillIconElement", &construct<SkillIconElement>);
     ElementFactory::registerClass("EquipIconElement", &construct<EquipIconElement>);
     ElementFactory::registerClass("EnemyIconElement", &construct<EnemyIconElement>);
+    ElementFactory::registerClass("PlaneEquipElement", &construct<PlaneEquipElement>);
     ElementFactory::registerClass("MaterialIcon", &construct<MaterialIcon>);
     ElementFactory::registerClass("RewardDialog", &construct<RewardDialog>);
     ElementFactory::registerClass("ShortCircuit", &construct<ShortCircuit>);
@@ -122,7 +130,9 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("GoldExchangeConfirm", &construct<GoldExchangeConfirm>);
     ElementFactory::registerClass("PlaneListElement", &construct<PlaneListElement>);
     ElementFactory::registerClass("PlaneListItemForRefine", &construct<PlaneListItemForRefine>);
+    ElementFactory::registerClass("ItemSourceElement", &construct<ItemSourceElement>);
     ElementFactory::registerClass("PlaneSelectListElement", &construct<PlaneSelectListElement>);
+    ElementFactory::registerClass("ItemCompoundElement", &construct<ItemCompoundElement>);
     ElementFactory::registerClass("PlayerLevelUp", &construct<PlayerLevelUp>);
     ElementFactory::registerClass("TVXOp_LoginDialog", &construct<TVXOp_LoginDialog>);
     ElementFactory::registerClass("TVXOp_LoadingDialog", &construct<TVXOp_LoadingDialog>);

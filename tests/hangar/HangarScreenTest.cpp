@@ -5,6 +5,7 @@
 
 #include "HangarFixture.h"
 #include "System/Model/PlayerModel.h"
+#include "System/UI/PlaneEquipElement.h"
 #include "engine/ui/Button.h"
 
 namespace {
@@ -183,12 +184,6 @@ TEST_F(HangarScreenTest, SkillUpgradesTurnIntoTheSkillPointPurchase)
 
 TEST_F(HangarScreenTest, EquipmentSlotsNeedTheOwnedPlaneAndOpenTheirSlot)
 {
-    std::vector<std::string> opened;
-    int resets = 0;
-    PlaneSelectElement::others().resetPlaneEquip = [&] { ++resets; };
-    PlaneSelectElement::others().setPlaneEquip = [&](BaseElement*, const std::string& plane, int slot) {
-        opened.push_back(plane + ":" + std::to_string(slot));
-    };
     // The equipment slots come with the plane's record.
     own("plane1", "level: 1" + sixEquips());
     reloadPlanes();
@@ -197,19 +192,17 @@ TEST_F(HangarScreenTest, EquipmentSlotsNeedTheOwnedPlaneAndOpenTheirSlot)
     ASSERT_NE(hangar, nullptr);
     hangar->showEquipUI(2);
     EXPECT_EQ(std::vector<std::string>{"请先兑换战机"}, tips());
-    EXPECT_EQ(0, resets);
+    EXPECT_EQ("scenes/planeSelect", BaseElement::getTopScene().name);
 
     setCount("plane1", 1);
     ASSERT_NE(hangar->getPlane()->getEquip(2), nullptr);
     ASSERT_FALSE(hangar->getPlane()->getEquip(2)->getCouldBreak());
-    errors.clear();
+    PlaneEquipElement::m_sel_equip_idx = 5;
     click(hangar, "Panel_item3");
-    EXPECT_EQ(1, resets);
+    frames(2);
     EXPECT_EQ("scenes/planeEqupment", BaseElement::getTopScene().name);
-    // The equipment screen is another screen's element data, not in the
-    // pack yet: nothing was pushed to open on the slot.
-    EXPECT_TRUE(opened.empty());
-    errors.clear();
+    EXPECT_EQ("plane1", PlaneEquipElement::m_plane);
+    EXPECT_EQ(2, PlaneEquipElement::m_sel_equip_idx);
 }
 
 TEST_F(HangarScreenTest, WingmenNeedTheOwnedPlane)

@@ -13,6 +13,7 @@
 #include "System/Model/PlayerVarData.h"
 #include "System/UI/ConfirmDialog.h"
 #include "System/UI/GuideCenter.h"
+#include "System/UI/PlaneEquipElement.h"
 #include "System/UI/PlaneSelectElement.h"
 #include "Base/Script/LuaCaller.h"
 #include "engine/base/WeakRef.h"
@@ -270,9 +271,9 @@ void PlaneSelectElement::doShowEquipUi(int slot)
 {
     if (!m_plane) return;
     const std::string name = m_plane->getName();
-    if (others().resetPlaneEquip) others().resetPlaneEquip();
-    BaseElement* pushed = pushScene("scenes/planeEqupment");
-    if (pushed && others().setPlaneEquip) others().setPlaneEquip(pushed, name, slot);
+    PlaneEquipElement::resetPlaneEquip();
+    if (auto* screen = dynamic_cast<PlaneEquipElement*>(pushScene("scenes/planeEqupment")))
+        screen->setPlaneEquip(name, slot);
 }
 
 void PlaneSelectElement::refine()

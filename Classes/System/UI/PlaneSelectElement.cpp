@@ -6,6 +6,7 @@
 #include "System/Model/PlayerModel.h"
 #include "System/Model/SourceStoneModel.h"
 #include "System/UI/MaterialIcon.h"
+#include "System/UI/PlaneDemoELement.h"
 #include "System/UI/UIField.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -58,14 +59,7 @@ void PlaneSelectElement::setModel(BaseModel* model)
     addUIField(new UIField<ImageView, std::string, FieldPropData>(this, "Image_country", p->country_icon), kGroup);
     if (SourceStoneModel* stone = p->getSourceStone())
         addUIField(new UIField<Widget, std::string, FieldPropData>(this, "Panel_stone", stone->icon), kGroup);
-    addUIField(new UIFieldModel<std::string>(
-                   this, p->name,
-                   [this, p] {
-                       BaseElement* showcase = findElementByIName("planeDemo");
-                       if (showcase && others().showPlane) others().showPlane(showcase, p->name.get());
-                   },
-                   true),
-               kGroup);
+    addUIField(new UIField<PlaneDemoELement, std::string, FieldPropData>(this, "planeDemo", p->name), kGroup);
     addUIField(new UIField<MaterialIcon, std::string, FieldPropData>(this, "fragIcon", p->debris_item), kGroup);
     addUIField(new UIField<Text, std::string, FieldPropData>(this, "Chunks", p->debris_status), kGroup);
     addUIField(new UIField<LoadingBar, int, FieldPropData>(this, "ProgressBar_schedule", p->debris_percent), kGroup);

@@ -31,12 +31,6 @@ public:
         // Pours the player's exp items into the pool first (the depot's batch
         // confirmation), then runs the continuation. Unset: at once.
         std::function<void(const std::function<void()>& then)> importAllExp;
-        // The equipment screen pushed for the hangar: reset its remembered
-        // slot before the push, and open the plane's slot once pushed.
-        std::function<void()> resetPlaneEquip;
-        std::function<void(BaseElement* pushed, const std::string& plane, int slot)> setPlaneEquip;
-        // The showcase child shows that plane.
-        std::function<void(BaseElement* showcase, const std::string& plane)> showPlane;
     };
     static Others& others();
 
