@@ -35,6 +35,7 @@ protected:
             [this](BaseElement*, const std::string& plane, const std::string& note, const std::function<void()>& done) {
                 planeDialogs.push_back(plane + "|" + note);
                 pendingPlaneDialog = done;
+                return true;
             });
     }
     void TearDown() override
@@ -210,6 +211,21 @@ TEST_F(LotteryDrawTest, PlanesAndConvertedFragmentsOpenThePlaneGetDialogBeforeTh
     ASSERT_TRUE(revealed(dialog));
     EXPECT_EQ(planeDialogs.size(), 3u); // 9 fragments, and fragments of a wingman not owned, open none
     EXPECT_EQ(dialog->getRevealIndex(), 6);
+}
+
+TEST_F(LotteryDrawTest, APlaneWhoseDialogCannotOpenIsRevealedAtOnce)
+{
+    // The pack has no plane-get dialog of its own: the default opens none.
+    LotteryDrawBuy::setPlaneGetDialog(nullptr);
+    hold({{"diamond", 5000}});
+    replyAs(10022, "userdata.SeekTreasureResponse", drawn(0, {{"plane_a", 1}, {"part1", 1}}));
+    LotteryDrawBuy* dialog = LotteryDrawBuy::showDialog(1080, false, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(revealed(dialog));
+    EXPECT_EQ(dialog->getRevealIndex(), 2);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("no plane-get dialog for plane_a"), std::string::npos) << errors.back();
+    errors.clear();
 }
 
 TEST_F(LotteryDrawTest, AFailedDrawLeavesTheSlotsEmpty)
