@@ -228,6 +228,42 @@ TEST_F(LotteryDrawTest, APlaneWhoseDialogCannotOpenIsRevealedAtOnce)
     errors.clear();
 }
 
+TEST_F(LotteryDrawTest, TheBuyOneInitParamPicksTheModeAndDrawsAfterTheDiamondCheck)
+{
+    const struct {
+        int value;
+        int diamonds;
+        bool single;
+        const char* request; // "" when nothing was sent
+    } cases[] = {{1, 5000, true, "type: \"one\""}, {0, 5000, false, "type: \"ten\""}, {1, 10, true, ""}};
+    int sends = 0;
+    for (const auto& c : cases) {
+        hold({{"diamond", c.diamonds}});
+        auto* dialog = screen<LotteryDrawBuy>("scenes2/lotteryDrawBuy");
+        ASSERT_NE(dialog, nullptr);
+        Param value;
+        value.intValue = c.value;
+        if (*c.request) {
+            ++sends;
+            replyAs(10022, "userdata.SeekTreasureResponse", drawn(0, {{"part1", 1}}));
+        }
+        dialog->onApplyInitParam("buyOne", 0, value);
+        EXPECT_EQ(dialog->isSingle(), c.single);
+        EXPECT_EQ(text(dialog, "text_btn_buy"), c.single ? "再买一次" : "再买十次");
+        if (*c.request) {
+            ASSERT_TRUE(revealed(dialog));
+            EXPECT_EQ(lastRequest(10022), c.request);
+        } else {
+            settle();
+            EXPECT_EQ(question(), "钻石不足，还需要90钻石，是否购买钻石？");
+        }
+        EXPECT_EQ(sent(10022), sends);
+        dialog->RemoveSelf();
+        for (BaseElement* q : inWorld("uic/confirmDialogTwo")) q->RemoveSelf();
+        settle();
+    }
+}
+
 TEST_F(LotteryDrawTest, AFailedDrawLeavesTheSlotsEmpty)
 {
     hold({{"diamond", 5000}});
