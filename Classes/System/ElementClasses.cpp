@@ -30,8 +30,14 @@
 #include "System/Operation/TVXOp_StartGameDialog.h"
 #include "System/Screens/ChargeDialog.h"
 #include "System/Screens/ChargeElement.h"
+#include "System/Screens/DepotSaleConfirm.h"
+#include "System/Screens/DepotScene.h"
+#include "System/Screens/DepotSellDialog.h"
 #include "System/Screens/GoldExchangeConfirm.h"
 #include "System/Screens/GoldExchangeElement.h"
+#include "System/Screens/LotteryDrawBuy.h"
+#include "System/Screens/LotteryDrawCube.h"
+#include "System/Screens/LotteryDrawScene.h"
 #include "System/Screens/VipInfoElement.h"
 #include "System/Screens/VipScene.h"
 #include "System/UI/BottomBarElement.h"
@@ -103,6 +109,8 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("StarLevelElement", &construct<StarLevelElement>);
     ElementFactory::registerClass("PlaneDemoELement", &construct<PlaneDemoELement>);
     ElementFactory::registerClass("MainMenuElement", &construct<MainMenuElement>);
+    ElementFactory::registerClass("DepotScene", &construct<DepotScene>);
+    ElementFactory::registerClass("DepotSellDialog", &construct<DepotSellDialog>);
     ElementFactory::registerClass("SettingsElement", &construct<SettingsElement>);
     ElementFactory::registerClass("StageScene", &construct<StageScene>);
     ElementFactory::registerClass("ConfirmDialog", &construct<ConfirmDialog>);
@@ -151,5 +159,9 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("PlayerInfo", &construct<PlayerInfoDialog>);
     ElementFactory::registerClass("HelpDialog", &construct<HelpDialog>);
     ElementFactory::registerClass("RedDotElement", &construct<RedDotElement>);
+    ElementFactory::registerClass("LotteryDrawScene", &construct<LotteryDrawScene>);
+    ElementFactory::registerClass("LotteryDrawCube", &construct<LotteryDrawCube>);
+    ElementFactory::registerClass("LotteryDrawBuy", &construct<LotteryDrawBuy>);
+    ElementFactory::registerClass("DepotSaleConfirm", &construct<DepotSaleConfirm>);
     ElementFactory::registerClass("ExchangeDialog", &construct<ExchangeDialog>);
 }

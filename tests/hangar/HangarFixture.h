@@ -76,12 +76,10 @@ protected:
         planes_model.init();
         PlayerVarData::getInstance()->roleLevel = 50;
         PlaneSelectElement::m_planeIndex = -1;
-        PlaneSelectElement::others() = PlaneSelectElement::Others();
     }
 
     void TearDown() override
     {
-        PlaneSelectElement::others() = PlaneSelectElement::Others();
         PlaneSelectElement::m_planeIndex = -1;
         planes_model.setRefinePlane(nullptr);
         planes_model.setExpItem("");

@@ -231,3 +231,48 @@ TEST_F(HangarScreenTest, ThePlaneGetDialogCallsBackWhenItGoes)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HangarScreenTest, LevelUpOpensItsViewOnThePlaneOnceTheOilIsDealtWith)
+{
+    own("plane1", "level: 3");
+    auto* hangar = hangarOn("plane1");
+    ASSERT_NE(hangar, nullptr);
+    // No engine oil held: the view opens at once.
+    click(hangar, "Button_up_grade");
+    std::vector<BaseElement*> views = inWorldOf(tipWorld(), "scenes/planeLevelUp");
+    ASSERT_EQ(1u, views.size());
+    auto* view = dynamic_cast<UIElement*>(views[0]);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(hangar->getPlane(), view->getModel());
+    EXPECT_EQ("3", text(view, "Label_grade"));
+    EXPECT_TRUE(view->hasOnRemoveListener(reinterpret_cast<intptr_t>(hangar)));
+}
+
+TEST_F(HangarScreenTest, ABreakUpKeepsItsQuestionOpenUntilTheReply)
+{
+    own("plane1", "level: 20 break: 1" + sixEquips());
+    reloadPlanes();
+    setCount("gold", 1000000);
+    auto* hangar = hangarOn("plane1");
+    ASSERT_NE(hangar, nullptr);
+    const std::string test = hangar->getPlane()->testCouldBreakUp();
+    if (!test.empty()) {
+        // The test's text is the tip, nothing asked.
+        click(hangar, "Button_break");
+        EXPECT_EQ(std::vector<std::string>{test}, tips());
+        EXPECT_EQ("<none>", runningQuestion());
+        return;
+    }
+    const int cost = hangar->getPlane()->getBreakCost();
+    click(hangar, "Button_break");
+    EXPECT_EQ(Util::createString("是否花费%d金币突破战机？", cost), runningQuestion());
+    server.script(20003, peers::Answer::stall());
+    pressOk();
+    ASSERT_TRUE(until([&] { return sent(20003) == 1; }));
+    frames(30);
+    EXPECT_NE("<none>", runningQuestion());
+}
+
+} // namespace

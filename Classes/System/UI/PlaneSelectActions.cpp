@@ -16,6 +16,7 @@
 #include "System/UI/PlaneEquipElement.h"
 #include "System/UI/PlaneSelectElement.h"
 #include "Base/Script/LuaCaller.h"
+#include "System/Screens/DepotSaleConfirm.h"
 #include "engine/base/WeakRef.h"
 
 namespace {
@@ -222,10 +223,8 @@ void PlaneSelectElement::showLevelUp()
         view->setOnRemoveListener([](BaseElement*) { GuideCenter::getInstance()->checkGuide(); },
                                   reinterpret_cast<intptr_t>(screen));
     };
-    if (others().importAllExp)
-        others().importAllExp(open);
-    else
-        open();
+    // The player's exp items go into the pool first (when there are any).
+    DepotSaleConfirm::importAllExp(open);
 }
 
 void PlaneSelectElement::showEquipUI(int slot)

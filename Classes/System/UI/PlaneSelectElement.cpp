@@ -35,12 +35,6 @@ const char* const kEquipSlots[] = {"equip1", "equip2", "equip3", "equip4", "equi
 
 } // namespace
 
-PlaneSelectElement::Others& PlaneSelectElement::others()
-{
-    static Others hooks;
-    return hooks;
-}
-
 void PlaneSelectElement::initElement(const ElementData* data)
 {
     UIElement::initElement(data);
@@ -173,13 +167,14 @@ UIElement* PlaneSelectElement::openView(const std::string& name, PlaneModel* pla
     return view;
 }
 
-void PlaneSelectElement::showPlaneGetDialog(BaseElement* parent, const std::string& planeName, const std::string& note,
-                                            const std::function<void()>& onClose)
+UIElement* PlaneSelectElement::showPlaneGetDialog(BaseElement* parent, const std::string& planeName,
+                                                  const std::string& note, const std::function<void()>& onClose)
 {
-    if (!parent || planeName.empty()) return;
+    if (!parent || planeName.empty()) return nullptr;
     auto* dialog = dynamic_cast<UIElement*>(parent->createElement("scenes/planeGetDialog", "world"));
-    if (!dialog) return;
+    if (!dialog) return nullptr;
     LuaCaller::callLuaTableFunc(dialog, "showPlane", planeName, note);
     if (onClose)
         dialog->setOnRemoveListener([onClose](BaseElement*) { onClose(); }, reinterpret_cast<intptr_t>(parent));
+    return dialog;
 }

@@ -26,14 +26,6 @@ class PlaneSelectElement : public UIElement {
 public:
     static int m_planeIndex;
 
-    // What the hangar asks of screens built elsewhere; filled at start-up.
-    struct Others {
-        // Pours the player's exp items into the pool first (the depot's batch
-        // confirmation), then runs the continuation. Unset: at once.
-        std::function<void(const std::function<void()>& then)> importAllExp;
-    };
-    static Others& others();
-
     void initElement(const ElementData* data) override;
     void setModel(BaseModel* model) override;
     void updateUi() override;
@@ -64,9 +56,10 @@ public:
     static void buySkillPoint();
     static void addFragment(BaseElement* root, PlaneModel* plane);
     // "scenes/planeGetDialog" on the parent's world layer, filled by its
-    // script's "showPlane"(plane, note); `onClose` runs when it goes.
-    static void showPlaneGetDialog(BaseElement* parent, const std::string& planeName, const std::string& note,
-                                   const std::function<void()>& onClose);
+    // script's "showPlane"(plane, note); `onClose` runs when it goes. The
+    // dialog, or none (no parent, no plane, no such screen element).
+    static UIElement* showPlaneGetDialog(BaseElement* parent, const std::string& planeName, const std::string& note,
+                                         const std::function<void()>& onClose);
 
 private:
     // Binds and redraws the plane at m_planeIndex.
