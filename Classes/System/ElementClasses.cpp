@@ -68,6 +68,11 @@
 #include "System/UI/PlaneDemoELement.h"
 #include "System/UI/PlaneEquipElement.h"
 #include "System/UI/PlaneSelectForAttackElement.h"
+#include "System/UI/PlaneLists.h"
+#include "System/UI/PlaneRefineElement.h"
+#include "System/UI/PlaneSelectElement.h"
+#include "System/UI/PlaneSkillPanels.h"
+#include "System/UI/PlaneViews.h"
 #include "System/UI/PlayerInfoDialog.h"
 #include "System/UI/PlayerLevelUp.h"
 #include "System/UI/RedDotElement.h"
@@ -140,6 +145,16 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("InfoTipElement", &construct<InfoTipElement>);
     ElementFactory::registerClass("LoadingStageElement", &construct<LoadingStageElement>);
     ElementFactory::registerClass("StageResultElement", &construct<StageResultElement>);
+    ElementFactory::registerClass("PlaneSelect", &construct<PlaneSelectElement>);
+    ElementFactory::registerClass("PlaneSelectListItemElement", &construct<PlaneSelectListItemElement>);
+    ElementFactory::registerClass("PlaneRefineElement", &construct<PlaneRefineElement>);
+    ElementFactory::registerClass("PlaneActiveSkillElement", &construct<PlaneActiveSkillElement>);
+    ElementFactory::registerClass("PlanePassiveSkillElement", &construct<PlanePassiveSkillElement>);
+    ElementFactory::registerClass("PlaneUpListElement", &construct<PlaneUpListElement>);
+    ElementFactory::registerClass("PlaneLevelUp", &construct<PlaneLevelUp>);
+    ElementFactory::registerClass("SourceStoneElement", &construct<SourceStoneElement>);
+    ElementFactory::registerClass("PlaneListItemForUp", &construct<PlaneListItemForUp>);
+    ElementFactory::registerClass("PlaneBreakUp", &construct<PlaneBreakUp>);
     ElementFactory::registerClass("SkillIconElement", &construct<SkillIconElement>);
     ElementFactory::registerClass("EquipIconElement", &construct<EquipIconElement>);
     ElementFactory::registerClass("EnemyIconElement", &construct<EnemyIconElement>);
@@ -152,8 +167,8 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("ShortCircuit", &construct<ShortCircuit>);
     ElementFactory::registerClass("GoldExchangeElement", &construct<GoldExchangeElement>);
     ElementFactory::registerClass("GoldExchangeConfirm", &construct<GoldExchangeConfirm>);
-    ElementFactory::registerClass("ItemSourceElement", &construct<ItemSourceElement>);
-    ElementFactory::registerClass("ItemCompoundElement", &construct<ItemCompoundElement>);
+    ElementFactory::registerClass("PlaneListElement", &construct<PlaneListElement>);
+    ElementFactory::registerClass("PlaneListItemForRefine", &construct<PlaneListItemForRefine>);
     ElementFactory::registerClass("PlaneSelectForAttackElement", &construct<PlaneSelectForAttackElement>);
     ElementFactory::registerClass("PlaneListItemForAttack", &construct<PlaneListItemForAttack>);
     ElementFactory::registerClass("EndlessMode", &construct<EndlessMode>);
@@ -165,7 +180,10 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("EndlessSelectProps", &construct<EndlessSelectProps>);
     ElementFactory::registerClass("EndlessRankUpDialog", &construct<EndlessRankUpDialog>);
     ElementFactory::registerClass("EndlessRankElement", &construct<EndlessRankElement>);
+    ElementFactory::registerClass("ItemSourceElement", &construct<ItemSourceElement>);
+    ElementFactory::registerClass("PlaneSelectListElement", &construct<PlaneSelectListElement>);
     ElementFactory::registerClass("BossModeMenu", &construct<BossModeMenu>);
+    ElementFactory::registerClass("ItemCompoundElement", &construct<ItemCompoundElement>);
     ElementFactory::registerClass("PlayerLevelUp", &construct<PlayerLevelUp>);
     ElementFactory::registerClass("TVXOp_LoginDialog", &construct<TVXOp_LoginDialog>);
     ElementFactory::registerClass("TVXOp_LoadingDialog", &construct<TVXOp_LoadingDialog>);
