@@ -31,11 +31,18 @@
 #include "System/Screens/ActivityScene.h"
 #include "System/Screens/ChargeDialog.h"
 #include "System/Screens/ChargeElement.h"
+#include "System/Screens/EndlessDailyReward.h"
+#include "System/Screens/EndlessHonorStore.h"
+#include "System/Screens/EndlessLeague.h"
+#include "System/Screens/EndlessMode.h"
+#include "System/Screens/EndlessRankElement.h"
+#include "System/Screens/EndlessSelectProps.h"
+#include "System/Screens/GoldExchangeConfirm.h"
+#include "System/Screens/GoldExchangeElement.h"
+#include "System/Screens/PlaneChooseDialog.h"
 #include "System/Screens/DepotSaleConfirm.h"
 #include "System/Screens/DepotScene.h"
 #include "System/Screens/DepotSellDialog.h"
-#include "System/Screens/GoldExchangeConfirm.h"
-#include "System/Screens/GoldExchangeElement.h"
 #include "System/Screens/LotteryDrawBuy.h"
 #include "System/Screens/LotteryDrawCube.h"
 #include "System/Screens/LotteryDrawScene.h"
@@ -55,6 +62,7 @@
 #include "System/UI/InfoTipElement.h"
 #include "System/UI/LoadingStageElement.h"
 #include "System/UI/MaterialIcon.h"
+#include "System/UI/PlaneSelectForAttackElement.h"
 #include "System/UI/PlayerInfoDialog.h"
 #include "System/UI/PlayerLevelUp.h"
 #include "System/UI/RedDotElement.h"
@@ -62,9 +70,13 @@
 #include "System/UI/RoleIcon.h"
 #include "System/UI/SettingsElement.h"
 #include "System/UI/SkillIconElement.h"
+#include "System/UI/StageInfoElement.h"
+#include "System/UI/StageMenus.h"
+#include "System/UI/StageSelectElement.h"
 #include "System/UI/StarLevelElement.h"
 #include "System/UI/StartScene.h"
 #include "System/UI/StatusBarElement.h"
+#include "System/UI/SweepResultElement.h"
 #include "System/UI/TabListElement.h"
 
 namespace {
@@ -96,6 +108,7 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("RichTextElement", &construct<RichTextElement>);
     ElementFactory::registerClass("TextInputElement", &construct<TextInputElement>);
     ElementFactory::registerClass("RenderElement", &construct<RenderElement>);
+    ElementFactory::registerClass("PlaneChooseDialog", &construct<PlaneChooseDialog>);
     ElementFactory::registerClass("UIElement", &construct<UIElement>);
     ElementFactory::registerClass("ButtonElement", &construct<ButtonElement>);
     ElementFactory::registerClass("GridElement", &construct<GridElement>);
@@ -106,8 +119,16 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("DepotSellDialog", &construct<DepotSellDialog>);
     ElementFactory::registerClass("StoreScene", &construct<StoreScene>);
     ElementFactory::registerClass("StoreBuyConfirmDialog", &construct<StoreBuyConfirmDialog>);
+    ElementFactory::registerClass("StageSelectElement", &construct<StageSelectElement>);
+    ElementFactory::registerClass("StageSlot", &construct<StageSlot>);
     ElementFactory::registerClass("SettingsElement", &construct<SettingsElement>);
     ElementFactory::registerClass("StageScene", &construct<StageScene>);
+    ElementFactory::registerClass("BossSelectElement", &construct<BossSelectElement>);
+    ElementFactory::registerClass("UnderGroundMenu", &construct<UnderGroundMenu>);
+    ElementFactory::registerClass("UnderGroundSelect", &construct<UnderGroundSelect>);
+    ElementFactory::registerClass("StageInfoElement", &construct<StageInfoElement>);
+    ElementFactory::registerClass("SweepResultItemElement", &construct<SweepResultItemElement>);
+    ElementFactory::registerClass("SweepResultElement", &construct<SweepResultElement>);
     ElementFactory::registerClass("ConfirmDialog", &construct<ConfirmDialog>);
     ElementFactory::registerClass("InfoTipElement", &construct<InfoTipElement>);
     ElementFactory::registerClass("LoadingStageElement", &construct<LoadingStageElement>);
@@ -123,6 +144,18 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("ShortCircuit", &construct<ShortCircuit>);
     ElementFactory::registerClass("GoldExchangeElement", &construct<GoldExchangeElement>);
     ElementFactory::registerClass("GoldExchangeConfirm", &construct<GoldExchangeConfirm>);
+    ElementFactory::registerClass("PlaneSelectForAttackElement", &construct<PlaneSelectForAttackElement>);
+    ElementFactory::registerClass("PlaneListItemForAttack", &construct<PlaneListItemForAttack>);
+    ElementFactory::registerClass("EndlessMode", &construct<EndlessMode>);
+    ElementFactory::registerClass("EndlessRank", &construct<EndlessRank>);
+    ElementFactory::registerClass("EndlessHelp", &construct<EndlessHelp>);
+    ElementFactory::registerClass("EndlessLeague", &construct<EndlessLeague>);
+    ElementFactory::registerClass("EndlessHonorStore", &construct<EndlessHonorStore>);
+    ElementFactory::registerClass("EndlessDailyReward", &construct<EndlessDailyReward>);
+    ElementFactory::registerClass("EndlessSelectProps", &construct<EndlessSelectProps>);
+    ElementFactory::registerClass("EndlessRankUpDialog", &construct<EndlessRankUpDialog>);
+    ElementFactory::registerClass("EndlessRankElement", &construct<EndlessRankElement>);
+    ElementFactory::registerClass("BossModeMenu", &construct<BossModeMenu>);
     ElementFactory::registerClass("PlayerLevelUp", &construct<PlayerLevelUp>);
     ElementFactory::registerClass("TVXOp_LoginDialog", &construct<TVXOp_LoginDialog>);
     ElementFactory::registerClass("TVXOp_LoadingDialog", &construct<TVXOp_LoadingDialog>);

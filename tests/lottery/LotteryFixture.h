@@ -20,6 +20,8 @@
 class LotteryTest : public ShopTest {
 protected:
     static constexpr std::time_t kNow = 1700000000;
+    // The device clock of the test; starts at kNow.
+    static inline std::time_t s_now = kNow;
 
     static void SetUpTestSuite()
     {
@@ -41,7 +43,8 @@ protected:
 
     void SetUp() override
     {
-        Util::setDeviceClock([] { return kNow; });
+        s_now = kNow;
+        Util::setDeviceClock([] { return s_now; });
         ShopTest::SetUp();
         GameSetup::installSeams(); // the side lists reach the item counts
     }
@@ -63,18 +66,21 @@ protected:
     }
 
     // Scripts a reply from its text format with the new item counts it reports.
-    void reply(int command, const std::string& text, const Counts& items = {})
+    void reply(int command, const std::string& text, const Counts& items = {}) { replyAs(command, "", text, items); }
+    // The same with the reply type named (for ids whose rows differ in it).
+    void replyAs(int command, const char* type, const std::string& text, const Counts& items = {})
     {
         const CommandInfo* row = CommandTable::findFor(command, nullptr);
         ASSERT_NE(row, nullptr) << command;
+        const char* response = *type ? type : row->response;
         peers::SideLists sides;
         sides.items = items;
-        if (!row->response || !*row->response) {
+        if (!response || !*response) {
             server.script(command, peers::Answer::successNoData(sides));
             return;
         }
-        auto message = CommandTable::newMessage(row->response);
-        ASSERT_NE(message, nullptr) << row->response;
+        auto message = CommandTable::newMessage(response);
+        ASSERT_NE(message, nullptr) << response;
         ASSERT_TRUE(google::protobuf::TextFormat::ParseFromString(text, message.get())) << text;
         std::string data;
         message->SerializePartialToString(&data);

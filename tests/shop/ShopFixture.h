@@ -15,6 +15,7 @@
 // (before the fixture, which names its touch events)
 #include "../network/NetTestSupport.h"
 #include "../ui/UIFixture.h"
+#include "support/ScriptedReplies.h"
 #include "Base/Network/CommandTable.h"
 #include "Base/Network/NetTips.h"
 #include "Base/Network/NetworkManager.h"
@@ -30,16 +31,32 @@
 
 class ShopTest : public UITest {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { loadPack("tests/shop/fixtures/"); }
+
+    // The pack's tables and element data under the fixture folder's (a path
+    // below the source folder), the classes registered, the item models made.
+    static void loadPack(const std::string& fixtures)
     {
         engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setSearchPaths({std::string(VIRETH_SOURCE_DIR) + "/tests/shop/fixtures/"});
+        files->setSearchPaths({std::string(VIRETH_SOURCE_DIR) + "/" + fixtures});
         files->setAssetRoot(std::string(VIRETH_SOURCE_DIR) + "/assets/");
         GameSetup::registerElementClasses();
         GameData* gd = GameData::getInstance();
         gd->reset();
         gd->preloadData();
         items_model.init();
+    }
+
+    // A touch on the button at its centre, ended there (a tap) or cancelled.
+    static void touchButton(engine::ui::Widget* button, bool tap)
+    {
+        ASSERT_NE(button, nullptr);
+        const engine::Vec2 at = button->getWorldPosition();
+        button->onTouchBegan(at);
+        if (tap)
+            button->onTouchEnded(at);
+        else
+            button->onTouchCancelled(at);
     }
 
     void SetUp() override
@@ -84,18 +101,7 @@ protected:
     // (the command table's); an empty type's reply has no body.
     void answer(int command, const std::string& text)
     {
-        const CommandInfo* row = CommandTable::findFor(command, nullptr);
-        ASSERT_NE(row, nullptr) << command;
-        if (!row->response || !*row->response) {
-            server.script(command, peers::Answer::successNoData());
-            return;
-        }
-        auto message = CommandTable::newMessage(row->response);
-        ASSERT_NE(message, nullptr) << row->response;
-        ASSERT_TRUE(google::protobuf::TextFormat::ParseFromString(text, message.get())) << text;
-        std::string data;
-        message->SerializePartialToString(&data);
-        server.script(command, peers::Answer::success(data));
+        ASSERT_TRUE(scripted::answer(server, command, text)) << command << ": " << text;
     }
 
     // Steps frames (running the game thread's tasks) until `done` holds.
@@ -122,19 +128,7 @@ protected:
         return n;
     }
     // The body of the last request of that command, as ShortDebugString.
-    std::string lastRequest(int command) const
-    {
-        const auto frames = server.frames();
-        for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
-            if (it->envelope.commandid() != command) continue;
-            const CommandInfo* row = CommandTable::findFor(command, nullptr);
-            if (!row || !row->hasRequest()) return "<no request type>";
-            auto message = CommandTable::newMessage(row->request);
-            message->ParsePartialFromString(it->envelope.messagedata());
-            return message->ShortDebugString();
-        }
-        return "<not sent>";
-    }
+    std::string lastRequest(int command) const { return scripted::lastRequest(server, command); }
 
     // Answers the platform payment once it was asked for.
     void pay(int code, const char* text)
