@@ -30,8 +30,17 @@
 #include "System/Operation/TVXOp_StartGameDialog.h"
 #include "System/Screens/ChargeDialog.h"
 #include "System/Screens/ChargeElement.h"
+#include "System/Screens/ExploreScene.h"
 #include "System/Screens/GoldExchangeConfirm.h"
 #include "System/Screens/GoldExchangeElement.h"
+#include "System/Screens/MineAccelerateDialog.h"
+#include "System/Screens/MineBuildDialog.h"
+#include "System/Screens/MineInfoDialog.h"
+#include "System/Screens/MineItemUI.h"
+#include "System/Screens/MineScene.h"
+#include "System/Screens/ResourceIcon.h"
+#include "System/Screens/ResourceState.h"
+#include "System/Screens/SpeedDialog.h"
 #include "System/Screens/VipInfoElement.h"
 #include "System/Screens/VipScene.h"
 #include "System/UI/BottomBarElement.h"
@@ -85,6 +94,8 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("RichTextElement", &construct<RichTextElement>);
     ElementFactory::registerClass("TextInputElement", &construct<TextInputElement>);
     ElementFactory::registerClass("RenderElement", &construct<RenderElement>);
+    ElementFactory::registerClass("ExploreScene", &construct<ExploreScene>);
+    ElementFactory::registerClass("ResourceIcon", &construct<ResourceIcon>);
     ElementFactory::registerClass("UIElement", &construct<UIElement>);
     ElementFactory::registerClass("ButtonElement", &construct<ButtonElement>);
     ElementFactory::registerClass("GridElement", &construct<GridElement>);
@@ -97,6 +108,8 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("InfoTipElement", &construct<InfoTipElement>);
     ElementFactory::registerClass("LoadingStageElement", &construct<LoadingStageElement>);
     ElementFactory::registerClass("StageResultElement", &construct<StageResultElement>);
+    ElementFactory::registerClass("SpeedDialog", &construct<SpeedDialog>);
+    ElementFactory::registerClass("ResourceState", &construct<ResourceState>);
     ElementFactory::registerClass("SkillIconElement", &construct<SkillIconElement>);
     ElementFactory::registerClass("EquipIconElement", &construct<EquipIconElement>);
     ElementFactory::registerClass("EnemyIconElement", &construct<EnemyIconElement>);
@@ -123,5 +136,10 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("PlayerInfo", &construct<PlayerInfoDialog>);
     ElementFactory::registerClass("HelpDialog", &construct<HelpDialog>);
     ElementFactory::registerClass("RedDotElement", &construct<RedDotElement>);
+    ElementFactory::registerClass("MineScene", &construct<MineScene>);
+    ElementFactory::registerClass("MineItemUI", &construct<MineItemUI>);
+    ElementFactory::registerClass("MineInfoDialog", &construct<MineInfoDialog>);
+    ElementFactory::registerClass("MineBuildDialog", &construct<MineBuildDialog>);
+    ElementFactory::registerClass("MineAccelerateDialog", &construct<MineAccelerateDialog>);
     ElementFactory::registerClass("ExchangeDialog", &construct<ExchangeDialog>);
 }
