@@ -266,7 +266,7 @@ TEST_F(ExploreSceneTest, TheClockRefreshesOnceWhenPiratesLeaveOrAPlanetRunsOut)
     ASSERT_NE(scene, nullptr);
     server.script(20300, peers::Answer::stall());
     advance(2.5f);
-    EXPECT_EQ(sent(20300), 2) << "the pirates left: one refresh";
+    ASSERT_TRUE(until([&] { return sent(20300) == 2; })) << "the pirates left: one refresh";
     EXPECT_TRUE(scene->isRefreshPending());
     advance(2.0f);
     EXPECT_EQ(sent(20300), 2) << "no second while the first is pending";

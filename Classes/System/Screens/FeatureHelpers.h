@@ -60,4 +60,20 @@ inline void showFrame(engine::ui::Widget* widget, const char* sheet, const std::
     if (frames->getSpriteFrameByName(frame)) image->loadTexture(frame, engine::ui::TextureResType::Plist);
 }
 
+// An element of that data inside the widget, at its centre (the owner's
+// createElement), as a T; none without owner or widget, and data of another
+// class is refused, logged and removed.
+template <class T>
+T* createIn(UIElement* owner, engine::ui::Widget* widget, const char* dataName, const char* className)
+{
+    if (!owner || !widget) return nullptr;
+    BaseElement* element = owner->createElement(dataName, widget);
+    T* made = dynamic_cast<T*>(element);
+    if (!made && element) {
+        engine::logError("%s: %s is not a %s", className, dataName, className);
+        element->RemoveSelf();
+    }
+    return made;
+}
+
 } // namespace feature

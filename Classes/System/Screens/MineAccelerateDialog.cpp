@@ -33,8 +33,7 @@ int MineAccelerateDialog::cdPrice(int cdTime, int now, int perMin, int perMinDia
 
 void MineAccelerateDialog::setData(MineItem* item, const Callback& callback)
 {
-    m_item = item;
-    m_token = item ? item->list : std::weak_ptr<const void>();
+    holdSlot(item);
     m_callback = callback;
     updateUi();
 }
@@ -48,14 +47,7 @@ void MineAccelerateDialog::initElement(const ElementData* data)
 void MineAccelerateDialog::onExit()
 {
     UIElement::onExit();
-    Callback callback;
-    callback.swap(m_callback);
-    if (callback) callback();
-}
-
-MineItem* MineAccelerateDialog::liveItem() const
-{
-    return m_item && !m_token.expired() ? m_item : nullptr;
+    callOnce(m_callback);
 }
 
 int MineAccelerateDialog::getCDPrice() const

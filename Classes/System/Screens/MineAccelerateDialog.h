@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "Base/Element/UIElement.h"
+#include "System/Screens/MineSlotView.h"
 #include "engine/ui/Widget.h"
 
 struct MineItem;
 
-class MineAccelerateDialog : public UIElement {
+class MineAccelerateDialog : public MineSlotView {
 public:
     using Callback = std::function<void()>;
 
@@ -44,13 +44,8 @@ public:
     const std::vector<std::string>& speedItems() const { return m_speedItems; }
 
 private:
-    MineItem* liveItem() const;
     void showTime();
 
-    MineItem* m_item = nullptr; // the mine screen's
-    // The token of the list that holds m_item: read instead of the record,
-    // which may be gone.
-    std::weak_ptr<const void> m_token;
     Callback m_callback;
     std::vector<std::string> m_speedItems;
     bool m_iconMade = false;

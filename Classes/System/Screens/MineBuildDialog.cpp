@@ -26,8 +26,7 @@ MineBuildDialog* MineBuildDialog::showDialog(MineItem* item, const Callback& cal
 
 void MineBuildDialog::setData(MineItem* item, const Callback& callback, bool rebuild)
 {
-    m_item = item;
-    m_token = item ? item->list : std::weak_ptr<const void>();
+    holdSlot(item);
     m_callback = callback;
     m_rebuild = rebuild;
     updateUi();
@@ -48,11 +47,6 @@ std::string MineBuildDialog::kindAt(int index) const
 {
     if (index < 0 || index >= static_cast<int>(m_kinds.size())) return std::string();
     return m_kinds[static_cast<size_t>(index)];
-}
-
-MineItem* MineBuildDialog::liveItem() const
-{
-    return m_item && !m_token.expired() ? m_item : nullptr;
 }
 
 void MineBuildDialog::updateUi()

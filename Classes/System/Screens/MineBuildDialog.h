@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "Base/Element/UIElement.h"
+#include "System/Screens/MineSlotView.h"
 #include "engine/ui/Widget.h"
 
 struct MineItem;
 
-class MineBuildDialog : public UIElement {
+class MineBuildDialog : public MineSlotView {
 public:
     using Callback = std::function<void()>;
 
@@ -44,17 +44,11 @@ public:
 
 private:
     void fillPanel(int index, engine::ui::Widget* panel);
-    // The slot when its screen still holds it, else none.
-    MineItem* liveItem() const;
     void build(const std::string& kind);
     void rebuild(const std::string& kind);
     // Closes the dialog, shows the tip (when any), then calls back.
     void finish(const std::string& tip);
 
-    MineItem* m_item = nullptr; // the mine screen's
-    // The token of the list that holds m_item: read instead of the record,
-    // which may be gone.
-    std::weak_ptr<const void> m_token;
     Callback m_callback;
     bool m_rebuild = false;
     std::vector<std::string> m_kinds;

@@ -52,8 +52,7 @@ int MineInfoDialog::starRatePercent(float rate)
 
 void MineInfoDialog::setData(MineItem* item, const Callback& callback)
 {
-    m_item = item;
-    m_token = item ? item->list : std::weak_ptr<const void>();
+    holdSlot(item);
     m_callback = callback;
     updateUi();
 }
@@ -66,14 +65,7 @@ void MineInfoDialog::initElement(const ElementData* data)
 void MineInfoDialog::onExit()
 {
     UIElement::onExit();
-    Callback callback;
-    callback.swap(m_callback);
-    if (callback) callback();
-}
-
-MineItem* MineInfoDialog::liveItem() const
-{
-    return m_item && !m_token.expired() ? m_item : nullptr;
+    callOnce(m_callback);
 }
 
 MaterialIcon* MineInfoDialog::createPropIcon(engine::WeakRef<BaseElement>& held, const char* panel,

@@ -15,13 +15,13 @@
 #include <memory>
 #include <string>
 
-#include "Base/Element/UIElement.h"
+#include "System/Screens/MineSlotView.h"
 #include "engine/base/WeakRef.h"
 
 struct MineItem;
 class MaterialIcon;
 
-class MineInfoDialog : public UIElement {
+class MineInfoDialog : public MineSlotView {
 public:
     using Callback = std::function<void()>;
     static constexpr int kMaxLevel = 10;
@@ -50,14 +50,9 @@ public:
 
 private:
     MaterialIcon* createPropIcon(engine::WeakRef<BaseElement>& held, const char* panel, const std::string& item);
-    MineItem* liveItem() const;
     void upgradeLevel();
     void upgradeStar();
 
-    MineItem* m_item = nullptr; // the mine screen's
-    // The token of the list that holds m_item: read instead of the record,
-    // which may be gone.
-    std::weak_ptr<const void> m_token;
     Callback m_callback;
     engine::WeakRef<BaseElement> m_goldIcon;
     engine::WeakRef<BaseElement> m_diamondIcon;

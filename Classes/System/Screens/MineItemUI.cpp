@@ -28,14 +28,7 @@ std::string MineItemUI::soundByKind(const std::string& kind, const char* exp, co
 
 MineItemUI* MineItemUI::create(UIElement* parent, engine::ui::Widget* widget)
 {
-    if (!parent || !widget) return nullptr;
-    BaseElement* element = parent->createElement(kView, widget);
-    auto* view = dynamic_cast<MineItemUI*>(element);
-    if (!view && element) {
-        engine::logError("MineItemUI: %s is not a MineItemUI", kView);
-        element->RemoveSelf();
-    }
-    return view;
+    return feature::createIn<MineItemUI>(parent, widget, kView, "MineItemUI");
 }
 
 void MineItemUI::initElement(const ElementData* data)
@@ -50,15 +43,9 @@ void MineItemUI::initElement(const ElementData* data)
 
 void MineItemUI::setItemData(MineItem* item, const Callback& callback)
 {
-    m_item = item;
-    m_token = item ? item->list : std::weak_ptr<const void>();
+    holdSlot(item);
     m_callback = callback;
     showMineInfo(item);
-}
-
-MineItem* MineItemUI::liveItem() const
-{
-    return m_item && !m_token.expired() ? m_item : nullptr;
 }
 
 void MineItemUI::setChildVisible(const char* name, bool on)

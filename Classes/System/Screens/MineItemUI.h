@@ -13,11 +13,11 @@
 #include <memory>
 #include <string>
 
-#include "Base/Element/UIElement.h"
+#include "System/Screens/MineSlotView.h"
 
 struct MineItem;
 
-class MineItemUI : public UIElement {
+class MineItemUI : public MineSlotView {
 public:
     using Callback = std::function<void(int code)>;
 
@@ -43,17 +43,12 @@ public:
     int collectedCount() const { return m_itemCount; }
 
 private:
-    MineItem* liveItem() const;
     void setChildVisible(const char* name, bool on);
     void playChild(const char* name, int index);
     void collect();
     void onBuilt();
     void call(int code);
 
-    MineItem* m_item = nullptr; // the mine screen's
-    // The token of the list that holds m_item: read instead of the record,
-    // which may be gone.
-    std::weak_ptr<const void> m_token;
     Callback m_callback;
     std::string m_itemName;
     int m_itemCount = 0;

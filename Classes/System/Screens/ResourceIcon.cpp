@@ -50,14 +50,7 @@ const char* const ResourceIcon::kEffect = "korvan20_effect_tansuozhehao";
 
 ResourceIcon* ResourceIcon::create(UIElement* owner, engine::ui::Widget* widget)
 {
-    if (!owner || !widget) return nullptr;
-    BaseElement* element = owner->createElement(kElement, widget);
-    auto* icon = dynamic_cast<ResourceIcon*>(element);
-    if (!icon && element) {
-        engine::logError("ResourceIcon: %s is not a ResourceIcon", kElement);
-        element->RemoveSelf();
-    }
-    return icon;
+    return feature::createIn<ResourceIcon>(owner, widget, kElement, "ResourceIcon");
 }
 
 std::string ResourceIcon::timeintostr(int seconds)

@@ -5,6 +5,7 @@
 #include "Base/App/GameData.h"
 #include "Base/App/SideTables.h"
 #include "Base/App/Util.h"
+#include "System/Screens/FeatureHelpers.h"
 #include "System/Model/ExploreModel.h"
 #include "System/Screens/ExploreShared.h"
 #include "engine/platform/Log.h"
@@ -31,14 +32,7 @@ const StateLook kLooks[] = {
 
 ResourceState* ResourceState::create(UIElement* owner, engine::ui::Widget* widget)
 {
-    if (!owner || !widget) return nullptr;
-    BaseElement* element = owner->createElement(kElement, widget);
-    auto* state = dynamic_cast<ResourceState*>(element);
-    if (!state && element) {
-        engine::logError("ResourceState: %s is not a ResourceState", kElement);
-        element->RemoveSelf();
-    }
-    return state;
+    return feature::createIn<ResourceState>(owner, widget, kElement, "ResourceState");
 }
 
 int ResourceState::expectedOutput(int status, const Explore_ResourceData* row, int destroyTime, int mineTime, int now)
