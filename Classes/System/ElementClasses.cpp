@@ -30,6 +30,12 @@
 #include "System/Operation/TVXOp_StartGameDialog.h"
 #include "System/Screens/ChargeDialog.h"
 #include "System/Screens/ChargeElement.h"
+#include "System/Screens/EndlessDailyReward.h"
+#include "System/Screens/EndlessHonorStore.h"
+#include "System/Screens/EndlessLeague.h"
+#include "System/Screens/EndlessMode.h"
+#include "System/Screens/EndlessRankElement.h"
+#include "System/Screens/EndlessSelectProps.h"
 #include "System/Screens/ExploreScene.h"
 #include "System/Screens/GoldExchangeConfirm.h"
 #include "System/Screens/GoldExchangeElement.h"
@@ -38,6 +44,7 @@
 #include "System/Screens/MineInfoDialog.h"
 #include "System/Screens/MineItemUI.h"
 #include "System/Screens/MineScene.h"
+#include "System/Screens/PlaneChooseDialog.h"
 #include "System/Screens/ResourceIcon.h"
 #include "System/Screens/ResourceState.h"
 #include "System/Screens/SpeedDialog.h"
@@ -95,6 +102,7 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("TextInputElement", &construct<TextInputElement>);
     ElementFactory::registerClass("RenderElement", &construct<RenderElement>);
     ElementFactory::registerClass("ExploreScene", &construct<ExploreScene>);
+    ElementFactory::registerClass("PlaneChooseDialog", &construct<PlaneChooseDialog>);
     ElementFactory::registerClass("ResourceIcon", &construct<ResourceIcon>);
     ElementFactory::registerClass("UIElement", &construct<UIElement>);
     ElementFactory::registerClass("ButtonElement", &construct<ButtonElement>);
@@ -118,6 +126,15 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("ShortCircuit", &construct<ShortCircuit>);
     ElementFactory::registerClass("GoldExchangeElement", &construct<GoldExchangeElement>);
     ElementFactory::registerClass("GoldExchangeConfirm", &construct<GoldExchangeConfirm>);
+    ElementFactory::registerClass("EndlessMode", &construct<EndlessMode>);
+    ElementFactory::registerClass("EndlessRank", &construct<EndlessRank>);
+    ElementFactory::registerClass("EndlessHelp", &construct<EndlessHelp>);
+    ElementFactory::registerClass("EndlessLeague", &construct<EndlessLeague>);
+    ElementFactory::registerClass("EndlessHonorStore", &construct<EndlessHonorStore>);
+    ElementFactory::registerClass("EndlessDailyReward", &construct<EndlessDailyReward>);
+    ElementFactory::registerClass("EndlessSelectProps", &construct<EndlessSelectProps>);
+    ElementFactory::registerClass("EndlessRankUpDialog", &construct<EndlessRankUpDialog>);
+    ElementFactory::registerClass("EndlessRankElement", &construct<EndlessRankElement>);
     ElementFactory::registerClass("PlayerLevelUp", &construct<PlayerLevelUp>);
     ElementFactory::registerClass("TVXOp_LoginDialog", &construct<TVXOp_LoginDialog>);
     ElementFactory::registerClass("TVXOp_LoadingDialog", &construct<TVXOp_LoadingDialog>);

@@ -9,6 +9,7 @@
 
 #include "MineFixture.h"
 #include "System/Screens/ExploreScene.h"
+#include "System/Screens/PlaneChooseDialog.h"
 #include "System/Screens/ResourceIcon.h"
 #include "System/Screens/ResourceState.h"
 
@@ -32,14 +33,13 @@ protected:
     void TearDown() override
     {
         ownPlanes(0);
-        // The sortie and the plane choice belong to other screens: opening
-        // them by name is all this screen does.
+        // The sortie belongs to another screen: pushing it by name is all
+        // this screen does.
         errors.erase(std::remove_if(errors.begin(), errors.end(),
                                     [](const std::string& line) {
                                         // The pack's stages have no preview elements.
                                         return line.find("_preview") != std::string::npos ||
-                                               line.find(ExploreScene::kSortie) != std::string::npos ||
-                                               line.find(ExploreScene::kPlaneChoice) != std::string::npos;
+                                               line.find(ExploreScene::kSortie) != std::string::npos;
                                     }),
                      errors.end());
         MineTest::TearDown();
@@ -185,12 +185,19 @@ TEST_F(ExploreSceneTest, ASearchTellsWhatItFoundOnlyToAPlayerStillLookingAtIt)
         click(scene, "button_begin_explore");
         ASSERT_TRUE(sentAndAnswered(20308));
         EXPECT_EQ(ExploreModel::getInstance()->planes.size(), 1u);
-        // The plane choice reports a begun search: the planet is held by pirates.
-        ExploreModel::StarInfo& star = ExploreModel::getInstance()->stars[0];
-        star.explored = true;
-        star.hasGuard = true;
-        star.escapeTime = kNow + 3600;
-        scene->onExploreBegun();
+        std::vector<BaseElement*> choice = inWorld(ExploreScene::kPlaneChoice);
+        ASSERT_EQ(choice.size(), 1u);
+        auto* dialog = dynamic_cast<PlaneChooseDialog*>(choice[0]);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->getStarIndex(), 0);
+        // The chosen plane's begin reply finds pirates on the planet.
+        answer(20301, "guarderInfo { stageid: \"stage1_1\" challengeTimes: 2 escapeTime: 1767229200 } "
+                      "starInfo { starIndex: 0 destroyTime: 0 hasMagicBox: false }");
+        engine::ui::Widget* button = dialog->findWidgetByName("plane1");
+        ASSERT_NE(button, nullptr);
+        dialog->onPlaneChooseSelected(button, engine::ui::TouchEventType::Ended);
+        ASSERT_TRUE(until([&] { return shown(widget(scene, "label_exploring")); }));
+        EXPECT_EQ(lastRequest(20301), "starIndex: 0 planeid: \"plane1\"");
         EXPECT_FALSE(on(widget(scene, "button_begin_explore")));
         EXPECT_TRUE(shown(widget(scene, "label_exploring")));
         if (!stay) click(scene, "panel_right");

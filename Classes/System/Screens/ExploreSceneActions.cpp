@@ -9,6 +9,7 @@
 #include "System/Model/StagesModel.h"
 #include "System/Screens/ExploreScene.h"
 #include "System/Screens/ExploreShared.h"
+#include "System/Screens/PlaneChooseDialog.h"
 #include "System/UI/ConfirmDialog.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/armature/Armature.h"
@@ -102,8 +103,17 @@ void ExploreScene::beginExplore()
         auto* scene = static_cast<ExploreScene*>(self.get());
         if (!scene) return;
         BaseElement* root = scene->getRoot();
-        BaseElement* dialog = root ? root->createElement(kPlaneChoice, "world") : nullptr;
-        if (!dialog) engine::logError("ExploreScene: %s could not be opened", kPlaneChoice);
+        BaseElement* element = root ? root->createElement(kPlaneChoice, "world") : nullptr;
+        auto* dialog = dynamic_cast<PlaneChooseDialog*>(element);
+        if (!dialog) {
+            engine::logError("ExploreScene: %s could not be opened as a PlaneChooseDialog", kPlaneChoice);
+            if (element) element->RemoveSelf();
+            return;
+        }
+        dialog->show(scene->m_curStarIndex);
+        dialog->beginCallback = [self] {
+            if (auto* open = static_cast<ExploreScene*>(self.get())) open->onExploreBegun();
+        };
     });
 }
 
