@@ -130,7 +130,7 @@ TEST_F(ExploreResourcesTest, TheIconsLookFollowsItsStateAndEachEffectStartsOnce)
     res.fresh = true;
     advance(0.5f);
     EXPECT_EQ(text(i, "label_time"), "00:00:02");
-    EXPECT_EQ(i->getDiamondArmature()->getParent(), nullptr) << "the price effect leaves its panel";
+    EXPECT_EQ(i->getDiamondArmature(), nullptr) << "the price effect left its panel and went";
     EXPECT_EQ(movement(i->getMiningArmature()), 0) << "the start effect of a fresh run";
     advance(1.0f);
     EXPECT_TRUE(i->isFinishEffectPending()) << "the last second was seen";
@@ -160,6 +160,7 @@ TEST_F(ExploreResourcesTest, AnIconMadeForADoneResourceLeavesThePriceEffectAlone
         put(0, 1, status, kNow - 100, kNow - 10);
         ResourceIcon* i = icon(0, 1);
         ASSERT_NE(i, nullptr);
+        ASSERT_NE(i->getDiamondArmature(), nullptr);
         EXPECT_NE(i->getDiamondArmature()->getParent(), nullptr);
         EXPECT_FALSE(i->getDiamondArmature()->getAnimation()->isPlaying());
         if (status == 2) {

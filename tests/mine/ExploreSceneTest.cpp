@@ -235,22 +235,34 @@ TEST_F(ExploreSceneTest, AttacksGoThroughTheSortieWithThePlanetAndTheBonus)
     EXPECT_EQ(stages_model.getCurrStageMode(), 0);
 }
 
-TEST_F(ExploreSceneTest, BuyingTheBonusAsksThenAttacksWithFiftyPercent)
+TEST_F(ExploreSceneTest, TheBoughtBonusAttacksWithFiftyPercent)
 {
-    // The reply pushes the sortie within a frame, so the pushed scene replaces
-    // the test's running scene: its Refs are not this screen's to count.
-    countRefs = false;
+    ExploreScene* scene = open(2, allStars(7200, true));
+    ASSERT_NE(scene, nullptr);
+    EXPECT_FALSE(shown(widget(scene, "button_attack")));
+    EXPECT_TRUE(shown(widget(scene, "button_attackfierce2")));
+    click(scene, "button_attackfierce2");
+    EXPECT_EQ(sceneOnTop(), ExploreScene::kSortie);
+    EXPECT_EQ(stages_model.getStage("stage1_1")->buffPercent, 50);
+}
+
+TEST_F(ExploreSceneTest, BuyingTheBonusAsksSendsAndClosesTheQuestion)
+{
     ItemsVarData::getInstance()->getItem("diamond") = 1000;
     ExploreScene* scene = open(2);
     ASSERT_NE(scene, nullptr);
     click(scene, "button_attackfierce");
     EXPECT_EQ(question(), "是否花费50钻石提升你的50%基础属性并挑战?");
+    // No stage to start once bought: the reply then pushes nothing (the push
+    // itself is the bonus attack's, above).
+    ExploreModel::getInstance()->stars[2].guardStageId = "no_such_stage";
+    engine::WeakRef<BaseElement> asked(questionDialog());
     answer(20304, "");
     answerYes();
-    ASSERT_TRUE(until([&] { return sceneOnTop() == ExploreScene::kSortie; }));
+    ASSERT_TRUE(until([&] { return ExploreModel::getInstance()->stars[2].buff; }));
     EXPECT_EQ(lastRequest(20304), "starIndex: 2");
-    EXPECT_TRUE(ExploreModel::getInstance()->stars[2].buff);
-    EXPECT_EQ(stages_model.getStage("stage1_1")->buffPercent, 50);
+    ASSERT_TRUE(until([&] { return asked.get() == nullptr; })) << "the question closes on the reply";
+    EXPECT_EQ(sceneOnTop(), "<none>");
 }
 
 TEST_F(ExploreSceneTest, NoChallengeLeftOrNoStageMakesTheAttackButtonsDoNothing)

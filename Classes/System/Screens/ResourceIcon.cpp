@@ -87,16 +87,18 @@ void ResourceIcon::setall(int starIndex, int resIndex)
     setImage(m_resData ? m_resData->icon : std::string());
     setWidgetNumber(m_num.get(), resIndex + 1);
     FileCache::cacheFile(kEffectFile, -1);
-    m_miningArmature = engine::Armature::create(kEffect);
-    m_diamondArmature = engine::Armature::create(kEffect);
-    if (engine::ui::Widget* panel = m_mining.get(); panel && m_miningArmature) {
+    engine::Armature* mining = engine::Armature::create(kEffect);
+    engine::Armature* diamond = engine::Armature::create(kEffect);
+    if (engine::ui::Widget* panel = m_mining.get(); panel && mining) {
         const engine::Size& size = panel->getContentSize();
-        m_miningArmature->setPosition(engine::Vec2(size.width / 2, size.height / 2));
-        panel->addChild(m_miningArmature);
+        mining->setPosition(engine::Vec2(size.width / 2, size.height / 2));
+        panel->addChild(mining);
+        m_miningArmature = mining;
     }
-    if (engine::ui::Widget* panel = m_diamond.get(); panel && m_diamondArmature) {
-        m_diamondArmature->setPosition(engine::Vec2(0, 0));
-        panel->addChild(m_diamondArmature);
+    if (engine::ui::Widget* panel = m_diamond.get(); panel && diamond) {
+        diamond->setPosition(engine::Vec2(0, 0));
+        panel->addChild(diamond);
+        m_diamondArmature = diamond;
     }
     show();
     schedule([this](float dt) { mutUpdate(dt); }, 0.5f, kTimerKey);
@@ -109,7 +111,7 @@ void ResourceIcon::mutUpdate(float)
 
 bool ResourceIcon::inDiamondPanel() const
 {
-    return m_diamondArmature && m_diamondArmature->getParent();
+    return m_diamondArmature.get() && m_diamondArmature->getParent();
 }
 
 void ResourceIcon::show()
@@ -125,7 +127,7 @@ void ResourceIcon::show()
     case 0:
         m_mining.setVisible(false);
         if (!m_lockShown) {
-            play(m_diamondArmature, Price);
+            play(m_diamondArmature.get(), Price);
             m_lockShown = true;
         }
         m_lock.setVisible(true);
@@ -148,16 +150,16 @@ void ResourceIcon::show()
         if (m_miningShown) break;
         if (inDiamondPanel()) m_diamondArmature->removeFromParent();
         if (res->fresh) {
-            play(m_miningArmature, MiningStart);
-            if (m_miningArmature)
+            play(m_miningArmature.get(), MiningStart);
+            if (m_miningArmature.get())
                 m_miningArmature->getAnimation()->setMovementEventCallFunc(
                     [self](engine::Armature* a, engine::MovementEventType type, const std::string& movement) {
                         if (auto* icon = static_cast<ResourceIcon*>(self.get()))
                             icon->animationEvent(a, type, movement);
                     });
         } else {
-            play(m_miningArmature, MiningLoop);
-            if (m_miningArmature) m_miningArmature->getAnimation()->gotoAndPlay(Random::next() % 7 * 50);
+            play(m_miningArmature.get(), MiningLoop);
+            if (m_miningArmature.get()) m_miningArmature->getAnimation()->gotoAndPlay(Random::next() % 7 * 50);
         }
         m_miningShown = true;
         break;
@@ -166,10 +168,10 @@ void ResourceIcon::show()
         m_mining.setVisible(true);
         if (!m_collectableShown) {
             if (!m_finishEffectPending) {
-                play(m_miningArmature, CollectableLoop);
+                play(m_miningArmature.get(), CollectableLoop);
             } else {
-                play(m_miningArmature, MiningFinish);
-                if (m_miningArmature)
+                play(m_miningArmature.get(), MiningFinish);
+                if (m_miningArmature.get())
                     m_miningArmature->getAnimation()->setMovementEventCallFunc(
                         [self](engine::Armature* a, engine::MovementEventType type, const std::string& movement) {
                             if (auto* icon = static_cast<ResourceIcon*>(self.get()))
@@ -190,7 +192,7 @@ void ResourceIcon::show()
     case 3:
         m_mining.setVisible(true);
         if (!m_ruinsShown) {
-            play(m_miningArmature, Collected);
+            play(m_miningArmature.get(), Collected);
             m_ruinsShown = true;
         }
         feature::showFrame(m_image.get(), kSheet, "ruins.png");
@@ -203,14 +205,14 @@ void ResourceIcon::show()
 void ResourceIcon::animationEvent(engine::Armature*, engine::MovementEventType type, const std::string&)
 {
     if (type != engine::MovementEventType::Complete) return;
-    play(m_miningArmature, MiningLoop);
+    play(m_miningArmature.get(), MiningLoop);
     if (ExploreModel::StarResource* res = explore::resourceAt(m_starIndex, m_resIndex)) res->fresh = false;
 }
 
 void ResourceIcon::animationEvent2(engine::Armature*, engine::MovementEventType type, const std::string&)
 {
     if (type != engine::MovementEventType::Complete) return;
-    play(m_miningArmature, CollectableLoop);
+    play(m_miningArmature.get(), CollectableLoop);
 }
 
 void ResourceIcon::onClicked(const std::string& widgetName)

@@ -50,8 +50,8 @@ public:
     int getResIndex() const { return m_resIndex; }
     const Explore_ResourceData* getResData() const { return m_resData; }
     bool isFinishEffectPending() const { return m_finishEffectPending; }
-    engine::Armature* getMiningArmature() const { return m_miningArmature; }
-    engine::Armature* getDiamondArmature() const { return m_diamondArmature; }
+    engine::Armature* getMiningArmature() const { return m_miningArmature.get(); }
+    engine::Armature* getDiamondArmature() const { return m_diamondArmature.get(); }
 
 private:
     void collect();
@@ -69,8 +69,10 @@ private:
     bool m_ruinsShown = false;
     bool m_lockShown = false;
     bool m_finishEffectPending = false;
-    engine::Armature* m_miningArmature = nullptr;  // its panel's child
-    engine::Armature* m_diamondArmature = nullptr; // its panel's child while not mined
+    // Children of their panels; the price effect leaves its panel (and goes)
+    // once mining starts, so both are named weakly.
+    engine::WeakRef<engine::Armature> m_miningArmature;
+    engine::WeakRef<engine::Armature> m_diamondArmature;
     UIWrapper<> m_image{this, "image_res"};
     UIWrapper<> m_lock{this, "image_lock"};
     UIWrapper<> m_time{this, "label_time"};
