@@ -37,8 +37,14 @@
 #include "System/Screens/EndlessMode.h"
 #include "System/Screens/EndlessRankElement.h"
 #include "System/Screens/EndlessSelectProps.h"
+#include "System/Screens/ExploreScene.h"
 #include "System/Screens/GoldExchangeConfirm.h"
 #include "System/Screens/GoldExchangeElement.h"
+#include "System/Screens/MineAccelerateDialog.h"
+#include "System/Screens/MineBuildDialog.h"
+#include "System/Screens/MineInfoDialog.h"
+#include "System/Screens/MineItemUI.h"
+#include "System/Screens/MineScene.h"
 #include "System/Screens/PlaneChooseDialog.h"
 #include "System/Screens/DepotSaleConfirm.h"
 #include "System/Screens/DepotScene.h"
@@ -50,6 +56,9 @@
 #include "System/Screens/SignInScene.h"
 #include "System/Screens/StoreScene.h"
 #include "System/Screens/TaskScene.h"
+#include "System/Screens/ResourceIcon.h"
+#include "System/Screens/ResourceState.h"
+#include "System/Screens/SpeedDialog.h"
 #include "System/Screens/VipInfoElement.h"
 #include "System/Screens/VipScene.h"
 #include "System/UI/BottomBarElement.h"
@@ -118,7 +127,9 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("RichTextElement", &construct<RichTextElement>);
     ElementFactory::registerClass("TextInputElement", &construct<TextInputElement>);
     ElementFactory::registerClass("RenderElement", &construct<RenderElement>);
+    ElementFactory::registerClass("ExploreScene", &construct<ExploreScene>);
     ElementFactory::registerClass("PlaneChooseDialog", &construct<PlaneChooseDialog>);
+    ElementFactory::registerClass("ResourceIcon", &construct<ResourceIcon>);
     ElementFactory::registerClass("UIElement", &construct<UIElement>);
     ElementFactory::registerClass("ButtonElement", &construct<ButtonElement>);
     ElementFactory::registerClass("GridElement", &construct<GridElement>);
@@ -145,6 +156,8 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("InfoTipElement", &construct<InfoTipElement>);
     ElementFactory::registerClass("LoadingStageElement", &construct<LoadingStageElement>);
     ElementFactory::registerClass("StageResultElement", &construct<StageResultElement>);
+    ElementFactory::registerClass("SpeedDialog", &construct<SpeedDialog>);
+    ElementFactory::registerClass("ResourceState", &construct<ResourceState>);
     ElementFactory::registerClass("PlaneSelect", &construct<PlaneSelectElement>);
     ElementFactory::registerClass("PlaneSelectListItemElement", &construct<PlaneSelectListItemElement>);
     ElementFactory::registerClass("PlaneRefineElement", &construct<PlaneRefineElement>);
@@ -207,6 +220,11 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("LotteryDrawScene", &construct<LotteryDrawScene>);
     ElementFactory::registerClass("LotteryDrawCube", &construct<LotteryDrawCube>);
     ElementFactory::registerClass("LotteryDrawBuy", &construct<LotteryDrawBuy>);
+    ElementFactory::registerClass("MineScene", &construct<MineScene>);
+    ElementFactory::registerClass("MineItemUI", &construct<MineItemUI>);
+    ElementFactory::registerClass("MineInfoDialog", &construct<MineInfoDialog>);
+    ElementFactory::registerClass("MineBuildDialog", &construct<MineBuildDialog>);
+    ElementFactory::registerClass("MineAccelerateDialog", &construct<MineAccelerateDialog>);
     ElementFactory::registerClass("DepotSaleConfirm", &construct<DepotSaleConfirm>);
     ElementFactory::registerClass("ExchangeDialog", &construct<ExchangeDialog>);
 }
