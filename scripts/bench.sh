@@ -4,6 +4,7 @@
 # in the same run, and their ratio. The machines here are noisy and shared, so
 # the ratio is the figure to compare between runs, not the absolute time.
 #   REPETITIONS  runs of each benchmark; the median is shown (5)
+#   JOBS         parallel build jobs (4: the machines are shared)
 #   VIRETH_BENCH_CPUS  three CPUs, e.g. 12,13,14: the round trips pin their
 #                peer, the thread that makes the exchange and its caller to
 #                one each (bench_network); unset, nothing is pinned
@@ -20,7 +21,7 @@ BENCHES=(tests/network/bench_network tests/data/bench_data tests/view/bench_view
 INTERLEAVED=" bench_network bench_data "
 names=()
 for b in "${BENCHES[@]}"; do names+=("$(basename "$b")"); done
-BUILD_DIR=$BUILD_DIR BUILD_TYPE=Release TARGETS="${names[*]}" bash scripts/build.sh >/dev/null
+JOBS=${JOBS:-4} BUILD_DIR=$BUILD_DIR BUILD_TYPE=Release TARGETS="${names[*]}" bash scripts/build.sh >/dev/null
 
 # benchmark | its baseline | what the baseline is
 PAIRS=(

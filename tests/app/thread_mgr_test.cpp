@@ -103,6 +103,45 @@ TEST_F(ThreadMgrTest, TagIsForgottenWhenTheQueueRunsEmpty)
     EXPECT_EQ(runs, 4);
 }
 
+// Posts and frames interleaved: a script of steps, each "tN" (queue a task
+// tagged N, -1 for untagged; it logs its index) or "u" (one frame). Tasks
+// queued while earlier ones still wait to run extend the run of tags; only a
+// frame that leaves nothing queued ends it.
+TEST_F(ThreadMgrTest, TagRunLastsUntilNothingIsQueued)
+{
+    struct Case {
+        std::vector<std::string> steps;
+        std::string ran;
+    };
+    const Case cases[] = {
+        // 7 and 8 wait; 8 queued again while 8 still waits is dropped.
+        {{"t7", "t8", "u", "t8", "u", "u"}, "01"},
+        // The same after the last waiting task has run: accepted again.
+        {{"t7", "t8", "u", "u", "t8", "u"}, "012"},
+        // Queued behind a waiting task; its equal, queued when that task is
+        // the last one left before it, is still dropped.
+        {{"t7", "t-1", "u", "t5", "u", "t5", "u", "u"}, "012"},
+        // A single waiting task: it empties the queue when it runs.
+        {{"t3", "u", "t3", "u"}, "01"},
+        // A long run taken in pieces keeps its last tag throughout.
+        {{"t1", "t2", "u", "t3", "u", "t3", "u", "t3", "u", "u"}, "0124"},
+    };
+    for (const Case& c : cases) {
+        std::string ran;
+        int index = 0;
+        for (const std::string& step : c.steps) {
+            if (step == "u") {
+                mgr->update(0);
+                continue;
+            }
+            const char name = char('0' + index++);
+            mgr->runOnGameThread([&ran, name] { ran += name; }, std::stoi(step.substr(1)));
+        }
+        EXPECT_EQ(ran, c.ran) << testing::PrintToString(c.steps);
+        drain();
+    }
+}
+
 TEST_F(ThreadMgrTest, ManyThreadsLoseNothingAndKeepEachThreadsOrder)
 {
     constexpr int kThreads = 8;

@@ -67,17 +67,24 @@ void ThreadMgr::runOnGameThread(std::vector<Task>& tasks)
 
 void ThreadMgr::update(float /*dt*/)
 {
-    // Nothing queued: no lock (another thread posting would otherwise wait on an idle frame).
-    if (m_pending.load(std::memory_order_acquire) == 0) return;
-    Task task;
-    {
+    // The queue is m_taken followed by m_tasks. What was queued is taken
+    // whole, so a run of tasks (a reply's hand-back) takes the lock twice,
+    // not once per task; the lock is still taken whenever the queue may run
+    // empty, where the last tag is forgotten.
+    if (m_taken.empty()) {
+        // Nothing queued: no lock (another thread posting would otherwise wait on an idle frame).
+        if (m_pending.load(std::memory_order_acquire) == 0) return;
         std::lock_guard<std::mutex> lock(m_queueLock);
-        if (m_tasks.empty()) return;
-        task = std::move(m_tasks.front());
-        m_tasks.pop_front();
-        m_pending.fetch_sub(1, std::memory_order_relaxed);
+        m_taken.swap(m_tasks);
+        m_pending.store(0, std::memory_order_relaxed);
+        if (m_taken.empty()) return;
+        if (m_taken.size() == 1) m_lastTag = -1;
+    } else if (m_taken.size() == 1) {
+        std::lock_guard<std::mutex> lock(m_queueLock);
         if (m_tasks.empty()) m_lastTag = -1;
     }
+    Task task = std::move(m_taken.front());
+    m_taken.pop_front();
     if (task) task();
 }
 

@@ -75,8 +75,12 @@ private:
     mutable std::mutex m_queueLock;
     std::deque<Task> m_tasks; // guarded by m_queueLock
     int m_lastTag = -1;       // guarded by m_queueLock
-    // Tasks queued, read without the lock so an idle frame never takes it.
+    // Tasks in m_tasks, read without the lock so an idle frame never takes it.
     std::atomic<size_t> m_pending{0};
+    // Game thread only: the front of the queue, taken out of m_tasks whole
+    // under one taking of the lock and run from here one per frame without
+    // it. Tasks queued meanwhile go to m_tasks, behind these.
+    std::deque<Task> m_taken;
 
     std::string m_waitingTipText;
     bool m_networkBusy = false;

@@ -96,7 +96,7 @@ void NetworkManager::init(const std::string& host, uint16_t port, int uid)
         std::lock_guard<std::mutex> lock(m_addrMutex);
         m_host = host;
         m_port = port;
-        m_uid = uid;
+        m_uid.store(uid);
         ++m_addrGeneration;
     }
     if (m_stopped.load()) {
@@ -405,80 +405,46 @@ void NetworkManager::onStartRequst()
     resetChangedItem();
 }
 
-void NetworkManager::queueJob(int commandId, bool resetReconnects, BodyMaker makeBody, Exchange exchange)
+bool NetworkManager::runJob(Request& request)
 {
-    runOnNetworkThread([this, commandId, resetReconnects, makeBody = std::move(makeBody),
-                        exchange = std::move(exchange)] { runJob(commandId, resetReconnects, makeBody, exchange); });
-}
-
-void NetworkManager::runJob(int commandId, bool resetReconnects, const BodyMaker& makeBody, const Exchange& exchange)
-{
-    if (resetReconnects) {
+    if (request.resetReconnects) {
         m_reconnects.store(0);
     }
     while (m_running.load()) {
         std::string body;
-        bool withBody = static_cast<bool>(makeBody);
-        if (withBody && !makeBody(body)) {
+        bool withBody = request.withBody;
+        if (withBody && !request.makeBody(body)) {
             // A request that cannot be serialized goes out without a body.
             body.clear();
             withBody = false;
         }
-        int uid = 0;
-        {
-            std::lock_guard<std::mutex> lock(m_addrMutex);
-            uid = m_uid;
-        }
-        if (!m_socket.sendMessage(commandId, uid, m_seq.load(), withBody ? body.data() : nullptr,
+        if (!m_socket.sendMessage(request.commandId, m_uid.load(), m_seq.load(), withBody ? body.data() : nullptr,
                                   static_cast<int>(body.size()))) {
             if (processErr(-1, std::string())) {
-                return;
+                return false;
             }
             continue;
         }
         std::string errorText;
-        const int code = exchange.receive(m_socket, errorText);
+        const int code = request.receive(m_socket, itemCallback(), redDotCallback(), pushCallback(), errorText);
         if (code == 0) {
             onSuccess();
-            if (exchange.postCompletion) {
-                exchange.postCompletion();
-            }
-            return; // posted by dispatch, with the busy flag's change
+            return true; // the completion follows; posted by dispatch, with the busy flag's change
         }
         // Side lists read before a failure go out before its tips, as before.
         postHandBack();
         if (processErr(code, errorText)) {
-            return;
+            return false;
         }
     }
-}
-
-NetworkManager::Exchange NetworkManager::plainExchange(const std::function<void()>& completion)
-{
-    Exchange ex;
-    ex.receive = [this](TcpSocket& socket, std::string& errorText) {
-        return socket.recvMessage(itemCallback(), redDotCallback(), pushCallback(), errorText,
-                                  TcpSocket::ParseCallback());
-    };
-    ex.postCompletion = [this, completion] {
-        if (completion) handBack(completion);
-    };
-    return ex;
-}
-
-NetworkManager::BodyMaker NetworkManager::rawBody(const std::string& requestBytes)
-{
-    return [requestBytes](std::string& body) {
-        body = requestBytes;
-        return true;
-    };
+    return false;
 }
 
 void NetworkManager::postRequst(int commandId, const std::function<void()>& completion)
 {
     onStartRequst();
     // The plain form leaves the reconnect counter as the jobs before it left it.
-    queueJob(commandId, false, nullptr, plainExchange(completion));
+    queueRequest<NoReply>(commandId, false, NoBody{}, completion);
 }
 
 void NetworkManager::postRawReq(int commandId, const std::function<void()>& completion)
@@ -489,20 +455,20 @@ void NetworkManager::postRawReq(int commandId, const std::function<void()>& comp
 void NetworkManager::postRawReq(int commandId, const std::string& requestBytes, const std::function<void()>& completion)
 {
     onStartRequst();
-    queueJob(commandId, true, rawBody(requestBytes), plainExchange(completion));
+    queueRequest<NoReply>(commandId, true, RawBody{requestBytes}, completion);
 }
 
 void NetworkManager::postRawReqWithResp(int commandId, const std::function<void(const std::string&)>& completion)
 {
     onStartRequst();
-    queueJob(commandId, true, nullptr, replyExchange<std::string>(completion));
+    queueRequest<std::string>(commandId, true, NoBody{}, completion);
 }
 
 void NetworkManager::postRawReqWithResp(int commandId, const std::string& requestBytes,
                                         const std::function<void(const std::string&)>& completion)
 {
     onStartRequst();
-    queueJob(commandId, true, rawBody(requestBytes), replyExchange<std::string>(completion));
+    queueRequest<std::string>(commandId, true, RawBody{requestBytes}, completion);
 }
 
 // ---- hand-back ------------------------------------------------------------

@@ -105,12 +105,53 @@ protected:
     ~NetworkManager() override;
 
 private:
-    // What one job does besides sending: read the reply with the right
-    // recvMessage form, then post its completion.
-    struct Exchange {
-        std::function<int(TcpSocket&, std::string& errorText)> receive;
-        std::function<void()> postCompletion;
+    // One posted request: what its frame carries and how its reply is read.
+    // Its job holds it by value (the job is the request's one allocation);
+    // a successful job hands its completion back with the job's own reply
+    // moved in: the job ends with that success, so the reply is not read
+    // into again.
+    struct Request {
+        virtual ~Request() = default;
+        // Fills the request body; false when it cannot be built (the frame
+        // then goes out without a body). Not called when withBody is false.
+        virtual bool makeBody(std::string& body) const = 0;
+        // Reads the reply with the right recvMessage form.
+        virtual int receive(TcpSocket& socket, const TcpSocket::ItemCallback& onItem,
+                            const TcpSocket::RedDotCallback& onRedDot, const TcpSocket::PushCallback& onPush,
+                            std::string& errorText) = 0;
+
+        int commandId = 0;
+        bool resetReconnects = true;
+        bool withBody = false;
     };
+    // The bodies a request form sends: none, raw bytes or a message.
+    struct NoBody {
+        static bool make(std::string& /*body*/) { return false; }
+    };
+    struct RawBody {
+        std::string bytes;
+        bool make(std::string& body) const
+        {
+            body = bytes;
+            return true;
+        }
+    };
+    template <class Req>
+    struct MessageBody {
+        Req request;
+        bool make(std::string& body) const { return request.SerializePartialToString(&body); }
+    };
+    // The replies: none read (NoReply), the raw bytes (std::string) or a message.
+    struct NoReply {};
+    template <class Body, class Out>
+    struct RequestOf;
+
+    void onStartRequst();
+    // Runs one request to its end on the network thread; true when it
+    // succeeded (its completion is then to be handed back).
+    bool runJob(Request& request);
+    template <class Out, class Body, class Completion>
+    void queueRequest(int commandId, bool resetReconnects, Body body, const Completion& completion);
 
     // Untagged (or tagged) post to ThreadMgr.
     static void postToGameThread(std::function<void()> task, int tag = -1);
@@ -124,23 +165,6 @@ private:
     // Under m_queueMutex: clears the busy flag and adds its change to the
     // hand-back; false when it was clear.
     bool endBusy();
-    void onStartRequst();
-    // Fills the request body; false when it cannot be built (the frame then
-    // goes out without a body). An empty maker sends no body.
-    using BodyMaker = std::function<bool(std::string& body)>;
-    // Runs one request to its end on the network thread.
-    void runJob(int commandId, bool resetReconnects, const BodyMaker& makeBody, const Exchange& exchange);
-    void queueJob(int commandId, bool resetReconnects, BodyMaker makeBody, Exchange exchange);
-
-    // The parts the request forms combine: how the reply is read and handed
-    // back, and how the body is built.
-    Exchange plainExchange(const std::function<void()>& completion);
-    // Out is a message type or std::string (the raw reply bytes).
-    template <class Out>
-    Exchange replyExchange(const std::function<void(const Out&)>& completion);
-    static BodyMaker rawBody(const std::string& requestBytes);
-    template <class Req>
-    static BodyMaker messageBody(const Req& request);
 
     void network_job();
     void dispatch();
@@ -163,7 +187,10 @@ private:
     mutable std::mutex m_addrMutex; // host, port, uid, address generation and timings
     std::string m_host;
     uint16_t m_port = 0;
-    int m_uid = 0;
+    // Written under m_addrMutex with the address; read at every send without
+    // it, so that a request's exchange touches no lock the game thread takes
+    // (nor shares the lock's cache line).
+    alignas(64) std::atomic<int> m_uid{0};
     uint64_t m_addrGeneration = 0; // advanced by every init
     Timings m_timings;
 
@@ -188,33 +215,59 @@ private:
 
 // ---- request forms ----------------------------------------------------------
 
-template <class Out>
-NetworkManager::Exchange NetworkManager::replyExchange(const std::function<void(const Out&)>& completion)
-{
-    auto reply = std::make_shared<Out>();
-    Exchange ex;
-    ex.receive = [this, reply](TcpSocket& socket, std::string& errorText) {
-        if constexpr (std::is_same_v<Out, std::string>) {
-            reply->clear();
-        } else {
-            reply->Clear();
-        }
-        return socket.recvMessage(*reply, itemCallback(), redDotCallback(), pushCallback(), errorText);
-    };
-    ex.postCompletion = [this, reply, completion] {
-        if (!completion) return;
-        // The job ends with this success, so the reply is not read into again:
-        // the completion is handed the job's own reply.
-        handBack([completion, reply] { completion(*reply); });
-    };
-    return ex;
-}
+template <class Body, class Out>
+struct NetworkManager::RequestOf final : NetworkManager::Request {
+    Body body;
+    Out reply;
+    std::function<void(const Out&)> completion;
 
-template <class Req>
-NetworkManager::BodyMaker NetworkManager::messageBody(const Req& request)
+    bool makeBody(std::string& bytes) const override { return body.make(bytes); }
+    int receive(TcpSocket& socket, const TcpSocket::ItemCallback& onItem, const TcpSocket::RedDotCallback& onRedDot,
+                const TcpSocket::PushCallback& onPush, std::string& errorText) override
+    {
+        if constexpr (std::is_same_v<Out, std::string>) {
+            reply.clear();
+        } else {
+            reply.Clear();
+        }
+        return socket.recvMessage(reply, onItem, onRedDot, onPush, errorText);
+    }
+    // Empty when there is no completion.
+    std::function<void()> takeCompletion()
+    {
+        if (!completion) return nullptr;
+        return [completion = std::move(completion), reply = std::move(reply)] { completion(reply); };
+    }
+};
+
+template <class Body>
+struct NetworkManager::RequestOf<Body, NetworkManager::NoReply> final : NetworkManager::Request {
+    Body body;
+    std::function<void()> completion;
+
+    bool makeBody(std::string& bytes) const override { return body.make(bytes); }
+    int receive(TcpSocket& socket, const TcpSocket::ItemCallback& onItem, const TcpSocket::RedDotCallback& onRedDot,
+                const TcpSocket::PushCallback& onPush, std::string& errorText) override
+    {
+        return socket.recvMessage(onItem, onRedDot, onPush, errorText, TcpSocket::ParseCallback());
+    }
+    std::function<void()> takeCompletion() { return std::move(completion); }
+};
+
+template <class Out, class Body, class Completion>
+void NetworkManager::queueRequest(int commandId, bool resetReconnects, Body body, const Completion& completion)
 {
-    auto req = std::make_shared<Req>(request);
-    return [req](std::string& body) { return req->SerializePartialToString(&body); };
+    RequestOf<Body, Out> request;
+    request.commandId = commandId;
+    request.resetReconnects = resetReconnects;
+    request.withBody = !std::is_same_v<Body, NoBody>;
+    request.body = std::move(body);
+    request.completion = completion;
+    runOnNetworkThread([this, request = std::move(request)]() mutable {
+        if (!runJob(request)) return;
+        std::function<void()> task = request.takeCompletion();
+        if (task) handBack(std::move(task));
+    });
 }
 
 template <class Req, class Resp>
@@ -223,7 +276,7 @@ void NetworkManager::postRequst(int commandId, const Req& request, const std::fu
     static_assert(std::is_base_of_v<google::protobuf::Message, Req>, "request must be a message");
     static_assert(std::is_base_of_v<google::protobuf::Message, Resp>, "response must be a message");
     onStartRequst();
-    queueJob(commandId, true, messageBody(request), replyExchange<Resp>(completion));
+    queueRequest<Resp>(commandId, true, MessageBody<Req>{request}, completion);
 }
 
 template <class Req>
@@ -231,7 +284,7 @@ void NetworkManager::postRequst(int commandId, const Req& request, const std::fu
 {
     static_assert(std::is_base_of_v<google::protobuf::Message, Req>, "request must be a message");
     onStartRequst();
-    queueJob(commandId, true, messageBody(request), plainExchange(completion));
+    queueRequest<NoReply>(commandId, true, MessageBody<Req>{request}, completion);
 }
 
 template <class Resp>
@@ -239,5 +292,5 @@ void NetworkManager::postRequst(int commandId, const std::function<void(const Re
 {
     static_assert(std::is_base_of_v<google::protobuf::Message, Resp>, "response must be a message");
     onStartRequst();
-    queueJob(commandId, true, nullptr, replyExchange<Resp>(completion));
+    queueRequest<Resp>(commandId, true, NoBody{}, completion);
 }
