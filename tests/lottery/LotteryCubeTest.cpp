@@ -238,6 +238,23 @@ TEST_F(LotteryCubeTest, TheEarlyRestockNeedsRestocksLeftOrOffersAHigherVipGrade)
     }
 }
 
+TEST_F(LotteryCubeTest, ACoveredCubeKeepsItsCellsAndItsCountDown)
+{
+    LotteryDrawCube* screen = open("110000000");
+    ASSERT_NE(screen, nullptr);
+    // The top-up screen that the restock offer pushes covers the cube.
+    BaseElement::pushScene("scenes2/chargeScene");
+    settle();
+    EXPECT_FALSE(screen->isRunning());
+    BaseElement::popScene();
+    settle();
+    ASSERT_TRUE(screen->isRunning());
+    EXPECT_EQ(screen->getCells().size(), 9u);
+    s_now += 1;
+    step(1.05f);
+    EXPECT_EQ(text(screen, "text_refresh_time"), "00:59:59");
+}
+
 TEST_F(LotteryCubeTest, TheRestockTimeAsksForTheCubeOnceItHasCome)
 {
     reply(10023, cube("000000000", static_cast<int>(kNow) + 2));

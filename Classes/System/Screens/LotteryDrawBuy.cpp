@@ -105,9 +105,10 @@ void LotteryDrawBuy::onClicked(const std::string& widgetName)
     draw(m_single);
 }
 
-void LotteryDrawBuy::onExit()
+void LotteryDrawBuy::cleanup()
 {
-    UIElement::onExit();
+    unschedule(kEffectKey);
+    unschedule(kRevealKey);
     ShopModel::clear(m_prizes);
     m_icons.clear();
     m_labels.clear();
@@ -116,6 +117,7 @@ void LotteryDrawBuy::onExit()
         m_onClose = nullptr;
         callback(m_freeTime);
     }
+    UIElement::cleanup();
 }
 
 void LotteryDrawBuy::hideButton(bool hide)

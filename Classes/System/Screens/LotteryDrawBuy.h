@@ -52,7 +52,9 @@ public:
     void onApplyInitParam(const std::string& name, int op, const Param& value) override;
     void onClicked(const std::string& widgetName) override;
     void updateUi() override {}
-    void onExit() override;
+    // Frees the prizes and hands the free-draw time to the hub once the
+    // dialog goes for good (not while a pushed scene merely covers it).
+    void cleanup() override;
 
     void hideButton(bool hide);
     void show();

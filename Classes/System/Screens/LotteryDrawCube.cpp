@@ -46,13 +46,13 @@ void LotteryDrawCube::initElement(const ElementData* data)
     getData();
 }
 
-void LotteryDrawCube::onExit()
+void LotteryDrawCube::cleanup()
 {
     unschedule(kCountDownKey);
     unschedule(kStepKey);
-    UIElement::onExit();
     ShopModel::clear(m_cells);
     m_cellWidgets.clear();
+    UIElement::cleanup();
 }
 
 void LotteryDrawCube::store(int restock, const std::string& currency, int price, const std::string& refreshes)

@@ -26,7 +26,9 @@ public:
     void initElement(const ElementData* data) override;
     void onClicked(const std::string& widgetName) override;
     void updateUi() override {}
-    void onExit() override;
+    // Frees the cells once the screen goes for good (a pushed scene that
+    // merely covers it, as the top-up screen does, leaves them).
+    void cleanup() override;
 
     void getData();
     void enableUI(bool on);

@@ -7,6 +7,7 @@
 
 namespace {
 
+// Its timer pauses with the screen while a pushed scene covers it.
 const char* const kRefreshKey = "lottery_hub_refresh";
 
 void showBoth(UIElement* screen, const char* text, const char* label, bool on)
@@ -40,12 +41,6 @@ void LotteryDrawScene::updateUi()
 {
     for (const char* name : {"panel_1", "panel_2"})
         if (engine::ui::Widget* panel = findWidgetByName(name)) panel->setEnabled(false);
-}
-
-void LotteryDrawScene::onExit()
-{
-    unschedule(kRefreshKey);
-    UIElement::onExit();
 }
 
 void LotteryDrawScene::getData()

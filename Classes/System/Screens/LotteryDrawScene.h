@@ -16,7 +16,6 @@ public:
     void initElement(const ElementData* data) override;
     void updateUi() override;
     void onClicked(const std::string& widgetName) override;
-    void onExit() override;
 
     void getData();
     void show();
