@@ -110,19 +110,22 @@ void StoreScene::getData()
     ShopModel::getShopList(m_shopKind,
                            keepRecords<StoreScene>(
                                this, &StoreScene::m_shops, [](ServiceList<ShopItem>& list) { ShopModel::clear(list); },
-                               [](StoreScene& screen) {
-                                   screen.m_selectedTab = 0;
-                                   for (size_t i = 0; i < screen.m_shops.size(); ++i) {
-                                       if (screen.m_shops[i] && screen.m_shops[i]->open) {
-                                           screen.m_selectedTab = static_cast<int>(i);
-                                           break;
-                                       }
-                                   }
-                                   screen.showSheetList();
-                                   screen.showProductList();
-                                   screen.showRefreshTime();
-                                   DepotSaleConfirm::sellAllUselessProps(DepotSaleConfirm::Callback());
-                               }));
+                               [](StoreScene& screen) { screen.showShops(); }));
+}
+
+void StoreScene::showShops()
+{
+    m_selectedTab = 0;
+    for (size_t i = 0; i < m_shops.size(); ++i) {
+        if (m_shops[i] && m_shops[i]->open) {
+            m_selectedTab = static_cast<int>(i);
+            break;
+        }
+    }
+    showSheetList();
+    showProductList();
+    showRefreshTime();
+    DepotSaleConfirm::sellAllUselessProps(DepotSaleConfirm::Callback());
 }
 
 void StoreScene::showCurrency()

@@ -56,6 +56,9 @@ public:
 
 private:
     ShopItem* selectedShop() const;
+    // A new shop list: the first open shop selected, tabs, rows, refresh
+    // time, then the offer to sell useless items.
+    void showShops();
     bool onTabSelected(int index);
     void fillRow(engine::ui::Widget* row, const ShopItem& shop, const ProductItem& product, int index);
     void purchase(int tab, int index, int seat);
