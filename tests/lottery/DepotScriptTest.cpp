@@ -26,12 +26,10 @@ protected:
     }
     std::string run(const std::string& code)
     {
-        EXPECT_EQ(lua->executeString(code), 0) << code;
-        lua_State* L = lua->getLuaState();
-        lua_getglobal(L, "out");
-        std::string text = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
-        lua_pop(L, 1);
-        return text;
+        bool ran = false;
+        std::string out = runForOut(lua, code, &ran);
+        EXPECT_TRUE(ran) << code;
+        return out;
     }
     engine::LuaStack* lua = nullptr;
 };

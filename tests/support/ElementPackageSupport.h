@@ -7,6 +7,12 @@
 #include "System/Script/ElementManual.h"
 #include "engine/lua/LuaEngine.h"
 
+#include <string>
+
+extern "C" {
+#include <lua.h>
+}
+
 inline engine::LuaStack* openElementPackageInFreshState()
 {
     engine::LuaEngine::destroyInstance();
@@ -15,4 +21,17 @@ inline engine::LuaStack* openElementPackageInFreshState()
     tolua_Element_open(lua->getLuaState());
     register_all_element_manual(lua->getLuaState());
     return lua;
+}
+
+// Runs the code (it must run without error) and gives the global "out" as
+// text ("" when it is no string or number).
+inline std::string runForOut(engine::LuaStack* lua, const std::string& code, bool* ran = nullptr)
+{
+    const bool ok = lua->executeString(code) == 0;
+    if (ran) *ran = ok;
+    lua_State* L = lua->getLuaState();
+    lua_getglobal(L, "out");
+    std::string text = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+    lua_pop(L, 1);
+    return text;
 }

@@ -45,6 +45,12 @@ bool refused(const std::string& test, int cost)
     return true;
 }
 
+// Allowed by the test and paid for: false after the tip or a gold offer.
+bool affordable(const std::string& test, int cost)
+{
+    return !refused(test, cost) && UIElement::goldCostCheck(cost);
+}
+
 } // namespace
 
 void PlaneSelectElement::onClicked(const std::string& widgetName)
@@ -82,9 +88,8 @@ void PlaneSelectElement::onClicked(const std::string& widgetName)
 void PlaneSelectElement::starLevelUp()
 {
     PlaneModel* plane = m_plane;
-    if (!plane || refused(plane->testCouldStarUp(), plane->getStarUpCost())) return;
+    if (!plane || !affordable(plane->testCouldStarUp(), plane->getStarUpCost())) return;
     const int cost = plane->getStarUpCost();
-    if (!goldCostCheck(cost)) return;
     const std::string name = plane->getName();
     Weak self(this);
     confirmAuto(
@@ -131,9 +136,8 @@ void PlaneSelectElement::compoundPlane()
 void PlaneSelectElement::doBreak()
 {
     PlaneModel* plane = m_plane;
-    if (!plane || refused(plane->testCouldBreakUp(), plane->getBreakCost())) return;
+    if (!plane || !affordable(plane->testCouldBreakUp(), plane->getBreakCost())) return;
     const int cost = plane->getBreakCost();
-    if (!goldCostCheck(cost)) return;
     const std::string name = plane->getName();
     Weak self(this);
     confirm(
