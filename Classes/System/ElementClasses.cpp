@@ -28,6 +28,7 @@
 #include "System/Operation/TVXOp_NoticeDialog.h"
 #include "System/Operation/TVXOp_SelectServerDialog.h"
 #include "System/Operation/TVXOp_StartGameDialog.h"
+#include "System/Screens/ActivityScene.h"
 #include "System/Screens/ChargeDialog.h"
 #include "System/Screens/ChargeElement.h"
 #include "System/Screens/EndlessDailyReward.h"
@@ -45,9 +46,19 @@
 #include "System/Screens/MineItemUI.h"
 #include "System/Screens/MineScene.h"
 #include "System/Screens/PlaneChooseDialog.h"
+#include "System/Screens/DepotSaleConfirm.h"
+#include "System/Screens/DepotScene.h"
+#include "System/Screens/DepotSellDialog.h"
+#include "System/Screens/LotteryDrawBuy.h"
+#include "System/Screens/LotteryDrawCube.h"
+#include "System/Screens/LotteryDrawScene.h"
+#include "System/Screens/MailBoxScene.h"
 #include "System/Screens/ResourceIcon.h"
 #include "System/Screens/ResourceState.h"
+#include "System/Screens/SignInScene.h"
 #include "System/Screens/SpeedDialog.h"
+#include "System/Screens/StoreScene.h"
+#include "System/Screens/TaskScene.h"
 #include "System/Screens/VipInfoElement.h"
 #include "System/Screens/VipScene.h"
 #include "System/UI/BottomBarElement.h"
@@ -60,6 +71,7 @@
 #include "System/UI/InfoTipElement.h"
 #include "System/UI/LoadingStageElement.h"
 #include "System/UI/MaterialIcon.h"
+#include "System/UI/PlaneSelectForAttackElement.h"
 #include "System/UI/PlayerInfoDialog.h"
 #include "System/UI/PlayerLevelUp.h"
 #include "System/UI/RedDotElement.h"
@@ -67,9 +79,13 @@
 #include "System/UI/RoleIcon.h"
 #include "System/UI/SettingsElement.h"
 #include "System/UI/SkillIconElement.h"
+#include "System/UI/StageInfoElement.h"
+#include "System/UI/StageMenus.h"
+#include "System/UI/StageSelectElement.h"
 #include "System/UI/StarLevelElement.h"
 #include "System/UI/StartScene.h"
 #include "System/UI/StatusBarElement.h"
+#include "System/UI/SweepResultElement.h"
 #include "System/UI/TabListElement.h"
 
 namespace {
@@ -110,8 +126,20 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("StatusBarElement", &construct<StatusBarElement>);
     ElementFactory::registerClass("BottomBarElement", &construct<BottomBarElement>);
     ElementFactory::registerClass("StarLevelElement", &construct<StarLevelElement>);
+    ElementFactory::registerClass("DepotScene", &construct<DepotScene>);
+    ElementFactory::registerClass("DepotSellDialog", &construct<DepotSellDialog>);
+    ElementFactory::registerClass("StoreScene", &construct<StoreScene>);
+    ElementFactory::registerClass("StoreBuyConfirmDialog", &construct<StoreBuyConfirmDialog>);
+    ElementFactory::registerClass("StageSelectElement", &construct<StageSelectElement>);
+    ElementFactory::registerClass("StageSlot", &construct<StageSlot>);
     ElementFactory::registerClass("SettingsElement", &construct<SettingsElement>);
     ElementFactory::registerClass("StageScene", &construct<StageScene>);
+    ElementFactory::registerClass("BossSelectElement", &construct<BossSelectElement>);
+    ElementFactory::registerClass("UnderGroundMenu", &construct<UnderGroundMenu>);
+    ElementFactory::registerClass("UnderGroundSelect", &construct<UnderGroundSelect>);
+    ElementFactory::registerClass("StageInfoElement", &construct<StageInfoElement>);
+    ElementFactory::registerClass("SweepResultItemElement", &construct<SweepResultItemElement>);
+    ElementFactory::registerClass("SweepResultElement", &construct<SweepResultElement>);
     ElementFactory::registerClass("ConfirmDialog", &construct<ConfirmDialog>);
     ElementFactory::registerClass("InfoTipElement", &construct<InfoTipElement>);
     ElementFactory::registerClass("LoadingStageElement", &construct<LoadingStageElement>);
@@ -122,10 +150,15 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("EquipIconElement", &construct<EquipIconElement>);
     ElementFactory::registerClass("EnemyIconElement", &construct<EnemyIconElement>);
     ElementFactory::registerClass("MaterialIcon", &construct<MaterialIcon>);
+    ElementFactory::registerClass("TaskScene", &construct<TaskScene>);
+    ElementFactory::registerClass("ActivityScene", &construct<ActivityScene>);
     ElementFactory::registerClass("RewardDialog", &construct<RewardDialog>);
+    ElementFactory::registerClass("SignInScene", &construct<SignInScene>);
     ElementFactory::registerClass("ShortCircuit", &construct<ShortCircuit>);
     ElementFactory::registerClass("GoldExchangeElement", &construct<GoldExchangeElement>);
     ElementFactory::registerClass("GoldExchangeConfirm", &construct<GoldExchangeConfirm>);
+    ElementFactory::registerClass("PlaneSelectForAttackElement", &construct<PlaneSelectForAttackElement>);
+    ElementFactory::registerClass("PlaneListItemForAttack", &construct<PlaneListItemForAttack>);
     ElementFactory::registerClass("EndlessMode", &construct<EndlessMode>);
     ElementFactory::registerClass("EndlessRank", &construct<EndlessRank>);
     ElementFactory::registerClass("EndlessHelp", &construct<EndlessHelp>);
@@ -135,6 +168,7 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("EndlessSelectProps", &construct<EndlessSelectProps>);
     ElementFactory::registerClass("EndlessRankUpDialog", &construct<EndlessRankUpDialog>);
     ElementFactory::registerClass("EndlessRankElement", &construct<EndlessRankElement>);
+    ElementFactory::registerClass("BossModeMenu", &construct<BossModeMenu>);
     ElementFactory::registerClass("PlayerLevelUp", &construct<PlayerLevelUp>);
     ElementFactory::registerClass("TVXOp_LoginDialog", &construct<TVXOp_LoginDialog>);
     ElementFactory::registerClass("TVXOp_LoadingDialog", &construct<TVXOp_LoadingDialog>);
@@ -147,16 +181,22 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("ChargeElement", &construct<ChargeElement>);
     ElementFactory::registerClass("ChargeDialog", &construct<ChargeDialog>);
     ElementFactory::registerClass("ChargeScene", &construct<ChargeScene>);
+    ElementFactory::registerClass("MailBoxScene", &construct<MailBoxScene>);
+    ElementFactory::registerClass("MailBoxDetail", &construct<MailBoxDetail>);
     ElementFactory::registerClass("TabListElement", &construct<TabListElement>);
     ElementFactory::registerClass("RoleIcon", &construct<RoleIcon>);
     ElementFactory::registerClass("CreateRoleDialog", &construct<CreateRoleDialog>);
     ElementFactory::registerClass("PlayerInfo", &construct<PlayerInfoDialog>);
     ElementFactory::registerClass("HelpDialog", &construct<HelpDialog>);
     ElementFactory::registerClass("RedDotElement", &construct<RedDotElement>);
+    ElementFactory::registerClass("LotteryDrawScene", &construct<LotteryDrawScene>);
+    ElementFactory::registerClass("LotteryDrawCube", &construct<LotteryDrawCube>);
+    ElementFactory::registerClass("LotteryDrawBuy", &construct<LotteryDrawBuy>);
     ElementFactory::registerClass("MineScene", &construct<MineScene>);
     ElementFactory::registerClass("MineItemUI", &construct<MineItemUI>);
     ElementFactory::registerClass("MineInfoDialog", &construct<MineInfoDialog>);
     ElementFactory::registerClass("MineBuildDialog", &construct<MineBuildDialog>);
     ElementFactory::registerClass("MineAccelerateDialog", &construct<MineAccelerateDialog>);
+    ElementFactory::registerClass("DepotSaleConfirm", &construct<DepotSaleConfirm>);
     ElementFactory::registerClass("ExchangeDialog", &construct<ExchangeDialog>);
 }

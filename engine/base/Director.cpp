@@ -222,6 +222,7 @@ void Director::purge()
 {
     m_endRequested = false;
     m_nextScene = nullptr;
+    Scene* ran = m_runningScene;
     if (m_runningScene) {
         Scene* s = m_runningScene;
         m_runningScene = nullptr;
@@ -232,7 +233,13 @@ void Director::purge()
     }
     auto stack = std::move(m_sceneStack);
     m_sceneStack.clear();
-    for (Scene* s : stack) s->release();
+    // Every other stacked scene goes too, cleaned up as the running one was
+    // (one that never ran, or one pushed under it): what its nodes hold of
+    // each other must not keep it alive after the director.
+    for (Scene* s : stack) {
+        if (s != ran) s->cleanup();
+        s->release();
+    }
     m_ended = true;
     m_animating = false;
 }

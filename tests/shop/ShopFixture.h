@@ -15,6 +15,7 @@
 // (before the fixture, which names its touch events)
 #include "../network/NetTestSupport.h"
 #include "../ui/UIFixture.h"
+#include "support/ScriptedReplies.h"
 #include "Base/Network/CommandTable.h"
 #include "Base/Network/NetTips.h"
 #include "Base/Network/NetworkManager.h"
@@ -100,18 +101,7 @@ protected:
     // (the command table's); an empty type's reply has no body.
     void answer(int command, const std::string& text)
     {
-        const CommandInfo* row = CommandTable::findFor(command, nullptr);
-        ASSERT_NE(row, nullptr) << command;
-        if (!row->response || !*row->response) {
-            server.script(command, peers::Answer::successNoData());
-            return;
-        }
-        auto message = CommandTable::newMessage(row->response);
-        ASSERT_NE(message, nullptr) << row->response;
-        ASSERT_TRUE(google::protobuf::TextFormat::ParseFromString(text, message.get())) << text;
-        std::string data;
-        message->SerializePartialToString(&data);
-        server.script(command, peers::Answer::success(data));
+        ASSERT_TRUE(scripted::answer(server, command, text)) << command << ": " << text;
     }
 
     // Steps frames (running the game thread's tasks) until `done` holds.
@@ -138,19 +128,7 @@ protected:
         return n;
     }
     // The body of the last request of that command, as ShortDebugString.
-    std::string lastRequest(int command) const
-    {
-        const auto frames = server.frames();
-        for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
-            if (it->envelope.commandid() != command) continue;
-            const CommandInfo* row = CommandTable::findFor(command, nullptr);
-            if (!row || !row->hasRequest()) return "<no request type>";
-            auto message = CommandTable::newMessage(row->request);
-            message->ParsePartialFromString(it->envelope.messagedata());
-            return message->ShortDebugString();
-        }
-        return "<not sent>";
-    }
+    std::string lastRequest(int command) const { return scripted::lastRequest(server, command); }
 
     // Answers the platform payment once it was asked for.
     void pay(int code, const char* text)
