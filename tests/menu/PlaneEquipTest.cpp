@@ -24,9 +24,10 @@ protected:
     }
     void TearDown() override
     {
-        PlaneEquipElement::resetPlaneEquip();
         PlanesVarData::getInstance()->getPlane("plane1").level = 0;
         MenuTest::TearDown();
+        // The screens' exit kept their advance path: the next test starts fresh.
+        PlaneEquipElement::resetPlaneEquip();
     }
     PlaneEquipElement* open(int slot)
     {
