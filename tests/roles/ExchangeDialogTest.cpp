@@ -3,10 +3,10 @@
 // on success and kept on a refusal, pasted codes trimmed and cut.
 #include <gtest/gtest.h>
 
-#include "Base/App/ThreadMgr.h"
 #include "Base/Element/Kinds/TextInputElement.h"
 #include "RolesFixture.h"
 #include "System/Model/ItemsModel.h"
+#include "support/GameThreadQueue.h"
 #include "System/Network/protobuf/RoleMessage.pb.h"
 #include "System/Operation/CDevInfo.h"
 #include "System/UI/ExchangeDialog.h"
@@ -38,11 +38,7 @@ protected:
     {
         m_strings.push_back(javaside::env()->NewStringUTF(text.c_str()));
         Java_com_tvx_vireth2_DevInfo_nativeClipboardCallback(javaside::env(), nullptr, m_strings.back());
-        // The answer is a game-thread task: run the queue up to a marker after it
-        // (a fixed few milliseconds are not enough on a loaded machine).
-        bool reached = false;
-        ThreadMgr::getInstance()->runOnGameThread([&reached] { reached = true; }, -1);
-        ASSERT_TRUE(nettest::pumpUntil([&reached] { return reached; }));
+        ASSERT_TRUE(testsupport::runQueuedTasks()); // the answer is a game-thread task
     }
     std::string sentCode() const
     {

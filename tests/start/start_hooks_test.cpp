@@ -2,6 +2,8 @@
 // flow, the network layer's error and wait hooks, and the game's exit.
 #include "StartSceneFixture.h"
 
+#include "support/GameThreadQueue.h"
+
 #include "System/Operation/TVXOp_OnlineApi.h"
 #include "System/Operation/TVXOperation.h"
 
@@ -82,7 +84,7 @@ TEST_F(StartSceneTest, TheJavaSideExitDialogDecidesWhenItIsOffered)
         EXPECT_TRUE(dialogs("uic/confirmDialogTwo").empty());
         EXPECT_TRUE(world->isRefuseTouchesWhileBusy());
         Java_com_tvx_operation_OpSDK_nativeExitCallback(javaside::env(), nullptr, c.answer);
-        nettest::pumpFor(20);
+        ASSERT_TRUE(testsupport::runQueuedTasks()) << c.answer; // the answer is a game-thread task
         engine::Director::getInstance()->stepFrame();
         EXPECT_EQ(engine::Director::getInstance()->hasEnded(), c.ended) << c.answer;
     }
@@ -97,7 +99,7 @@ TEST_F(StartSceneTest, ServerLogoutCodesShowTheServerTextAndNoTip)
     for (const Case& c : cases) {
         EXPECT_EQ(StartScene::onNetworkError(c.code, "登录已失效"), c.tip) << c.code;
     }
-    nettest::pumpFor(30);
+    ASSERT_TRUE(testsupport::runQueuedTasks()); // each dialog opens in a game-thread task
     std::vector<ConfirmDialog*> shown = dialogs("uic/confirmDialogOne");
     ASSERT_EQ(shown.size(), 2u);
     for (ConfirmDialog* dialog : shown) {
@@ -110,7 +112,7 @@ TEST_F(StartSceneTest, TheWaitDialogHoldsTheNetworkThreadUntilOk)
 {
     world->setRefuseTouchesWhileBusy(true);
     EXPECT_TRUE(StartScene::onNetworkWait());
-    nettest::pumpFor(20);
+    ASSERT_TRUE(testsupport::runQueuedTasks()); // the dialog opens in a game-thread task
     std::vector<ConfirmDialog*> shown = dialogs("uic/confirmDialogOne");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]->getMessage(), StartScene::kWaitText);
