@@ -28,10 +28,28 @@
 #include "System/Operation/TVXOp_NoticeDialog.h"
 #include "System/Operation/TVXOp_SelectServerDialog.h"
 #include "System/Operation/TVXOp_StartGameDialog.h"
+#include "System/Screens/ActivityScene.h"
 #include "System/Screens/ChargeDialog.h"
 #include "System/Screens/ChargeElement.h"
+#include "System/Screens/EndlessDailyReward.h"
+#include "System/Screens/EndlessHonorStore.h"
+#include "System/Screens/EndlessLeague.h"
+#include "System/Screens/EndlessMode.h"
+#include "System/Screens/EndlessRankElement.h"
+#include "System/Screens/EndlessSelectProps.h"
 #include "System/Screens/GoldExchangeConfirm.h"
 #include "System/Screens/GoldExchangeElement.h"
+#include "System/Screens/PlaneChooseDialog.h"
+#include "System/Screens/DepotSaleConfirm.h"
+#include "System/Screens/DepotScene.h"
+#include "System/Screens/DepotSellDialog.h"
+#include "System/Screens/LotteryDrawBuy.h"
+#include "System/Screens/LotteryDrawCube.h"
+#include "System/Screens/LotteryDrawScene.h"
+#include "System/Screens/MailBoxScene.h"
+#include "System/Screens/SignInScene.h"
+#include "System/Screens/StoreScene.h"
+#include "System/Screens/TaskScene.h"
 #include "System/Screens/VipInfoElement.h"
 #include "System/Screens/VipScene.h"
 #include "System/UI/BottomBarElement.h"
@@ -90,12 +108,17 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("RichTextElement", &construct<RichTextElement>);
     ElementFactory::registerClass("TextInputElement", &construct<TextInputElement>);
     ElementFactory::registerClass("RenderElement", &construct<RenderElement>);
+    ElementFactory::registerClass("PlaneChooseDialog", &construct<PlaneChooseDialog>);
     ElementFactory::registerClass("UIElement", &construct<UIElement>);
     ElementFactory::registerClass("ButtonElement", &construct<ButtonElement>);
     ElementFactory::registerClass("GridElement", &construct<GridElement>);
     ElementFactory::registerClass("StatusBarElement", &construct<StatusBarElement>);
     ElementFactory::registerClass("BottomBarElement", &construct<BottomBarElement>);
     ElementFactory::registerClass("StarLevelElement", &construct<StarLevelElement>);
+    ElementFactory::registerClass("DepotScene", &construct<DepotScene>);
+    ElementFactory::registerClass("DepotSellDialog", &construct<DepotSellDialog>);
+    ElementFactory::registerClass("StoreScene", &construct<StoreScene>);
+    ElementFactory::registerClass("StoreBuyConfirmDialog", &construct<StoreBuyConfirmDialog>);
     ElementFactory::registerClass("StageSelectElement", &construct<StageSelectElement>);
     ElementFactory::registerClass("StageSlot", &construct<StageSlot>);
     ElementFactory::registerClass("SettingsElement", &construct<SettingsElement>);
@@ -114,12 +137,24 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("EquipIconElement", &construct<EquipIconElement>);
     ElementFactory::registerClass("EnemyIconElement", &construct<EnemyIconElement>);
     ElementFactory::registerClass("MaterialIcon", &construct<MaterialIcon>);
+    ElementFactory::registerClass("TaskScene", &construct<TaskScene>);
+    ElementFactory::registerClass("ActivityScene", &construct<ActivityScene>);
     ElementFactory::registerClass("RewardDialog", &construct<RewardDialog>);
+    ElementFactory::registerClass("SignInScene", &construct<SignInScene>);
     ElementFactory::registerClass("ShortCircuit", &construct<ShortCircuit>);
     ElementFactory::registerClass("GoldExchangeElement", &construct<GoldExchangeElement>);
     ElementFactory::registerClass("GoldExchangeConfirm", &construct<GoldExchangeConfirm>);
     ElementFactory::registerClass("PlaneSelectForAttackElement", &construct<PlaneSelectForAttackElement>);
     ElementFactory::registerClass("PlaneListItemForAttack", &construct<PlaneListItemForAttack>);
+    ElementFactory::registerClass("EndlessMode", &construct<EndlessMode>);
+    ElementFactory::registerClass("EndlessRank", &construct<EndlessRank>);
+    ElementFactory::registerClass("EndlessHelp", &construct<EndlessHelp>);
+    ElementFactory::registerClass("EndlessLeague", &construct<EndlessLeague>);
+    ElementFactory::registerClass("EndlessHonorStore", &construct<EndlessHonorStore>);
+    ElementFactory::registerClass("EndlessDailyReward", &construct<EndlessDailyReward>);
+    ElementFactory::registerClass("EndlessSelectProps", &construct<EndlessSelectProps>);
+    ElementFactory::registerClass("EndlessRankUpDialog", &construct<EndlessRankUpDialog>);
+    ElementFactory::registerClass("EndlessRankElement", &construct<EndlessRankElement>);
     ElementFactory::registerClass("BossModeMenu", &construct<BossModeMenu>);
     ElementFactory::registerClass("PlayerLevelUp", &construct<PlayerLevelUp>);
     ElementFactory::registerClass("TVXOp_LoginDialog", &construct<TVXOp_LoginDialog>);
@@ -133,11 +168,17 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("ChargeElement", &construct<ChargeElement>);
     ElementFactory::registerClass("ChargeDialog", &construct<ChargeDialog>);
     ElementFactory::registerClass("ChargeScene", &construct<ChargeScene>);
+    ElementFactory::registerClass("MailBoxScene", &construct<MailBoxScene>);
+    ElementFactory::registerClass("MailBoxDetail", &construct<MailBoxDetail>);
     ElementFactory::registerClass("TabListElement", &construct<TabListElement>);
     ElementFactory::registerClass("RoleIcon", &construct<RoleIcon>);
     ElementFactory::registerClass("CreateRoleDialog", &construct<CreateRoleDialog>);
     ElementFactory::registerClass("PlayerInfo", &construct<PlayerInfoDialog>);
     ElementFactory::registerClass("HelpDialog", &construct<HelpDialog>);
     ElementFactory::registerClass("RedDotElement", &construct<RedDotElement>);
+    ElementFactory::registerClass("LotteryDrawScene", &construct<LotteryDrawScene>);
+    ElementFactory::registerClass("LotteryDrawCube", &construct<LotteryDrawCube>);
+    ElementFactory::registerClass("LotteryDrawBuy", &construct<LotteryDrawBuy>);
+    ElementFactory::registerClass("DepotSaleConfirm", &construct<DepotSaleConfirm>);
     ElementFactory::registerClass("ExchangeDialog", &construct<ExchangeDialog>);
 }

@@ -222,7 +222,7 @@ void Director::purge()
 {
     m_endRequested = false;
     m_nextScene = nullptr;
-    Scene* running = m_runningScene;
+    Scene* ran = m_runningScene;
     if (m_runningScene) {
         Scene* s = m_runningScene;
         m_runningScene = nullptr;
@@ -233,11 +233,11 @@ void Director::purge()
     }
     auto stack = std::move(m_sceneStack);
     m_sceneStack.clear();
-    // The other scenes of the stack (pushed over, or pushed and never run)
-    // are cleaned up as they go, as a running one is: what their nodes hold
-    // of each other is let go, and nothing of them stays alive.
+    // Every other stacked scene goes too, cleaned up as the running one was
+    // (one that never ran, or one pushed under it): what its nodes hold of
+    // each other must not keep it alive after the director.
     for (Scene* s : stack) {
-        if (s != running) s->cleanup();
+        if (s != ran) s->cleanup();
         s->release();
     }
     m_ended = true;

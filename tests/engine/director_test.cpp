@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "EngineFixture.h"
 
 using namespace engine;
@@ -171,4 +173,27 @@ TEST_F(DirectorTest, ASceneReplacedOrPoppedBeforeItRanIsCleanedUpAndGoes)
     frames(1);
     EXPECT_EQ(director()->getRunningScene()->getName(), "c");
     EXPECT_EQ(Ref::getLiveCount(), before); // b and d are gone, c took a's place
+}
+
+TEST_F(DirectorTest, DestroyingTheDirectorCleansUpEveryStackedScene)
+{
+    // The running scene, one pushed over it and never run, and one replaced
+    // in and never run: each is cleaned up once as the director goes.
+    struct Case {
+        const char* name;
+        bool push;
+    } cases[] = {{"pushed", true}, {"replaced", false}};
+    for (const Case& c : cases) {
+        log.clear();
+        director()->runWithScene(LogScene::create(&log, "a"));
+        frames(1);
+        if (c.push)
+            director()->pushScene(LogScene::create(&log, "b"));
+        else
+            director()->replaceScene(LogScene::create(&log, "b"));
+        log.clear();
+        Director::destroyInstance();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "a:cleanup"), 1) << c.name;
+        EXPECT_EQ(std::count(log.begin(), log.end(), "b:cleanup"), 1) << c.name;
+    }
 }

@@ -7,6 +7,7 @@
 
 #include "System/Model/EnemyModel.h"
 #include "System/Model/ItemModel.h"
+#include "System/Model/PlanesModel.h"
 #include "System/Network/protobuf/StageMessage.pb.h"
 
 namespace {
@@ -424,3 +425,40 @@ TEST_F(StageModelsTest, ResetDropsTheModelsAndTheirListeners)
 }
 
 } // namespace
+
+TEST_F(StageModelsTest, AssigningAModelKeepsItsOwnValuesAndBindings)
+{
+    // Scripts copy-assign whole models into the globals. The copy takes the
+    // source's plain state, while the globals' model values keep reading the
+    // globals and their bound widgets stay bound, after the source is gone.
+    int stagesBound = 0, planesBound = 0, itemsBound = 0;
+    stages_model.items.addListener([&] { ++stagesBound; }, 11);
+    planes_model.planes.addListener([&] { ++planesBound; }, 11);
+    items_model.items.addListener([&] { ++itemsBound; }, 11);
+    {
+        StagesModel stages;
+        stages.setCurrStageMode(StagesModel::STAGE_MODE_ENDLESS);
+        stages_model = stages;
+        PlanesModel planes;
+        planes_model = planes;
+        ItemsModel items;
+        items_model = items;
+    }
+    EXPECT_EQ(StagesModel::STAGE_MODE_ENDLESS, stages_model.getCurrStageMode());
+    EXPECT_TRUE(stages_model.is_curr_endless.get());
+    EXPECT_EQ(stages_model.getStages(), stages_model.items.get());
+    EXPECT_EQ(planes_model.getPlanes(), planes_model.planes.get());
+    EXPECT_EQ(items_model.getItems(), items_model.items.get());
+    EXPECT_EQ(&stages_model, stages_model.self.get());
+    EXPECT_EQ(&planes_model, planes_model.self.get());
+    stages_model.items.notifyListener();
+    planes_model.planes.notifyListener();
+    items_model.items.notifyListener();
+    EXPECT_EQ(1, stagesBound);
+    EXPECT_EQ(1, planesBound);
+    EXPECT_EQ(1, itemsBound);
+    stages_model.items.removeListener(11);
+    planes_model.planes.removeListener(11);
+    items_model.items.removeListener(11);
+    stages_model.setCurrStageMode(StagesModel::STAGE_MODE_NORMAL);
+}

@@ -3,6 +3,7 @@
 // on success and kept on a refusal, pasted codes trimmed and cut.
 #include <gtest/gtest.h>
 
+#include "Base/App/ThreadMgr.h"
 #include "Base/Element/Kinds/TextInputElement.h"
 #include "RolesFixture.h"
 #include "System/Model/ItemsModel.h"
@@ -37,7 +38,11 @@ protected:
     {
         m_strings.push_back(javaside::env()->NewStringUTF(text.c_str()));
         Java_com_tvx_vireth2_DevInfo_nativeClipboardCallback(javaside::env(), nullptr, m_strings.back());
-        nettest::pumpFor(5);
+        // The answer is a game-thread task: run the queue up to a marker after it
+        // (a fixed few milliseconds are not enough on a loaded machine).
+        bool reached = false;
+        ThreadMgr::getInstance()->runOnGameThread([&reached] { reached = true; }, -1);
+        ASSERT_TRUE(nettest::pumpUntil([&reached] { return reached; }));
     }
     std::string sentCode() const
     {

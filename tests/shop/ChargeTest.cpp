@@ -42,16 +42,7 @@ protected:
         return listView()->getItem(row)->findWidgetByName(name);
     }
     // A touch on the row's button at its centre, ended there (a tap) or cancelled.
-    void touchRow(int row, bool tap)
-    {
-        engine::ui::Widget* button = rowWidget(row, "btn_charge");
-        const engine::Vec2 at = button->getWorldPosition();
-        button->onTouchBegan(at);
-        if (tap)
-            button->onTouchEnded(at);
-        else
-            button->onTouchCancelled(at);
-    }
+    void touchRow(int row, bool tap) { touchButton(rowWidget(row, "btn_charge"), tap); }
     // A purchase the server confirms, with the VIP state of its refresh.
     void buyConfirmed(int row, const char* vipState)
     {

@@ -31,16 +31,32 @@
 
 class ShopTest : public UITest {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { loadPack("tests/shop/fixtures/"); }
+
+    // The pack's tables and element data under the fixture folder's (a path
+    // below the source folder), the classes registered, the item models made.
+    static void loadPack(const std::string& fixtures)
     {
         engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setSearchPaths({std::string(VIRETH_SOURCE_DIR) + "/tests/shop/fixtures/"});
+        files->setSearchPaths({std::string(VIRETH_SOURCE_DIR) + "/" + fixtures});
         files->setAssetRoot(std::string(VIRETH_SOURCE_DIR) + "/assets/");
         GameSetup::registerElementClasses();
         GameData* gd = GameData::getInstance();
         gd->reset();
         gd->preloadData();
         items_model.init();
+    }
+
+    // A touch on the button at its centre, ended there (a tap) or cancelled.
+    static void touchButton(engine::ui::Widget* button, bool tap)
+    {
+        ASSERT_NE(button, nullptr);
+        const engine::Vec2 at = button->getWorldPosition();
+        button->onTouchBegan(at);
+        if (tap)
+            button->onTouchEnded(at);
+        else
+            button->onTouchCancelled(at);
     }
 
     void SetUp() override

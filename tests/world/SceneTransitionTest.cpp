@@ -129,3 +129,30 @@ TEST_F(WorldTest, TransitionSceneWithoutANextSceneStopsAfterTheInTransition)
     bare->finishTransitionOut(nullptr, "finishTransitionOut");
     EXPECT_EQ(bare->getOutTransition(), nullptr);
 }
+
+TEST_F(WorldTest, ATransitionScreenLeftEarlyLetsItsUnshownSceneGo)
+{
+    // The loading screen is replaced before its target was shown (the player
+    // backs out): the target is cleaned up, as a scene that ran would be, and
+    // freed, instead of its elements keeping each other alive.
+    auto log = std::make_shared<std::vector<std::string>>();
+    HookScene* target = HookScene::create("A", log);
+    engine::WeakRef<HookScene> weakTarget(target);
+    engine::Scene* loading = engine::Scene::create();
+    BaseElement* shutter = make<Probe>("shutter", {0, 0}, "{}", loading);
+    CCTransitionSceneSimple* in = CCTransitionSceneSimple::create(-1.0f, loading);
+    TransitionSceneElement* layer = TransitionSceneElement::create(shutter, in, target);
+    ASSERT_NE(layer, nullptr);
+    loading->addChild(layer);
+    director()->replaceScene(in);
+    frames(2);
+    shutter->sendEvent("finishTransitionIn");
+    frames(2); // still on the loading screen, the target not shown yet
+    ASSERT_EQ(director()->getRunningScene(), loading);
+    ASSERT_EQ(layer->getNextScene(), target);
+
+    director()->replaceScene(engine::Scene::create());
+    frames(2);
+    EXPECT_EQ(*log, (std::vector<std::string>{"A:cleanup"}));
+    EXPECT_EQ(weakTarget.get(), nullptr);
+}

@@ -112,13 +112,12 @@ void TransitionSceneElement::cleanup()
     // The out transition holds the scene that holds this layer: dropped here
     // so an unfinished one does not keep both alive.
     engine::safeRelease(m_outTransition);
-    // A next scene still held was never shown: it is cleaned up as it goes,
-    // as the director does with a scene that never ran, so what its nodes
-    // hold of each other is let go.
-    if (engine::Scene* next = m_nextScene) {
-        m_nextScene = nullptr;
-        next->cleanup();
-        next->release();
+    // A next scene still held here was never shown, and cannot be once this
+    // layer's timers stop: it is cleaned up as a scene that ran would be, so
+    // what its elements hold of each other does not keep it alive.
+    if (m_nextScene) {
+        m_nextScene->cleanup();
+        engine::safeRelease(m_nextScene);
     }
     CCLayerEx::cleanup();
 }

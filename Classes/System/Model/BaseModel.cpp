@@ -1,4 +1,5 @@
 #include "System/Model/BaseModel.h"
+#include "System/Model/ModelMgr.h"
 
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
@@ -8,11 +9,14 @@ BaseModel::BaseModel() : self([this]() -> BaseModel* { return this; }) {}
 BaseModel::~BaseModel()
 {
     if (m_scheduled) engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+    // A registered model (a copy made by a script or a test) must not stay
+    // in the registry that resets and initialises every model.
+    ModelMgr::getInstance()->removeModel(this);
 }
 
-BaseModel& BaseModel::operator=(const BaseModel& other)
+BaseModel& BaseModel::operator=(const BaseModel& /*other*/)
 {
-    if (this != &other) self = other.self;
+    // "self" keeps reading this model and keeps its bindings.
     return *this;
 }
 

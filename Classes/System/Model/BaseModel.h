@@ -11,8 +11,8 @@ public:
     BaseModel();
     ~BaseModel() override;
 
-    // Member-wise copy: every ModelValue (getter and listeners) and the plain
-    // fields of the derived classes. The reference count stays the target's own.
+    // The derived models copy their plain fields; their ModelValues (getters
+    // and listeners) stay the target's own. The reference count stays too.
     BaseModel& operator=(const BaseModel& other);
 
     virtual void init() {}

@@ -34,10 +34,10 @@ ItemsModel::~ItemsModel()
 
 ItemsModel& ItemsModel::operator=(const ItemsModel& other)
 {
+    if (this == &other) return *this;
     BaseModel::operator=(other);
-    items = other.items;
-    items_changed = other.items_changed;
-    items_drop = other.items_drop;
+    // The model values stay this object's own: their getters read this object and
+    // the widgets bound to them stay bound (a copied getter would read the source).
     return *this;
 }
 

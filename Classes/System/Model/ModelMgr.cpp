@@ -1,5 +1,7 @@
 #include "System/Model/ModelMgr.h"
 
+#include <algorithm>
+
 #include "System/Model/BaseModel.h"
 
 ModelMgr* ModelMgr::getInstance()
@@ -13,6 +15,11 @@ ModelMgr* ModelMgr::getInstance()
 void ModelMgr::addModel(BaseModel* model)
 {
     if (model) m_models.push_back(model);
+}
+
+void ModelMgr::removeModel(BaseModel* model)
+{
+    m_models.erase(std::remove(m_models.begin(), m_models.end(), model), m_models.end());
 }
 
 void ModelMgr::init()

@@ -53,22 +53,8 @@ PlanesModel& PlanesModel::operator=(const PlanesModel& other)
 {
     if (this == &other) return *this;
     BaseModel::operator=(other);
-    planes = other.planes;
-    planes_owned_first = other.planes_owned_first;
-    planes_owned = other.planes_owned;
-    refine_plane = other.refine_plane;
-    has_refine_plane = other.has_refine_plane;
-    has_select_plane_for_stages = other.has_select_plane_for_stages;
-    select_plane_for_stages = other.select_plane_for_stages;
-    has_select_plane1_for_endless = other.has_select_plane1_for_endless;
-    has_select_plane2_for_endless = other.has_select_plane2_for_endless;
-    has_select_plane3_for_endless = other.has_select_plane3_for_endless;
-    select_plane1_for_endless = other.select_plane1_for_endless;
-    select_plane2_for_endless = other.select_plane2_for_endless;
-    select_plane3_for_endless = other.select_plane3_for_endless;
-    select_plane1_dead_skill_for_endless = other.select_plane1_dead_skill_for_endless;
-    select_plane2_dead_skill_for_endless = other.select_plane2_dead_skill_for_endless;
-    select_plane3_dead_skill_for_endless = other.select_plane3_dead_skill_for_endless;
+    // The model values stay this object's own: their getters read this object and
+    // the widgets bound to them stay bound (a copied getter would read the source).
     m_stageChoices = other.m_stageChoices;
     m_endlessChoices = other.m_endlessChoices;
     m_ghostChoices = other.m_ghostChoices;

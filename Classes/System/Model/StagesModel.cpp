@@ -22,11 +22,10 @@ StagesModel::~StagesModel()
 
 StagesModel& StagesModel::operator=(const StagesModel& other)
 {
+    if (this == &other) return *this;
     BaseModel::operator=(other);
-    items = other.items;
-    is_curr_endless = other.is_curr_endless;
-    sweep_extra_items = other.sweep_extra_items;
-    sweep_results = other.sweep_results;
+    // The model values stay this object's own: their getters read this object and
+    // the widgets bound to them stay bound (a copied getter would read the source).
     currStageMode = other.currStageMode;
     currStageModel = other.currStageModel;
     currBossChapter = other.currBossChapter;

@@ -14,6 +14,7 @@ extern "C" {
 }
 
 #include "Base/Script/LuaCaller.h"
+#include "System/Screens/DepotSaleConfirm.h"
 #include "System/Script/ElementBindings.h"
 #include "engine/lua/LuaEngine.h"
 
@@ -311,6 +312,16 @@ int startParagraph(lua_State* L)
     return 0;
 }
 
+// DepotSaleConfirm.importAllExp(handler): the offer to pour every engine oil
+// into the experience pool; the handler runs once it was answered or declined.
+int importAllExp(lua_State* L)
+{
+    Check c{L};
+    if (!(c.table("DepotSaleConfirm") && c.func(2) && c.end(3))) return fail(L, "importAllExp", c);
+    DepotSaleConfirm::importAllExp(plain(refAt(L, 2)));
+    return 0;
+}
+
 // setTextInputListener(handler): called with TextInputEventBegin / TextInputEventEnd
 int setTextInputListener(lua_State* L)
 {
@@ -353,8 +364,8 @@ struct ClassFns {
     std::vector<Fn> fns;
 };
 
-// In registration order; the classes that are not bound (DepotSaleConfirm,
-// PlaneSelectElement) get their functions with their screens.
+// In registration order; the classes that are not bound (PlaneSelectElement)
+// get their functions with their screens.
 const std::vector<ClassFns>& manualFunctions()
 {
     static const std::vector<ClassFns> table = {
@@ -371,6 +382,7 @@ const std::vector<ClassFns>& manualFunctions()
         {"NetworkManager", {{"postRawReq", postRawReq}, {"postRawReqWithResp", postRawReqWithResp}}},
         {"StageModel", {{"getDropShowItems", getDropShowItems}}},
         {"GuideCenter", {{"startParagraph", startParagraph}}},
+        {"DepotSaleConfirm", {{"importAllExp", importAllExp}}},
         {"TextInputElement", {{"setTextInputListener", setTextInputListener}}},
         {"TabListElement", {{"addSelectedEvent", addSelectedEvent}}},
     };
