@@ -37,8 +37,14 @@
 #include "System/Screens/EndlessMode.h"
 #include "System/Screens/EndlessRankElement.h"
 #include "System/Screens/EndlessSelectProps.h"
+#include "System/Screens/ExploreScene.h"
 #include "System/Screens/GoldExchangeConfirm.h"
 #include "System/Screens/GoldExchangeElement.h"
+#include "System/Screens/MineAccelerateDialog.h"
+#include "System/Screens/MineBuildDialog.h"
+#include "System/Screens/MineInfoDialog.h"
+#include "System/Screens/MineItemUI.h"
+#include "System/Screens/MineScene.h"
 #include "System/Screens/PlaneChooseDialog.h"
 #include "System/Screens/DepotSaleConfirm.h"
 #include "System/Screens/DepotScene.h"
@@ -50,6 +56,9 @@
 #include "System/Screens/SignInScene.h"
 #include "System/Screens/StoreScene.h"
 #include "System/Screens/TaskScene.h"
+#include "System/Screens/ResourceIcon.h"
+#include "System/Screens/ResourceState.h"
+#include "System/Screens/SpeedDialog.h"
 #include "System/Screens/VipInfoElement.h"
 #include "System/Screens/VipScene.h"
 #include "System/UI/BottomBarElement.h"
@@ -60,9 +69,19 @@
 #include "System/UI/ExchangeDialog.h"
 #include "System/UI/HelpDialog.h"
 #include "System/UI/InfoTipElement.h"
+#include "System/UI/ItemCompoundElement.h"
+#include "System/UI/ItemSourceElement.h"
 #include "System/UI/LoadingStageElement.h"
+#include "System/UI/MainMenuElement.h"
 #include "System/UI/MaterialIcon.h"
+#include "System/UI/PlaneDemoELement.h"
+#include "System/UI/PlaneEquipElement.h"
 #include "System/UI/PlaneSelectForAttackElement.h"
+#include "System/UI/PlaneLists.h"
+#include "System/UI/PlaneRefineElement.h"
+#include "System/UI/PlaneSelectElement.h"
+#include "System/UI/PlaneSkillPanels.h"
+#include "System/UI/PlaneViews.h"
 #include "System/UI/PlayerInfoDialog.h"
 #include "System/UI/PlayerLevelUp.h"
 #include "System/UI/RedDotElement.h"
@@ -108,13 +127,17 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("RichTextElement", &construct<RichTextElement>);
     ElementFactory::registerClass("TextInputElement", &construct<TextInputElement>);
     ElementFactory::registerClass("RenderElement", &construct<RenderElement>);
+    ElementFactory::registerClass("ExploreScene", &construct<ExploreScene>);
     ElementFactory::registerClass("PlaneChooseDialog", &construct<PlaneChooseDialog>);
+    ElementFactory::registerClass("ResourceIcon", &construct<ResourceIcon>);
     ElementFactory::registerClass("UIElement", &construct<UIElement>);
     ElementFactory::registerClass("ButtonElement", &construct<ButtonElement>);
     ElementFactory::registerClass("GridElement", &construct<GridElement>);
     ElementFactory::registerClass("StatusBarElement", &construct<StatusBarElement>);
     ElementFactory::registerClass("BottomBarElement", &construct<BottomBarElement>);
     ElementFactory::registerClass("StarLevelElement", &construct<StarLevelElement>);
+    ElementFactory::registerClass("PlaneDemoELement", &construct<PlaneDemoELement>);
+    ElementFactory::registerClass("MainMenuElement", &construct<MainMenuElement>);
     ElementFactory::registerClass("DepotScene", &construct<DepotScene>);
     ElementFactory::registerClass("DepotSellDialog", &construct<DepotSellDialog>);
     ElementFactory::registerClass("StoreScene", &construct<StoreScene>);
@@ -133,9 +156,22 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("InfoTipElement", &construct<InfoTipElement>);
     ElementFactory::registerClass("LoadingStageElement", &construct<LoadingStageElement>);
     ElementFactory::registerClass("StageResultElement", &construct<StageResultElement>);
+    ElementFactory::registerClass("SpeedDialog", &construct<SpeedDialog>);
+    ElementFactory::registerClass("ResourceState", &construct<ResourceState>);
+    ElementFactory::registerClass("PlaneSelect", &construct<PlaneSelectElement>);
+    ElementFactory::registerClass("PlaneSelectListItemElement", &construct<PlaneSelectListItemElement>);
+    ElementFactory::registerClass("PlaneRefineElement", &construct<PlaneRefineElement>);
+    ElementFactory::registerClass("PlaneActiveSkillElement", &construct<PlaneActiveSkillElement>);
+    ElementFactory::registerClass("PlanePassiveSkillElement", &construct<PlanePassiveSkillElement>);
+    ElementFactory::registerClass("PlaneUpListElement", &construct<PlaneUpListElement>);
+    ElementFactory::registerClass("PlaneLevelUp", &construct<PlaneLevelUp>);
+    ElementFactory::registerClass("SourceStoneElement", &construct<SourceStoneElement>);
+    ElementFactory::registerClass("PlaneListItemForUp", &construct<PlaneListItemForUp>);
+    ElementFactory::registerClass("PlaneBreakUp", &construct<PlaneBreakUp>);
     ElementFactory::registerClass("SkillIconElement", &construct<SkillIconElement>);
     ElementFactory::registerClass("EquipIconElement", &construct<EquipIconElement>);
     ElementFactory::registerClass("EnemyIconElement", &construct<EnemyIconElement>);
+    ElementFactory::registerClass("PlaneEquipElement", &construct<PlaneEquipElement>);
     ElementFactory::registerClass("MaterialIcon", &construct<MaterialIcon>);
     ElementFactory::registerClass("TaskScene", &construct<TaskScene>);
     ElementFactory::registerClass("ActivityScene", &construct<ActivityScene>);
@@ -144,6 +180,8 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("ShortCircuit", &construct<ShortCircuit>);
     ElementFactory::registerClass("GoldExchangeElement", &construct<GoldExchangeElement>);
     ElementFactory::registerClass("GoldExchangeConfirm", &construct<GoldExchangeConfirm>);
+    ElementFactory::registerClass("PlaneListElement", &construct<PlaneListElement>);
+    ElementFactory::registerClass("PlaneListItemForRefine", &construct<PlaneListItemForRefine>);
     ElementFactory::registerClass("PlaneSelectForAttackElement", &construct<PlaneSelectForAttackElement>);
     ElementFactory::registerClass("PlaneListItemForAttack", &construct<PlaneListItemForAttack>);
     ElementFactory::registerClass("EndlessMode", &construct<EndlessMode>);
@@ -155,7 +193,10 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("EndlessSelectProps", &construct<EndlessSelectProps>);
     ElementFactory::registerClass("EndlessRankUpDialog", &construct<EndlessRankUpDialog>);
     ElementFactory::registerClass("EndlessRankElement", &construct<EndlessRankElement>);
+    ElementFactory::registerClass("ItemSourceElement", &construct<ItemSourceElement>);
+    ElementFactory::registerClass("PlaneSelectListElement", &construct<PlaneSelectListElement>);
     ElementFactory::registerClass("BossModeMenu", &construct<BossModeMenu>);
+    ElementFactory::registerClass("ItemCompoundElement", &construct<ItemCompoundElement>);
     ElementFactory::registerClass("PlayerLevelUp", &construct<PlayerLevelUp>);
     ElementFactory::registerClass("TVXOp_LoginDialog", &construct<TVXOp_LoginDialog>);
     ElementFactory::registerClass("TVXOp_LoadingDialog", &construct<TVXOp_LoadingDialog>);
@@ -179,6 +220,11 @@ void GameSetup::registerElementClasses()
     ElementFactory::registerClass("LotteryDrawScene", &construct<LotteryDrawScene>);
     ElementFactory::registerClass("LotteryDrawCube", &construct<LotteryDrawCube>);
     ElementFactory::registerClass("LotteryDrawBuy", &construct<LotteryDrawBuy>);
+    ElementFactory::registerClass("MineScene", &construct<MineScene>);
+    ElementFactory::registerClass("MineItemUI", &construct<MineItemUI>);
+    ElementFactory::registerClass("MineInfoDialog", &construct<MineInfoDialog>);
+    ElementFactory::registerClass("MineBuildDialog", &construct<MineBuildDialog>);
+    ElementFactory::registerClass("MineAccelerateDialog", &construct<MineAccelerateDialog>);
     ElementFactory::registerClass("DepotSaleConfirm", &construct<DepotSaleConfirm>);
     ElementFactory::registerClass("ExchangeDialog", &construct<ExchangeDialog>);
 }

@@ -35,6 +35,7 @@ protected:
             [this](BaseElement*, const std::string& plane, const std::string& note, const std::function<void()>& done) {
                 planeDialogs.push_back(plane + "|" + note);
                 pendingPlaneDialog = done;
+                return true;
             });
     }
     void TearDown() override
@@ -210,6 +211,58 @@ TEST_F(LotteryDrawTest, PlanesAndConvertedFragmentsOpenThePlaneGetDialogBeforeTh
     ASSERT_TRUE(revealed(dialog));
     EXPECT_EQ(planeDialogs.size(), 3u); // 9 fragments, and fragments of a wingman not owned, open none
     EXPECT_EQ(dialog->getRevealIndex(), 6);
+}
+
+TEST_F(LotteryDrawTest, APlaneWhoseDialogCannotOpenIsRevealedAtOnce)
+{
+    // A plane-get dialog that cannot be made opens none.
+    LotteryDrawBuy::setPlaneGetDialog(
+        [](BaseElement*, const std::string&, const std::string&, const std::function<void()>&) { return false; });
+    hold({{"diamond", 5000}});
+    replyAs(10022, "userdata.SeekTreasureResponse", drawn(0, {{"plane_a", 1}, {"part1", 1}}));
+    LotteryDrawBuy* dialog = LotteryDrawBuy::showDialog(1080, false, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(revealed(dialog));
+    EXPECT_EQ(dialog->getRevealIndex(), 2);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("no plane-get dialog for plane_a"), std::string::npos) << errors.back();
+    errors.clear();
+}
+
+TEST_F(LotteryDrawTest, TheBuyOneInitParamPicksTheModeAndDrawsAfterTheDiamondCheck)
+{
+    const struct {
+        int value;
+        int diamonds;
+        bool single;
+        const char* request; // "" when nothing was sent
+    } cases[] = {{1, 5000, true, "type: \"one\""}, {0, 5000, false, "type: \"ten\""}, {1, 10, true, ""}};
+    int sends = 0;
+    for (const auto& c : cases) {
+        hold({{"diamond", c.diamonds}});
+        auto* dialog = screen<LotteryDrawBuy>("scenes2/lotteryDrawBuy");
+        ASSERT_NE(dialog, nullptr);
+        Param value;
+        value.intValue = c.value;
+        if (*c.request) {
+            ++sends;
+            replyAs(10022, "userdata.SeekTreasureResponse", drawn(0, {{"part1", 1}}));
+        }
+        dialog->onApplyInitParam("buyOne", 0, value);
+        EXPECT_EQ(dialog->isSingle(), c.single);
+        EXPECT_EQ(text(dialog, "text_btn_buy"), c.single ? "再买一次" : "再买十次");
+        if (*c.request) {
+            ASSERT_TRUE(revealed(dialog));
+            EXPECT_EQ(lastRequest(10022), c.request);
+        } else {
+            settle();
+            EXPECT_EQ(question(), "钻石不足，还需要90钻石，是否购买钻石？");
+        }
+        EXPECT_EQ(sent(10022), sends);
+        dialog->RemoveSelf();
+        for (BaseElement* q : inWorld("uic/confirmDialogTwo")) q->RemoveSelf();
+        settle();
+    }
 }
 
 TEST_F(LotteryDrawTest, AFailedDrawLeavesTheSlotsEmpty)

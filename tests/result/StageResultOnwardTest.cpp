@@ -125,8 +125,8 @@ TEST_F(OnwardTest, UpPlaneOpensTheHangarOnThePlaneFlown)
     s->onDo("up_plane");
     EXPECT_EQ("scenes/planeSelect", BaseElement::getTopScene().name);
     EXPECT_EQ(-1, PlaneSelectElement::m_planeIndex);
-    // The pack has no hangar screen: no pushed element to open on the plane.
-    EXPECT_EQ("", shownPlane);
+    // The pack's hangar screen is pushed and opened on the plane.
+    EXPECT_EQ("p_red", shownPlane);
 
     // A plane the planes model does not hold opens nothing.
     restartScene();

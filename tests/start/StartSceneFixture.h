@@ -35,6 +35,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "network/NetTestSupport.h"
+#include "support/ElementPackageSupport.h"
+#include "Base/Script/LuaCaller.h"
 #include "platform/jni/JavaSide.h"
 #include "platform/jni/JniHelper.h"
 #include "world/WorldFixture.h"
@@ -66,6 +68,9 @@ protected:
         engine::AutoreleasePool::getInstance()->clear();
         resetElementWorldHooks();
         GuideCenter::getInstance()->reset();
+        // The bundled start scene's script runs in a state with the package.
+        openElementPackageInFreshState();
+        ScreenSetup::installScriptType();
         world = startWorldScene(scene);
         start = dynamic_cast<StartScene*>(world->createElement(StartScene::kData, "this"));
         ASSERT_NE(nullptr, start);
@@ -78,6 +83,8 @@ protected:
         NetworkManager::getInstance()->errorHook = nullptr;
         NetworkManager::getInstance()->waitHook = nullptr;
         NetFixture::TearDown();
+        LuaCaller::setScriptTypeHook(nullptr);
+        engine::LuaEngine::destroyInstance();
         FileCache::clear();
         engine::Director::destroyInstance();
         engine::AutoreleasePool::getInstance()->clear();

@@ -61,7 +61,7 @@ TEST_F(StoreSceneTest, TheShopKindFollowsTheTypeParam)
 TEST_F(StoreSceneTest, TheListPicksTheFirstTabRowsAndTheSaleOffer)
 {
     ItemsVarData::getInstance()->getItem("diamond") = 70;
-    ItemsVarData::getInstance()->getItem("scrap_a") = 2; // a useless item
+    ItemsVarData::getInstance()->getItem("scrap_iron") = 2; // a useless item
     StoreScene* s = open("shop", "diamond");
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getSelectedTab(), 0) << "no shop is open";

@@ -51,6 +51,7 @@ TEST_F(TaskSceneTest, TheTaskTypeComesFromItsInitParam)
         auto* s = screen<TaskScene>("scenes2/taskScene");
         ASSERT_NE(s, nullptr);
         const int before = sent(60030);
+        if (c.type > 0) answer(60030, "roleLevel: 1 currentExp: 0 powerCdTime: 0");
         applyParam(s, "tasktype", c.value);
         EXPECT_EQ(s->getTaskType(), c.type) << c.value;
         EXPECT_EQ(visible(s, "image_title_daily"), c.dailyTitle) << c.value;

@@ -50,7 +50,7 @@ protected:
     void TearDown() override
     {
         ItemsVarData* items = ItemsVarData::getInstance();
-        for (const char* item : {"refine", "box_boss", "scrap_a"}) items->getItem(item) = 0;
+        for (const char* item : {"refine", "box_boss", "scrap_iron"}) items->getItem(item) = 0;
         ShopTest::TearDown();
     }
 

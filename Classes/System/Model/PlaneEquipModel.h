@@ -121,6 +121,7 @@ public:
     const std::vector<PropInfo>& getPropInfos() const { return m_props; }
     const std::vector<PropInfo>& getBreakPropInfos() const { return m_breakProps; }
     int getSlot() const { return m_slot; }
+    const std::string& getPlaneName() const { return m_planeName; }
 
 private:
     PlaneVarData& record() const;

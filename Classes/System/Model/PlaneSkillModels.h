@@ -27,6 +27,9 @@ public:
     std::string getDescription() const;
     int getLevel() const;
     const SkillData* getRow() const { return m_row; }
+    // The skill's index in its plane's passive or active list, and the plane.
+    int getIndex() const { return m_index; }
+    const std::string& getPlaneName() const { return m_planeName; }
     PlaneSkillModelBase(const PlaneSkillModelBase&) = delete;
     PlaneSkillModelBase& operator=(const PlaneSkillModelBase&) = delete;
 

@@ -5,6 +5,7 @@
 #include "System/UI/IconFrames.h"
 #include "System/UI/MaterialIcon.h"
 #include "System/UI/RedDotElement.h"
+#include "System/Screens/ScreenRecords.h"
 #include "engine/base/WeakRef.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutReader.h"
@@ -70,20 +71,15 @@ void ActivityScene::cleanup()
 
 void ActivityScene::getData()
 {
-    engine::WeakRef<BaseElement> self(this);
-    TaskModel::getInstance()->getActiveList([self](ServiceList<ActiveItem>& activities) {
-        auto* screen = static_cast<ActivityScene*>(self.get());
-        if (!screen) {
-            TaskModel::getInstance()->clear(activities);
-            return;
-        }
-        TaskModel::getInstance()->clear(screen->m_activities);
-        screen->m_activities = activities;
-        screen->m_selected = 0;
-        screen->m_page = 0;
-        screen->m_pages = (static_cast<int>(screen->m_activities.size()) + kPanels - 1) / kPanels;
-        screen->updateUi();
-    });
+    TaskModel::getInstance()->getActiveList(keepRecords<ActivityScene>(
+        this, &ActivityScene::m_activities,
+        [](ServiceList<ActiveItem>& list) { TaskModel::getInstance()->clear(list); },
+        [](ActivityScene& screen) {
+            screen.m_selected = 0;
+            screen.m_page = 0;
+            screen.m_pages = (static_cast<int>(screen.m_activities.size()) + kPanels - 1) / kPanels;
+            screen.updateUi();
+        }));
 }
 
 void ActivityScene::updateUi()

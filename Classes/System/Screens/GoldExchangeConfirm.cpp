@@ -1,6 +1,7 @@
 #include "System/Screens/GoldExchangeConfirm.h"
 
 #include "System/Battle/World.h"
+#include "System/Screens/FeatureHelpers.h"
 #include "System/UI/MaterialIcon.h"
 #include "engine/platform/Log.h"
 
@@ -32,14 +33,7 @@ GoldExchangeConfirm* GoldExchangeConfirm::showDialog(int tenPrice, int tenGold, 
 
 BaseElement* GoldExchangeConfirm::createPicture(UIElement* owner, const char* holder, const char* item)
 {
-    MaterialIcon* icon = MaterialIcon::create(owner, owner->findWidgetByName(holder));
-    if (!icon) return nullptr;
-    icon->setItemName(item, 0);
-    icon->setDetailsEnabled(false);
-    icon->setGradeFrame(false);
-    icon->setBackgroundEnabled(false);
-    icon->setCountEnabled(false);
-    return icon;
+    return feature::plainIcon(owner, owner->findWidgetByName(holder), item);
 }
 
 void GoldExchangeConfirm::setParam(int tenPrice, int tenGold, const Callback& onConfirm)

@@ -8,8 +8,10 @@
 #include "System/Model/ItemsModel.h"
 #include "System/UI/MaterialIcon.h"
 #include "System/UI/OpenInWorld.h"
+#include "System/UI/PlaneSelectElement.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/platform/Log.h"
 #include "engine/ui/LayoutReader.h"
 
 namespace {
@@ -25,17 +27,13 @@ constexpr int kConvertedCount = 10;
 
 enum PrizeType { kPlane = 1, kPlaneFragments = 2, kWingman = 14, kWingmanFragments = 15 };
 
-void openPlaneGet(BaseElement* parent, const std::string& plane, const std::string& note,
+bool openPlaneGet(BaseElement* parent, const std::string& plane, const std::string& note,
                   const std::function<void()>& done)
 {
-    if (!parent || plane.empty()) return;
     BaseElement* root = parent;
     if (auto* screen = dynamic_cast<UIElement*>(parent))
         if (BaseElement* top = screen->getRoot()) root = top;
-    auto* dialog = dynamic_cast<UIElement*>(root->createElement("scenes/planeGetDialog", "world"));
-    if (!dialog) return;
-    LuaCaller::callLuaTableFunc(dialog, "showPlane", plane, note);
-    if (done) dialog->setOnRemoveListener([done](BaseElement*) { done(); }, reinterpret_cast<intptr_t>(parent));
+    return PlaneSelectElement::showPlaneGetDialog(root, plane, note, done) != nullptr;
 }
 
 LotteryDrawBuy::PlaneGetFn& planeGet()
@@ -58,10 +56,10 @@ void LotteryDrawBuy::setPlaneGetDialog(const PlaneGetFn& open)
     planeGet() = open ? open : PlaneGetFn(&openPlaneGet);
 }
 
-void LotteryDrawBuy::showPlaneGetDialog(BaseElement* parent, const std::string& plane, const std::string& note,
+bool LotteryDrawBuy::showPlaneGetDialog(BaseElement* parent, const std::string& plane, const std::string& note,
                                         const std::function<void()>& done)
 {
-    planeGet()(parent, plane, note, done);
+    return planeGet()(parent, plane, note, done);
 }
 
 LotteryDrawBuy::~LotteryDrawBuy()
@@ -276,7 +274,10 @@ void LotteryDrawBuy::startAnimation(float)
         if (auto* dialog = dynamic_cast<LotteryDrawBuy*>(self.get())) dialog->showAnimation(index);
     };
     if (type == kPlane || type == kWingman) {
-        showPlaneGetDialog(this, prize->propid, "", next);
+        if (!showPlaneGetDialog(this, prize->propid, "", next)) {
+            engine::logError("LotteryDrawBuy: no plane-get dialog for %s", prize->propid.c_str());
+            next();
+        }
         return;
     }
     if ((type == kPlaneFragments || type == kWingmanFragments) && prize->count >= kConvertedCount &&
@@ -284,7 +285,11 @@ void LotteryDrawBuy::startAnimation(float)
         const std::string plane = prize->propid.substr(0, prize->propid.size() - kFragmentSuffix);
         if (ItemsModel::getCount(plane) >= 1) {
             const char* kind = type == kPlaneFragments ? "战机" : "子机";
-            showPlaneGetDialog(this, plane, Util::createString("您抽到的%s将转化成%d个碎片", kind, prize->count), next);
+            const std::string note = Util::createString("您抽到的%s将转化成%d个碎片", kind, prize->count);
+            if (!showPlaneGetDialog(this, plane, note, next)) {
+                engine::logError("LotteryDrawBuy: no plane-get dialog for %s", plane.c_str());
+                next();
+            }
             return;
         }
     }

@@ -25,8 +25,8 @@ class LotteryDrawBuy : public UIElement {
 public:
     using FreeTimeFn = std::function<void(int freeTime)>;
     // Opens the plane-get dialog over the parent for the plane with a note;
-    // `done` runs when it closes. None opened: `done` is never called.
-    using PlaneGetFn = std::function<void(BaseElement* parent, const std::string& plane, const std::string& note,
+    // `done` runs when it closes. False when none opened (`done` never runs).
+    using PlaneGetFn = std::function<bool(BaseElement* parent, const std::string& plane, const std::string& note,
                                           const std::function<void()>& done)>;
 
     static constexpr int kTenSlots = 10;
@@ -40,8 +40,9 @@ public:
 
     // The seam to the plane-get dialog; by default "scenes/planeGetDialog" on
     // the parent's "world" layer, shown by its script function "showPlane".
+    // A prize whose dialog cannot open is revealed at once.
     static void setPlaneGetDialog(const PlaneGetFn& open);
-    static void showPlaneGetDialog(BaseElement* parent, const std::string& plane, const std::string& note,
+    static bool showPlaneGetDialog(BaseElement* parent, const std::string& plane, const std::string& note,
                                    const std::function<void()>& done);
 
     ~LotteryDrawBuy() override;

@@ -7,6 +7,7 @@
 #include "System/UI/MaterialIcon.h"
 #include "System/UI/OpenInWorld.h"
 #include "System/UI/RedDotElement.h"
+#include "System/Screens/ScreenRecords.h"
 #include "engine/base/WeakRef.h"
 
 namespace {
@@ -41,17 +42,9 @@ void MailBoxScene::cleanup()
 
 void MailBoxScene::getData()
 {
-    engine::WeakRef<BaseElement> self(this);
-    MailBoxModel::getInstance()->getMailList([self](ServiceList<MailBoxItem>& mails) {
-        auto* screen = static_cast<MailBoxScene*>(self.get());
-        if (!screen) {
-            MailBoxModel::getInstance()->clear(mails);
-            return;
-        }
-        MailBoxModel::getInstance()->clear(screen->m_mails);
-        screen->m_mails = mails;
-        screen->updateUi();
-    });
+    MailBoxModel::getInstance()->getMailList(keepRecords<MailBoxScene>(
+        this, &MailBoxScene::m_mails, [](ServiceList<MailBoxItem>& list) { MailBoxModel::getInstance()->clear(list); },
+        [](MailBoxScene& screen) { screen.updateUi(); }));
 }
 
 void MailBoxScene::updateUi()

@@ -5,6 +5,7 @@
 #include "System/Model/PlayerModel.h"
 #include "System/UI/IconFrames.h"
 #include "System/UI/MaterialIcon.h"
+#include "System/Screens/ScreenRecords.h"
 #include "engine/base/WeakRef.h"
 #include "engine/ui/LayoutReader.h"
 
@@ -72,20 +73,14 @@ void SignInScene::getData()
 {
     m_currentDay = 0;
     m_signed = true;
-    engine::WeakRef<BaseElement> self(this);
-    SignInModel::getInstance()->getSignInList([self](ServiceList<SignInItem>& days) {
-        auto* screen = static_cast<SignInScene*>(self.get());
-        if (!screen) {
-            SignInModel::getInstance()->clear(days);
-            return;
-        }
-        SignInModel::getInstance()->clear(screen->m_days);
-        screen->m_days = days;
-        const Choice choice = chooseCurrentDay(screen->m_days);
-        screen->m_currentDay = choice.day;
-        screen->m_signed = choice.isSigned;
-        screen->updateUi();
-    });
+    SignInModel::getInstance()->getSignInList(keepRecords<SignInScene>(
+        this, &SignInScene::m_days, [](ServiceList<SignInItem>& list) { SignInModel::getInstance()->clear(list); },
+        [](SignInScene& screen) {
+            const Choice choice = chooseCurrentDay(screen.m_days);
+            screen.m_currentDay = choice.day;
+            screen.m_signed = choice.isSigned;
+            screen.updateUi();
+        }));
 }
 
 void SignInScene::updateUi()

@@ -10,6 +10,7 @@
 #include "System/UI/MaterialIcon.h"
 #include "System/UI/OpenInWorld.h"
 #include "System/UI/TabListElement.h"
+#include "System/Screens/ScreenRecords.h"
 #include "engine/base/WeakRef.h"
 
 namespace {
@@ -106,27 +107,22 @@ ShopItem* StoreScene::selectedShop() const
 void StoreScene::getData()
 {
     showCurrency();
-    engine::WeakRef<BaseElement> self(this);
-    ShopModel::getShopList(m_shopKind, [self](ServiceList<ShopItem>& shops) {
-        StoreScene* screen = alive(self);
-        if (!screen) {
-            ShopModel::clear(shops);
-            return;
-        }
-        ShopModel::clear(screen->m_shops);
-        screen->m_shops = shops;
-        screen->m_selectedTab = 0;
-        for (size_t i = 0; i < screen->m_shops.size(); ++i) {
-            if (screen->m_shops[i] && screen->m_shops[i]->open) {
-                screen->m_selectedTab = static_cast<int>(i);
-                break;
-            }
-        }
-        screen->showSheetList();
-        screen->showProductList();
-        screen->showRefreshTime();
-        DepotSaleConfirm::sellAllUselessProps(DepotSaleConfirm::Callback());
-    });
+    ShopModel::getShopList(m_shopKind,
+                           keepRecords<StoreScene>(
+                               this, &StoreScene::m_shops, [](ServiceList<ShopItem>& list) { ShopModel::clear(list); },
+                               [](StoreScene& screen) {
+                                   screen.m_selectedTab = 0;
+                                   for (size_t i = 0; i < screen.m_shops.size(); ++i) {
+                                       if (screen.m_shops[i] && screen.m_shops[i]->open) {
+                                           screen.m_selectedTab = static_cast<int>(i);
+                                           break;
+                                       }
+                                   }
+                                   screen.showSheetList();
+                                   screen.showProductList();
+                                   screen.showRefreshTime();
+                                   DepotSaleConfirm::sellAllUselessProps(DepotSaleConfirm::Callback());
+                               }));
 }
 
 void StoreScene::showCurrency()

@@ -3,6 +3,7 @@
 #include "Base/App/Util.h"
 #include "System/UI/IconFrames.h"
 #include "System/UI/MaterialIcon.h"
+#include "System/Screens/ScreenRecords.h"
 #include "engine/base/WeakRef.h"
 #include "engine/platform/Log.h"
 
@@ -99,22 +100,17 @@ void TaskScene::showTitle()
 void TaskScene::getData()
 {
     if (m_taskType < 0) return;
-    engine::WeakRef<BaseElement> self(this);
-    TaskModel::getInstance()->getTaskList(m_taskType, [self](ServiceList<TaskItem>& tasks) {
-        auto* screen = static_cast<TaskScene*>(self.get());
-        if (!screen) {
-            TaskModel::getInstance()->clear(tasks);
-            return;
-        }
-        screen->takeList(tasks);
-    });
+    TaskModel::getInstance()->getTaskList(m_taskType, keepTasks(nullptr));
 }
 
-void TaskScene::takeList(ServiceList<TaskItem>& tasks)
+TaskModel::TaskListFn TaskScene::keepTasks(const Func& then)
 {
-    TaskModel::getInstance()->clear(m_tasks);
-    m_tasks = tasks;
-    showList();
+    return keepRecords<TaskScene>(
+        this, &TaskScene::m_tasks, [](ServiceList<TaskItem>& list) { TaskModel::getInstance()->clear(list); },
+        [then](TaskScene& screen) {
+            screen.showList();
+            if (then) then();
+        });
 }
 
 void TaskScene::showList()
@@ -191,16 +187,7 @@ void TaskScene::onBtnAcceptClicked(engine::Ref* sender, engine::ui::TouchEventTy
     if (event != engine::ui::TouchEventType::Ended) return;
     const TaskItem* task = taskAt(sender);
     if (!task) return;
-    engine::WeakRef<BaseElement> self(this);
-    TaskModel::getInstance()->acceptTaskReward(m_taskType, task->taskid, [self](ServiceList<TaskItem>& tasks) {
-        auto* screen = static_cast<TaskScene*>(self.get());
-        if (!screen) {
-            TaskModel::getInstance()->clear(tasks);
-            return;
-        }
-        screen->takeList(tasks);
-        UIElement::reward(Func());
-    });
+    TaskModel::getInstance()->acceptTaskReward(m_taskType, task->taskid, keepTasks([] { UIElement::reward(Func()); }));
 }
 
 void TaskScene::onBtnGotoClicked(engine::Ref* sender, engine::ui::TouchEventType event)

@@ -56,7 +56,8 @@ public:
 private:
     // The task at a row button's tag, or none.
     const TaskItem* taskAt(engine::Ref* sender) const;
-    void takeList(ServiceList<TaskItem>& tasks);
+    // The handler of a task-list reply: keeps the list, shows it, then `then`.
+    TaskModel::TaskListFn keepTasks(const Func& then);
     void releaseAll();
 
     int m_taskType = -1;

@@ -29,6 +29,7 @@ extern "C" {
 #include "System/UI/EnemyIconElement.h"
 #include "System/UI/GuideCenter.h"
 #include "System/UI/MaterialIcon.h"
+#include "System/UI/PlaneDemoELement.h"
 #include "System/UI/RoleIcon.h"
 #include "System/UI/StartScene.h"
 #include "System/UI/TabListElement.h"

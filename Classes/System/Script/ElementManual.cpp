@@ -16,6 +16,7 @@ extern "C" {
 #include "Base/Script/LuaCaller.h"
 #include "System/Screens/DepotSaleConfirm.h"
 #include "System/Script/ElementBindings.h"
+#include "System/UI/PlaneSelectElement.h"
 #include "engine/lua/LuaEngine.h"
 
 namespace {
@@ -355,6 +356,23 @@ int addSelectedEvent(lua_State* L)
     return 0;
 }
 
+// PlaneSelectElement.showPlaneGetDialog(parent, plane, note, handler): the
+// handler runs when the dialog goes; both texts come back.
+int showPlaneGetDialog(lua_State* L)
+{
+    Check c{L};
+    const bool ok = c.table("PlaneSelectElement") && tolua_isusertype(L, 2, "BaseElement", 0, &c.err) != 0 &&
+                    c.text(3) && c.text(4) && c.func(5) && c.end(6);
+    if (!ok) return fail(L, "showPlaneGetDialog", c);
+    auto* parent = static_cast<BaseElement*>(tolua_tousertype(L, 2, nullptr));
+    const std::string plane = tolua_tostring(L, 3, "");
+    const std::string note = tolua_tostring(L, 4, "");
+    PlaneSelectElement::showPlaneGetDialog(parent, plane, note, plain(refAt(L, 5)));
+    lua_pushlstring(L, plane.data(), plane.size());
+    lua_pushlstring(L, note.data(), note.size());
+    return 2;
+}
+
 struct Fn {
     const char* name;
     lua_CFunction fn;
@@ -364,8 +382,7 @@ struct ClassFns {
     std::vector<Fn> fns;
 };
 
-// In registration order; the classes that are not bound (PlaneSelectElement)
-// get their functions with their screens.
+// In registration order.
 const std::vector<ClassFns>& manualFunctions()
 {
     static const std::vector<ClassFns> table = {
@@ -385,6 +402,7 @@ const std::vector<ClassFns>& manualFunctions()
         {"DepotSaleConfirm", {{"importAllExp", importAllExp}}},
         {"TextInputElement", {{"setTextInputListener", setTextInputListener}}},
         {"TabListElement", {{"addSelectedEvent", addSelectedEvent}}},
+        {"PlaneSelectElement", {{"showPlaneGetDialog", showPlaneGetDialog}}},
     };
     return table;
 }

@@ -16,8 +16,6 @@
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 
-int PlaneSelectElement::m_planeIndex = -1;
-
 namespace {
 
 const DataTable<Newbie_GuideData>& table()

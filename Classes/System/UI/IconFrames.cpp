@@ -13,6 +13,7 @@ const char* const kSkillSheet = "ui/skill_icon.plist";
 const char* const kEquipSheet = "ui/equipment_icon.plist";
 const char* const kEnemySheet = "ui/enemy_icon.plist";
 const char* const kBossSheet = "ui/boss_icon.plist";
+const char* const kTaskSheet = "ui/task_icon.plist";
 
 void addSheets(std::initializer_list<const char*> sheets)
 {
@@ -21,8 +22,8 @@ void addSheets(std::initializer_list<const char*> sheets)
 
 void addAllSheets()
 {
-    addSheets(
-        {kGradeFrameSheet, kItemSheet1, kItemSheet2, kPlaneSheet, kSkillSheet, kEquipSheet, kEnemySheet, kBossSheet});
+    addSheets({kGradeFrameSheet, kItemSheet1, kItemSheet2, kPlaneSheet, kSkillSheet, kEquipSheet, kEnemySheet,
+               kBossSheet, kTaskSheet});
 }
 
 bool hasFrame(const std::string& frame)

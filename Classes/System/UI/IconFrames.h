@@ -23,6 +23,7 @@ extern const char* const kSkillSheet;      // "ui/skill_icon.plist"
 extern const char* const kEquipSheet;      // "ui/equipment_icon.plist"
 extern const char* const kEnemySheet;      // "ui/enemy_icon.plist"
 extern const char* const kBossSheet;       // "ui/boss_icon.plist"
+extern const char* const kTaskSheet;       // "ui/task_icon.plist" (item sources)
 
 void addSheets(std::initializer_list<const char*> sheets);
 // Every sheet above (a preload).

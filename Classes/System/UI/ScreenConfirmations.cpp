@@ -5,6 +5,7 @@
 #include "System/Battle/World.h"
 #include "System/Model/ItemsVarData.h"
 #include "System/UI/ConfirmDialog.h"
+#include "System/UI/ItemSourceElement.h"
 #include "System/UI/ScreenSetup.h"
 
 namespace {
@@ -47,8 +48,8 @@ ConfirmDialog* confirmOne(const std::string& message, const ScreenServices::Func
     return dialog;
 }
 
-// The dialog's labels; the item icon ("fragIcon") and the source list
-// ("itemSource") are filled by their own element classes once those exist.
+// The dialog's labels and its source list (the dialog itself, or its child
+// "itemSource"); the item icon ("fragIcon") is filled by its own class.
 BaseElement* showItemSourceDlg(const std::string& itemName, const std::string& countText)
 {
     World* world = World::getFromRunningScene();
@@ -61,6 +62,9 @@ BaseElement* showItemSourceDlg(const std::string& itemName, const std::string& c
     UIElement::setWidgetText(dialog->findWidgetByName("Label_counts"), countText);
     UIElement::setWidgetText(dialog->findWidgetByName("label_item_name"),
                              (item ? item->item_name : std::string()) + "：");
+    auto* sources = dynamic_cast<ItemSourceElement*>(dialog);
+    if (!sources) sources = dynamic_cast<ItemSourceElement*>(dialog->findElementByIName("itemSource"));
+    if (sources) sources->setItem(item);
     return dialog;
 }
 

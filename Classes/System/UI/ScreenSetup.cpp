@@ -4,6 +4,8 @@
 #include "Base/Element/UIElement.h"
 #include "Base/Network/NetTips.h"
 #include "Base/Script/LuaCaller.h"
+#include "System/Battle/StageResultElement.h"
+#include "System/UI/PlaneSelectElement.h"
 #include "System/UI/StatusBarElement.h"
 
 namespace ScreenSetup {
@@ -35,6 +37,15 @@ void installScreenServices()
     installCostChecks();
     // The stamina check's OK buys stamina as the status bar does.
     setBuyTili(&StatusBarElement::buyTili);
+    installHangar();
+}
+
+void installHangar()
+{
+    // The battle result's "up_plane" opens the pushed hangar on its plane.
+    StageResultElement::onward().setPlane = [](BaseElement* pushed, const std::string& plane) {
+        if (auto* hangar = dynamic_cast<PlaneSelectElement*>(pushed)) hangar->setPlane(plane);
+    };
 }
 
 } // namespace ScreenSetup

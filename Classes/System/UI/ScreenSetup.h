@@ -20,6 +20,8 @@ void installScreenServices();
 // and the cost checks, rewards and purchase.
 void installConfirmations();
 void installCostChecks();
+// The hangar as the screens that open it reach it (the battle result).
+void installHangar();
 // The stamina purchase the stamina check's OK starts (the status bar's).
 void setBuyTili(const std::function<void()>& action);
 

@@ -40,6 +40,16 @@ std::string StatusBarElement::buyTiliText(int price, int bought, int left)
                               left);
 }
 
+BaseElement* StatusBarElement::createTiliTip(BaseElement* holder)
+{
+    BaseElement* tip = holder->createElement("uic/info_tip_tili", "world");
+    if (auto* screen = dynamic_cast<UIElement*>(tip)) {
+        screen->setModel(&player_model);
+        screen->updateUi();
+    }
+    return tip;
+}
+
 void StatusBarElement::buyTili()
 {
     PlayerVarData* player = PlayerVarData::getInstance();
@@ -65,14 +75,7 @@ void StatusBarElement::initElement(const ElementData* data)
     updateUi();
     m_initialised = true;
     if (engine::ui::Widget* help = findWidgetByName("btn_help")) help->setEnabled(false);
-    setInfoTipTrigerWidget("Panel_tili", [this]() -> BaseElement* {
-        BaseElement* tip = createElement("uic/info_tip_tili", "world");
-        if (auto* screen = dynamic_cast<UIElement*>(tip)) {
-            screen->setModel(&player_model);
-            screen->updateUi();
-        }
-        return tip;
-    });
+    setInfoTipTrigerWidget("Panel_tili", [this]() { return createTiliTip(this); });
     scheduleOnce([this](float dt) { showHelpBtn(dt); }, 0.0f, "StatusBarElement::showHelpBtn");
 }
 

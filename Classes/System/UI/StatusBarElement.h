@@ -24,6 +24,9 @@ public:
     // today, else a question with the price; OK checks the diamonds and sends
     // the purchase (10005).
     static void buyTili();
+    // The stamina tip ("uic/info_tip_tili") on the world layer of the holder,
+    // bound to player_model: the maker of the stamina panels' info tips.
+    static BaseElement* createTiliTip(BaseElement* holder);
     // The stamina purchase text of price, amount, purchase number and purchases left.
     static std::string buyTiliText(int price, int bought, int left);
 

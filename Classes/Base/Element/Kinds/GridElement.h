@@ -31,6 +31,10 @@ public:
 
     int getColumns() const { return m_columns; }
     int getRows() const { return m_rows; }
+    // Set before updateUi, which lays the items out with them.
+    void setColumns(int columns) { m_columns = columns; }
+    void setColumnSpacing(float spacing) { m_columnSpacing = spacing; }
+    float getColumnSpacing() const { return m_columnSpacing; }
 
 protected:
     const GridElementData* m_gridData = nullptr; // not owned

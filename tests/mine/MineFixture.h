@@ -1,0 +1,133 @@
+#pragma once
+// The mine and exploration screens over the content pack, in a running World
+// talking to the local game server (tests/shop/ShopFixture.h), with the game
+// clock pinned at kNow, the item, plane and stage models built, and the
+// armature files and sheets the screens use cached before the live Refs are
+// counted. Tests put back the cache values they change.
+
+#include <string>
+#include <vector>
+
+#include "Base/App/FileCache.h"
+#include "Base/App/Util.h"
+#include "System/Model/ExploreModel.h"
+#include "System/Model/MineModel.h"
+#include "System/Model/PlanesModel.h"
+#include "System/Model/StagesModel.h"
+#include "System/Model/StagesVarData.h"
+#include "System/Network/protobuf/MineMessage.pb.h"
+#include "System/Screens/ExploreShared.h"
+#include "System/Screens/MineBuildDialog.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/armature/Armature.h"
+#include "engine/ui/ImageView.h"
+#include "shop/ShopFixture.h"
+
+class MineTest : public ShopTest {
+protected:
+    static constexpr int kNow = 1767225600; // 2026-01-01 00:00:00 UTC
+
+    static std::time_t fixedClock() { return static_cast<std::time_t>(s_now); }
+
+    static void SetUpTestSuite()
+    {
+        ShopTest::SetUpTestSuite();
+        // Replies' item lists reach the item cache as in the game.
+        GameSetup::installSeams();
+        FileCache::cacheShader();
+        planes_model.init();
+        stages_model.init();
+    }
+
+    void SetUp() override
+    {
+        engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+        for (const char* sheet : {"ui/mine.plist", "ui/explorer.plist"})
+            if (!frames->isSheetLoaded(sheet)) frames->addSpriteFramesWithFile(sheet);
+        engine::TextureCache::getInstance()->addImage("armature/kinds_button0.png");
+        // The exploration model is a singleton made on first use.
+        ExploreModel::getInstance();
+        ShopTest::SetUp();
+        s_now = kNow;
+        Util::setDeviceClock(&fixedClock);
+        Util::setTimeOffset(0);
+        mine_model.hasTiliFactory = false;
+        ExploreModel::m_curStarIndex = 0;
+        ExploreModel::getInstance()->stars.assign(ExploreModel::kStarCount, ExploreModel::StarInfo());
+        ExploreModel::getInstance()->planes.clear();
+        PlayerVarData::getInstance()->roleLevel = 99;
+    }
+
+    void TearDown() override
+    {
+        ItemsVarData* items = ItemsVarData::getInstance();
+        for (const char* item : {"speed_01", "speed_02", "speed_03"}) items->getItem(item) = 0;
+        ExploreModel::getInstance()->stars.assign(ExploreModel::kStarCount, ExploreModel::StarInfo());
+        Util::setDeviceClock(nullptr);
+        BaseElement::clearSceneStack();
+        ShopTest::TearDown();
+    }
+
+    // Steps frames over the time, the game clock a second on at the start of
+    // each second begun, then two frames more within the last second, so a
+    // 1.0 s timer has fired in it whatever its phase.
+    void advance(float seconds)
+    {
+        const int frames = static_cast<int>(seconds * 60.0f + 0.5f);
+        for (int i = 0; i < frames + 2; ++i) {
+            if (i < frames && i % 60 == 0) ++s_now;
+            director()->stepFrame();
+        }
+    }
+
+    // Steps frames (and runs the game thread's tasks) until the server has
+    // read `count` requests of the command and their replies were handed back.
+    bool sentAndAnswered(int command, int count = 1)
+    {
+        return until([&] { return sent(command) >= count; }) && settle();
+    }
+    // A few frames for handed-back replies to run.
+    bool settle()
+    {
+        int frames = 0;
+        return until([&] { return ++frames > 30; });
+    }
+
+    std::vector<std::string> tips() const
+    {
+        std::vector<std::string> found;
+        for (const char* name : {"uic2/tip", "uic2/tip_long"})
+            for (BaseElement* tip : inWorld(name)) found.push_back(text(tip, "Label_msg"));
+        return found;
+    }
+    // The message of the last open one-button notice, or "<none>".
+    std::string notice() const
+    {
+        std::vector<BaseElement*> open = inWorld("uic/confirmDialogOne");
+        auto* dialog = open.empty() ? nullptr : dynamic_cast<ConfirmDialog*>(open.back());
+        return dialog ? dialog->getMessage() : "<none>";
+    }
+    ConfirmDialog* questionDialog() const
+    {
+        std::vector<BaseElement*> open = inWorld("uic/confirmDialogTwo");
+        return open.empty() ? nullptr : dynamic_cast<ConfirmDialog*>(open.back());
+    }
+    // Presses OK of the open two-button question.
+    void answerYes()
+    {
+        ConfirmDialog* dialog = questionDialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->trigger();
+    }
+
+    static engine::ui::Widget* widget(BaseElement* e, const std::string& name)
+    {
+        return e ? e->findWidgetByName(name) : nullptr;
+    }
+    static bool shown(engine::ui::Widget* w) { return w && w->isVisible(); }
+    static bool on(engine::ui::Widget* w) { return w && w->isEnabled(); }
+
+    static int s_now;
+};
+
+inline int MineTest::s_now = MineTest::kNow;
