@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ContentPack.h"
 #include "Base/Network/NetSideLists.h"
 #include "Base/Network/NetTips.h"
 #include "Base/Network/NetworkManager.h"
@@ -40,11 +41,7 @@ protected:
         // The fixture's group list adds the pack's "loot", whose dead-skill
         // elements the sortie shows, and a plain guild damage ranking.
         engine::FileUtils::getInstance()->setSearchPaths({root + "chapter/fixtures/", root + "ui/fixtures/"});
-        GameData* gd = GameData::getInstance();
-        gd->reset();
-        gd->preloadData();
-        gd->loadElementGroup("newData/data_elementgroup.json");
-        gd->loadWatcherGroup("newData/data_watchergroup.json");
+        testsupport::reloadStaticData();
     }
     static void TearDownTestSuite() { GameData::getInstance()->reset(); }
 

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "support/ContentPack.h"
 #include "Base/Network/NetworkManager.h"
 #include "Base/Network/NetSideLists.h"
 #include "GameServer.h"
@@ -32,11 +33,7 @@ protected:
         const std::string root = std::string(VIRETH_SOURCE_DIR) + "/tests/";
         engine::FileUtils::getInstance()->setSearchPaths(
             {root + "result/fixtures/", root + "model/fixtures/stage_models/", root + "ui/fixtures/"});
-        GameData* gd = GameData::getInstance();
-        gd->reset();
-        gd->preloadData();
-        gd->loadElementGroup("newData/data_elementgroup.json");
-        gd->loadWatcherGroup("newData/data_watchergroup.json");
+        testsupport::reloadStaticData();
     }
     static void TearDownTestSuite() { GameData::getInstance()->reset(); }
 

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "support/ContentPack.h"
 #include "Base/App/ConfigData.h"
 #include "Base/App/FileCache.h"
 #include "Base/App/GameData.h"
@@ -41,11 +42,7 @@ protected:
         engine::FileUtils::getInstance()->setSearchPaths({std::string(VIRETH_SOURCE_DIR) + "/tests/roles/fixtures/"});
         engine::FileUtils::getInstance()->setAssetRoot(std::string(VIRETH_SOURCE_DIR) + "/assets/");
         GameSetup::registerElementClasses();
-        GameData* gd = GameData::getInstance();
-        gd->reset();
-        gd->preloadData();
-        gd->loadElementGroup("newData/data_elementgroup.json");
-        gd->loadWatcherGroup("newData/data_watchergroup.json");
+        testsupport::reloadStaticData();
     }
     static void TearDownTestSuite() { GameData::getInstance()->reset(); }
 

@@ -14,15 +14,31 @@
 
 namespace testsupport {
 
+// Loads the element and watcher group lists found through the current search
+// paths and asset root.
+inline void loadGroupLists()
+{
+    GameData* gd = GameData::getInstance();
+    gd->loadElementGroup("newData/data_elementgroup.json");
+    gd->loadWatcherGroup("newData/data_watchergroup.json");
+}
+
+// Forgets every table and group, then reads the tables and the group lists
+// again through the current search paths.
+inline void reloadStaticData()
+{
+    GameData::getInstance()->reset();
+    GameData::getInstance()->preloadData();
+    loadGroupLists();
+}
+
 // Reads assets from the source tree (no search paths) and loads the pack's
 // group lists.
 inline void loadContentPack()
 {
     engine::FileUtils::getInstance()->setSearchPaths({});
     engine::FileUtils::getInstance()->setAssetRoot(std::string(VIRETH_SOURCE_DIR) + "/assets/");
-    GameData* gd = GameData::getInstance();
-    gd->loadElementGroup("newData/data_elementgroup.json");
-    gd->loadWatcherGroup("newData/data_watchergroup.json");
+    loadGroupLists();
 }
 
 // The file cache's prototypes, armature data, textures and the layouts'
