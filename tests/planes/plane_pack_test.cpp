@@ -45,7 +45,7 @@ TEST_F(PlanePackTest, PlanesAfterTheReload)
     EXPECT_EQ(120 + 5, plane1->getGrowRate());   // star2, break 1
     EXPECT_GT(plane1->getTotalForce(), 0);
     EXPECT_EQ("plane1_skill_passive", plane1->getPassiveSkill(0)->getName());
-    EXPECT_EQ("plane1", plane1->getCName());
+    EXPECT_EQ("planes/plane1", plane1->getCName());
     EXPECT_EQ(1, planes_model.getOwnedPlaneCount());
     EXPECT_EQ("plane1", planes_model.getPlane(0)->getName());
 }
