@@ -85,10 +85,6 @@ TEST_F(PlaneListsTest, ARedrawAfterAPlaneArrivedMovesTheDivider)
 
 TEST_F(PlaneListsTest, AHangarRowOpensTheHangarOnItsPlane)
 {
-    // A scene pushed over the fixture's world while that world holds screens
-    // outlives the director here (as the result screen's tests found); the
-    // hangar's own tests push from an empty world and count their Refs.
-    countRefs = false;
     own("plane4");
     auto* list = screen<PlaneSelectListElement>("scenes/planeList");
     ASSERT_NE(list, nullptr);

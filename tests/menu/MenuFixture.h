@@ -133,9 +133,6 @@ protected:
         return e;
     }
 
-    // A screen asked for by name stays with the director until it goes.
-    void keepsPushedScenes() { countRefs = false; }
-
     // The texts of the floating tips in the world, oldest first.
     std::vector<std::string> tips() const
     {

@@ -15,7 +15,6 @@ TEST_F(MenuLinksTest, AButtonLeadsToItsScreenByName)
     auto* m = screen<MainMenuElement>("scenes/mainMenu");
     frames(2); // the buttons' watchers listen from the second frame
     ASSERT_NE(m, nullptr);
-    keepsPushedScenes();
     click(m, "Button_hangar");
     frames(2);
     EXPECT_EQ(BaseElement::getTopScene().name, "scenes/planeSelect");
@@ -26,7 +25,6 @@ TEST_F(MenuLinksTest, ATapOnAStageOpensItInTheNormalMode)
     stages_model.setCurrStageMode(StagesModel::STAGE_MODE_ENDLESS);
     ItemSourceElement* e = sourceList({"stage1_1", "src_charge"});
     ASSERT_NE(e, nullptr);
-    keepsPushedScenes();
     e->onClicked("stage1_1");
     frames(2);
     EXPECT_EQ(stages_model.getCurrStageMode(), StagesModel::STAGE_MODE_NORMAL);
@@ -38,7 +36,6 @@ TEST_F(MenuLinksTest, ASystemSourceTapRunsItsJumpCall)
 {
     ItemSourceElement* e = sourceList({"src_charge"});
     ASSERT_NE(e, nullptr);
-    keepsPushedScenes();
     e->onClicked("src_charge");
     frames(2);
     EXPECT_EQ(BaseElement::getTopScene().name, "scenes2/chargeScene");
