@@ -26,13 +26,7 @@ protected:
         LuaCaller::setScriptTypeHook(nullptr);
         HangarTest::TearDown();
     }
-    std::string run(const std::string& code)
-    {
-        bool ran = false;
-        std::string out = runForOut(lua, code, &ran);
-        EXPECT_TRUE(ran) << code;
-        return out;
-    }
+    std::string run(const std::string& code) { return runExpectingOut(lua, code); }
     engine::LuaStack* lua = nullptr;
 };
 

@@ -24,13 +24,7 @@ protected:
         engine::LuaEngine::destroyInstance();
         LotteryTest::TearDown();
     }
-    std::string run(const std::string& code)
-    {
-        bool ran = false;
-        std::string out = runForOut(lua, code, &ran);
-        EXPECT_TRUE(ran) << code;
-        return out;
-    }
+    std::string run(const std::string& code) { return runExpectingOut(lua, code); }
     engine::LuaStack* lua = nullptr;
 };
 

@@ -42,7 +42,6 @@ inline void pumpFor(int ms)
     pumpUntil([] { return false; }, ms);
 }
 
-// Starts `server` and connects `socket` to it with a 2 s time-out.
 // Points the connection manager at the local server as user `uid`, with the
 // tests' short read time-out and reconnect interval.
 inline void connectManager(const peers::GameServer& server, int uid = 5)
@@ -54,6 +53,19 @@ inline void connectManager(const peers::GameServer& server, int uid = 5)
     NetworkManager::getInstance()->init("127.0.0.1", server.port(), uid);
 }
 
+// Floating tips go to `tipsInto`; then the local server starts and the
+// manager connects to it.
+inline void startAndConnectManager(peers::GameServer& server, std::vector<std::string>& tipsInto)
+{
+    NetTips tips;
+    tips.sendTip = [&tipsInto](const std::string& t) { tipsInto.push_back(t); };
+    NetTips::get() = tips;
+    std::string error;
+    ASSERT_TRUE(server.start(&error)) << error;
+    connectManager(server);
+}
+
+// Starts `server` and connects `socket` to it with a 2 s time-out.
 inline ::testing::AssertionResult startAndConnect(peers::GameServer& server, TcpSocket& socket)
 {
     std::string error;

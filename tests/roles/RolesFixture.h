@@ -34,12 +34,7 @@ protected:
         RoleScreenTest::SetUp();
         PlayerVarData::getInstance()->reset();
         NetworkManager::destroyInstance();
-        NetTips tips;
-        tips.sendTip = [this](const std::string& t) { serverTips.push_back(t); };
-        NetTips::get() = tips;
-        std::string error;
-        ASSERT_TRUE(server.start(&error)) << error;
-        nettest::connectManager(server);
+        nettest::startAndConnectManager(server, serverTips);
     }
 
     void TearDown() override

@@ -67,12 +67,7 @@ protected:
         UITest::SetUp();
         PlayerVarData::getInstance()->reset();
         NetworkManager::destroyInstance();
-        NetTips tips;
-        tips.sendTip = [this](const std::string& t) { serverTips.push_back(t); };
-        NetTips::get() = tips;
-        std::string error;
-        ASSERT_TRUE(server.start(&error)) << error;
-        nettest::connectManager(server);
+        nettest::startAndConnectManager(server, serverTips);
         javaside::reset();
         JniHelper::setJavaVM(javaside::vm());
     }

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include <gtest/gtest.h>
+
 extern "C" {
 #include <lua.h>
 }
@@ -34,4 +36,14 @@ inline std::string runForOut(engine::LuaStack* lua, const std::string& code, boo
     std::string text = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
     lua_pop(L, 1);
     return text;
+}
+
+// runForOut for a test: the code must run without error (a failure is
+// reported with the code).
+inline std::string runExpectingOut(engine::LuaStack* lua, const std::string& code)
+{
+    bool ran = false;
+    std::string out = runForOut(lua, code, &ran);
+    EXPECT_TRUE(ran) << code;
+    return out;
 }
