@@ -113,6 +113,7 @@ void PlaneSelectElement::setModel(BaseModel* model)
 void PlaneSelectElement::updateUi()
 {
     UIElement::updateUi();
+    followShownPlane();
     for (int i = 0; i < kIndicators; ++i) {
         auto* indicator = dynamic_cast<engine::ui::Button*>(findWidgetByName("indi_" + std::to_string(i)));
         if (!indicator) continue;
@@ -134,8 +135,14 @@ void PlaneSelectElement::setPlane(const std::string& planeName)
     showIndex();
 }
 
+void PlaneSelectElement::followShownPlane()
+{
+    if (m_plane) m_planeIndex = planes_model.getPlaneIdx(m_plane->getName());
+}
+
 void PlaneSelectElement::next()
 {
+    followShownPlane();
     const int count = planes_model.getPlaneCount();
     if (count <= 0) return;
     m_planeIndex = m_planeIndex + 1 >= count ? 0 : m_planeIndex + 1;
@@ -144,6 +151,7 @@ void PlaneSelectElement::next()
 
 void PlaneSelectElement::prev()
 {
+    followShownPlane();
     const int count = planes_model.getPlaneCount();
     if (count <= 0) return;
     m_planeIndex = m_planeIndex - 1 < 0 ? count - 1 : m_planeIndex - 1;
@@ -152,6 +160,7 @@ void PlaneSelectElement::prev()
 
 PlaneModel* PlaneSelectElement::indexedPlane()
 {
+    followShownPlane();
     return m_planeIndex >= 0 ? planes_model.getPlane(m_planeIndex) : nullptr;
 }
 

@@ -64,8 +64,11 @@ public:
 private:
     // Binds and redraws the plane at m_planeIndex.
     void showIndex();
+    // m_planeIndex := the place of the bound plane in the list now: a plane
+    // that arrives rebuilds the list, and the shown plane may move.
+    void followShownPlane();
     // The plane at m_planeIndex (the source stone and the wingmen act on it).
-    static PlaneModel* indexedPlane();
+    PlaneModel* indexedPlane();
     // A view built from that data on the root's world layer, bound to the
     // plane when it is a screen element.
     UIElement* openView(const std::string& name, PlaneModel* plane);
