@@ -106,6 +106,15 @@ TEST_F(HangarScreenTest, TheIndexFollowsTheShownPlaneWhenTheListIsRebuilt)
     click(hangar, "panel_wingmanEquip");
     EXPECT_EQ(std::vector<std::string>{"请先兑换该飞机再装备子机"}, tips());
     EXPECT_EQ("scenes/planeSelect", BaseElement::getTopScene().name);
+
+    // Left after the list moved the plane, the hangar reopens on that plane.
+    ASSERT_EQ(1, showThenRebuild("plane5"));
+    hangar->RemoveSelf();
+    frames(1);
+    auto* again = screen<PlaneSelectElement>("scenes/planeSelect");
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->getPlane(), nullptr);
+    EXPECT_EQ("plane5", again->getPlane()->getName());
 }
 
 TEST_F(HangarScreenTest, ReopensOnTheLastPlaneShown)

@@ -123,6 +123,12 @@ void PlaneSelectElement::updateUi()
     if (BaseElement* stone = findElementByIName("stone")) stone->startWatch("frame_start_am");
 }
 
+void PlaneSelectElement::onExit()
+{
+    followShownPlane();
+    UIElement::onExit();
+}
+
 void PlaneSelectElement::showIndex()
 {
     setModel(planes_model.getPlane(m_planeIndex));

@@ -29,6 +29,8 @@ public:
     void initElement(const ElementData* data) override;
     void setModel(BaseModel* model) override;
     void updateUi() override;
+    // Keeps the place of the plane shown, so the hangar reopens on it.
+    void onExit() override;
     void onClicked(const std::string& widgetName) override;
 
     // Binds the plane of that name (index -1 and nothing bound when the list
