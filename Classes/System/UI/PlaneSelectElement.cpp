@@ -45,6 +45,7 @@ void PlaneSelectElement::setModel(BaseModel* model)
 {
     UIElement::setModel(model);
     m_plane = dynamic_cast<PlaneModel*>(model);
+    m_planeName = m_plane ? m_plane->getName() : std::string();
     PlaneModel* p = m_plane;
     if (!p) return;
 
@@ -143,7 +144,7 @@ void PlaneSelectElement::setPlane(const std::string& planeName)
 
 void PlaneSelectElement::followShownPlane()
 {
-    if (m_plane) m_planeIndex = planes_model.getPlaneIdx(m_plane->getName());
+    if (!m_planeName.empty()) m_planeIndex = planes_model.getPlaneIdx(m_planeName);
 }
 
 void PlaneSelectElement::next()

@@ -5,7 +5,9 @@
 // slots, and every upgrade of that plane. Left and right page through the
 // list. m_planeIndex is the index of the plane shown (-1 at start); it
 // outlives the screen, so the hangar reopens on the last plane, and the
-// guide's plane triggers read it. Whoever opens the hangar on a given plane
+// guide's plane triggers read it. A plane that arrives rebuilds the list, so
+// the screen takes the shown plane's place again before it pages, acts on the
+// index or leaves. Whoever opens the hangar on a given plane
 // sets it to -1, pushes "scenes/planeSelect" and calls setPlane.
 //
 // The implementation is split by concern:
@@ -76,4 +78,6 @@ private:
     UIElement* openView(const std::string& name, PlaneModel* plane);
 
     PlaneModel* m_plane = nullptr; // planes_model's
+    // Its name, so the exit finds its place without reading the model.
+    std::string m_planeName;
 };
