@@ -67,8 +67,8 @@ TEST_F(HangarScreenTest, PagingWrapsAroundAndLightsOnlyTheShownIndicator)
 TEST_F(HangarScreenTest, TheIndexFollowsTheShownPlaneWhenTheListIsRebuilt)
 {
     // Another plane arrives while the hangar shows one: the owned-first list
-    // is rebuilt and the shown plane moves. Paging, the wingmen and the
-    // source stone still start from the plane on the screen.
+    // is rebuilt and the shown plane moves. Paging, the wingmen and a
+    // reopened hangar still start from the plane on the screen.
     own("plane1");
     own("plane5");
     auto* hangar = hangarOn("plane5");
