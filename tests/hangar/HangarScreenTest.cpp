@@ -64,6 +64,59 @@ TEST_F(HangarScreenTest, PagingWrapsAroundAndLightsOnlyTheShownIndicator)
     EXPECT_TRUE(hangar->getUIFields().empty());
 }
 
+TEST_F(HangarScreenTest, TheIndexFollowsTheShownPlaneWhenTheListIsRebuilt)
+{
+    // Another plane arrives while the hangar shows one: the owned-first list
+    // is rebuilt and the shown plane moves. Paging, the wingmen and a
+    // reopened hangar still start from the plane on the screen.
+    own("plane1");
+    own("plane5");
+    auto* hangar = hangarOn("plane5");
+    ASSERT_NE(hangar, nullptr);
+    // Shows the plane with plane3 not owned (plane1, plane5, plane2, ...),
+    // then plane3 arrives: the list's listener rebuilds it as plane1, plane3,
+    // plane5, plane2, ...
+    auto showThenRebuild = [&](const char* plane) {
+        setCount("plane3", 0);
+        planes_model.updatePlanesOwnedFirst();
+        hangar->setPlane(plane);
+        const int before = PlaneSelectElement::m_planeIndex;
+        setCount("plane3", 1);
+        return before;
+    };
+    struct Case {
+        const char* button;
+        int step; // from the shown plane's new place
+    } cases[] = {{"Button_right", 1}, {"Button_left", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_EQ(1, showThenRebuild("plane5"));
+        const int moved = planes_model.getPlaneIdx("plane5");
+        ASSERT_EQ(2, moved);
+        click(hangar, c.button);
+        EXPECT_EQ(moved + c.step, PlaneSelectElement::m_planeIndex);
+        ASSERT_NE(hangar->getPlane(), nullptr);
+        EXPECT_EQ(nameAt(moved + c.step), hangar->getPlane()->getName());
+    }
+
+    // The wingmen ask for the shown plane (not owned), not for the one now at
+    // its old index (the owned plane5).
+    ASSERT_EQ(2, showThenRebuild("plane2"));
+    ASSERT_EQ("plane5", nameAt(2));
+    click(hangar, "panel_wingmanEquip");
+    EXPECT_EQ(std::vector<std::string>{"请先兑换该飞机再装备子机"}, tips());
+    EXPECT_EQ("scenes/planeSelect", BaseElement::getTopScene().name);
+
+    // Left after the list moved the plane, the hangar reopens on that plane.
+    ASSERT_EQ(1, showThenRebuild("plane5"));
+    hangar->RemoveSelf();
+    frames(1);
+    auto* again = screen<PlaneSelectElement>("scenes/planeSelect");
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->getPlane(), nullptr);
+    EXPECT_EQ("plane5", again->getPlane()->getName());
+}
+
 TEST_F(HangarScreenTest, ReopensOnTheLastPlaneShown)
 {
     PlaneSelectElement::m_planeIndex = 4;

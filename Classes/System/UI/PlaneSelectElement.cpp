@@ -45,6 +45,7 @@ void PlaneSelectElement::setModel(BaseModel* model)
 {
     UIElement::setModel(model);
     m_plane = dynamic_cast<PlaneModel*>(model);
+    m_planeName = m_plane ? m_plane->getName() : std::string();
     PlaneModel* p = m_plane;
     if (!p) return;
 
@@ -113,6 +114,7 @@ void PlaneSelectElement::setModel(BaseModel* model)
 void PlaneSelectElement::updateUi()
 {
     UIElement::updateUi();
+    followShownPlane();
     for (int i = 0; i < kIndicators; ++i) {
         auto* indicator = dynamic_cast<engine::ui::Button*>(findWidgetByName("indi_" + std::to_string(i)));
         if (!indicator) continue;
@@ -120,6 +122,12 @@ void PlaneSelectElement::updateUi()
                                                     : engine::ui::BrightStyle::Normal);
     }
     if (BaseElement* stone = findElementByIName("stone")) stone->startWatch("frame_start_am");
+}
+
+void PlaneSelectElement::onExit()
+{
+    followShownPlane();
+    UIElement::onExit();
 }
 
 void PlaneSelectElement::showIndex()
@@ -134,8 +142,14 @@ void PlaneSelectElement::setPlane(const std::string& planeName)
     showIndex();
 }
 
+void PlaneSelectElement::followShownPlane()
+{
+    if (!m_planeName.empty()) m_planeIndex = planes_model.getPlaneIdx(m_planeName);
+}
+
 void PlaneSelectElement::next()
 {
+    followShownPlane();
     const int count = planes_model.getPlaneCount();
     if (count <= 0) return;
     m_planeIndex = m_planeIndex + 1 >= count ? 0 : m_planeIndex + 1;
@@ -144,6 +158,7 @@ void PlaneSelectElement::next()
 
 void PlaneSelectElement::prev()
 {
+    followShownPlane();
     const int count = planes_model.getPlaneCount();
     if (count <= 0) return;
     m_planeIndex = m_planeIndex - 1 < 0 ? count - 1 : m_planeIndex - 1;
@@ -152,6 +167,7 @@ void PlaneSelectElement::prev()
 
 PlaneModel* PlaneSelectElement::indexedPlane()
 {
+    followShownPlane();
     return m_planeIndex >= 0 ? planes_model.getPlane(m_planeIndex) : nullptr;
 }
 

@@ -5,7 +5,9 @@
 // slots, and every upgrade of that plane. Left and right page through the
 // list. m_planeIndex is the index of the plane shown (-1 at start); it
 // outlives the screen, so the hangar reopens on the last plane, and the
-// guide's plane triggers read it. Whoever opens the hangar on a given plane
+// guide's plane triggers read it. A plane that arrives rebuilds the list, so
+// the screen takes the shown plane's place again before it pages, acts on the
+// index or leaves. Whoever opens the hangar on a given plane
 // sets it to -1, pushes "scenes/planeSelect" and calls setPlane.
 //
 // The implementation is split by concern:
@@ -29,6 +31,8 @@ public:
     void initElement(const ElementData* data) override;
     void setModel(BaseModel* model) override;
     void updateUi() override;
+    // Keeps the place of the plane shown, so the hangar reopens on it.
+    void onExit() override;
     void onClicked(const std::string& widgetName) override;
 
     // Binds the plane of that name (index -1 and nothing bound when the list
@@ -64,11 +68,16 @@ public:
 private:
     // Binds and redraws the plane at m_planeIndex.
     void showIndex();
+    // m_planeIndex := the place of the bound plane in the list now: a plane
+    // that arrives rebuilds the list, and the shown plane may move.
+    void followShownPlane();
     // The plane at m_planeIndex (the source stone and the wingmen act on it).
-    static PlaneModel* indexedPlane();
+    PlaneModel* indexedPlane();
     // A view built from that data on the root's world layer, bound to the
     // plane when it is a screen element.
     UIElement* openView(const std::string& name, PlaneModel* plane);
 
     PlaneModel* m_plane = nullptr; // planes_model's
+    // Its name, so the exit finds its place without reading the model.
+    std::string m_planeName;
 };
