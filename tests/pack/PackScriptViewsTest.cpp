@@ -42,6 +42,7 @@ protected:
         engine::ui::Widget* w = e ? e->findWidgetByName(name) : nullptr;
         return w && w->isVisible();
     }
+    std::string run(const std::string& code) { return runExpectingOut(lua, code); }
     engine::LuaStack* lua = nullptr;
 };
 
@@ -124,6 +125,43 @@ TEST_F(PackScriptViewsTest, ThePlaneGetDialogNamesWhatWasGotAndTheNote)
         EXPECT_EQ(c.noteShown, shown(dialog, "Label_note"));
         dialog->RemoveSelf();
     }
+}
+
+TEST_F(PackScriptViewsTest, WidgetsFoundByNameAnswerTheOperationsOfTheirKind)
+{
+    UIElement* dialog = PlaneSelectElement::showPlaneGetDialog(world, "plane1", "", nullptr);
+    ASSERT_NE(dialog, nullptr);
+    lua->pushObject(static_cast<BaseElement*>(dialog), "BaseElement");
+    lua_setglobal(lua->getLuaState(), "d");
+    struct Case {
+        const char* code;
+        const char* out; // the result, or the function a failing call names
+    };
+    const Case cases[] = {
+        {"local w = d:findWidgetByName('Label_note') out = tolua.type(w)", "Text"},
+        {"local w = d:findWidgetByName('btn_close') out = tolua.type(w)", "Widget"},
+        {"local w = d:findWidgetByName('panel_mask') out = tolua.type(w)", "Widget"},
+        {"out = tostring(d:findWidgetByName('btn_close').setText)", "nil"},
+        {"local w = d:findWidgetByName('Label_note') w:setText('转化') out = w:getStringValue()", "转化"},
+        {"local w = d:findWidgetByName('Label_note') w:setVisible(false) out = tostring(w:isVisible())", "false"},
+        {"local w = d:findWidgetByName('btn_close') w:setEnabled(false) out = tostring(w:isEnabled())", "false"},
+        // Wrong arguments raise the binding's error naming the function.
+        {"local ok, err = pcall(function() d:findWidgetByName('Label_note'):setText() end) out = err", "setText"},
+        {"local ok, err = pcall(function() d:findWidgetByName('Label_note'):setVisible('x') end) out = err",
+         "setVisible"},
+    };
+    for (const Case& c : cases) {
+        const std::string out = run(c.code);
+        if (std::string(c.code).find("pcall") == std::string::npos) {
+            EXPECT_EQ(c.out, out) << c.code;
+        } else {
+            const std::string error = std::string("error in function '") + c.out + "'.";
+            EXPECT_NE(out.find(error), std::string::npos) << c.code << " -> " << out;
+        }
+    }
+    EXPECT_EQ("转化", text(dialog, "Label_note"));
+    EXPECT_FALSE(shown(dialog, "Label_note"));
+    EXPECT_FALSE(dialog->findWidgetByName("btn_close")->isEnabled());
 }
 
 TEST_F(PackScriptViewsTest, TheDamageRankingListsTheReplyInOrder)
