@@ -1,5 +1,5 @@
 // Every plane the pack's plane table lists flies in a battle from the element
-// data its break rows name, and the lottery's draw effect has the two
+// data its break rows name (under the table's name for it), and the lottery's draw effect has the two
 // animations the draw plays.
 
 #include <set>
@@ -72,6 +72,7 @@ TEST_F(PackPlanesTest, EveryListedPlaneFliesAndShoots)
             if (cname.empty()) cname = row.plane_c_name;
         }
         ASSERT_FALSE(cname.empty()) << "no break row";
+        EXPECT_EQ(plane.plane_name, ElementFactory::getElementDataByCName(cname)->display_name);
         auto* made = dynamic_cast<PlayerPlane*>(ElementFactory::createByCName(cname, world));
         ASSERT_NE(made, nullptr) << cname;
         made->setPlaneName(plane.name);
