@@ -154,6 +154,50 @@ TEST_F(LotteryDrawTest, ASingleDrawRevealsInTheMiddleSlotAndCountsDownToTheNextF
     EXPECT_EQ(handedBack, static_cast<int>(kNow) + 2);
 }
 
+TEST_F(LotteryDrawTest, DrawingAgainWhileTheDialogReadsFreeNeedsNoDiamonds)
+{
+    const struct {
+        const char* name;
+        int freeIn; // seconds from now in the first reply; -1 for 0 (free at once)
+        int waited; // seconds passed before drawing again
+        bool sent;  // the second draw went without a diamond question
+    } cases[] = {{"free at once", -1, 0, true},
+                 {"its free time has passed", 2, 3, true},
+                 {"still counting down", 600, 3, false}};
+    int sends = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hold({{"diamond", 5000}});
+        const int cdtime = c.freeIn < 0 ? 0 : static_cast<int>(s_now) + c.freeIn;
+        replyAs(10022, "userdata.SeekTreasureResponse", drawn(cdtime, {{"part1", 1}}));
+        LotteryDrawBuy* dialog = LotteryDrawBuy::showDialog(120, true, nullptr);
+        ASSERT_NE(dialog, nullptr);
+        ++sends;
+        ASSERT_TRUE(revealed(dialog));
+        s_now += c.waited;
+        step(1.05f);
+        ASSERT_EQ(text(dialog, "text_price") == "本次免费", c.sent);
+
+        hold({{"diamond", 10}});
+        if (c.sent) replyAs(10022, "userdata.SeekTreasureResponse", drawn(0, {{"part2", 1}}));
+        click(dialog, "btn_buy");
+        settle();
+        if (c.sent) {
+            ++sends;
+            ASSERT_TRUE(
+                until([&] { return !dialog->getPrizes().empty() && dialog->getPrizes()[0]->propid == "part2"; }));
+            ASSERT_TRUE(revealed(dialog));
+            EXPECT_EQ(question(), "<none>");
+        } else {
+            EXPECT_EQ(question(), "钻石不足，还需要110钻石，是否购买钻石？");
+        }
+        EXPECT_EQ(sent(10022), sends);
+        dialog->RemoveSelf();
+        for (BaseElement* q : inWorld("uic/confirmDialogTwo")) q->RemoveSelf();
+        settle();
+    }
+}
+
 TEST_F(LotteryDrawTest, TenDrawsUseTheTenSlotsAndEndAfterTheLastPrize)
 {
     hold({{"diamond", 5000}});

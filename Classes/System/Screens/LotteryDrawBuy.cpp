@@ -100,7 +100,8 @@ void LotteryDrawBuy::onClicked(const std::string& widgetName)
 {
     UIElement::onClicked(widgetName);
     if (widgetName != "btn_buy") return;
-    if (!diamondCostCheck(m_price)) return;
+    // A draw the dialog shows as free needs no diamonds (as on the hub).
+    if (!isFreeNow() && !diamondCostCheck(m_price)) return;
     if (engine::ui::Widget* hint = findWidgetByName("label_plane_hint")) hint->setVisible(false);
     draw(m_single);
 }
@@ -199,10 +200,15 @@ void LotteryDrawBuy::draw(bool single)
         ShopModel::drawLotteryTen(reply);
 }
 
+bool LotteryDrawBuy::isFreeNow() const
+{
+    return m_single && m_freeTime >= 0 && (m_freeTime == 0 || m_freeTime < Util::getCurrTime());
+}
+
 void LotteryDrawBuy::refresh(float)
 {
     engine::ui::Widget* refreshText = findWidgetByName("text_refresh");
-    if (m_freeTime < Util::getCurrTime() || m_freeTime == 0) {
+    if (isFreeNow()) {
         if (refreshText) refreshText->setVisible(false);
         setWidgetText(findWidgetByName("text_price"), "本次免费");
         return;

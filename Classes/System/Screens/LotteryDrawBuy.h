@@ -80,6 +80,9 @@ public:
 
 private:
     void draw(bool single);
+    // A single draw the last single-draw reply made free by now (the price
+    // reads "本次免费"); unknown (-1) before any single-draw reply.
+    bool isFreeNow() const;
 
     bool m_single = true;
     std::vector<engine::ui::Widget*> m_slots;  // widgets of the layout
