@@ -12,6 +12,7 @@
 #include "Base/Script/ElementPackage.h"
 #include "System/Script/ElementBindings.h"
 #include "System/Script/ElementManual.h"
+#include "System/Script/EngineBindings.h"
 #include "Base/Network/NetSideLists.h"
 #include "System/Battle/Stage.h"
 #include "System/Battle/StageScene.h"
@@ -128,7 +129,7 @@ void installSeams()
     installStageWaves();
     installTouchGuide();
     // The "Element" script package: generated classes and hand-written functions.
-    setElementPackageParts(tolua_ElementGen_open, registerElementManualFunctions);
+    setElementPackageParts(openGeneratedScriptPackages, registerElementManualFunctions);
 }
 
 void installStageWaves()

@@ -20,6 +20,7 @@
 #include "System/Network/protobuf/PlaneMessage.pb.h"
 #include "System/UI/PlaneSelectElement.h"
 #include "engine/lua/LuaEngine.h"
+#include "support/ElementPackageSupport.h"
 
 class HangarTest : public ShopTest {
 protected:
@@ -36,9 +37,10 @@ protected:
         // hangar's screens use, before any Refs are counted.
         for (const char* name : {"source/red.png", "scenes/planeSelect", "uic/plane_list_item", "uic2/tip"})
             gd->getElementDataByCName(name);
-        // The script engine, made on first use (the stats ask the wingman
-        // module), lives for the process.
-        engine::LuaEngine::getInstance();
+        // The script engine with the script package, as the game opens it
+        // (the stats ask the wingman module; the pack's views run scripts
+        // of their own); it lives for the process.
+        openElementPackageInFreshState();
         // One pass of the screens over the plane models fills what their
         // first making caches (it outlives every test).
         items_model.init();

@@ -45,6 +45,8 @@ protected:
     {
         s_now = kNow;
         Util::setDeviceClock([] { return s_now; });
+        // The draw effect's picture stays cached across tests.
+        engine::TextureCache::getInstance()->addImage("armature/kinds_button0.png");
         ShopTest::SetUp();
         GameSetup::installSeams(); // the side lists reach the item counts
     }

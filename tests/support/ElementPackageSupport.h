@@ -5,6 +5,7 @@
 #include "Base/Script/ElementPackage.h"
 #include "System/Script/ElementBindings.h"
 #include "System/Script/ElementManual.h"
+#include "System/Script/EngineBindings.h"
 #include "engine/lua/LuaEngine.h"
 
 #include <string>
@@ -19,7 +20,7 @@ inline engine::LuaStack* openElementPackageInFreshState()
 {
     engine::LuaEngine::destroyInstance();
     engine::LuaStack* lua = engine::LuaEngine::getInstance()->getLuaStack();
-    setElementPackageParts(tolua_ElementGen_open, registerElementManualFunctions);
+    setElementPackageParts(openGeneratedScriptPackages, registerElementManualFunctions);
     tolua_Element_open(lua->getLuaState());
     register_all_element_manual(lua->getLuaState());
     return lua;

@@ -4,7 +4,13 @@
 
 #include <tolua++.h>
 
+extern "C" {
+#include <lauxlib.h>
+}
+
 #include "engine/platform/Log.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -27,6 +33,8 @@ const RefType kRefTypes[] = {
     {"NodeRGBA", asRef<engine::NodeRGBA>},
     {"Armature", asRef<engine::Armature>},
     {"Widget", asRef<engine::ui::Widget>},
+    {"Text", asRef<engine::ui::Text>},
+    {"ImageView", asRef<engine::ui::ImageView>},
     {"ListView", asRef<engine::ui::ListView>},
     {"BaseElement", asRef<BaseElement>},
     {"World", asRef<World>},
@@ -57,10 +65,26 @@ std::string joinUpwards(engine::Node* node, bool widgets)
     return path;
 }
 
+// A widget goes to the scripts as its own kind where the engine-widget
+// package binds that kind (and the state has it), else as a plain Widget.
+const char* widgetKind(lua_State* L, engine::ui::Widget* widget)
+{
+    const char* kind = dynamic_cast<engine::ui::ListView*>(widget)    ? "ListView"
+                       : dynamic_cast<engine::ui::Text*>(widget)      ? "Text"
+                       : dynamic_cast<engine::ui::ImageView*>(widget) ? "ImageView"
+                                                                      : "Widget";
+    luaL_getmetatable(L, kind);
+    const bool known = lua_istable(L, -1);
+    lua_pop(L, 1);
+    return known ? kind : "Widget";
+}
+
 } // namespace
 
 void elementScriptPushRef(lua_State* L, void* object, const char* typeName)
 {
+    if (object && std::strcmp(typeName, "Widget") == 0)
+        typeName = widgetKind(L, static_cast<engine::ui::Widget*>(object));
     if (object) {
         for (const auto& t : kRefTypes) {
             if (std::strcmp(t.name, typeName) == 0) {
