@@ -63,24 +63,34 @@ protected:
         // The item models first, as the login does: the stage models keep
         // the item models of their drops, which must be this data's.
         items_model.init();
+        // The item models the screens and replies reach are made before the live Refs are counted.
+        for (const char* item : {"gold", "diamond", "tili", "sweep_ticket", "plane1", "plane2", "plane3"})
+            items_model.getItem(item);
+        // Textures stay cached across tests: the red dots' and the sortie's particles'.
+        for (const char* image : {"ui/red_dot.png", "particle/fire.png"})
+            engine::TextureCache::getInstance()->addImage(image);
+        BaseElement::clearSceneStack();
+        UITest::SetUp();
+        // The stage and plane models are made after the live Refs are
+        // counted and reset before they are checked, with the lists they
+        // make on first read (sweep results, a stage's enemies).
         stages_model.reset();
         stages_model.init();
         planes_model.reset();
         planes_model.init();
-        // The item models the screens and replies reach are made before the live Refs are counted.
-        for (const char* item : {"gold", "diamond", "tili", "sweep_ticket", "plane1", "plane2", "plane3"})
-            items_model.getItem(item);
-        BaseElement::clearSceneStack();
-        UITest::SetUp();
-        // The stage and plane models make the lists they show on first read
-        // and keep them until they are reset after the test.
-        countRefs = false;
         NetTips tips;
         tips.sendTip = [this](const std::string& t) { serverTips.push_back(t); };
         NetTips::get() = tips;
         // The connection manager is made after the live Refs are counted:
         // the screen fixture lets it go before it checks them.
         nettest::connectManager(server);
+    }
+
+    // Once the screens are gone, before the live Refs are checked.
+    void releaseBeforeCount() override
+    {
+        planes_model.reset();
+        stages_model.reset();
     }
 
     void TearDown() override
@@ -159,7 +169,6 @@ protected:
     // director runs a new world scene, and the scene stack starts empty.
     void restartScene()
     {
-        countRefs = false;
         BaseElement::clearSceneStack();
         engine::Director::destroyInstance();
         engine::AutoreleasePool::getInstance()->clear();

@@ -12,10 +12,10 @@ class OnwardTest : public ResultTest {
 protected:
     void SetUp() override
     {
+        // Textures stay cached across tests: the red dots' and the planes' particles.
+        for (const char* image : {"ui/red_dot.png", "particle/fire.png"})
+            engine::TextureCache::getInstance()->addImage(image);
         ResultTest::SetUp();
-        // The screens asked for (by name only: the fixture has none of them)
-        // stay with the director until it goes.
-        countRefs = false;
         StageResultElement::onward().resetChapter = [this] { ++chapterResets; };
         StageResultElement::onward().setPlane = [this](BaseElement*, const std::string& plane) { shownPlane = plane; };
     }

@@ -115,8 +115,14 @@ protected:
         GuideCenter::getInstance()->reset();
         ThreadMgr::getInstance()->setNetworkBusy(false);
         World::setDefaultKeyBackHandler(nullptr);
+        releaseBeforeCount();
         if (countRefs) EXPECT_EQ(engine::Ref::getLiveCount(), m_baseline) << "Refs made by the test are still alive";
     }
+
+    // What a fixture made after the live Refs were counted and keeps past
+    // the screens (models and their lists): let go once the director is gone,
+    // before the count is checked.
+    virtual void releaseBeforeCount() {}
 
     static engine::Director* director() { return engine::Director::getInstance(); }
     static void frames(int n)

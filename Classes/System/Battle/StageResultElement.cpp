@@ -48,16 +48,6 @@ bool StageResultElement::backToInfo = false;
 
 // ---- widget accessors ---------------------------------------------------------
 
-Widget* StageResultElement::UIWrapper::widget(const std::string& name)
-{
-    for (const auto& entry : m_widgets)
-        if (entry.first == name) return entry.second;
-    Widget* found = m_screen->m_widget ? m_screen->findWidgetByName(name) : nullptr;
-    // A widget the layout lacks is looked for again next time (the layout may come later).
-    if (found) m_widgets.emplace_back(name, found);
-    return found;
-}
-
 Widget* StageResultElement::UIWrapper::CPanel_normal()
 {
     return widget("Panel_normal");
@@ -68,39 +58,39 @@ Widget* StageResultElement::UIWrapper::CPanel_endless()
 }
 Text* StageResultElement::UIWrapper::Cgold_number()
 {
-    return dynamic_cast<Text*>(widget("gold_number"));
+    return widgetAs<Text>("gold_number");
 }
 Text* StageResultElement::UIWrapper::Cscore_number()
 {
-    return dynamic_cast<Text*>(widget("score_number"));
+    return widgetAs<Text>("score_number");
 }
 Text* StageResultElement::UIWrapper::Cmedal_number()
 {
-    return dynamic_cast<Text*>(widget("medal_number"));
+    return widgetAs<Text>("medal_number");
 }
 Text* StageResultElement::UIWrapper::Cgold_number_endless()
 {
-    return dynamic_cast<Text*>(widget("gold_number_endless"));
+    return widgetAs<Text>("gold_number_endless");
 }
 Text* StageResultElement::UIWrapper::Cscore_number_endless()
 {
-    return dynamic_cast<Text*>(widget("score_number_endless"));
+    return widgetAs<Text>("score_number_endless");
 }
 Text* StageResultElement::UIWrapper::Chonor_number_endless()
 {
-    return dynamic_cast<Text*>(widget("honor_number_endless"));
+    return widgetAs<Text>("honor_number_endless");
 }
 engine::ui::Button* StageResultElement::UIWrapper::Cstar_1()
 {
-    return dynamic_cast<engine::ui::Button*>(widget("star_1"));
+    return widgetAs<engine::ui::Button>("star_1");
 }
 engine::ui::Button* StageResultElement::UIWrapper::Cstar_2()
 {
-    return dynamic_cast<engine::ui::Button*>(widget("star_2"));
+    return widgetAs<engine::ui::Button>("star_2");
 }
 engine::ui::Button* StageResultElement::UIWrapper::Cstar_3()
 {
-    return dynamic_cast<engine::ui::Button*>(widget("star_3"));
+    return widgetAs<engine::ui::Button>("star_3");
 }
 
 // ---- life cycle -------------------------------------------------------------------

@@ -22,6 +22,7 @@
 
 #include "Base/Element/ScriptTable.h"
 #include "Base/Element/UIElement.h"
+#include "Base/Element/WidgetCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
@@ -30,9 +31,9 @@ class StageResultElement : public UIElement {
 public:
     // One accessor per named widget, found on first use and kept; a widget
     // the layout lacks reads as none.
-    class UIWrapper {
+    class UIWrapper : public WidgetCache {
     public:
-        explicit UIWrapper(StageResultElement* screen) : m_screen(screen) {}
+        explicit UIWrapper(StageResultElement* screen) : WidgetCache(screen) {}
         engine::ui::Widget* CPanel_normal();
         engine::ui::Widget* CPanel_endless();
         engine::ui::Text* Cgold_number();
@@ -44,11 +45,6 @@ public:
         engine::ui::Button* Cstar_1();
         engine::ui::Button* Cstar_2();
         engine::ui::Button* Cstar_3();
-        engine::ui::Widget* widget(const std::string& name);
-
-    private:
-        StageResultElement* m_screen;
-        std::vector<std::pair<std::string, engine::ui::Widget*>> m_widgets;
     };
 
     // What the way onward asks of screens built elsewhere.

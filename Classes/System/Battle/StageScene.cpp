@@ -61,39 +61,21 @@ void StageScene::showSkillIcon(const std::string& skill, bool grey)
 
 // ---- widget accessors ------------------------------------------------------
 
-engine::ui::Widget* StageScene::UIWrapper::widget(const std::string& name)
-{
-    for (auto& entry : m_widgets)
-        if (entry.first == name) return entry.second;
-    engine::ui::Widget* found = m_screen->findWidgetByName(name);
-    m_widgets.emplace_back(name, found);
-    return found;
-}
-
-BaseElement* StageScene::UIWrapper::element(const std::string& name)
-{
-    for (auto& entry : m_elements)
-        if (entry.first == name) return entry.second.get();
-    BaseElement* found = m_screen->findElementByIName(name);
-    m_elements.emplace_back(name, engine::WeakRef<BaseElement>(found));
-    return found;
-}
-
 engine::ui::Text* StageScene::UIWrapper::CLabel_score()
 {
-    return dynamic_cast<engine::ui::Text*>(widget("Label_score"));
+    return widgetAs<engine::ui::Text>("Label_score");
 }
 engine::ui::Text* StageScene::UIWrapper::CLabel_time()
 {
-    return dynamic_cast<engine::ui::Text*>(widget("Label_time"));
+    return widgetAs<engine::ui::Text>("Label_time");
 }
 engine::ui::LoadingBar* StageScene::UIWrapper::CProgressBar_hp()
 {
-    return dynamic_cast<engine::ui::LoadingBar*>(widget("ProgressBar_hp"));
+    return widgetAs<engine::ui::LoadingBar>("ProgressBar_hp");
 }
 engine::ui::Button* StageScene::UIWrapper::CButton_pause()
 {
-    return dynamic_cast<engine::ui::Button*>(widget("Button_pause"));
+    return widgetAs<engine::ui::Button>("Button_pause");
 }
 engine::ui::Widget* StageScene::UIWrapper::CPanel_skill()
 {

@@ -26,6 +26,7 @@
 #include "Base/Element/Script.h"
 #include "Base/Element/ScriptTable.h"
 #include "Base/Element/UIElement.h"
+#include "Base/Element/WidgetCache.h"
 #include "engine/base/WeakRef.h"
 
 class PlaneModel;
@@ -54,9 +55,9 @@ public:
 
     // Accessors of the HUD's widgets and child elements, each resolved on
     // first use and then kept (none when missing or of another class).
-    class UIWrapper {
+    class UIWrapper : public WidgetCache {
     public:
-        explicit UIWrapper(StageScene* screen) : m_screen(screen) {}
+        explicit UIWrapper(StageScene* screen) : WidgetCache(screen) {}
         engine::ui::Text* CLabel_score();
         engine::ui::Text* CLabel_time();
         engine::ui::LoadingBar* CProgressBar_hp();
@@ -65,13 +66,6 @@ public:
         engine::ui::Widget* Cpanel_skill_icon();
         SkillIconElement* Cskill_icon();
         BaseElement* Ccooldown_progress();
-        engine::ui::Widget* widget(const std::string& name);
-        BaseElement* element(const std::string& name);
-
-    private:
-        StageScene* m_screen;
-        std::vector<std::pair<std::string, engine::ui::Widget*>> m_widgets;
-        std::vector<std::pair<std::string, engine::WeakRef<BaseElement>>> m_elements;
     };
 
     static StageScene* create();
