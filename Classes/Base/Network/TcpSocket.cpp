@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cstdio>
+#include <limits>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -106,7 +107,8 @@ bool TcpSocket::sendMessage(int commandId, int uid, int seqId, const char* data,
         msg.set_messagedata(data, dataLength > 0 ? static_cast<size_t>(dataLength) : 0);
     }
     const size_t size = msg.ByteSizeLong();
-    if (size > GameFrame::kMaxBodyLength) {
+    // Protobuf serializes no message of 2 GiB or more.
+    if (size > static_cast<size_t>(std::numeric_limits<int>::max())) {
         return false;
     }
     // Length word and body in one buffer and one send: two sends make two
