@@ -16,6 +16,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -112,6 +113,17 @@ void setNoDelay(int fd)
 {
     int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+}
+
+// The send and receive time-outs TcpSocket gives its connection: a blocking
+// receive with a time-out arms a timer each time it waits, one without does not.
+void setClientTimeouts(int fd)
+{
+    timeval tv{};
+    tv.tv_sec = TcpSocket::kDefaultTimeoutMs / 1000;
+    tv.tv_usec = (TcpSocket::kDefaultTimeoutMs % 1000) * 1000;
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv));
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
 }
 
 // VIRETH_BENCH_CPUS="a,b,c" pins the threads of each round trip, one CPU
@@ -217,7 +229,8 @@ private:
 };
 
 // Baseline of the round trips: a bare client of the peer writes the whole
-// request and reads the whole reply. No framing, scrambling, parsing or hand-back.
+// request and reads the whole reply, on a connection with TcpSocket's socket
+// options. No framing, scrambling, parsing or hand-back.
 class BarePeer {
 public:
     BarePeer() : m_bytes(exchangeBytes()), m_in(m_bytes.reply.size(), '\0'), m_peer(m_bytes)
@@ -227,6 +240,7 @@ public:
         if (m_fd >= 0 &&
             ::connect(m_fd, reinterpret_cast<const sockaddr*>(&m_peer.address()), sizeof(sockaddr_in)) == 0) {
             setNoDelay(m_fd);
+            setClientTimeouts(m_fd);
             m_connected = true;
         }
     }

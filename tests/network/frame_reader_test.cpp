@@ -101,6 +101,13 @@ std::string rawResult(bool ok, const std::string& bytes)
     return ok ? "raw " + bytes : "raw failed";
 }
 
+// A raw step through a buffered reader.
+std::string readRaw(GameFrame::FrameReader& reader, int fd, const Step& step)
+{
+    std::string bytes(step.count, '\0');
+    return rawResult(reader.readBytes(fd, bytes.data(), bytes.size()), bytes);
+}
+
 TEST(FrameReaderTest, GivesTheResultsAndUsesTheBytesOfTheUnbufferedReader)
 {
     const std::string a = GameFrame::encode("alpha");
@@ -143,16 +150,28 @@ TEST(FrameReaderTest, GivesTheResultsAndUsesTheBytesOfTheUnbufferedReader)
         });
         GameFrame::FrameReader reader;
         const auto buffered = run(c.steps, [&reader](int fd, const Step& step) {
-            if (step.kind == Step::Raw) {
-                std::string bytes(step.count, '\0');
-                return rawResult(reader.readBytes(fd, bytes.data(), bytes.size()), bytes);
-            }
+            if (step.kind == Step::Raw) return readRaw(reader, fd, step);
             uint32_t length = 0;
             std::string wire = "stale";
             const ReadStatus status = reader.read(fd, length, wire);
             return describe(status, length, wire);
         });
         EXPECT_EQ(plain, buffered) << c.name;
+        // The in-place form: the body where the reader holds it (its buffer,
+        // or the spill string for a long one), writable until the next read.
+        GameFrame::FrameReader inPlaceReader;
+        const auto inPlace = run(c.steps, [&inPlaceReader](int fd, const Step& step) {
+            if (step.kind == Step::Raw) return readRaw(inPlaceReader, fd, step);
+            uint32_t length = 0;
+            char* body = reinterpret_cast<char*>(1);
+            std::string spill = "stale";
+            const ReadStatus status = inPlaceReader.readInPlace(fd, length, body, spill);
+            if (status != ReadStatus::Ok) return body == nullptr ? describe(status, length, "") : "body on failure";
+            std::string wire(body, length);
+            if (length > 0) body[0] ^= 0x20; // scrambled in place, as the socket does
+            return describe(status, length, wire);
+        });
+        EXPECT_EQ(plain, inPlace) << c.name;
         EXPECT_EQ(c.steps.size() -
                       std::count_if(c.steps.begin(), c.steps.end(),
                                     [](const Step& s) { return s.kind == Step::Write || s.kind == Step::End; }),

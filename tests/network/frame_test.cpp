@@ -155,6 +155,60 @@ TEST_F(FrameTest, ReaderReportsEachTransportCode)
     }
 }
 
+// One connection decodes reply after reply into the same messages: nothing of
+// an earlier reply (side lists, result data, error text) may show in a later
+// one, and a reply longer than the read buffer decodes like a short one.
+TEST_F(FrameTest, EachReplyOnOneConnectionDecodesAsIfItCameAlone)
+{
+    peers::SideLists all;
+    all.items = {{"gold", 10}, {"diamond", 2}};
+    all.redDots = {{"mail", true}};
+    all.pushes = {{"day7_push", -1}};
+    peers::SideLists one;
+    one.items = {{"gold", 11}};
+    peers::Answer errorWithSides = peers::Answer::error(1001, "体力不足");
+    errorWithSides.sides = all;
+    const std::string longData(GameFrame::FrameReader::kBufferBytes + 100, 'x');
+    struct Case {
+        const char* name;
+        peers::Answer answer;
+        int code;
+        std::vector<std::string> sides;
+        std::string text, data;
+    };
+    const std::vector<Case> cases = {
+        {"every side list and data",
+         peers::Answer::success("first", all),
+         0,
+         {"item:gold=10", "item:diamond=2", "dot:mail=1", "push:day7_push=-1"},
+         "",
+         "first"},
+        {"error with text", errorWithSides, 1001, {}, "体力不足", ""},
+        {"no data, no side lists", peers::Answer::successNoData(), 0, {}, "", ""},
+        {"body not an envelope", peers::Answer::malformed(-3), -3, {}, "", ""},
+        {"longer than the read buffer", peers::Answer::success(longData, one), 0, {"item:gold=11"}, "", longData},
+        {"one item, empty data", peers::Answer::success("", one), 0, {"item:gold=11"}, "", ""},
+        {"messageData not a result", peers::Answer::malformed(-4), -4, {}, "", ""},
+        {"error without text", peers::Answer::errorNoText(1002), 1002, {}, "", ""},
+        {"data again", peers::Answer::success("last"), 0, {}, "", "last"},
+    };
+    for (const auto& c : cases) server.script(10002, c.answer);
+    for (const auto& c : cases) {
+        std::vector<std::string> sides;
+        std::string text = "stale", data = "stale";
+        const int code = exchange(
+            [&](const std::string& d) {
+                data = d;
+                return true;
+            },
+            &sides, &text);
+        EXPECT_EQ(c.code, code) << c.name;
+        EXPECT_EQ(c.sides, sides) << c.name;
+        if (code > 0) EXPECT_EQ(c.text, text) << c.name;
+        if (code == 0) EXPECT_EQ(c.data, data) << c.name;
+    }
+}
+
 TEST_F(FrameTest, ServerErrorsCarryTheirTextAndNoSideLists)
 {
     peers::Answer withText = peers::Answer::error(1001, "体力不足");

@@ -321,7 +321,13 @@ void Util::xorEncDec(void* buffer, std::size_t length, const std::string& key, b
     std::string k = key;
     if (substitute) strEnc(k);
     unsigned char* bytes = static_cast<unsigned char*>(buffer);
-    for (std::size_t i = 0; i < length; ++i) bytes[i] ^= static_cast<unsigned char>(k[i % k.size()]);
+    // The key position wraps by a counter: a division per byte costs more
+    // than the XOR itself on a whole frame.
+    const std::size_t keyLength = k.size();
+    for (std::size_t i = 0, j = 0; i < length; ++i) {
+        bytes[i] ^= static_cast<unsigned char>(k[j]);
+        if (++j == keyLength) j = 0;
+    }
 }
 
 std::string Util::bufToStr(const void* bytes, std::size_t length)

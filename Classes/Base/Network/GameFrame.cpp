@@ -130,6 +130,15 @@ bool FrameReader::readBytes(int fd, char* data, size_t length)
 
 ReadStatus FrameReader::read(int fd, uint32_t& length, std::string& wire)
 {
+    char* body = nullptr;
+    const ReadStatus status = readInPlace(fd, length, body, wire);
+    if (status == ReadStatus::Ok && body != wire.data()) wire.assign(body, length);
+    return status;
+}
+
+ReadStatus FrameReader::readInPlace(int fd, uint32_t& length, char*& body, std::string& spill)
+{
+    body = nullptr;
     if (fd < 0) {
         clear();
         return ReadStatus::NoLength;
@@ -145,20 +154,26 @@ ReadStatus FrameReader::read(int fd, uint32_t& length, std::string& wire)
     if (length > kMaxBodyLength) {
         return ReadStatus::NoBody;
     }
-    // A body that fits in the buffer is awaited there; a longer one is read
-    // into `wire` past what is buffered.
-    while (buffered() < length && length <= m_buffer.size()) {
-        if (!fill(fd)) {
-            clear();
-            return ReadStatus::NoBody;
+    if (length <= m_buffer.size()) {
+        // A body that fits in the buffer is awaited there and used in place.
+        while (buffered() < length) {
+            if (!fill(fd)) {
+                clear();
+                return ReadStatus::NoBody;
+            }
         }
+        body = m_buffer.data() + m_begin;
+        m_begin += length;
+        return ReadStatus::Ok;
     }
-    wire.resize(length);
-    const size_t got = take(wire.data(), length);
-    if (!recvAll(fd, wire.data() + got, length - got)) {
+    // A longer one is read into `spill` past what is buffered.
+    spill.resize(length);
+    const size_t got = take(spill.data(), length);
+    if (!recvAll(fd, spill.data() + got, length - got)) {
         clear();
         return ReadStatus::NoBody;
     }
+    body = spill.data();
     return ReadStatus::Ok;
 }
 

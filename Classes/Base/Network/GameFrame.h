@@ -48,6 +48,11 @@ ReadStatus readFrame(int fd, uint32_t& length, std::string& wire);
 class FrameReader {
 public:
     ReadStatus read(int fd, uint32_t& length, std::string& wire);
+    // The same read without copying a body that fits in the buffer: on Ok,
+    // `body` points at the body's `length` bytes, in the buffer (writable,
+    // valid until the next read or clear) or, for a longer body, in `spill`,
+    // read there directly. `body` is null on any other result.
+    ReadStatus readInPlace(int fd, uint32_t& length, char*& body, std::string& spill);
     // Raw bytes, buffered ones first, as recvAll would read them.
     bool readBytes(int fd, char* data, size_t length);
     // Drops the buffered bytes (a new connection).

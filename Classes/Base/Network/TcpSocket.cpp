@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cstdio>
+#include <limits>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -10,6 +11,14 @@
 
 #include "Base/Network/GameFrame.h"
 #include "Base/Network/Protocol.pb.h"
+
+// The envelope and result messages a connection's replies are parsed into,
+// kept from one reply to the next so that their strings and list entries are
+// reused rather than allocated and freed with every reply.
+struct TcpSocket::ReplyMessages {
+    framework::ProtocolMessage envelope;
+    framework::ResultMessage result;
+};
 
 TcpSocket::TcpSocket() : fd_(-1) {}
 
@@ -97,13 +106,21 @@ bool TcpSocket::sendMessage(int commandId, int uid, int seqId, const char* data,
     if (data != nullptr) {
         msg.set_messagedata(data, dataLength > 0 ? static_cast<size_t>(dataLength) : 0);
     }
-    std::string bytes;
-    if (!msg.SerializePartialToString(&bytes)) {
+    const size_t size = msg.ByteSizeLong();
+    // Protobuf serializes no message of 2 GiB or more.
+    if (size > static_cast<size_t>(std::numeric_limits<int>::max())) {
         return false;
     }
     // Length word and body in one buffer and one send: two sends make two
-    // segments under TCP_NODELAY, which costs the peer a second wake-up.
-    std::string frame = GameFrame::encode(bytes);
+    // segments under TCP_NODELAY, which costs the peer a second wake-up. The
+    // message is serialized into the frame itself (the bytes of encode).
+    std::string frame(GameFrame::kLengthBytes + size, '\0');
+    char* body = &frame[GameFrame::kLengthBytes];
+    if (!msg.SerializePartialToArray(body, static_cast<int>(size))) {
+        return false;
+    }
+    GameFrame::writeLength(static_cast<uint32_t>(size), reinterpret_cast<unsigned char*>(&frame[0]));
+    GameFrame::scramble(body, size);
     return send(frame.data(), static_cast<int>(frame.size()));
 }
 
@@ -111,9 +128,11 @@ int TcpSocket::recvMessage(const ItemCallback& onItem, const RedDotCallback& onR
                            std::string& errorText, const ParseCallback& parse)
 {
     uint32_t length = 0;
-    std::string body;
-    // Usually one recv for the length word and the body.
-    switch (reader_.read(fd_.load(), length, body)) {
+    char* body = nullptr;
+    std::string spill;
+    // Usually one recv for the length word and the body, which is decoded
+    // where it was received.
+    switch (reader_.readInPlace(fd_.load(), length, body, spill)) {
     case GameFrame::ReadStatus::NoLength: return -1;
     case GameFrame::ReadStatus::NoBody:
         // Also a length beyond the bound: nothing is allocated for it and the
@@ -124,7 +143,14 @@ int TcpSocket::recvMessage(const ItemCallback& onItem, const RedDotCallback& onR
     if (length == 0) {
         return -2;
     }
-    return decodeReply(body, onItem, onRedDot, onPush, errorText, parse);
+    if (length > GameFrame::FrameReader::kBufferBytes) {
+        // A long reply is parsed into messages of its own, so that its
+        // storage is not kept for the connection's later replies.
+        ReplyMessages once;
+        return decodeInto(once, body, length, onItem, onRedDot, onPush, errorText, parse);
+    }
+    if (!replies_) replies_ = std::make_unique<ReplyMessages>();
+    return decodeInto(*replies_, body, length, onItem, onRedDot, onPush, errorText, parse);
 }
 
 int TcpSocket::decodeReply(std::string& body, const ItemCallback& onItem, const RedDotCallback& onRedDot,
@@ -133,13 +159,21 @@ int TcpSocket::decodeReply(std::string& body, const ItemCallback& onItem, const 
     if (body.empty()) {
         return -2;
     }
-    GameFrame::scramble(&body[0], body.size());
+    ReplyMessages messages;
+    return decodeInto(messages, &body[0], body.size(), onItem, onRedDot, onPush, errorText, parse);
+}
 
-    framework::ProtocolMessage envelope;
-    if (!envelope.ParseFromArray(body.data(), static_cast<int>(body.size()))) {
+int TcpSocket::decodeInto(ReplyMessages& messages, char* body, size_t length, const ItemCallback& onItem,
+                          const RedDotCallback& onRedDot, const PushCallback& onPush, std::string& errorText,
+                          const ParseCallback& parse)
+{
+    GameFrame::scramble(body, length);
+
+    framework::ProtocolMessage& envelope = messages.envelope;
+    if (!envelope.ParseFromArray(body, static_cast<int>(length))) {
         return -3;
     }
-    framework::ResultMessage result;
+    framework::ResultMessage& result = messages.result;
     if (!result.ParseFromString(envelope.messagedata())) {
         return -4;
     }

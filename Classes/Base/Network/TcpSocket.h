@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <type_traits>
@@ -76,9 +77,17 @@ public:
     int getTimeoutMs() const { return timeoutMs_; }
 
 private:
+    struct ReplyMessages;
+    // Unscrambles the body in place and decodes it with `messages`.
+    static int decodeInto(ReplyMessages& messages, char* body, size_t length, const ItemCallback& onItem,
+                          const RedDotCallback& onRedDot, const PushCallback& onPush, std::string& errorText,
+                          const ParseCallback& parse);
+
     std::atomic<int> fd_;
     // Bytes received past the last frame read; network thread (the reader) only.
     GameFrame::FrameReader reader_;
+    // Reused for each reply that fits in the reader's buffer; network thread only.
+    std::unique_ptr<ReplyMessages> replies_;
     std::mutex fdMutex_; // guards replacing and closing the descriptor against shutdown()
     std::atomic<int> timeoutMs_{kDefaultTimeoutMs};
 };
