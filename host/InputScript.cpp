@@ -9,6 +9,7 @@
 #include <fstream>
 #include <locale>
 #include <sstream>
+#include <utility>
 
 #include "engine/base/Director.h"
 #include "engine/base/Touch.h"
@@ -26,19 +27,36 @@ bool parseInt(const std::string& text, long& out)
     return true;
 }
 
-bool parseInputScript(std::istream& in, const std::string& name, std::vector<InputEvent>& events, std::string* error)
+bool parseInputScript(std::istream& in, const std::string& name, std::vector<InputEvent>& events, std::string* error,
+                      std::vector<std::string>* waits)
 {
     std::string line;
     int lineNo = 0;
+    size_t section = 0;
     while (std::getline(in, line)) {
         ++lineNo;
         std::istringstream ls(line);
         ls.imbue(std::locale::classic());
         InputEvent e;
+        e.section = section;
         std::string first;
         if (!(ls >> first) || first[0] == '#') continue;
         long frame = 0;
-        bool ok = parseInt(first, frame) && frame >= 1 && static_cast<bool>(ls >> e.kind);
+        bool ok = false;
+        if (first == "after") {
+            std::string text;
+            std::getline(ls, text);
+            const size_t begin = text.find_first_not_of(" \t");
+            const size_t end = text.find_last_not_of(" \t\r");
+            text = begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
+            if (waits && !text.empty()) {
+                waits->push_back(text);
+                ++section;
+                continue;
+            }
+        } else {
+            ok = parseInt(first, frame) && frame >= 1 && static_cast<bool>(ls >> e.kind);
+        }
         e.frame = static_cast<unsigned long>(frame);
         if (ok && e.kind == "back") {
             std::string extra;
@@ -67,13 +85,21 @@ bool parseInputScript(std::istream& in, const std::string& name, std::vector<Inp
         }
         events.push_back(e);
     }
-    // Lines may come in any frame order; one frame's events keep file order.
-    std::stable_sort(events.begin(), events.end(),
-                     [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
+    // Lines may come in any frame order within a section; one frame's events
+    // keep file order.
+    std::stable_sort(events.begin(), events.end(), [](const InputEvent& a, const InputEvent& b) {
+        return a.section != b.section ? a.section < b.section : a.frame < b.frame;
+    });
     return true;
 }
 
-bool readInputScript(const std::string& path, std::vector<InputEvent>& events)
+bool matchesWait(const std::string& text, const std::string& line)
+{
+    if (!text.empty() && text.back() == '*') return line.compare(0, text.size() - 1, text, 0, text.size() - 1) == 0;
+    return line == text;
+}
+
+bool readInputScript(const std::string& path, std::vector<InputEvent>& events, std::vector<std::string>* waits)
 {
     std::error_code ec;
     std::ifstream in;
@@ -82,7 +108,7 @@ bool readInputScript(const std::string& path, std::vector<InputEvent>& events)
         std::fprintf(stderr, "vireth: cannot read input script '%s'\n", path.c_str());
         return false;
     }
-    return parseInputScript(in, path, events);
+    return parseInputScript(in, path, events, nullptr, waits);
 }
 
 void deliver(const InputEvent& e)
@@ -99,6 +125,35 @@ void deliver(const InputEvent& e)
         d->getTouchDispatcher()->touchEnded(e.id, p);
     else if (e.kind == "touch_cancelled")
         d->getTouchDispatcher()->touchCancelled(e.id, p);
+}
+
+InputPlayer::InputPlayer(std::vector<InputEvent> events, std::vector<std::string> waits, Deliver deliver)
+    : m_events(std::move(events)), m_waits(std::move(waits)), m_deliver(std::move(deliver))
+{}
+
+bool InputPlayer::sectionDone() const
+{
+    return m_next >= m_events.size() || m_events[m_next].section != m_section;
+}
+
+const std::string* InputPlayer::waitingFor() const
+{
+    return sectionDone() && m_section < m_waits.size() ? &m_waits[m_section] : nullptr;
+}
+
+void InputPlayer::beforeFrame(unsigned long frame)
+{
+    while (m_next < m_events.size() && m_events[m_next].section == m_section &&
+           m_base + m_events[m_next].frame <= frame)
+        m_deliver(m_events[m_next++]);
+}
+
+void InputPlayer::onLine(const std::string& line, unsigned long frame)
+{
+    const std::string* wait = waitingFor();
+    if (!wait || !matchesWait(*wait, line)) return;
+    ++m_section;
+    m_base = frame;
 }
 
 } // namespace host

@@ -194,6 +194,17 @@ bool parseOptions(int argc, char** argv, Options& o)
     return true;
 }
 
+// The script's player and the frame being stepped, told every printed line.
+host::InputPlayer* g_player = nullptr;
+unsigned long g_frame = 0;
+
+void say(const std::string& line)
+{
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    if (g_player) g_player->onLine(line, g_frame);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -205,7 +216,12 @@ int main(int argc, char** argv)
         return 2;
     }
     std::vector<InputEvent> events;
-    if (!opt.input.empty() && !host::readInputScript(opt.input, events)) return 2;
+    std::vector<std::string> waits;
+    if (!opt.input.empty() && !host::readInputScript(opt.input, events, &waits)) return 2;
+    if (!opt.battle.stage.empty() && !waits.empty()) {
+        std::fprintf(stderr, "vireth: a --battle run's input script has no 'after' lines\n");
+        return 2;
+    }
 
     {
         std::error_code ec;
@@ -224,17 +240,13 @@ int main(int argc, char** argv)
     files->setAssetRoot(assetRoot);
     files->setWritablePath(opt.writable.empty() ? defaultWritablePath() : opt.writable);
 
-    engine::setLogSink([](engine::LogLevel, const std::string& text) {
-        std::printf("%s\n", text.c_str());
-        std::fflush(stdout);
-    });
+    engine::setLogSink([](engine::LogLevel, const std::string& text) { say(text); });
     // Every change of the stack of shown screens, bottom first.
     BaseElement::setSceneStackListener([](const std::vector<BaseElement::SceneInfo>& stack) {
         std::string line = "scene stack:";
         for (const BaseElement::SceneInfo& info : stack) line += (line.back() == ':' ? " " : " > ") + info.name;
         if (stack.empty()) line += " (empty)";
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
+        say(line);
     });
     if (!opt.battle.stage.empty()) {
         if (opt.frames >= 0) opt.battle.frames = opt.frames;
@@ -274,10 +286,12 @@ int main(int argc, char** argv)
 
     engine::Director* director = engine::Director::getInstance();
     unsigned int shownScene = 0;
-    size_t nextEvent = 0;
+    host::InputPlayer player(std::move(events), std::move(waits));
+    g_player = &player;
     if (opt.opsChain) host::prepareOpsChain();
     for (unsigned long frame = 1; opt.frames < 0 || frame <= static_cast<unsigned long>(opt.frames); ++frame) {
-        while (nextEvent < events.size() && events[nextEvent].frame == frame) host::deliver(events[nextEvent++]);
+        g_frame = frame;
+        player.beforeFrame(frame);
         if (window && !window->pollInput()) break;
         director->stepFrame(1.0f / 60.0f);
         // While a request to the game server is pending a frame lasts its
@@ -303,20 +317,19 @@ int main(int argc, char** argv)
         }
         engine::Scene* running = director->getRunningScene();
         unsigned int id = running ? running->getId() : 0;
-        if (running && id != shownScene) {
-            std::printf("scene: %s\n", running->getDescription().c_str());
-            std::fflush(stdout);
-        }
+        if (running && id != shownScene) say("scene: " + running->getDescription());
         shownScene = id;
         if (director->hasEnded()) {
             std::printf("ended after %u frames\n", director->getTotalFrames());
             break;
         }
     }
-    if (nextEvent < events.size())
-        std::fprintf(stderr,
-                     "vireth: %zu input event(s) from frame %lu on were not delivered (the run stopped first)\n",
-                     events.size() - nextEvent, events[nextEvent].frame);
+    g_player = nullptr;
+    if (const std::string* wait = player.waitingFor())
+        std::fprintf(stderr, "vireth: the run stopped while the input script waited for '%s'\n", wait->c_str());
+    if (player.undelivered() > 0)
+        std::fprintf(stderr, "vireth: %zu input event(s) were not delivered (the run stopped first)\n",
+                     player.undelivered());
     for (const auto& s : opt.screenshots) {
         if (opt.frames >= 0 && s.first > static_cast<unsigned long>(opt.frames))
             std::fprintf(stderr, "vireth: screenshot of frame %lu not taken (the run has %ld frames)\n", s.first,

@@ -355,8 +355,11 @@ void SceneRenderer::draw(Node* node, const AffineTransform& toFrame)
         }
         Node* renderer = w->getVirtualRenderer();
         if (!renderer || renderer == w) {
-            // Plain widgets and rich texts are containers: their children draw.
-            if (typeid(*w) != typeid(ui::Widget) && !dynamic_cast<ui::RichText*>(w)) drawFallback(node, toFrame);
+            // Plain widgets, rich texts and widgets of other kinds that hold
+            // children (the game's element adapters) are containers: their
+            // children draw. An unknown kind without children is outlined.
+            if (typeid(*w) != typeid(ui::Widget) && !dynamic_cast<ui::RichText*>(w) && w->getChildrenCount() == 0)
+                drawFallback(node, toFrame);
             return;
         }
         // The renderer fills the widget's box (its own size when the widget has none).

@@ -93,6 +93,30 @@ TEST_F(AmFileTest, ALayoutsWidgetsReportToTheElement)
     EXPECT_TRUE(e->getAmQueue().empty());
 }
 
+TEST_F(AmFileTest, ALayoutFillsItsElementsBoxWhateverItsRootsAnchor)
+{
+    struct Case {
+        const char* anchor; // the root's anchor keys
+    };
+    const Case cases[] = {{""}, {R"("anchorX": 0.5, "anchorY": 0.5,)"}, {R"("anchorX": 1, "anchorY": 0,)"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.anchor);
+        const std::string file = "ui/anchored" + std::to_string(n++) + ".ExportJson";
+        assets.write(file, std::string(R"({"widgetTree": {"type": "Panel", "name": "root", )") + c.anchor +
+                               R"( "width": 200, "height": 100}})");
+        BaseElement* e = make(std::string(R"({"am_file": ")") + file + R"("})");
+        ASSERT_NE(e->getWidget(), nullptr);
+        e->setPosition(engine::Vec2(300, 400));
+        // The element's box and the layout's box have the same corners.
+        engine::Vec2 elementCorner = e->convertToWorldSpace(engine::Vec2(0, 0));
+        engine::Vec2 layoutCorner = e->getWidget()->convertToWorldSpace(engine::Vec2(0, 0));
+        EXPECT_FLOAT_EQ(elementCorner.x, layoutCorner.x);
+        EXPECT_FLOAT_EQ(elementCorner.y, layoutCorner.y);
+        EXPECT_FLOAT_EQ(elementCorner.x, 200.0f); // the element is centred on its position
+    }
+}
+
 TEST_F(AmFileTest, TheDatasClipAndMotionStreakComeWithTheVisual)
 {
     std::ifstream png(std::string(VIRETH_SOURCE_DIR) + "/assets/ui/title.png", std::ios::binary);

@@ -7,25 +7,7 @@
 set -u
 vireth=$1 game=$2 ops=$3 src=$4 scratch=$5
 rm -rf "$scratch" && mkdir -p "$scratch"
-pids=""
-trap 'for p in $pids; do kill $p 2>/dev/null; wait $p 2>/dev/null; done' EXIT
-# Prints the port a server announces in its log.
-port_of() {
-  for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
-    p=$(sed -n 's/^vireth_[a-z_]*server listening on 127.0.0.1:\([0-9]*\)$/\1/p' "$1")
-    [ -n "$p" ] && { echo "$p"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-"$game" --port 0 --data "$src/tests/peers/data" > "$scratch/game.log" 2>&1 &
-pids="$pids $!"
-game_port=$(port_of "$scratch/game.log") || { echo "the game server did not start"; cat "$scratch/game.log"; exit 1; }
-cp -r "$src/tests/peers/ops_data" "$scratch/ops_data"
-sed -i "s/\"port\":7301/\"port\":$game_port/" "$scratch/ops_data/GetServerList.json"
-"$ops" --port 0 --data "$scratch/ops_data" > "$scratch/ops.log" 2>&1 &
-pids="$pids $!"
-ops_port=$(port_of "$scratch/ops.log") || { echo "the operations server did not start"; cat "$scratch/ops.log"; exit 1; }
+. "$src/tests/support/local_servers.sh"
 out=$(cd "$src" && "$vireth" --frames 600 --writable "$scratch/writable" --ops "127.0.0.1:$ops_port" --ops-chain \
       --input host/ops_chain_input.txt) || { printf '%s\n' "$out"; exit 1; }
 printf '%s\n' "$out"

@@ -16,6 +16,7 @@
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/ShaderCache.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/Widget.h"
 #include "engine/view/ImageStore.h"
 #include "engine/view/PngFile.h"
 #include "engine/view/SceneRenderer.h"
@@ -315,6 +316,33 @@ TEST_F(ViewTest, WhatCannotBeDrawnIsOutlinedWithItsName)
     EXPECT_EQ(255, px[0]);
     EXPECT_EQ(0, px[1]);
     EXPECT_EQ(255, px[2]);
+}
+
+namespace {
+// A widget kind the view does not know, as the game's element adapters are.
+class OwnWidget : public ui::Widget {};
+} // namespace
+
+TEST_F(ViewTest, WidgetsOfOtherKindsAreOutlinedOnlyWithoutChildren)
+{
+    struct Case {
+        const char* name;
+        bool withChild;
+        size_t fallbacks;
+    };
+    const Case cases[] = {{"a container of its own kind draws its children", true, 0},
+                          {"an empty widget of an unknown kind is outlined", false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        auto* own = new OwnWidget();
+        own->autorelease();
+        own->setPosition(Vec2(32, 32));
+        if (c.withChild) own->addChild(ui::Widget::create());
+        scene->addChild(own);
+        draw();
+        EXPECT_EQ(c.fallbacks, renderer.getFallbacks().size());
+    }
 }
 
 TEST_F(ViewTest, ProgressTimersShowTheirShare)

@@ -337,3 +337,20 @@ TEST_F(WorldTest, AnElementsTouchEventsComeThroughTheWorld)
     EXPECT_EQ(events, (Calls{"touch_began", "touch_moved", "touch_canceled"}));
     EXPECT_FALSE(d->isPressed());
 }
+
+TEST_F(WorldTest, ANestedWorldIsNeverATouchTargetItself)
+{
+    // The battle's arena is a touch-enabled world inside the battle screen: a
+    // touch on its empty space is left to the plane's finger-follow (the next
+    // delegate), while elements still take their touches.
+    World* arena = World::create();
+    arena->setContentSize(engine::Size(480, 800));
+    arena->setTouchEnable(true);
+    world->addChild(arena);
+    Probe* probe = touchable("probe", {100, 100});
+    DirectTouch touch{world, {}};
+    EXPECT_FALSE(touch.began(0, {300, 500}));
+    EXPECT_TRUE(touch.began(0, {100, 100}));
+    touch.ended(0, {100, 100});
+    EXPECT_EQ(probe->calls, (Calls{"began", "ended"}));
+}

@@ -145,6 +145,11 @@ void BaseElement::initLayoutVisual(const ElementData* data)
     m_adapterWidget->addChild(widget);
     layer->addWidget(m_adapterWidget);
     setContentSize(widget->getSize());
+    // The layout fills the element's box whatever the anchor of its root:
+    // a root anchored at its middle is moved up by half its size.
+    const engine::Vec2& anchor = widget->getAnchorPoint();
+    widget->setPosition(widget->getPosition() +
+                        engine::Vec2(anchor.x * widget->getSize().width, anchor.y * widget->getSize().height));
     addChild(layer);
     adoptLayout(data, widget, layer);
     m_amNode = layer;

@@ -42,7 +42,7 @@ TransitionSceneElement* TransitionSceneElement::create(BaseElement* element, eng
 TransitionSceneElement::~TransitionSceneElement()
 {
     engine::safeRelease(m_nextScene);
-    engine::safeRelease(m_outTransition);
+    m_outTransition = nullptr;
 }
 
 bool TransitionSceneElement::init(BaseElement* element, engine::TransitionScene* transition, engine::Scene* nextScene)
@@ -94,15 +94,16 @@ void TransitionSceneElement::startTransitionOut(float /*dt*/)
     engine::safeRelease(m_nextScene);
     if (!out) return;
     out->setScreenOrder(false);
-    engine::assignRetained(m_outTransition, static_cast<engine::TransitionScene*>(out));
+    m_outTransition = static_cast<engine::TransitionScene*>(out);
     engine::Director::getInstance()->replaceScene(out);
 }
 
 void TransitionSceneElement::finishTransitionOut(BaseElement* /*element*/, const std::string& /*event*/)
 {
-    if (!m_outTransition) return;
-    engine::TransitionScene* out = m_outTransition;
+    engine::TransitionScene* out = m_outTransition.get();
+    if (!out) return;
     m_outTransition = nullptr;
+    out->retain();
     out->finish();
     out->release();
 }
@@ -111,7 +112,7 @@ void TransitionSceneElement::cleanup()
 {
     // The out transition holds the scene that holds this layer: dropped here
     // so an unfinished one does not keep both alive.
-    engine::safeRelease(m_outTransition);
+    m_outTransition = nullptr;
     // A next scene still held here was never shown, and cannot be once this
     // layer's timers stop: it is cleaned up as a scene that ran would be, so
     // what its elements hold of each other does not keep it alive.

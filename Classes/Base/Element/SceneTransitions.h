@@ -14,8 +14,8 @@
 // transition to it starts 0.1 s later with the element's scene on top, and
 // the second event finishes it. It is also a letterbox layer.
 //
-// Holding rules: the next scene and the out transition are retained until
-// they are used; the in transition and the element are weak handles (the
+// Holding rules: the next scene is retained until it is used; the in and out
+// transitions and the element are weak handles (the
 // element's listeners name this object through one too, so they are safe
 // after it is gone).
 
@@ -53,10 +53,13 @@ public:
 
     engine::Scene* getNextScene() const { return m_nextScene; }
     engine::TransitionScene* getInTransition() const { return m_inTransition.get(); }
-    engine::TransitionScene* getOutTransition() const { return m_outTransition; }
+    engine::TransitionScene* getOutTransition() const { return m_outTransition.get(); }
 
 private:
     engine::Scene* m_nextScene = nullptr;                    // retained
     engine::WeakRef<engine::TransitionScene> m_inTransition; // not retained
-    engine::TransitionScene* m_outTransition = nullptr;      // retained
+    // Not retained: the director runs it, and it holds the scene that holds
+    // this layer, so a retain here would keep both alive when the player
+    // leaves before it ends.
+    engine::WeakRef<engine::TransitionScene> m_outTransition;
 };

@@ -159,8 +159,10 @@ bool World::hitTest(engine::Node* node, engine::Touch* touch)
         if (widget->isTouchEnabled()) return true;
     }
 
-    if (element && element != this && element->isTouchEnable() && elementContains(element, m_touchPoint) &&
-        element->onTouchBegan(m_touchPoint)) {
+    // A world is never a target itself, not even one nested in a screen (the
+    // battle's arena): the touch goes on to the finger-follow of its plane.
+    if (element && !dynamic_cast<World*>(element) && element->isTouchEnable() &&
+        elementContains(element, m_touchPoint) && element->onTouchBegan(m_touchPoint)) {
         element->retain();
         engine::safeRelease(m_touchedElement);
         m_touchedElement = element;

@@ -1,0 +1,24 @@
+# Sourced by the host's shell tests: starts the local game server and the
+# local operations server on free ports, the server list rewritten to name
+# this game server, and stops both when the test ends.
+# Needs: $game, $ops (the programs), $src (source folder), $scratch (an empty
+# folder). Sets: $game_port, $ops_port.
+pids=""
+trap 'for p in $pids; do kill $p 2>/dev/null; wait $p 2>/dev/null; done' EXIT
+# Prints the port a server announces in its log.
+port_of() {
+  for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
+    p=$(sed -n 's/^vireth_[a-z_]*server listening on 127.0.0.1:\([0-9]*\)$/\1/p' "$1")
+    [ -n "$p" ] && { echo "$p"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+"$game" --port 0 --data "$src/tests/peers/data" > "$scratch/game.log" 2>&1 &
+pids="$pids $!"
+game_port=$(port_of "$scratch/game.log") || { echo "the game server did not start"; cat "$scratch/game.log"; exit 1; }
+cp -r "$src/tests/peers/ops_data" "$scratch/ops_data"
+sed -i "s/\"port\":7301/\"port\":$game_port/" "$scratch/ops_data/GetServerList.json"
+"$ops" --port 0 --data "$scratch/ops_data" > "$scratch/ops.log" 2>&1 &
+pids="$pids $!"
+ops_port=$(port_of "$scratch/ops.log") || { echo "the operations server did not start"; cat "$scratch/ops.log"; exit 1; }
