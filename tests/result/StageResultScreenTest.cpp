@@ -7,6 +7,7 @@
 #include "System/Network/protobuf/GuildMessage.pb.h"
 #include "System/Network/protobuf/StageMessage.pb.h"
 #include "System/UI/MaterialIcon.h"
+#include "support/ScratchAssets.h"
 #include "engine/ui/Button.h"
 
 namespace {
@@ -222,10 +223,15 @@ TEST_F(ResultScreenTest, CountUpsByMode)
     EXPECT_LT(half, 900);
     frames(50);
     EXPECT_EQ("900", text(s, "score_number"));
-    // Commands of other modes give no action here.
-    EXPECT_EQ(nullptr, command(s, "incHonor", {"1"}));
-    EXPECT_EQ(nullptr, command(s, "incMedal", {"1"}));
-    EXPECT_NE(nullptr, command(s, "incGold", {"1"}));
+    // Commands of other modes give no action here, and none of the count-ups
+    // is logged as a command the element does not know.
+    {
+        testsupport::LogCapture log;
+        EXPECT_EQ(nullptr, command(s, "incHonor", {"1"}));
+        EXPECT_EQ(nullptr, command(s, "incMedal", {"1"}));
+        EXPECT_NE(nullptr, command(s, "incGold", {"1"}));
+        EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    }
     s->RemoveSelf();
     frames(1);
 

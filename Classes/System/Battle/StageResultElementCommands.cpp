@@ -131,11 +131,12 @@ const ScriptTable<StageResultElement, BaseElement::ConditionFunc>& stageResultCo
 engine::Action* StageResultElement::createAction(const std::string& command, const std::vector<Param>& params,
                                                  const std::vector<InitParam>& initParams)
 {
-    // The screen element's commands come first.
-    if (engine::Action* action = UIElement::createAction(command, params, initParams)) return action;
+    // The screen element's commands come first; the count-ups are names no
+    // base class knows, so they skip the base, which would log them as
+    // unknown. In a mode they do not serve they give no action, silently.
     engine::Action* action = nullptr;
-    stageResultCommands().build(command, *this, params, initParams, action);
-    return action;
+    if (stageResultCommands().build(command, *this, params, initParams, action)) return action;
+    return UIElement::createAction(command, params, initParams);
 }
 
 BaseElement::ConditionFunc StageResultElement::createConditionFunc(const std::string& name,
