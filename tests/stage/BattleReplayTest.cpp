@@ -165,4 +165,22 @@ TEST_F(BattleReplayTest, UnknownRecordsDoNotStart)
     EXPECT_FALSE(notAStage.start("trial/scout", kPilot, 1));
 }
 
+// The pack's chapter stages move on: the planes of a wave fly on through the
+// bottom edge (the world drops them there) or are shot, so the wave counter
+// goes up. A wave whose planes can never leave (or a pattern that stacks
+// dozens of them on one spot) would hold the battle until its time runs out.
+TEST_F(BattleReplayTest, ThePacksStagesGetPastTheirFirstWaves)
+{
+    for (const char* stage :
+         {"stages/stage1_1", "stages/stage1_2", "stages/stage1_3", "stages/stage2_1", "stages/elite1_1"}) {
+        engine::Director::destroyInstance();
+        BattleReplay::setUpView();
+        BattleReplay replay;
+        ASSERT_TRUE(replay.start(stage, kPilot, 1)) << stage;
+        replay.getPilot()->setInvincible(true);
+        while (replay.getFrame() < 3000 && !replay.isEnded() && replay.getStage()->getWaves() < 2) replay.step();
+        EXPECT_GE(replay.getStage()->getWaves(), 2) << stage << " at frame " << replay.getFrame();
+    }
+}
+
 } // namespace
