@@ -16,17 +16,6 @@
 
 namespace {
 
-std::vector<InitParam> params(std::initializer_list<const char*> texts)
-{
-    std::vector<InitParam> out;
-    for (const char* text : texts) {
-        InitParam p;
-        EXPECT_TRUE(p.parse(text)) << text;
-        out.push_back(p);
-    }
-    return out;
-}
-
 class PushedScreensTest : public WorldTest {
 protected:
     void SetUp() override
@@ -70,9 +59,9 @@ TEST_F(PushedScreensTest, AScreenPushedAndNeverShownGoesWithTheDirector)
         SCOPED_TRACE(c.what);
         for (const char* name : c.pushes) {
             const bool transition = std::string(c.what).find("transition") != std::string::npos;
-            ASSERT_NE(
-                BaseElement::pushScene(name, transition ? params({"transition=p/loading"}) : std::vector<InitParam>()),
-                nullptr);
+            ASSERT_NE(BaseElement::pushScene(name, transition ? initParams({"transition=p/loading"})
+                                                              : std::vector<InitParam>()),
+                      nullptr);
             frames(c.framesAfter);
         }
         BaseElement::clearSceneStack();

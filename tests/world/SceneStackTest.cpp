@@ -31,17 +31,6 @@ BaseElement* constructScreenProbe()
 
 const char* const kScreenType = "StageInfoElement";
 
-std::vector<InitParam> params(std::initializer_list<const char*> texts)
-{
-    std::vector<InitParam> out;
-    for (const char* text : texts) {
-        InitParam p;
-        EXPECT_TRUE(p.parse(text)) << text;
-        out.push_back(p);
-    }
-    return out;
-}
-
 std::vector<std::string> names(const std::vector<BaseElement::SceneInfo>& stack)
 {
     std::vector<std::string> out;
@@ -88,7 +77,7 @@ protected:
 
 TEST_F(SceneStackTest, AScreenSceneHoldsALetterboxAWorldAndTheScreen)
 {
-    BaseElement* screen = BaseElement::pushScene("t/a", params({"x=10"}));
+    BaseElement* screen = BaseElement::pushScene("t/a", initParams({"x=10"}));
     ASSERT_NE(screen, nullptr);
     frames(1);
     engine::Scene* running = director()->getRunningScene();
@@ -143,11 +132,11 @@ TEST_F(SceneStackTest, PopToAndGoToReshapeTheStack)
         while (!BaseElement::getSceneStack().empty()) BaseElement::popScene();
         frames(1);
         for (const char* n : {"t/a", "t/b", "t/c"}) {
-            BaseElement::pushScene(n, params({"y=1"}));
+            BaseElement::pushScene(n, initParams({"y=1"}));
             frames(1);
         }
         ScreenProbe::applied().clear();
-        const std::vector<InitParam> given = params({"x=10"});
+        const std::vector<InitParam> given = initParams({"x=10"});
         BaseElement* screen =
             c.popTo ? BaseElement::popToScene(c.target, given) : BaseElement::goToScene(c.target, given);
         ASSERT_NE(screen, nullptr);
@@ -167,12 +156,12 @@ TEST_F(SceneStackTest, PopToAndGoToReshapeTheStack)
 
 TEST_F(SceneStackTest, PopRebuildsTheScreenBelowWithItsParamsAndTheGivenOnes)
 {
-    BaseElement::pushScene("t/a", params({"y=5"}));
+    BaseElement::pushScene("t/a", initParams({"y=5"}));
     frames(1);
     BaseElement::pushScene("t/b");
     frames(1);
     ScreenProbe::applied().clear();
-    BaseElement::popScene(params({"x=10"}));
+    BaseElement::popScene(initParams({"x=10"}));
     frames(1);
     EXPECT_EQ(ScreenProbe::applied(), (std::vector<std::string>{"t/a y=5", "t/a x=10"}));
     ASSERT_EQ(BaseElement::getSceneStack().size(), 1u);
@@ -235,7 +224,7 @@ TEST_F(SceneStackTest, AnUnknownNameShowsAnEmptyWorldAndIsPushed)
 TEST_F(SceneStackTest, CustomTransitionHandsTheScreenOverOnlyWithoutADuration)
 {
     // Open-ended: the screen element ends it with "finishTransitionIn".
-    BaseElement* screen = BaseElement::pushScene("t/a", params({"transition=cust"}));
+    BaseElement* screen = BaseElement::pushScene("t/a", initParams({"transition=cust"}));
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->isEventRegistered("finishTransitionIn"));
     frames(1);
@@ -251,7 +240,7 @@ TEST_F(SceneStackTest, CustomTransitionHandsTheScreenOverOnlyWithoutADuration)
     EXPECT_EQ(director()->getRunningScene(), shown);
 
     // With a duration it is timed, and the screen element is not involved.
-    BaseElement* timed = BaseElement::pushScene("t/b", params({"transition=cust", "duration=0.3"}));
+    BaseElement* timed = BaseElement::pushScene("t/b", initParams({"transition=cust", "duration=0.3"}));
     ASSERT_NE(timed, nullptr);
     EXPECT_FALSE(timed->isEventRegistered("finishTransitionIn"));
     frames(1);
@@ -265,7 +254,7 @@ TEST_F(SceneStackTest, CustomTransitionHandsTheScreenOverOnlyWithoutADuration)
     EXPECT_EQ(director()->getRunningScene(), shown2);
 
     // "custOut" draws the incoming scene below.
-    BaseElement::pushScene("t/c", params({"transition=custOut", "duration=0"}));
+    BaseElement::pushScene("t/c", initParams({"transition=custOut", "duration=0"}));
     frames(1);
     auto* t3 = dynamic_cast<CCTransitionSceneSimple*>(director()->getRunningScene());
     ASSERT_NE(t3, nullptr);
@@ -274,7 +263,7 @@ TEST_F(SceneStackTest, CustomTransitionHandsTheScreenOverOnlyWithoutADuration)
 
 TEST_F(SceneStackTest, FadeAndTransitionScreens)
 {
-    BaseElement::pushScene("t/a", params({"transition=fadeIn"}));
+    BaseElement::pushScene("t/a", initParams({"transition=fadeIn"}));
     frames(1);
     auto* fade = dynamic_cast<engine::TransitionFade*>(director()->getRunningScene());
     ASSERT_NE(fade, nullptr);
@@ -283,7 +272,7 @@ TEST_F(SceneStackTest, FadeAndTransitionScreens)
 
     // A named transition screen is shown first, in a world of its own; the
     // screen's scene waits in the transition element.
-    BaseElement* screen = BaseElement::pushScene("t/b", params({"transition=t/loading"}));
+    BaseElement* screen = BaseElement::pushScene("t/b", initParams({"transition=t/loading"}));
     ASSERT_NE(screen, nullptr);
     frames(1);
     auto* t = dynamic_cast<CCTransitionSceneSimple*>(director()->getRunningScene());
@@ -310,7 +299,7 @@ TEST_F(SceneStackTest, FadeAndTransitionScreens)
     EXPECT_EQ(shownWorld()->getSceneElement(), screen);
 
     // An unknown transition screen gives no transition.
-    BaseElement::pushScene("t/c", params({"transition=t/none"}));
+    BaseElement::pushScene("t/c", initParams({"transition=t/none"}));
     frames(1);
     EXPECT_EQ(director()->getRunningScene()->getName(), "t/c");
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,19 @@ inline World* startWorldScene(engine::Scene*& scene)
     director->runWithScene(scene);
     director->stepFrame();
     return world;
+}
+
+// Init parameters parsed from "name=value" texts; a text that does not parse
+// fails the test.
+inline std::vector<InitParam> initParams(std::initializer_list<const char*> texts)
+{
+    std::vector<InitParam> out;
+    for (const char* text : texts) {
+        InitParam p;
+        EXPECT_TRUE(p.parse(text)) << text;
+        out.push_back(p);
+    }
+    return out;
 }
 
 class WorldTest : public ::testing::Test {
