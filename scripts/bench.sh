@@ -11,7 +11,8 @@
 # In the programs listed in INTERLEAVED the repetitions run in random order,
 # so that a benchmark and its baseline share the machine's changing load (the
 # CSV report aborts on it in programs whose benchmarks report different
-# counters, so not in all).
+# counters, so not in all). They run five times as many repetitions, of a
+# tenth of a second each: finer turns share the load more evenly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build-rel}
@@ -47,9 +48,11 @@ for b in "${BENCHES[@]}"; do
   interleave=false
   case "$INTERLEAVED" in *" $(basename "$b") "*) interleave=true ;; esac
   # CSV rows of the medians: name,iterations,real_time,cpu_time,time_unit,...
-  "$bench" --benchmark_repetitions="$REPETITIONS" --benchmark_report_aggregates_only=true \
+  turns=(--benchmark_repetitions="$REPETITIONS")
+  if $interleave; then turns=(--benchmark_repetitions="$((REPETITIONS * 5))" --benchmark_min_time=0.1); fi
+  "$bench" "${turns[@]}" --benchmark_report_aggregates_only=true \
     --benchmark_enable_random_interleaving="$interleave" \
-    --benchmark_format=csv 2>/dev/null | grep '_median"' | sed 's/"//g; s|/iterations:[0-9]*||; s|/real_time||; s/_median,/,/' >> "$results"
+    --benchmark_format=csv 2>/dev/null | grep '_median"' | sed 's/"//g; s|/iterations:[0-9]*||; s|/real_time||; s|/manual_time||; s/_median,/,/' >> "$results"
 done
 
 # Median real time in microseconds.

@@ -139,6 +139,25 @@ TEST(UtilScramble, XorRestoresAndRepeatsTheKey)
     Util::xorEncDec(nullptr, 4, "abc", false);
 }
 
+// Each key byte at position i is XORed over byte i, the key repeating, for
+// keys that are XORed a word at a time (1, 2, 4, 8 bytes) and keys that are
+// not, over every length around the word size, from an odd start in the
+// buffer (unaligned words).
+TEST(UtilScramble, EveryKeyLengthAndBodyLengthXorsByteForByte)
+{
+    const std::string keys[] = {"k", "ke", "key", "key4", "kkeeyy8!", "ninekey!!", "sixteen-byte-key"};
+    for (const std::string& key : keys) {
+        for (std::size_t length = 0; length <= 27; ++length) {
+            std::string buffer(length + 2, '\0');
+            for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<char>(i * 37 + 11);
+            std::string expected = buffer;
+            for (std::size_t i = 0; i < length; ++i) expected[1 + i] ^= key[i % key.size()];
+            Util::xorEncDec(&buffer[1], length, key, false);
+            EXPECT_EQ(buffer, expected) << "key " << key << ", length " << length;
+        }
+    }
+}
+
 long constantSource()
 {
     return 12345;

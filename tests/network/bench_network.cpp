@@ -173,6 +173,27 @@ private:
     bool m_saved = false;
 };
 
+// Requests in the game come frames apart, so the threads of a round trip
+// are asleep when the next request is made. Each round trip here therefore
+// starts after a pause that is not timed, and only the round trip itself is:
+// a caller that asks again at once catches its worker before it has gone to
+// sleep (on this machine, asking again 1 µs later costs the hop 6 to 9 µs
+// more), which no frame loop does. The benchmarks use manual time.
+constexpr auto kPauseBetweenRequests = std::chrono::microseconds(50);
+
+// Pauses (busy, so the caller's own thread stays awake, as a game thread
+// running frames does), then times one round trip; returns what it returns.
+template <class RoundTrip>
+bool timedRoundTrip(benchmark::State& state, RoundTrip&& roundTrip)
+{
+    const auto resume = std::chrono::steady_clock::now() + kPauseBetweenRequests;
+    while (std::chrono::steady_clock::now() < resume) {}
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = roundTrip();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    return ok;
+}
+
 // The peer of every round trip here, so that each is measured against the
 // same peer work: on its own thread it answers each whole request frame with
 // the same reply bytes. It cuts the frames out of what one recv brings, as a
@@ -275,13 +296,13 @@ void BM_BarePingPong(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        if (!peer.exchange()) {
+        if (!timedRoundTrip(state, [&] { return peer.exchange(); })) {
             state.SkipWithError("exchange failed");
             break;
         }
     }
 }
-BENCHMARK(BM_BarePingPong)->UseRealTime();
+BENCHMARK(BM_BarePingPong)->UseManualTime();
 
 void BM_SocketRoundTrip(benchmark::State& state)
 {
@@ -293,23 +314,26 @@ void BM_SocketRoundTrip(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        // The baseline's request: sequence number 0, no body.
-        socket.sendMessage(10000, 1, 0, nullptr, 0);
-        userdata::LoginResponse resp;
-        std::string err;
-        int items = 0;
-        int code = socket.recvMessage(
-            resp, [&](const std::string&, int) { ++items; }, nullptr, nullptr, err);
-        if (code != 0) {
+        const bool ok = timedRoundTrip(state, [&] {
+            // The baseline's request: sequence number 0, no body.
+            socket.sendMessage(10000, 1, 0, nullptr, 0);
+            userdata::LoginResponse resp;
+            std::string err;
+            int items = 0;
+            int code = socket.recvMessage(
+                resp, [&](const std::string&, int) { ++items; }, nullptr, nullptr, err);
+            benchmark::DoNotOptimize(resp.rolelevel() + items);
+            return code == 0;
+        });
+        if (!ok) {
             state.SkipWithError("exchange failed");
             break;
         }
-        benchmark::DoNotOptimize(resp.rolelevel() + items);
     }
     socket.close();
     if (peer.otherRequests() != 0) state.SkipWithError("requests differ from the baseline's");
 }
-BENCHMARK(BM_SocketRoundTrip)->UseRealTime();
+BENCHMARK(BM_SocketRoundTrip)->UseManualTime();
 
 // Baseline of BM_ManagerRoundTrip: the same bare ping-pong, done by a second
 // thread. The caller hands the request over through a mutex and a condition
@@ -341,18 +365,20 @@ void BM_BareThreadHop(benchmark::State& state)
         }
     });
     for (auto _ : state) {
-        {
-            std::lock_guard<std::mutex> held(lock);
-            requested = true;
-        }
-        wake.notify_one();
-        for (;;) {
-            std::lock_guard<std::mutex> held(lock);
-            if (replied) {
-                replied = false;
-                break;
+        timedRoundTrip(state, [&] {
+            {
+                std::lock_guard<std::mutex> held(lock);
+                requested = true;
             }
-        }
+            wake.notify_one();
+            for (;;) {
+                std::lock_guard<std::mutex> held(lock);
+                if (replied) {
+                    replied = false;
+                    return ok;
+                }
+            }
+        });
         if (!ok) {
             state.SkipWithError("exchange failed");
             break;
@@ -365,7 +391,7 @@ void BM_BareThreadHop(benchmark::State& state)
     wake.notify_one();
     worker.join();
 }
-BENCHMARK(BM_BareThreadHop)->UseRealTime();
+BENCHMARK(BM_BareThreadHop)->UseManualTime();
 
 void BM_ManagerRoundTrip(benchmark::State& state)
 {
@@ -384,16 +410,19 @@ void BM_ManagerRoundTrip(benchmark::State& state)
     Pinned pin(Role::Caller);
     ThreadMgr* frames = ThreadMgr::getInstance();
     for (auto _ : state) {
-        bool done = false;
-        net->postRequst<userdata::LoginResponse>(10000,
-                                                 [&](const userdata::LoginResponse& r) { done = r.rolelevel() == 12; });
-        // One frame per turn, as the hop's caller polls; the clock is read
-        // only now and then, as the hop's caller never reads it.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        for (unsigned turn = 1; !done; ++turn) {
-            frames->update(0.0f);
-            if (turn % 1024 == 0 && std::chrono::steady_clock::now() >= deadline) break;
-        }
+        bool done = timedRoundTrip(state, [&] {
+            bool replied = false;
+            net->postRequst<userdata::LoginResponse>(
+                10000, [&](const userdata::LoginResponse& r) { replied = r.rolelevel() == 12; });
+            // One frame per turn, as the hop's caller polls; the clock is read
+            // only now and then, as the hop's caller never reads it.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            for (unsigned turn = 1; !replied; ++turn) {
+                frames->update(0.0f);
+                if (turn % 1024 == 0 && std::chrono::steady_clock::now() >= deadline) break;
+            }
+            return replied;
+        });
         if (!done) {
             state.SkipWithError("no reply");
             break;
@@ -402,7 +431,7 @@ void BM_ManagerRoundTrip(benchmark::State& state)
     NetworkManager::destroyInstance();
     NetTips::reset();
 }
-BENCHMARK(BM_ManagerRoundTrip)->UseRealTime();
+BENCHMARK(BM_ManagerRoundTrip)->UseManualTime();
 
 // Baseline of BM_FrameDecode: the same three messages parsed from bytes that
 // are already unscrambled and cut out (no copy, no unscrambling).

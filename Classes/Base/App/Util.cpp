@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cctype>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -321,10 +322,26 @@ void Util::xorEncDec(void* buffer, std::size_t length, const std::string& key, b
     std::string k = key;
     if (substitute) strEnc(k);
     unsigned char* bytes = static_cast<unsigned char*>(buffer);
-    // The key position wraps by a counter: a division per byte costs more
-    // than the XOR itself on a whole frame.
     const std::size_t keyLength = k.size();
-    for (std::size_t i = 0, j = 0; i < length; ++i) {
+    std::size_t i = 0;
+    if (8 % keyLength == 0) {
+        // A key of 1, 2, 4 or 8 bytes (the frame key) repeats within every
+        // 8-byte word: XOR a word at a time; each word starts at key byte 0.
+        unsigned char pattern[8];
+        for (std::size_t p = 0; p < 8; ++p) pattern[p] = static_cast<unsigned char>(k[p % keyLength]);
+        std::uint64_t mask = 0;
+        std::memcpy(&mask, pattern, 8);
+        for (; i + 8 <= length; i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + i, 8);
+            word ^= mask;
+            std::memcpy(bytes + i, &word, 8);
+        }
+    }
+    // The key position wraps by a counter: a division per byte costs more
+    // than the XOR itself on a whole frame. `i` is a multiple of the key's
+    // length here.
+    for (std::size_t j = 0; i < length; ++i) {
         bytes[i] ^= static_cast<unsigned char>(k[j]);
         if (++j == keyLength) j = 0;
     }
