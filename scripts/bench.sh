@@ -11,8 +11,11 @@
 # In the programs listed in INTERLEAVED the repetitions run in random order,
 # so that a benchmark and its baseline share the machine's changing load (the
 # CSV report aborts on it in programs whose benchmarks report different
-# counters, so not in all). They run five times as many repetitions, of a
-# tenth of a second each: finer turns share the load more evenly.
+# counters, so not in all). The programs in FINE_TURNS run five times as many
+# repetitions, of a tenth of a second each: their round trips last
+# microseconds and the machine's wake-up times change from one moment to the
+# next, and finer turns share them more evenly (the data load's largest case
+# lasts a tenth of a second or more, one iteration a turn, so not there).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build-rel}
@@ -20,6 +23,7 @@ REPETITIONS=${REPETITIONS:-5}
 BENCHES=(tests/network/bench_network tests/data/bench_data tests/view/bench_view tests/lua/bench_destroy
          tests/battle/bench_contact tests/element/bench_element tests/element/bench_lifecycle)
 INTERLEAVED=" bench_network bench_data "
+FINE_TURNS=" bench_network "
 names=()
 for b in "${BENCHES[@]}"; do names+=("$(basename "$b")"); done
 JOBS=${JOBS:-4} BUILD_DIR=$BUILD_DIR BUILD_TYPE=Release TARGETS="${names[*]}" bash scripts/build.sh >/dev/null
@@ -49,7 +53,7 @@ for b in "${BENCHES[@]}"; do
   case "$INTERLEAVED" in *" $(basename "$b") "*) interleave=true ;; esac
   # CSV rows of the medians: name,iterations,real_time,cpu_time,time_unit,...
   turns=(--benchmark_repetitions="$REPETITIONS")
-  if $interleave; then turns=(--benchmark_repetitions="$((REPETITIONS * 5))" --benchmark_min_time=0.1); fi
+  case "$FINE_TURNS" in *" $(basename "$b") "*) turns=(--benchmark_repetitions="$((REPETITIONS * 5))" --benchmark_min_time=0.1) ;; esac
   "$bench" "${turns[@]}" --benchmark_report_aggregates_only=true \
     --benchmark_enable_random_interleaving="$interleave" \
     --benchmark_format=csv 2>/dev/null | grep '_median"' | sed 's/"//g; s|/iterations:[0-9]*||; s|/real_time||; s|/manual_time||; s/_median,/,/' >> "$results"
