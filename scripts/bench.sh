@@ -49,11 +49,12 @@ results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 for b in "${BENCHES[@]}"; do
   bench="$BUILD_DIR/$b"
+  program=" $(basename "$b") "
   interleave=false
-  case "$INTERLEAVED" in *" $(basename "$b") "*) interleave=true ;; esac
-  # CSV rows of the medians: name,iterations,real_time,cpu_time,time_unit,...
   turns=(--benchmark_repetitions="$REPETITIONS")
-  case "$FINE_TURNS" in *" $(basename "$b") "*) turns=(--benchmark_repetitions="$((REPETITIONS * 5))" --benchmark_min_time=0.1) ;; esac
+  case "$INTERLEAVED" in *"$program"*) interleave=true ;; esac
+  case "$FINE_TURNS" in *"$program"*) turns=(--benchmark_repetitions="$((REPETITIONS * 5))" --benchmark_min_time=0.1) ;; esac
+  # CSV rows of the medians: name,iterations,real_time,cpu_time,time_unit,...
   "$bench" "${turns[@]}" --benchmark_report_aggregates_only=true \
     --benchmark_enable_random_interleaving="$interleave" \
     --benchmark_format=csv 2>/dev/null | grep '_median"' | sed 's/"//g; s|/iterations:[0-9]*||; s|/real_time||; s|/manual_time||; s/_median,/,/' >> "$results"
