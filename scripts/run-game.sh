@@ -11,6 +11,7 @@
 # host/ops_chain_input.txt taps through its login and start-game dialogs. The
 # start scene then connects to the game server the chain names, loads the
 # player's state and goes on to the main menu, printing each step.
+# GAME_PORT and OPS_PORT choose other ports (for two runs side by side).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
@@ -32,9 +33,18 @@ stop_servers() {
   rm -rf "$logs"
 }
 trap stop_servers EXIT
-"$BUILD_DIR/tests/peers/vireth_game_server" --port 7301 --data tests/peers/data >"$logs/game.log" 2>&1 &
+GAME_PORT=${GAME_PORT:-7301}
+OPS_PORT=${OPS_PORT:-15703}
+# The server list names the game server; another port is written into a copy.
+ops_data=tests/peers/ops_data
+if [ "$GAME_PORT" != 7301 ]; then
+  cp -r tests/peers/ops_data "$logs/ops_data"
+  sed -i "s/\"port\":7301/\"port\":$GAME_PORT/" "$logs/ops_data/GetServerList.json"
+  ops_data=$logs/ops_data
+fi
+"$BUILD_DIR/tests/peers/vireth_game_server" --port "$GAME_PORT" --data tests/peers/data >"$logs/game.log" 2>&1 &
 pids+=($!)
-"$BUILD_DIR/tests/peers/vireth_ops_server" --port 15703 --data tests/peers/ops_data >"$logs/ops.log" 2>&1 &
+"$BUILD_DIR/tests/peers/vireth_ops_server" --port "$OPS_PORT" --data "$ops_data" >"$logs/ops.log" 2>&1 &
 pids+=($!)
 sleep 0.3
 for i in 0 1; do
@@ -43,4 +53,4 @@ for i in 0 1; do
     echo "run-game: the local $name did not start: $(tail -n 1 "$logs/$([ "$i" = 0 ] && echo game || echo ops).log")" >&2
   fi
 done
-"$BUILD_DIR/host/vireth" --assets assets --ops 127.0.0.1:15703 --ops-chain "$@"
+"$BUILD_DIR/host/vireth" --assets assets --ops "127.0.0.1:$OPS_PORT" --ops-chain "$@"

@@ -74,7 +74,8 @@ Node* build(const DataValue& v, std::string& err, int depth)
     node->setScaleX(num(v, "scaleX", 1));
     node->setScaleY(num(v, "scaleY", 1));
     node->setRotation(num(v, "rotation", 0));
-    node->setLocalZOrder(static_cast<int>(num(v, "zorder", 0)));
+    // A number outside int keeps the default, as every integer of the formats does.
+    node->setLocalZOrder(v["zorder"].isNumber() ? v["zorder"].asInt(0) : 0);
     if (v["visible"].getType() == DataValue::Type::Bool) node->setVisible(v["visible"].asBool());
     const DataValue& canvas = v["CanvasSize"];
     if (canvas.isMap()) node->setContentSize(Size(num(canvas, "_width", 0), num(canvas, "_height", 0)));

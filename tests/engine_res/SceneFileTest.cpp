@@ -72,3 +72,19 @@ TEST_F(SceneFiles, BadFilesLogTheFileAndGiveNothing)
     EXPECT_TRUE(logged("scene/missing.json"));
     EXPECT_EQ(GUIComponent::create(nullptr), nullptr);
 }
+
+// Numbers a field cannot hold keep that field's default (a z-order of 1e10 is not an int).
+TEST_F(SceneFiles, OutOfRangeNumbersKeepTheirDefaults)
+{
+    struct Case {
+        const char* zorder;
+        int expected;
+    };
+    const Case cases[] = {{"1e10", 0}, {"-1e10", 0}, {"2147483648", 0}, {"7", 7}, {"-3.0", -3}, {"\"5\"", 0}};
+    for (const Case& c : cases) {
+        std::string text = std::string("{\"classname\": \"CCNode\", \"zorder\": ") + c.zorder + "}";
+        Node* root = SceneReader::getInstance()->createNodeWithSceneText(text, "scene/z.json");
+        ASSERT_NE(root, nullptr) << c.zorder;
+        EXPECT_EQ(root->getLocalZOrder(), c.expected) << c.zorder;
+    }
+}
