@@ -48,6 +48,10 @@
 #include "host/InputScript.h"
 #include "host/OpsChain.h"
 #include "Base/Element/BaseElement.h"
+#include "Base/Element/UIElement.h"
+#include "System/Battle/World.h"
+#include "System/Operation/TVXOp_HttpClient.h"
+#include "System/Pack/PackCheck.h"
 #include "Window.h"
 #include "engine/view/PngFile.h"
 #include "engine/view/SceneRenderer.h"
@@ -73,6 +77,7 @@ struct Options {
     bool battleOnly = false;    // an option of the battle run was given
     bool sized = false;
     bool opsChain = false;
+    std::string checkPack; // a content pack to check instead of running
 };
 
 void usage()
@@ -80,7 +85,8 @@ void usage()
     std::fprintf(stderr, "usage: vireth [--size WxH] [--frames N] [--assets DIR] [--writable DIR] [--input FILE]\n"
                          "              [--screenshot FRAME:FILE]... [--window] [--ops HOST:PORT] [--ops-chain]\n"
                          "       vireth --battle STAGE [--pilot NAME] [--seed N] [--hash-every N] [--frames N]\n"
-                         "              [--assets DIR] [--writable DIR] [--input FILE]\n");
+                         "              [--assets DIR] [--writable DIR] [--input FILE]\n"
+                         "       vireth --check-pack DIR   (prints each problem of a content pack; exit 1 on any)\n");
 }
 
 bool parseSize(const std::string& text, int& w, int& h)
@@ -175,6 +181,8 @@ bool parseOptions(int argc, char** argv, Options& o)
             }
         } else if (a == "--ops-chain") {
             o.opsChain = true;
+        } else if (a == "--check-pack") {
+            if (!value(o.checkPack)) return false;
         } else if (a == "--help" || a == "-h") {
             usage();
             std::exit(0);
@@ -205,6 +213,27 @@ void say(const std::string& line)
     if (g_player) g_player->onLine(line, g_frame);
 }
 
+// Prints "dialog: NAME" when a screen element appears directly in the
+// running world (a dialog opened over the screen) and "dialog closed: NAME"
+// when it goes, so input scripts can wait on dialogs as on scenes.
+void reportDialogs(std::vector<std::string>& shown)
+{
+    std::vector<std::string> now;
+    if (World* world = World::getFromRunningScene())
+        for (engine::Node* child : world->getChildren())
+            if (auto* element = dynamic_cast<UIElement*>(child))
+                if (!element->getCName().empty()) now.push_back(element->getCName());
+    std::vector<std::string> before = shown, after = now;
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    std::vector<std::string> opened, closed;
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(opened));
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(closed));
+    for (const std::string& name : closed) say("dialog closed: " + name);
+    for (const std::string& name : opened) say("dialog: " + name);
+    shown = std::move(now);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -215,6 +244,7 @@ int main(int argc, char** argv)
         usage();
         return 2;
     }
+    if (!opt.checkPack.empty()) return packcheck::runCheckPack(opt.checkPack);
     std::vector<InputEvent> events;
     std::vector<std::string> waits;
     if (!opt.input.empty() && !host::readInputScript(opt.input, events, &waits)) return 2;
@@ -278,7 +308,9 @@ int main(int argc, char** argv)
     }
     std::unique_ptr<engine::view::SceneRenderer> view;
     std::unique_ptr<engine::view::Canvas> canvas;
-    if (window || !opt.screenshots.empty()) {
+    const bool scriptShots =
+        std::any_of(events.begin(), events.end(), [](const InputEvent& e) { return e.kind == "screenshot"; });
+    if (window || !opt.screenshots.empty() || scriptShots) {
         view.reset(new engine::view::SceneRenderer());
         canvas.reset(new engine::view::Canvas(opt.width, opt.height));
     }
@@ -286,7 +318,15 @@ int main(int argc, char** argv)
 
     engine::Director* director = engine::Director::getInstance();
     unsigned int shownScene = 0;
-    host::InputPlayer player(std::move(events), std::move(waits));
+    // The script's screenshots are taken after the frame they come before.
+    std::vector<std::string> scriptShotFiles;
+    host::InputPlayer player(std::move(events), std::move(waits), [&scriptShotFiles](const InputEvent& e) {
+        if (e.kind == "screenshot")
+            scriptShotFiles.push_back(e.file);
+        else
+            host::deliver(e);
+    });
+    std::vector<std::string> shownDialogs;
     g_player = &player;
     if (opt.opsChain) host::prepareOpsChain();
     for (unsigned long frame = 1; opt.frames < 0 || frame <= static_cast<unsigned long>(opt.frames); ++frame) {
@@ -296,17 +336,23 @@ int main(int argc, char** argv)
         director->stepFrame(1.0f / 60.0f);
         // While a request to the game server is pending a frame lasts its
         // real 1/60 s, so the reply arrives after as many frames as on a device.
-        if (ThreadMgr::getInstance()->isNetworkBusy()) std::this_thread::sleep_for(std::chrono::microseconds(16667));
-        bool shot = false;
-        for (const auto& s : opt.screenshots) shot = shot || s.first == frame;
-        if (view && (window || shot)) {
+        // So does a frame while the operations SDK downloads an update.
+        if (ThreadMgr::getInstance()->isNetworkBusy() || TVXOp_HttpClient::transfersInFlight() > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(16667));
+        reportDialogs(shownDialogs);
+        std::vector<std::string> shotFiles;
+        for (const auto& s : opt.screenshots)
+            if (s.first == frame) shotFiles.push_back(s.second);
+        shotFiles.insert(shotFiles.end(), scriptShotFiles.begin(), scriptShotFiles.end());
+        scriptShotFiles.clear();
+        if (view && (window || !shotFiles.empty())) {
             view->renderRunningScene(*canvas);
-            for (const auto& s : opt.screenshots) {
-                if (s.first != frame) continue;
-                if (engine::view::writePng(*canvas, s.second)) {
-                    std::printf("screenshot: frame %lu -> %s\n", frame, s.second.c_str());
+            for (const std::string& file : shotFiles) {
+                if (engine::view::writePng(*canvas, file)) {
+                    say("screenshot: frame " + std::to_string(frame) + " -> " + file);
+                    for (const std::string& box : view->getFallbacks()) say("fallback: " + box);
                 } else {
-                    std::fprintf(stderr, "vireth: cannot write screenshot '%s'\n", s.second.c_str());
+                    std::fprintf(stderr, "vireth: cannot write screenshot '%s'\n", file.c_str());
                     status = 1;
                 }
             }

@@ -2,7 +2,8 @@
 # local operations server on free ports, the server list rewritten to name
 # this game server, and stops both when the test ends.
 # Needs: $game, $ops (the programs), $src (source folder), $scratch (an empty
-# folder). Sets: $game_port, $ops_port.
+# folder); with new_player=1 the game server answers as for an account
+# without a role (head 0). Sets: $game_port, $ops_port.
 pids=""
 trap 'for p in $pids; do kill $p 2>/dev/null; wait $p 2>/dev/null; done' EXIT
 # Prints the port a server announces in its log. Waits as long as the server
@@ -19,7 +20,14 @@ port_of() {
   done
   return 1
 }
-"$game" --port 0 --data "$src/tests/peers/data" > "$scratch/game.log" 2>&1 &
+game_data="$src/tests/peers/data"
+if [ "${new_player:-0}" = 1 ]; then
+  cp -r "$game_data" "$scratch/game_data"
+  sed -i 's/^headerIcon: 1$/headerIcon: 0/' "$scratch/game_data/10000_login.txt"
+  grep -qx 'headerIcon: 0' "$scratch/game_data/10000_login.txt" || { echo "the login answer names no head"; exit 1; }
+  game_data="$scratch/game_data"
+fi
+"$game" --port 0 --data "$game_data" > "$scratch/game.log" 2>&1 &
 game_pid=$!
 pids="$pids $game_pid"
 game_port=$(port_of "$scratch/game.log" $game_pid) || { echo "the game server did not start"; cat "$scratch/game.log"; exit 1; }

@@ -165,7 +165,9 @@ void TVXOp_ResourceApi::updateResourceData(int type, std::function<void()> next)
 void TVXOp_ResourceApi::downloadData(const std::string& url, DownloadCallback onDone)
 {
     TVXOp_HttpClient::globalInit();
-    std::thread worker([url, onDone] {
+    // Counted from here, so the wait for the worker counts too.
+    auto counted = std::make_shared<TVXOp_HttpClient::InFlight>();
+    std::thread worker([url, onDone, counted] {
         TVXOp_HttpClient client;
         client.setEncryptFlag(false);
         client.setCompressFlag(false);
@@ -241,5 +243,6 @@ bool TVXOp_ResourceApi::parseData(const unsigned char* bytes, long long count, c
         engine::logError("TVXOp_ResourceApi: cannot write the version file \"%s\"", versionPath.c_str());
         return false;
     }
+    engine::logDebug("TVXOp_ResourceApi: update pack applied, %zu file(s)", pack.entries.size());
     return true;
 }

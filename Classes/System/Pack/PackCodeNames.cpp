@@ -1,0 +1,248 @@
+#include "System/Pack/PackCodeNames.h"
+
+namespace packcheck {
+
+const std::map<std::string, std::vector<std::string>>& classWidgets()
+{
+    static const std::map<std::string, std::vector<std::string>> table = {
+        {"ActivityScene",
+         {"btn_left", "btn_right", "text_active_title", "panel_text_rule", "panel_reward", "btn_rule", "btn_reward",
+          "btn_charge", "list_active_reward"}},
+        {"ChargeDialog", {"text_charge_hint"}},
+        {"ChargeElement", {"listview_charge"}},
+        {"CreateRoleDialog", {"edit_role", "text_name_unuse", "listview_role", "btn_get_name", "btn_confirm"}},
+        {"EndlessDailyReward", {"listview_reward"}},
+        {"EndlessHonorStore", {"list_honor"}},
+        {"EndlessLeague", {"rank_list"}},
+        {"EndlessRank", {"rank_list"}},
+        {"EndlessMode", {"listview_rank", "btn_league"}},
+        {"EndlessSelectProps", {"list_props", "list_selected_props"}},
+        {"ExchangeDialog", {"edit_code", "btn_confirm"}},
+        {"GoldExchangeElement",
+         {"btn_buy_once", "btn_buy_ten", "text_times", "text_diamond_number", "text_gold_number", "list_buy_result"}},
+        {"HelpDialog", {"text_message"}},
+        {"MailBoxScene", {"listview_mail"}},
+        {"MailBoxDetail", {"panel_reward", "listview_reward"}},
+        {"PlaneChooseDialog", {"listView_plane"}},
+        {"ResourceIcon",
+         {"image_res", "image_lock", "label_time", "label_diamondNum", "label_num", "panel_mining", "panel_diamond"}},
+        {"SettingsElement",
+         {"CheckBox_music_bg", "CheckBox_music_effect", "CheckBox_push", "text_version", "text_logintype",
+          "panel_about"}},
+        {"SignInScene",
+         {"panel_signin", "panel_props_icon_1", "text_props_name_1", "panel_props_2", "panel_props_icon_2",
+          "text_props_name_2", "btn_signin", "image_signined", "list_signin"}},
+        {"StatusBarElement",
+         {"gold_num", "diamond_num", "tili_num", "ProgressBar_tili", "Image_gold", "Image_diamond", "Image_tili",
+          "addgold", "adddiamond", "addtili", "Panel_tili", "btn_help"}},
+        {"StoreScene",
+         {"title", "text_amount", "text_currency_name", "panel_tab", "list_store", "panel_refresh",
+          "label_next_refresh_time", "text_next_refresh_time", "btn_refresh"}},
+        {"TaskScene", {"image_title_task", "image_title_daily", "list_task"}},
+        {"TVXOp_LoadingDialog", {"text_loading", "loading_percent", "ProgressBar_loading"}},
+        {"TVXOp_LoginDialog",
+         {"btn_login_1", "btn_login_2", "btn_login_3", "btn_login_4", "image_login_1", "image_login_2", "image_login_3",
+          "image_login_4", "text_login_1", "text_login_2", "text_login_3", "text_login_4", "btn_login_guest"}},
+        {"TVXOp_NoticeDialog", {"text_title", "text_message", "btn_close"}},
+        {"TVXOp_SelectServerDialog", {"listview_server", "listview_login"}},
+        {"TVXOp_StartGameDialog", {"text_server_name", "text_server_status", "text_nickname", "btn_startgame"}},
+        {"VipInfoElement",
+         {"text_vip_level", "image_vip", "panel_vip_level", "text_vip_progress", "propress_charge", "text_charge_hint",
+          "btn_charge", "btn_vip"}},
+        {"VipScene",
+         {"btn_left", "btn_right", "text_vip_right_title", "text_vip_giftbox_title", "panel_vip_giftbox",
+          "listview_vip_giftbox"}},
+        {"EnemyIconElement",
+         {"icon", "grade_frame", "Image_bg", "Image_boss", "Image_stone", "Label_lv", "Panel_boosAm"}},
+        {"EquipIconElement", {"icon", "Image_grade", "Label_lv", "Image_sel", "Image_couldup", "Image_lv_up"}},
+        {"ItemSourceElement", {"ListView_source", "Label_source"}},
+        {"MainMenuElement",
+         {"ScrollView_main", "Image_gold", "Image_diamond", "Image_tili", "Label_tili_number", "gold_curr",
+          "diamond_curr", "ProgressBar_tili", "Label_player_name", "BitmapLabel_vip", "Panel_tili",
+          "Button_add_titli"}},
+        {"MaterialIcon",
+         {"panel_root", "image_item_icon", "image_grade_frame", "image_drawing", "image_fragment", "text_item_count",
+          "text_item_total", "panel_number_container", "image_bg", "image_highlight"}},
+        {"PlaneEquipElement", {"Panel_info", "Panel_up", "Panel_break"}},
+        {"PlaneSelectListElement", {"ListView_planes"}},
+        {"PlaneListItemForUp", {"Button_bg"}},
+        {"SkillIconElement", {"icon", "frame"}},
+    };
+    return table;
+}
+
+const std::map<std::string, std::vector<std::string>>& requiredInitParams()
+{
+    static const std::map<std::string, std::vector<std::string>> table = {
+        {"StoreScene", {"type"}},
+        {"TaskScene", {"tasktype"}},
+        {"StageSelectElement", {"sys"}},
+    };
+    return table;
+}
+
+const std::map<std::string, std::vector<std::string>>& codeOpens()
+{
+    static const std::map<std::string, std::vector<std::string>> table = {
+        {"",
+         {"effects/highlight",
+          "endlessUI/endlessRankItem",
+          "scenes/DepotSaleConfirm",
+          "scenes/depotSellDialog",
+          "scenes/gildStageResult",
+          "scenes/planeFragmentSource",
+          "scenes/planeSelect",
+          "scenes/playerLevelUp",
+          "scenes2/MineBuildDialog",
+          "scenes2/MineRebuildDialog",
+          "scenes2/chargeDialog",
+          "scenes2/createRoleDialog",
+          "scenes2/lotteryDrawBuy",
+          "scenes2/mineAccelerateDialog",
+          "scenes2/mineInfoDialog",
+          "scenes2/mineItemUI",
+          "stageUI/ertuwarning",
+          "uic/BottomBarElement",
+          "uic/ResourceIcon",
+          "uic/ResourceState",
+          "uic/RoleIcon128",
+          "uic/RoleIcon40",
+          "uic/confirmDialogOne",
+          "uic/confirmDialogTwo",
+          "uic/goldExchange",
+          "uic/goldExchangeConfirm",
+          "uic/guideDialogGoHome",
+          "uic/info_tip_skill",
+          "uic/materialIcon100",
+          "uic/materialIcon128",
+          "uic/materialIcon40",
+          "uic/materialIcon64",
+          "uic/materialIcon80",
+          "uic/redDot",
+          "uic/rewardDialog",
+          "uic/stageInfo",
+          "uic/tabListElement",
+          "uic/up_tip",
+          "uic/waiting",
+          "uic/while_rect",
+          "uic2/tip",
+          "uic2/tip_long"}},
+        {"ActivityScene", {"scenes2/chargeScene"}},
+        {"BossModeMenu", {"scenes/bossSelectElement"}},
+        {"BossPlane", {"loot/box_boss", "loot/box_ertu"}},
+        {"ConfirmDialog", {"uic/guideDialogForStage", "uic/guideDialogForUI"}},
+        {"EndlessMode", {"endlessUI/endlessLeague", "endlessUI/endlessSelectProps"}},
+        {"EndlessRankElement", {"uic/materialIconPlane40"}},
+        {"EndlessSelectProps", {"scenes/planeSelectForAttack"}},
+        {"EnemyPlane",
+         {"effects/curing", "effects/firing", "effects/freeze", "loot/stone_blue", "loot/stone_blue_dummy",
+          "loot/stone_blue_dummy_s", "loot/stone_green", "loot/stone_red", "stageUI/enemyhp"}},
+        {"ExploreScene", {"scenes/planeSelectForAttack", "uic/PlaneChooseDialog", "uic/materialIcon"}},
+        {"InfoTipElement", {"uic/materialIcon40NoCount"}},
+        {"ItemCompoundElement",
+         {"uic/equipIcon", "uic/materialIcon80", "uic/materialIconForUpgrade", "uic/materialIconForUpgrade2"}},
+        {"ItemSourceElement", {"uic/enemyIcon", "uic/stageInfo"}},
+        {"LoadingStageElement",
+         {"bomb/bomb_0",
+          "effects/active_skill",
+          "effects/active_skill2",
+          "effects/enemy_hurt_a",
+          "effects/enemy_hurt_b",
+          "effects/enemy_hurt_c",
+          "effects/hp_bottle",
+          "effects/player_hurt_a",
+          "effects/player_hurt_b",
+          "effects/player_hurt_c",
+          "effects/player_hurt_normal",
+          "effects/player_hurt_restrain",
+          "effects/player_hurt_restrained",
+          "effects/rage_recover",
+          "effects/skill_cd_tip",
+          "effects/skill_ready",
+          "effects/sprint",
+          "effects/use_skill",
+          "effects/weapon_up",
+          "effects/wild",
+          "loot/box_boss",
+          "loot/hpbottle",
+          "loot/rage",
+          "loot/stone_blue",
+          "loot/stone_green",
+          "loot/stone_red",
+          "loot/weapon_up",
+          "stageUI/bosshp0",
+          "stageUI/bosshp0_h",
+          "stageUI/bosshp1",
+          "stageUI/bosshp1_h",
+          "stageUI/enemyhp",
+          "stageUI/ertuwarning"}},
+        {"LotteryDrawCube", {"scenes2/chargeScene"}},
+        {"MailBoxScene", {"scenes2/MailBoxDetail"}},
+        {"MaterialIcon", {"uic/info_tip_item"}},
+        {"PlaneChooseDialog", {"uic/materialIconPlane"}},
+        {"PlaneDemoELement", {"uic/fake_enemy"}},
+        {"PlaneSelect",
+         {"scenes/planeBreakUp", "scenes/planeBreakUpSkill", "scenes/planeEqupment", "scenes/planeGetDialog",
+          "scenes/planeLevelUp", "scenes/planeRefine", "scenes/sourceStone", "scenes/wingmanEquip",
+          "uic/passiveSkillItem", "uic/planeListItemForUp", "uic/planeSelectItemForRefine", "uic/plane_list_item"}},
+        {"PlaneSelectForAttackElement",
+         {"scenes2/stage", "uic/info_tip_plane_dead_skill", "uic/plane_list_item_forAttack", "uic2/loading"}},
+        {"PlayerLevelUp", {"scenes/mainMenu"}},
+        {"PlayerPlane",
+         {"bomb/bomb_0", "effects/dead_skill_sprint", "effects/hp_bottle", "effects/player_hurt_normal",
+          "effects/player_hurt_restrain", "effects/player_hurt_restrained", "effects/rage_recover", "effects/sprint",
+          "effects/wild", "loot/plane1_dead_skill", "loot/plane2_dead_skill", "loot/plane3_dead_skill",
+          "loot/plane4_dead_skill", "loot/plane5_dead_skill", "loot/plane6_dead_skill", "loot/rage", "loot/stone_blue",
+          "loot/stone_green", "loot/stone_red"}},
+        {"ResourceIcon", {"uic/SpeedDialog"}},
+        {"StageInfoElement",
+         {"scenes/planeSelectForAttack", "scenes/sweepResult", "uic/enemyIcon", "uic/materialIcon",
+          "uic/materialIconPlane60"}},
+        {"StageResultElement",
+         {"endlessUI/endlessMain", "lua_ui/chapterStory", "lua_ui/ghostInvasion", "scenes/bossSelectElement",
+          "scenes/gildStageSelect", "scenes/mainMenu", "scenes/planeSelect", "scenes/stageSelect",
+          "scenes/underGroundSelect", "scenes2/ExploreScene", "uic/enemyIcon", "uic/materialIconWithNum",
+          "uic/stageInfo"}},
+        {"StageScene",
+         {"bomb/bomb_0", "effects/active_skill2", "effects/skill_cd_tip", "effects/skill_ready", "effects/use_skill",
+          "loot/hpbottle", "loot/rage", "loot/weapon_max", "scenes/mainMenu", "stageResult/stageResult"}},
+        {"StageSelectElement", {"effects/stage_boss", "effects/stage_normal", "gild_ui/gildHurtRank", "uic/stageSlot"}},
+        {"StartScene",
+         {"OperationUI/opLoadingDialog", "OperationUI/opLoginDialog", "OperationUI/opNoticeDialog",
+          "OperationUI/opSelectServerDialog", "OperationUI/opStartGameDialog", "scenes2/createRoleDialog",
+          "scenes2/stage", "uic/confirmDialogOne", "uic/confirmDialogTwo", "uic2/loading"}},
+        {"StatusBarElement", {"uic/info_tip_tili"}},
+        {"StoreScene", {"scenes2/storeBuyConfirmDialog"}},
+        {"SweepResultElement", {"uic/materialIconWithNum", "uic/sweepResultItem"}},
+        {"UnderGroundMenu", {"scenes/underGroundSelect"}},
+    };
+    return table;
+}
+
+const std::vector<WaitingDialog>& waitingDialogs()
+{
+    // The operations SDK's retry question opens over its own dialogs during
+    // the start-up chain (the confirmation dialog's z-order 10); the start
+    // scene's network notices and the exit question (z-order 60) open over
+    // whatever screen is up.
+    static const std::vector<WaitingDialog> table = {
+        {"the operations SDK's retry question", "OperationUI", 10},
+        {"the network notices and the exit question", "", 60},
+    };
+    return table;
+}
+
+bool isAboveDialogs(const std::string& name)
+{
+    return name == "uic2/tip" || name == "uic2/tip_long" || name == "uic/up_tip";
+}
+
+const std::vector<std::string>& screenGroups()
+{
+    static const std::vector<std::string> groups = {"scenes",      "scenes2",   "uic",        "uic2",
+                                                    "uis",         "vip",       "lua_ui",     "gild_ui",
+                                                    "OperationUI", "endlessUI", "stageResult"};
+    return groups;
+}
+
+} // namespace packcheck
