@@ -10,7 +10,7 @@
 #include "NetTestSupport.h"
 #include "System/Network/protobuf/RoleMessage.pb.h"
 #include "System/Network/protobuf/TreasureMessage.pb.h"
-#include "Base/Network/TcpSocket.h"
+#include "Base/App/Network/TcpSocket.h"
 
 namespace {
 
