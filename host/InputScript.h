@@ -3,7 +3,9 @@
 // "F touch_moved X Y [ID]", "F touch_ended X Y [ID]", "F touch_cancelled X Y [ID]"
 // "F back" or "F screenshot FILE" (the frame after F is written as a PNG file;
 // the run prints "screenshot: ..." and a "fallback: ..." line per box it
-// could not draw); F is the frame (1-based) before which the event is delivered,
+// could not draw) or "F print WIDGET" (the run prints "WIDGET: TEXT", the text
+// of the first label or button of that name on the screen and its dialogs,
+// or "WIDGET: (none)"); F is the frame (1-based) before which the event is delivered,
 // X and Y are design coordinates, ID defaults to 0. Blank lines and lines
 // starting with '#' are skipped. Lines may come in any frame order; events of
 // one frame keep file order.
@@ -27,7 +29,7 @@ struct InputEvent {
     std::string kind;
     float x = 0.0f, y = 0.0f;
     int id = 0;
-    std::string file; // of a screenshot
+    std::string file; // of a screenshot; the widget name of a print
 };
 
 // A whole decimal number that fits a long; false for anything else.

@@ -50,6 +50,8 @@
 #include "Base/Element/BaseElement.h"
 #include "Base/Element/UIElement.h"
 #include "System/Battle/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "System/Operation/TVXOp_HttpClient.h"
 #include "System/Pack/PackCheck.h"
 #include "Window.h"
@@ -213,6 +215,22 @@ void say(const std::string& line)
     if (g_player) g_player->onLine(line, g_frame);
 }
 
+// The text of the first label or button of that name on the running
+// world's screen elements, the last opened first; "(none)" without one.
+std::string shownText(const std::string& name)
+{
+    World* world = World::getFromRunningScene();
+    if (!world) return "(none)";
+    std::vector<engine::Node*> children = world->getChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        auto* element = dynamic_cast<BaseElement*>(*it);
+        engine::ui::Widget* widget = element ? element->findWidgetByName(name) : nullptr;
+        if (auto* label = dynamic_cast<engine::ui::Text*>(widget)) return label->getStringValue();
+        if (auto* button = dynamic_cast<engine::ui::Button*>(widget)) return button->getTitleText();
+    }
+    return "(none)";
+}
+
 // Prints "dialog: NAME" when a screen element appears directly in the
 // running world (a dialog opened over the screen) and "dialog closed: NAME"
 // when it goes, so input scripts can wait on dialogs as on scenes.
@@ -323,6 +341,8 @@ int main(int argc, char** argv)
     host::InputPlayer player(std::move(events), std::move(waits), [&scriptShotFiles](const InputEvent& e) {
         if (e.kind == "screenshot")
             scriptShotFiles.push_back(e.file);
+        else if (e.kind == "print")
+            say(e.file + ": " + shownText(e.file));
         else
             host::deliver(e);
     });

@@ -11,6 +11,7 @@
 #include "Base/App/FileCache.h"
 #include "Base/Data/Util.h"
 #include "System/Model/ExploreModel.h"
+#include "System/Model/ItemsModel.h"
 #include "System/Model/MineModel.h"
 #include "System/Model/PlanesModel.h"
 #include "System/Model/StagesModel.h"
@@ -45,8 +46,11 @@ protected:
         for (const char* sheet : {"ui/mine.plist", "ui/explorer.plist"})
             if (!frames->isSheetLoaded(sheet)) frames->addSpriteFramesWithFile(sheet);
         engine::TextureCache::getInstance()->addImage("armature/kinds_button0.png");
-        // The exploration model is a singleton made on first use.
+        // The exploration model is a singleton made on first use; so are the
+        // item models the screens' status bar shows.
         ExploreModel::getInstance();
+        items_model.getItem("gold");
+        items_model.getItem("diamond");
         ShopTest::SetUp();
         s_now = kNow;
         Util::setDeviceClock(&fixedClock);

@@ -32,6 +32,8 @@ game_pid=$!
 pids="$pids $game_pid"
 game_port=$(port_of "$scratch/game.log" $game_pid) || { echo "the game server did not start"; cat "$scratch/game.log"; exit 1; }
 cp -r "$src/tests/peers/ops_data" "$scratch/ops_data"
+# The shipped run's update step: an update pack and the answer that names it.
+cp -r "$src/tests/peers/ops_update/." "$scratch/ops_data/"
 sed -i "s/\"port\":7301/\"port\":$game_port/" "$scratch/ops_data/GetServerList.json"
 grep -q "\"port\":$game_port" "$scratch/ops_data/GetServerList.json" || { echo "the server list names no game server"; exit 1; }
 "$ops" --port 0 --data "$scratch/ops_data" > "$scratch/ops.log" 2>&1 &
