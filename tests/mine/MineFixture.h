@@ -11,7 +11,6 @@
 #include "Base/App/FileCache.h"
 #include "Base/Data/Util.h"
 #include "System/Model/ExploreModel.h"
-#include "System/Model/ItemsModel.h"
 #include "System/Model/MineModel.h"
 #include "System/Model/PlanesModel.h"
 #include "System/Model/StagesModel.h"
@@ -46,11 +45,8 @@ protected:
         for (const char* sheet : {"ui/mine.plist", "ui/explorer.plist"})
             if (!frames->isSheetLoaded(sheet)) frames->addSpriteFramesWithFile(sheet);
         engine::TextureCache::getInstance()->addImage("armature/kinds_button0.png");
-        // The exploration model is a singleton made on first use; so are the
-        // item models the screens' status bar shows.
+        // The exploration model is a singleton made on first use.
         ExploreModel::getInstance();
-        items_model.getItem("gold");
-        items_model.getItem("diamond");
         ShopTest::SetUp();
         s_now = kNow;
         Util::setDeviceClock(&fixedClock);

@@ -193,35 +193,33 @@ private:
 
     // ---- loading ----------------------------------------------------------------
 
+    // Each record of the group files a group list names, with its file.
+    template <class F>
+    void forEachGroupRow(const char* listFile, F&& f)
+    {
+        const Json* groups = readJson(listFile, true);
+        if (!groups || !groups->IsArray()) return;
+        for (const Json& g : groups->GetArray()) {
+            const std::string shortname = text(g, "shortname");
+            if (shortname.empty()) continue;
+            const std::string file = "newData/data_" + shortname + ".json";
+            const Json* rows = readJson(file, true, listFile, text(g, "groupname"));
+            if (rows && rows->IsArray())
+                for (const Json& row : rows->GetArray()) f(row, file);
+        }
+    }
+
     void loadGroups()
     {
-        const Json* groups = readJson(kGroupFile, true);
-        if (groups && groups->IsArray()) {
-            for (const Json& g : groups->GetArray()) {
-                const std::string shortname = text(g, "shortname");
-                if (shortname.empty()) continue;
-                const std::string file = "newData/data_" + shortname + ".json";
-                const Json* rows = readJson(file, true, kGroupFile, text(g, "groupname"));
-                if (rows && rows->IsArray())
-                    for (const Json& row : rows->GetArray()) addRecord(row, file, std::string(), false);
-            }
-        }
-        const Json* watcherGroups = readJson(kWatcherGroupFile, true);
-        if (watcherGroups && watcherGroups->IsArray()) {
-            for (const Json& g : watcherGroups->GetArray()) {
-                const std::string shortname = text(g, "shortname");
-                if (shortname.empty()) continue;
-                const std::string file = "newData/data_" + shortname + ".json";
-                const Json* rows = readJson(file, true, kWatcherGroupFile, text(g, "groupname"));
-                if (!rows || !rows->IsArray()) continue;
-                for (const Json& row : rows->GetArray()) {
-                    const std::string name = text(row, "c_name");
-                    if (name.empty()) continue;
-                    m_watchers.insert(name);
-                    m_watcherRecords.push_back({name, file, name, &row, false});
-                }
-            }
-        }
+        forEachGroupRow(kGroupFile, [this](const Json& row, const std::string& file) {
+            addRecord(row, file, std::string(), false);
+        });
+        forEachGroupRow(kWatcherGroupFile, [this](const Json& row, const std::string& file) {
+            const std::string name = text(row, "c_name");
+            if (name.empty()) return;
+            m_watchers.insert(name);
+            m_watcherRecords.push_back({name, file, name, &row, false});
+        });
     }
 
     void addRecord(const Json& row, const std::string& file, const std::string& top, bool nested)

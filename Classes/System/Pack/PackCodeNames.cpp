@@ -178,6 +178,7 @@ const std::map<std::string, std::vector<std::string>>& codeOpens()
           "stageUI/ertuwarning"}},
         {"LotteryDrawCube", {"scenes2/chargeScene"}},
         {"MailBoxScene", {"scenes2/MailBoxDetail"}},
+        {"MainMenuElement", {"uic/info_tip_tili"}},
         {"MaterialIcon", {"uic/info_tip_item"}},
         {"PlaneChooseDialog", {"uic/materialIconPlane"}},
         {"PlaneDemoELement", {"uic/fake_enemy"}},
