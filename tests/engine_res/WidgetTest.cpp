@@ -401,3 +401,59 @@ TEST_F(Widgets, AScrollViewTakesOverAChildsTouchOnceItMovesFarEnough)
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), TouchEventType::Canceled);
 }
+
+TEST_F(Widgets, AScrollViewScrollsUnderADragFromAnywhereAndATapStillFires)
+{
+    Scene* scene = runScene();
+    UILayer* layer = UILayer::create();
+    scene->addChild(layer);
+    auto* view = ScrollView::create();
+    view->setSize(Size(100, 100));
+    view->setInnerContainerSize(Size(100, 300)); // top shown: inner y = -200
+    Button* button = Button::create();
+    button->setSize(Size(100, 50));
+    button->setAnchorPoint(Vec2(0, 0));
+    button->setPosition(Vec2(0, 250)); // the upper half of the view
+    view->addChild(button, 0, -1);
+    layer->addWidget(view);
+    std::vector<TouchEventType> seen;
+    button->addTouchEventListener([&](Ref*, TouchEventType t) { seen.push_back(t); });
+    const float top = -200;
+
+    struct Case {
+        const char* what;
+        Vec2 from;
+        std::vector<Vec2> moves;
+        float innerY;                      // where the drag leaves the inner container
+        std::vector<TouchEventType> fires; // what the button reports
+    } cases[] = {
+        // Between the children: the view itself takes the touch and scrolls.
+        {"drag on the empty half", Vec2(50, 20), {Vec2(50, 25), Vec2(50, 60)}, top + 35, {}},
+        // On the button: past 7 points the button loses its press for good,
+        // even when the finger comes back onto it.
+        {"drag from the button and back",
+         Vec2(50, 70),
+         {Vec2(50, 90), Vec2(50, 70)},
+         top,
+         {TouchEventType::Began, TouchEventType::Moved, TouchEventType::Moved, TouchEventType::Canceled}},
+        {"tap with a small wobble",
+         Vec2(50, 70),
+         {Vec2(52, 74)},
+         top,
+         {TouchEventType::Began, TouchEventType::Moved, TouchEventType::Ended}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->jumpToTop();
+        seen.clear();
+        ASSERT_TRUE(layer->handleTouchBegan(c.from));
+        for (const Vec2& m : c.moves) {
+            layer->handleTouchMoved(m);
+            if (view->isDraggedByChild()) EXPECT_FALSE(button->isHighlighted());
+        }
+        layer->handleTouchEnded(c.moves.back());
+        EXPECT_FLOAT_EQ(view->getInnerContainer()->getPositionY(), c.innerY);
+        EXPECT_EQ(seen, c.fires);
+        EXPECT_FALSE(button->isHighlighted());
+    }
+}
