@@ -359,20 +359,34 @@ TEST_F(Widgets, ChildrenReportTheirTouchesUpTheTree)
     EXPECT_EQ(rec->reports, expected);
 }
 
-TEST_F(Widgets, AScrollViewTakesOverAChildsTouchOnceItMovesFarEnough)
+namespace {
+// A 100 x 100 scroll view showing the top of its 300-high inner container
+// (inner y -200), whose top holds a 100 x 50 button (the view's upper half).
+struct ScrollWithButton {
+    UILayer* layer;
+    ScrollView* view;
+    Button* button;
+};
+ScrollWithButton scrollWithButton(Scene* scene)
 {
-    Scene* scene = runScene();
     UILayer* layer = UILayer::create();
     scene->addChild(layer);
     auto* view = ScrollView::create();
     view->setSize(Size(100, 100));
-    view->setInnerContainerSize(Size(100, 300)); // top shown: inner y = -200
+    view->setInnerContainerSize(Size(100, 300));
     Button* button = Button::create();
     button->setSize(Size(100, 50));
     button->setAnchorPoint(Vec2(0, 0));
-    button->setPosition(Vec2(0, 250)); // at the top of the inner container
+    button->setPosition(Vec2(0, 250));
     view->addChild(button, 0, -1);
     layer->addWidget(view);
+    return {layer, view, button};
+}
+} // namespace
+
+TEST_F(Widgets, AScrollViewTakesOverAChildsTouchOnceItMovesFarEnough)
+{
+    auto [layer, view, button] = scrollWithButton(runScene());
     std::vector<TouchEventType> seen;
     button->addTouchEventListener([&](Ref*, TouchEventType t) { seen.push_back(t); });
     int scrolling = 0;
@@ -404,18 +418,7 @@ TEST_F(Widgets, AScrollViewTakesOverAChildsTouchOnceItMovesFarEnough)
 
 TEST_F(Widgets, AScrollViewScrollsUnderADragFromAnywhereAndATapStillFires)
 {
-    Scene* scene = runScene();
-    UILayer* layer = UILayer::create();
-    scene->addChild(layer);
-    auto* view = ScrollView::create();
-    view->setSize(Size(100, 100));
-    view->setInnerContainerSize(Size(100, 300)); // top shown: inner y = -200
-    Button* button = Button::create();
-    button->setSize(Size(100, 50));
-    button->setAnchorPoint(Vec2(0, 0));
-    button->setPosition(Vec2(0, 250)); // the upper half of the view
-    view->addChild(button, 0, -1);
-    layer->addWidget(view);
+    auto [layer, view, button] = scrollWithButton(runScene());
     std::vector<TouchEventType> seen;
     button->addTouchEventListener([&](Ref*, TouchEventType t) { seen.push_back(t); });
     const float top = -200;

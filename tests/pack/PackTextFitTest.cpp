@@ -30,6 +30,7 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
+#include "pack/ShippedPack.h"
 #include "support/ContentPack.h"
 #include "world/WorldFixture.h"
 
@@ -267,22 +268,13 @@ protected:
     {
         WorldTest::SetUp();
         countRefs = false; // the pack's caches outlive the test
-        m_savedRoot = engine::FileUtils::getInstance()->getAssetRoot();
-        m_savedPaths = engine::FileUtils::getInstance()->getSearchPaths();
-        GameSetup::registerElementClasses();
-        GameData::getInstance()->reset();
-        testsupport::loadContentPack();
-        GameData::getInstance()->preloadData();
+        pack.load();
     }
     void TearDown() override
     {
-        engine::Director::destroyInstance();
-        FileCache::clear();
-        engine::TextureCache::getInstance()->removeAllTextures();
+        ShippedPack::releaseCaches();
         WorldTest::TearDown();
-        GameData::getInstance()->reset();
-        engine::FileUtils::getInstance()->setAssetRoot(m_savedRoot);
-        engine::FileUtils::getInstance()->setSearchPaths(m_savedPaths);
+        pack.restore();
     }
 
     // Shows the message in a confirmation dialog of that element data and
@@ -316,8 +308,7 @@ protected:
     }
 
 private:
-    std::string m_savedRoot;
-    std::vector<std::string> m_savedPaths;
+    ShippedPack pack;
 };
 
 TEST_F(PackTextFitTest, EveryLayoutTextFitsItsBox)
