@@ -24,8 +24,9 @@ constexpr float kFitSlack = 0.001f;
 std::vector<std::string> fontCandidates()
 {
     std::vector<std::string> out;
+    // A named font is the one measured with: no other stands in for it.
     if (const char* env = std::getenv("VIRETH_FONT"))
-        if (*env) out.emplace_back(env);
+        if (*env) return {env};
     out.emplace_back("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
     out.emplace_back("/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc");
     out.emplace_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");

@@ -7,9 +7,9 @@
 // advance in the font file (read through FreeType, unhinted, font units
 // scaled by size / units-per-em; no kerning), and a line is
 // (ascender - descender) x size high with the baseline `ascender` below its
-// top. The font is the first file of $VIRETH_FONT, the Debian CJK fonts
-// (fonts-wqy-microhei, fonts-wqy-zenhei) and DejaVu Sans that opens; face 0.
-// The view renders glyphs from the same file.
+// top. The font is the file $VIRETH_FONT names, or else the first of the
+// Debian CJK fonts (fonts-wqy-microhei, fonts-wqy-zenhei) and DejaVu Sans
+// that opens; face 0. The view renders glyphs from the same file.
 //
 // Without any of those files text is measured by the old estimate (every
 // UTF-8 character half the size wide, lines one size high) and one warning

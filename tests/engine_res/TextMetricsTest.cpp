@@ -5,6 +5,7 @@
 #include "engine/2d/Label.h"
 #include "engine/2d/TextMetrics.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -128,4 +129,27 @@ TEST_F(TextMetricsTest, ALabelWithADimensionWidthWrapsAndKeepsItsBox)
     EXPECT_EQ(l->getContentSize(), Size(70, 30));
     l->setString("一二");
     EXPECT_EQ(l->getLines(), (std::vector<std::string>{"一二"}));
+}
+
+// Measures without the font file and exits 0 when the estimate applied.
+[[noreturn]] static void measureWithoutTheFont()
+{
+    setenv("VIRETH_FONT", "/nonexistent/font.ttf", 1);
+    TextMetrics& m = TextMetrics::getInstance();
+    const Size s = measureText("登录ab", 20); // half the size a character, one size a line
+    const bool lines = wrapText("一二三四", 20, 20) == std::vector<std::string>{"一二", "三四"};
+    std::exit(!m.hasFont() && m.fontPath().empty() && s == Size(40, 20) && lines ? 0 : 1);
+}
+
+// Not a fixture test: nothing may read the metric before the font is named.
+TEST(TextMetricsFallback, WithoutTheFontFileTextIsEstimatedAndALineSaysSo)
+{
+    // In a fresh process (the metric is read once per process) whose font file does not exist.
+#ifdef GTEST_FLAG_SET
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+#else
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+#endif
+    EXPECT_EXIT(measureWithoutTheFont(), ::testing::ExitedWithCode(0),
+                "text: no system font file opens \\(/nonexistent/font.ttf\\)");
 }

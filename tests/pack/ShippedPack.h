@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Base/App/FileCache.h"
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "System/GameSetup.h"
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
