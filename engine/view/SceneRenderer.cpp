@@ -429,9 +429,9 @@ void SceneRenderer::drawLabel(Label* label, const AffineTransform& toFrame)
     for (size_t i = 0; i < lines.size(); ++i, top -= lineHeight) {
         if (lines[i].empty()) continue;
         const TextImage& ti = m_text.render(lines[i], fontSize * px);
-        if (ti.image.empty() || ti.lineWidths.empty()) continue;
-        // The image is in rendered pixels; the line's own width is the metric's.
-        const float scale = fontSize / (static_cast<float>(std::lround(fontSize * px * 64.0f)) / 64.0f);
+        if (ti.image.empty() || ti.lineWidths.empty() || !(ti.lineHeight > 0)) continue;
+        // The image is in the pixels it was rendered at; the line's own width is the metric's.
+        const float scale = lineHeight / ti.lineHeight;
         const float w = ti.image.width * scale, h = ti.image.height * scale;
         const float lineWidth = ti.lineWidths[0] * scale;
         float x = 0;

@@ -98,6 +98,8 @@ std::vector<CodeText> harvestCodeTexts()
     const std::regex literal(R"re("((?:[^"\\]|\\.)*)")re");
     const std::regex constant(R"re(\b(k[A-Z]\w*)\s*(?:\[\s*\])?\s*=\s*"((?:[^"\\]|\\.)*)")re");
     const std::regex call(R"re(\b(sendTip|sendUpTip|showWaitingTip|confirm|confirmAuto|confirmOne|offer)\s*\()re");
+    const std::regex aConstant(R"(\b(k[A-Z]\w*))");
+    const std::regex aCall(R"(\b(\w+)\s*\()");
     const std::regex textFunction(R"re(std::string\s+(?:\w+::)?(\w+)\s*\([^)]*\)\s*\{)re");
     auto isGameText = [](const std::string& s) {
         for (char c : s)
@@ -106,25 +108,44 @@ std::vector<CodeText> harvestCodeTexts()
     };
     std::map<std::string, std::string> constants;
     std::map<std::string, std::string> functions; // a function making a text: its first game text
+    // Each call found: its name, the source and where its arguments start.
+    struct Found {
+        std::string call;
+        size_t source;
+        size_t args;
+    };
+    std::vector<Found> found;
     std::vector<std::pair<fs::path, std::string>> sources;
     for (const auto& entry : fs::recursive_directory_iterator(std::string(VIRETH_SOURCE_DIR) + "/Classes")) {
         if (entry.path().extension() != ".cpp") continue;
         std::string text = readFile(entry.path());
-        for (std::sregex_iterator it(text.begin(), text.end(), constant), end; it != end; ++it)
-            constants[(*it)[1]] = (*it)[2];
-        for (std::sregex_iterator it(text.begin(), text.end(), textFunction), end; it != end; ++it) {
-            std::string body = text.substr(it->position() + it->length(), 400);
-            body = body.substr(0, body.find("\n}"));
+        // Line by line, each pattern only where a plain search says it may match (regexes are slow).
+        for (size_t start = 0; start < text.size();) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            const std::string line = text.substr(start, end - start);
             std::smatch m;
-            if (std::regex_search(body, m, literal) && isGameText(m[1])) functions[(*it)[1]] = m[1];
+            if (line.find("= \"") != std::string::npos && std::regex_search(line, m, constant)) constants[m[1]] = m[2];
+            if (line.rfind("std::string ", 0) == 0 && std::regex_search(line, m, textFunction)) {
+                std::string body = text.substr(start + m.position() + m.length(), 400);
+                body = body.substr(0, body.find("\n}"));
+                std::smatch lit;
+                if (std::regex_search(body, lit, literal) && isGameText(lit[1])) functions[m[1]] = lit[1];
+            }
+            if (line.find('(') != std::string::npos)
+                for (std::sregex_iterator it(line.begin(), line.end(), call), e; it != e; ++it)
+                    found.push_back(Found{(*it)[1], sources.size(), start + it->position() + it->length()});
+            start = end + 1;
         }
         sources.emplace_back(entry.path(), std::move(text));
     }
     std::vector<CodeText> out;
-    for (const auto& [path, text] : sources) {
-        for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
+    for (const Found& f : found) {
+        const std::string& text = sources[f.source].second;
+        const fs::path& path = sources[f.source].first;
+        {
             // The arguments up to the matching parenthesis (strings skipped).
-            size_t i = it->position() + it->length();
+            size_t i = f.args;
             int depth = 1;
             size_t start = i;
             for (; i < text.size() && depth > 0; ++i) {
@@ -147,17 +168,17 @@ std::vector<CodeText> harvestCodeTexts()
             }
             if (format.empty()) {
                 std::smatch k;
-                if (std::regex_search(args, k, std::regex(R"(\b(k[A-Z]\w*))")) && constants.count(k[1]) &&
-                    isGameText(constants[k[1]]))
+                if (std::regex_search(args, k, aConstant) && constants.count(k[1]) && isGameText(constants[k[1]]))
                     format = constants[k[1]];
             }
             if (format.empty()) {
-                std::smatch f;
-                if (std::regex_search(args, f, std::regex(R"(\b(\w+)\s*\()")) && functions.count(f[1]))
-                    format = functions[f[1]];
+                std::smatch fm;
+                if (std::regex_search(args, fm, aCall) && functions.count(fm[1])) format = functions[fm[1]];
             }
             if (format.empty()) continue;
-            out.push_back(CodeText{(*it)[1], format, path.filename().string()});
+            bool seen = false;
+            for (const CodeText& t : out) seen = seen || (t.call == f.call && t.format == format);
+            if (!seen) out.push_back(CodeText{f.call, format, path.filename().string()});
         }
     }
     return out;
@@ -285,12 +306,11 @@ protected:
         ConfirmDialog* dialog = ConfirmDialog::createDialog(cname, "");
         ASSERT_NE(dialog, nullptr) << cname;
         dialog->setMessage(message);
-        frames(2); // the deferred layout runs
+        frames(1); // the deferred layout runs
         std::vector<RichTextElement*> texts = richTextsUnder(dialog);
         EXPECT_FALSE(texts.empty()) << cname;
         for (RichTextElement* r : texts) checkRichText(r->getRichText(), what + " in " + cname, faults);
-        dialog->RemoveSelf();
-        frames(1);
+        dialog->removeFromParent();
     }
 
     // Shows the element, puts the text into its label and checks it.
@@ -367,7 +387,7 @@ TEST_F(PackTextFitTest, TheCodesTipsQuestionsAndCountsFitWhereTheyShow)
     // The harvest found each kind (so a change of the sources' form shows here).
     for (const char* kind : {"sendTip", "showWaitingTip", "confirm", "confirmAuto", "confirmOne", "offer"})
         EXPECT_TRUE(calls.count(kind)) << kind;
-    EXPECT_GT(texts.size(), 60u);
+    EXPECT_GT(texts.size(), 50u);
 
     std::vector<std::string> faults;
     for (const CodeText& t : texts) {
