@@ -4,6 +4,8 @@
 
 #include "engine/2d/Label.h"
 #include "engine/2d/TextMetrics.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/Text.h"
 
 #include <cstdlib>
 #include <string>
@@ -129,6 +131,21 @@ TEST_F(TextMetricsTest, ALabelWithADimensionWidthWrapsAndKeepsItsBox)
     EXPECT_EQ(l->getContentSize(), Size(70, 30));
     l->setString("一二");
     EXPECT_EQ(l->getLines(), (std::vector<std::string>{"一二"}));
+}
+
+TEST_F(TextMetricsTest, ALayoutLabelWithATextAreaWrapsInIt)
+{
+    const char* json = R"({"widgetTree": {"type": "Panel", "width": 100, "height": 100, "children": [
+        {"type": "Label", "name": "msg", "text": "一二三四五六七", "fontSize": 20,
+         "areaWidth": 70, "areaHeight": 50, "hAlign": 1, "vAlign": 2}]}})";
+    ui::Widget* root = ui::LayoutReader::getInstance()->widgetFromJsonText(json, "area.ExportJson");
+    ASSERT_NE(root, nullptr);
+    auto* msg = dynamic_cast<ui::Text*>(root->findWidgetByName("msg"));
+    ASSERT_NE(msg, nullptr);
+    EXPECT_EQ(msg->getContentSize(), Size(70, 50)); // the widget is its area
+    EXPECT_EQ(msg->getLabel()->getLines(), (std::vector<std::string>{"一二三", "四五六", "七"}));
+    EXPECT_EQ(msg->getLabel()->getHorizontalAlignment(), TextHAlignment::Center);
+    EXPECT_EQ(msg->getLabel()->getVerticalAlignment(), TextVAlignment::Bottom);
 }
 
 // Measures without the font file and exits 0 when the estimate applied.
