@@ -2,8 +2,9 @@
 # local operations server on free ports, the server list rewritten to name
 # this game server, and stops both when the test ends.
 # Needs: $game, $ops (the programs), $src (source folder), $scratch (an empty
-# folder); with new_player=1 the game server answers as for an account
-# without a role (head 0). Sets: $game_port, $ops_port.
+# folder); $game_data may name another data folder for the game server, and
+# with new_player=1 it answers as for an account without a role (head 0).
+# Sets: $game_port, $ops_port.
 pids=""
 trap 'for p in $pids; do kill $p 2>/dev/null; wait $p 2>/dev/null; done' EXIT
 # Prints the port a server announces in its log. Waits as long as the server
@@ -20,7 +21,7 @@ port_of() {
   done
   return 1
 }
-game_data="$src/tests/peers/data"
+game_data="${game_data:-$src/tests/peers/data}"
 if [ "${new_player:-0}" = 1 ]; then
   cp -r "$game_data" "$scratch/game_data"
   sed -i 's/^headerIcon: 1$/headerIcon: 0/' "$scratch/game_data/10000_login.txt"
