@@ -15,13 +15,13 @@ src=$PWD
 game=$BUILD_DIR/tests/peers/vireth_game_server
 ops=$BUILD_DIR/tests/peers/vireth_ops_server
 
-# One run: a script, optionally another game data folder.
+# One run: a script, optionally "guide" for a player whose first guide
+# paragraph is open (the others have finished the guide).
 run() {
-  local input=$1 data=${2:-}
+  local input=$1 guide=${2:-}
   (
     scratch=$(mktemp -d)
-    game_data=$data
-    [ -n "$game_data" ] || unset game_data
+    [ -n "$guide" ] || guide_done=1
     . tests/support/local_servers.sh
     # The servers stop with the run; the scratch folder goes with them.
     trap 'for p in $pids; do kill $p 2>/dev/null; wait $p 2>/dev/null; done; rm -rf "$scratch"' EXIT
@@ -33,7 +33,7 @@ run() {
 run scripts/screens/menu_input.txt
 run scripts/screens/loading_input.txt
 # The bundled guide record holds the first paragraph open.
-run scripts/screens/guide_input.txt
+run scripts/screens/guide_input.txt guide
 tour=$(mktemp -d)
 trap 'rm -rf "$tour"' EXIT
 sh tests/host/tour_test.sh "$BUILD_DIR/host/vireth" "$BUILD_DIR/tests/peers/vireth_game_server" \

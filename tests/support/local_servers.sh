@@ -2,8 +2,9 @@
 # local operations server on free ports, the server list rewritten to name
 # this game server, and stops both when the test ends.
 # Needs: $game, $ops (the programs), $src (source folder), $scratch (an empty
-# folder); $game_data may name another data folder for the game server, and
-# with new_player=1 it answers as for an account without a role (head 0).
+# folder); $game_data may name another data folder for the game server; with
+# new_player=1 it answers as for an account without a role (head 0), with
+# guide_done=1 as for a player who has finished the newbie guide.
 # Sets: $game_port, $ops_port.
 pids=""
 trap 'for p in $pids; do kill $p 2>/dev/null; wait $p 2>/dev/null; done' EXIT
@@ -26,6 +27,11 @@ if [ "${new_player:-0}" = 1 ]; then
   cp -r "$game_data" "$scratch/game_data"
   sed -i 's/^headerIcon: 1$/headerIcon: 0/' "$scratch/game_data/10000_login.txt"
   grep -qx 'headerIcon: 0' "$scratch/game_data/10000_login.txt" || { echo "the login answer names no head"; exit 1; }
+  game_data="$scratch/game_data"
+fi
+if [ "${guide_done:-0}" = 1 ]; then
+  [ -d "$scratch/game_data" ] || cp -r "$game_data" "$scratch/game_data"
+  printf '# No paragraph of the newbie guide is left open.\ncommand: 10019\n---\n' > "$scratch/game_data/10019_guides.txt"
   game_data="$scratch/game_data"
 fi
 "$game" --port 0 --data "$game_data" > "$scratch/game.log" 2>&1 &
