@@ -14,11 +14,17 @@
 
 namespace {
 
-TEST(GameServerData, BundledAnswersReachTheClient)
+// The local game server answering from the bundled answer files.
+peers::GameServer::Options bundledData()
 {
     peers::GameServer::Options options;
     options.dataDir = std::string(VIRETH_SOURCE_DIR) + "/tests/peers/data";
-    peers::GameServer server(options);
+    return options;
+}
+
+TEST(GameServerData, BundledAnswersReachTheClient)
+{
+    peers::GameServer server(bundledData());
     TcpSocket socket;
     ASSERT_TRUE(nettest::startAndConnect(server, socket));
     ASSERT_TRUE(socket.sendMessage(10000, 1, 0, "", 0));
@@ -49,9 +55,7 @@ TEST(GameServerData, BundledAnswersReachTheClient)
 TEST(GameServerData, ANewPlayersRequestsAreAnswered)
 {
     // The role creation dialog's random name and creation, the lottery hub.
-    peers::GameServer::Options options;
-    options.dataDir = std::string(VIRETH_SOURCE_DIR) + "/tests/peers/data";
-    peers::GameServer server(options);
+    peers::GameServer server(bundledData());
     TcpSocket socket;
     ASSERT_TRUE(nettest::startAndConnect(server, socket));
     std::string text;
