@@ -86,7 +86,7 @@ TEST_F(PackTablesTest, LevellingAllEquipmentNeedsItsVipGrade)
 TEST_F(PackTablesTest, ScoreBonusesArePercentPoints)
 {
     GameData* gd = GameData::getInstance();
-    const float level = static_cast<float>(gd->getRoleTable().size());
+    const float level = static_cast<float>(gd->getRoleTable().count());
     ASSERT_GT(level, 0.0f);
     float bestEquip = 0.0f;
     for (const EquipData& equip : gd->getEquipTable())
