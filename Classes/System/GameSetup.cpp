@@ -8,6 +8,8 @@
 #include "Base/App/AppHooks.h"
 #include "Base/Element/Actions/ElementWaitActions.h"
 #include "Base/Element/Actions/TouchFollowActions.h"
+#include "Base/Element/BaseElement.h"
+#include "Base/Element/Param.h"
 #include "Base/Element/ScriptSources.h"
 #include "Base/Script/ElementPackage.h"
 #include "System/Script/ElementBindings.h"
@@ -29,6 +31,7 @@
 #include "System/Model/StagesModel.h"
 #include "System/Model/StagesVarData.h"
 #include "System/Operation/CDevInfo.h"
+#include "System/Operation/TVXOp_ResourceApi.h"
 #include "System/Operation/TVXOp_SDK.h"
 #include "System/Operation/TVXOp_Utils.h"
 #include "System/UI/GuideCenter.h"
@@ -101,6 +104,12 @@ void installPlaneResultWriter()
     });
 }
 
+// "{poison:N}" reads the attack rate of the element that runs the script.
+void installAttackRateReader()
+{
+    Param::setAttackRateReader([](const BaseElement* element) { return element->getAttackRate(); });
+}
+
 void installAppHooks()
 {
     AppHooks& hooks = AppHooks::get();
@@ -124,6 +133,7 @@ void installSeams()
     installScriptSources();
     installSideLists();
     installPlaneResultWriter();
+    installAttackRateReader();
     installAppHooks();
     World::installElementHooks();
     installStageWaves();
@@ -166,7 +176,9 @@ void install()
     StageScene::setResultScreenHook([](StageScene*) { BaseElement::replaceScene("stageResult/stageResult"); });
     registerElementClasses();
     // Downloaded files live under substituted names below the SDK's folder;
-    // the file utilities find them under their plain names from the start.
+    // the file utilities find them under their plain names from the start,
+    // once an update pack that a kill cut short is finished or thrown away.
+    TVXOp_ResourceApi::finishInterruptedUpdate();
     TVXOp_Utils::installFileLookup(TVXOp_SDK::getResourceDir());
 }
 

@@ -49,6 +49,14 @@ protected:
         return frames;
     }
     static void frame() { ThreadMgr::getInstance()->update(1.0f / 60.0f); }
+    // Runs frames until every task posted so far has run, however many: the
+    // queue keeps its order, so a task posted last runs after all of them.
+    static void runEveryPostedTask()
+    {
+        bool reached = false;
+        ThreadMgr::getInstance()->runOnGameThread([&reached] { reached = true; }, -1);
+        while (!reached) frame();
+    }
     // A Java string as the Java side passes one; released after the test.
     jstring js(const char* text)
     {
@@ -334,9 +342,11 @@ TEST_F(JavaBridgeTest, NativesFromOtherThreadsMeetNewCallbacks)
     }
     stop = true;
     for (auto& t : javaThreads) t.join();
-    drain();
-    drain();
-    drain();
+    // Take the callbacks still stored, then run every answer posted: each one
+    // holds `answered` and must not outlive the test.
+    Java_com_tvx_operation_OpSDK_nativeExitCallback(javaside::env(), nullptr, 1);
+    Java_com_tvx_operation_OpSDK_nativePayCallback(javaside::env(), nullptr, 1000, nullptr);
+    runEveryPostedTask();
     EXPECT_LE(answered.load(), 2 * stores);
     EXPECT_GT(answered.load(), 0);
 }

@@ -1,6 +1,7 @@
 #include "System/Operation/TVXOp_Pack.h"
 
 #include <cstdlib>
+#include <set>
 
 #include <rapidjson/document.h>
 
@@ -89,6 +90,7 @@ bool read(const unsigned char* bytes, std::size_t count, Contents& out, std::str
     if (!list) return fail(error, "\"filelist\" is not an array");
 
     const long long blobSize = static_cast<long long>(out.blob.size());
+    std::set<std::string> names;
     int number = 0;
     for (const rapidjson::Value& element : list->GetArray()) {
         const std::string where = "entry " + std::to_string(number++) + ": ";
@@ -98,6 +100,7 @@ bool read(const unsigned char* bytes, std::size_t count, Contents& out, std::str
             entry.name.assign(element["fileurl"].GetString(), element["fileurl"].GetStringLength());
         }
         if (!isSafeName(entry.name)) return fail(error, where + "refused name \"" + entry.name + "\"");
+        if (!names.insert(entry.name).second) return fail(error, where + "\"" + entry.name + "\" named twice");
         if (!readNumber(element, "start", entry.start) || !readNumber(element, "size", entry.size)) {
             return fail(error, where + "bad range");
         }

@@ -11,7 +11,8 @@
 // The reader checks the whole pack before anything is written: every entry
 // must name a plain relative path (not empty, not absolute, no "\", NUL or
 // "~", no "." or ".." segment, no empty segment) and a range inside the blob
-// (64-bit arithmetic). Any bad entry refuses the whole pack.
+// (64-bit arithmetic), and no name may come twice. Any bad entry refuses the
+// whole pack.
 
 #include <cstddef>
 #include <string>
