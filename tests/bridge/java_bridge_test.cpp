@@ -21,6 +21,7 @@
 #include "engine/platform/Log.h"
 #include "platform/jni/JavaSide.h"
 #include "platform/jni/JniHelper.h"
+#include "support/GameThreadQueue.h"
 
 namespace {
 
@@ -49,14 +50,6 @@ protected:
         return frames;
     }
     static void frame() { ThreadMgr::getInstance()->update(1.0f / 60.0f); }
-    // Runs frames until every task posted so far has run, however many: the
-    // queue keeps its order, so a task posted last runs after all of them.
-    static void runEveryPostedTask()
-    {
-        bool reached = false;
-        ThreadMgr::getInstance()->runOnGameThread([&reached] { reached = true; }, -1);
-        while (!reached) frame();
-    }
     // A Java string as the Java side passes one; released after the test.
     jstring js(const char* text)
     {
@@ -342,11 +335,12 @@ TEST_F(JavaBridgeTest, NativesFromOtherThreadsMeetNewCallbacks)
     }
     stop = true;
     for (auto& t : javaThreads) t.join();
-    // Take the callbacks still stored, then run every answer posted: each one
-    // holds `answered` and must not outlive the test.
+    // Take the callbacks still stored, then run every answer posted, however
+    // many (the queue runs one a frame): each holds `answered`, and one left
+    // queued would run in a later test against this test's dead frame.
     Java_com_tvx_operation_OpSDK_nativeExitCallback(javaside::env(), nullptr, 1);
     Java_com_tvx_operation_OpSDK_nativePayCallback(javaside::env(), nullptr, 1000, nullptr);
-    runEveryPostedTask();
+    ASSERT_TRUE(testsupport::runQueuedTasks());
     EXPECT_LE(answered.load(), 2 * stores);
     EXPECT_GT(answered.load(), 0);
 }

@@ -15,6 +15,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -89,6 +91,11 @@ struct Writer {
     int windowUs; // the kill lands this long after the first round at most
 };
 
+void PrintTo(const Writer& writer, std::ostream* out)
+{
+    *out << writer.kind;
+}
+
 class KillTest : public ::testing::TestWithParam<Writer> {};
 
 TEST_P(KillTest, AFreshStartFindsEveryFileWhole)
@@ -114,7 +121,7 @@ TEST_P(KillTest, AFreshStartFindsEveryFileWhole)
 
     int whole = 0;
     std::vector<std::string> failures;
-    std::string last;
+    std::map<std::string, int> found; // what the fresh starts reported, without the numbers
     for (int round = 0; round < rounds; ++round) {
         Child child = spawn({VIRETH_KILL_WRITER, "write", writer.kind, dir, base});
         ASSERT_GT(child.pid, 0);
@@ -135,14 +142,18 @@ TEST_P(KillTest, AFreshStartFindsEveryFileWhole)
         const int checked = waitFor(check);
         if (WIFEXITED(checked) && WEXITSTATUS(checked) == 0) {
             ++whole;
-            last = report;
+            std::string line = report.substr(0, report.find('\n'));
+            line = line.substr(0, line.find(" ("));
+            ++found[line];
         } else {
             failures.push_back("round " + std::to_string(round) + ": " + report);
         }
     }
     server.stop();
-    std::printf("kill test, %s: %d of %d rounds whole (seed %u; last: %s)\n", writer.kind, whole, rounds, seed,
-                last.empty() ? "-" : last.substr(0, last.find('\n')).c_str());
+    std::string seen;
+    for (const auto& entry : found)
+        seen += (seen.empty() ? "" : "; ") + entry.first + ": " + std::to_string(entry.second);
+    std::printf("kill test, %s: %d of %d rounds whole (seed %u; %s)\n", writer.kind, whole, rounds, seed, seen.c_str());
     EXPECT_EQ(whole, rounds) << writer.kind << ", seed " << seed
                              << ", first failure: " << (failures.empty() ? "" : failures[0]);
     testsupport::removeTree(dir);

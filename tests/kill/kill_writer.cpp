@@ -102,9 +102,12 @@ void writePacks()
 
 int checkPacks()
 {
+    const std::string root = TVXOp_ResourceApi::getRootDir();
+    const char* found0 = exists(root + "/update.journal")   ? "a switched set finished"
+                         : exists(root + "/update.staging") ? "a staged set dropped"
+                                                            : "nothing to finish";
     TVXOp_ResourceApi* api = TVXOp_ResourceApi::getInstance();
     api->init(); // the start-up: finishes or throws away a cut apply, reads the version
-    const std::string root = TVXOp_ResourceApi::getRootDir();
     bool found = false;
     const std::string version = readAll(versionPath(), &found);
     if (!found) return bad("no version file");
@@ -121,7 +124,7 @@ int checkPacks()
     for (const char* leftover : {"/update.staging", "/update.journal", "/update.journal.part", "/resource.json.part"}) {
         if (exists(root + leftover)) return bad(std::string("left behind: ") + leftover);
     }
-    std::printf("version %d\n", round);
+    std::printf("%s (version %d)\n", found0, round);
     return 0;
 }
 
@@ -148,6 +151,7 @@ int checkDownloads(const std::string& base)
     const std::string imageUrl = base + killtest::kImagePath;
     const std::string image = TVXOp_NoticeEntry::getFileName(imageUrl);
     const std::string whole = killtest::downloadBytes();
+    const bool half = exists(direct + ".part") || exists(image + ".part");
     bool found = false;
     std::string text = readAll(direct, &found);
     if (found && text != whole)
@@ -160,7 +164,7 @@ int checkDownloads(const std::string& base)
     // The next start takes a whole image as it is and fetches a missing one.
     TVXOp_NoticeEntry::getImageByURL(imageUrl);
     if (readAll(image) != whole) return bad("the notice image is not whole after the next start");
-    std::printf("%s\n", found ? "image kept" : "image fetched");
+    std::printf("%s%s\n", found ? "image kept" : "image fetched", half ? ", a half .part left aside" : "");
     return 0;
 }
 
@@ -204,7 +208,7 @@ int checkSettings(bool scrambled)
     // The scrambled store writes "state" before "n", each on its own.
     if (n != round && !(scrambled && n == round - 1))
         return bad("state of round " + std::to_string(round) + " with n " + std::to_string(n));
-    std::printf("round %d\n", round);
+    std::printf("%s\n", n == round ? "both keys of one round" : "state one set ahead of n");
     return 0;
 }
 
