@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Base/Element/ElementData.h"
-#include "Base/Element/Param.h"
+#include "Base/Data/ElementData.h"
+#include "Base/Data/Param.h"
 #include "Base/Element/Watcher.h"
 #include "System/GameSetup.h"
 #include "support/ElementFixture.h"
