@@ -46,9 +46,9 @@ long long indexLength(const unsigned char bytes[4])
     return static_cast<long long>(bytes[0]) * 4096 + bytes[1] + static_cast<long long>(bytes[2]) * 256 + bytes[3];
 }
 
-bool isSafeName(const std::string& name)
+bool isPlainPath(const std::string& name)
 {
-    if (name.empty() || name[0] == '/') return false;
+    if (name.empty() || name[0] == '/' || name.find('\0') != std::string::npos) return false;
     std::size_t start = 0;
     while (start <= name.size()) {
         std::size_t slash = name.find('/', start);
@@ -57,10 +57,12 @@ bool isSafeName(const std::string& name)
         if (segment.empty() || segment == "." || segment == "..") return false;
         start = slash + 1;
     }
-    for (char c : name) {
-        if (c == '\\' || c == '\0' || c == '~') return false;
-    }
     return true;
+}
+
+bool isSafeName(const std::string& name)
+{
+    return isPlainPath(name) && name.find_first_of("\\~") == std::string::npos;
 }
 
 bool read(const unsigned char* bytes, std::size_t count, Contents& out, std::string* error)

@@ -10,6 +10,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "System/Operation/TVXOp_Pack.h"
 #include "System/Operation/TVXOp_Utils.h"
 #include "engine/platform/JsonText.h"
 #include "engine/platform/Log.h"
@@ -39,21 +40,6 @@ bool isFolder(const std::string& path)
 {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// A relative path of plain segments: none empty, "." or "..", no NUL.
-bool isPlainPlace(const std::string& place)
-{
-    if (place.empty() || place[0] == '/' || place.find('\0') != std::string::npos) return false;
-    std::size_t start = 0;
-    while (start <= place.size()) {
-        std::size_t slash = place.find('/', start);
-        if (slash == std::string::npos) slash = place.size();
-        const std::string segment = place.substr(start, slash - start);
-        if (segment.empty() || segment == "." || segment == "..") return false;
-        start = slash + 1;
-    }
-    return true;
 }
 
 // Every folder above `place` below the root, outermost first.
@@ -95,7 +81,9 @@ bool readJournal(const std::string& path, Moves& moves)
         if (!move.IsArray() || move.Size() != 2 || !move[0].IsString() || !move[1].IsString()) return false;
         std::string staged(move[0].GetString(), move[0].GetStringLength());
         std::string place(move[1].GetString(), move[1].GetStringLength());
-        if (!isPlainPlace(staged) || staged.find('/') != std::string::npos || !isPlainPlace(place)) return false;
+        if (!TVXOp_Pack::isPlainPath(staged) || staged.find('/') != std::string::npos ||
+            !TVXOp_Pack::isPlainPath(place))
+            return false;
         moves.emplace_back(std::move(staged), std::move(place));
     }
     return true;
@@ -147,7 +135,7 @@ bool apply(const std::string& root, const std::vector<File>& files, std::string*
 {
     recover(root);
     for (const File& file : files) {
-        if (!isPlainPlace(file.place)) return fail(error, "\"" + file.place + "\" is not a plain path");
+        if (!TVXOp_Pack::isPlainPath(file.place)) return fail(error, "\"" + file.place + "\" is not a plain path");
     }
     // Folders first, for every file: one file's folder may be another's place.
     for (const File& file : files) {
