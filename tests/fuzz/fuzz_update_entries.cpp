@@ -12,7 +12,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "System/Operation/TVXOp_HttpClient.h"
+#include "System/Operation/TVXOp_Gzip.h"
 #include "System/Operation/TVXOp_Pack.h"
 #include "System/Operation/TVXOp_ResourceApi.h"
 #include "System/Operation/TVXOp_UpdateJournal.h"
@@ -23,13 +23,8 @@ namespace {
 
 std::string gzip(const std::string& text)
 {
-    unsigned char* out = nullptr;
-    int length = 0;
-    if (!TVXOp_HttpClient::compress(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()),
-                                    out, length))
-        std::abort();
-    std::string bytes(reinterpret_cast<const char*>(out), static_cast<std::size_t>(length));
-    delete[] out;
+    std::string bytes;
+    if (!TVXOp_Gzip::gzip(text.data(), text.size(), bytes)) std::abort();
     return bytes;
 }
 
