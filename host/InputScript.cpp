@@ -58,7 +58,7 @@ bool parseInputScript(std::istream& in, const std::string& name, std::vector<Inp
             ok = parseInt(first, frame) && frame >= 1 && static_cast<bool>(ls >> e.kind);
         }
         e.frame = static_cast<unsigned long>(frame);
-        if (ok && e.kind == "back") {
+        if (ok && (e.kind == "back" || e.kind == "labels" || e.kind == "quit")) {
             std::string extra;
             ok = !(ls >> extra);
         } else if (ok && (e.kind == "touch_began" || e.kind == "touch_moved" || e.kind == "touch_ended" ||
@@ -111,8 +111,22 @@ bool readInputScript(const std::string& path, std::vector<InputEvent>& events, s
     return parseInputScript(in, path, events, nullptr, waits);
 }
 
+namespace {
+std::function<void(const InputEvent&)>& deliverHook()
+{
+    static std::function<void(const InputEvent&)> hook;
+    return hook;
+}
+} // namespace
+
+void setDeliverHook(std::function<void(const InputEvent&)> hook)
+{
+    deliverHook() = std::move(hook);
+}
+
 void deliver(const InputEvent& e)
 {
+    if (deliverHook()) deliverHook()(e);
     engine::Director* d = engine::Director::getInstance();
     engine::Vec2 p(e.x, e.y);
     if (e.kind == "back")
@@ -125,6 +139,31 @@ void deliver(const InputEvent& e)
         d->getTouchDispatcher()->touchEnded(e.id, p);
     else if (e.kind == "touch_cancelled")
         d->getTouchDispatcher()->touchCancelled(e.id, p);
+}
+
+void InputRecorder::onLine(const std::string& line, unsigned long frame)
+{
+    if (line.compare(0, 13, "scene stack: ") != 0 && line.compare(0, 7, "scene: ") != 0) return;
+    m_anchor = line;
+    m_anchorFrame = frame;
+    m_anchorWritten = false;
+}
+
+void InputRecorder::onEvent(const InputEvent& e, unsigned long frame)
+{
+    if (!m_anchorWritten) {
+        m_out << "after " << m_anchor << "\n";
+        m_anchorWritten = true;
+    }
+    std::ostringstream line;
+    line.imbue(std::locale::classic());
+    line << (frame - m_anchorFrame) << ' ' << e.kind;
+    if (e.kind != "back") {
+        line << ' ' << e.x << ' ' << e.y;
+        if (e.id != 0) line << ' ' << e.id;
+    }
+    m_out << line.str() << "\n";
+    m_out.flush();
 }
 
 InputPlayer::InputPlayer(std::vector<InputEvent> events, std::vector<std::string> waits, Deliver deliver)

@@ -1,7 +1,9 @@
 #pragma once
 // The desktop host's input script: one event per line, "F touch_began X Y [ID]",
 // "F touch_moved X Y [ID]", "F touch_ended X Y [ID]", "F touch_cancelled X Y [ID]"
-// or "F back"; F is the frame (1-based) before which the event is delivered,
+// "F back", "F labels" (the run prints the texts of the running scene's
+// labels and buttons) or "F quit" (the run stops after that frame); F is the
+// frame (1-based) before which the event is delivered,
 // X and Y are design coordinates, ID defaults to 0. Blank lines and lines
 // starting with '#' are skipped. Lines may come in any frame order; events of
 // one frame keep file order.
@@ -44,8 +46,32 @@ bool readInputScript(const std::string& path, std::vector<InputEvent>& events,
 // True when `line` is what the wait `text` asks for (see "after" above).
 bool matchesWait(const std::string& text, const std::string& line);
 
-// Hands the event to the director's touch or keypad dispatcher.
+// Hands the event to the director's touch or keypad dispatcher, after the
+// deliver hook (if set) has seen it.
 void deliver(const InputEvent& event);
+// Every event `deliver` hands on is shown to `hook` first; none clears it.
+void setDeliverHook(std::function<void(const InputEvent&)> hook);
+
+// Writes the events a run delivers in this script's format, so that playing
+// the file again repeats the run. Each event counts from the last scene line
+// the run printed before it ("scene stack: ..." or "scene: ...", an "after"
+// line), so the replay waits for the same screens however long a server
+// takes; events before the first such line (and every event of a run that
+// prints none, like a battle run) count from the start.
+class InputRecorder {
+public:
+    explicit InputRecorder(std::ostream& out) : m_out(out) {}
+    // A line the run printed while stepping `frame`.
+    void onLine(const std::string& line, unsigned long frame);
+    // An event delivered before `frame` is stepped.
+    void onEvent(const InputEvent& event, unsigned long frame);
+
+private:
+    std::ostream& m_out;
+    std::string m_anchor; // the last scene line
+    unsigned long m_anchorFrame = 0;
+    bool m_anchorWritten = true; // its "after" line is in the file (or there is none)
+};
 
 // Plays a script with its "after" sections: `beforeFrame(F)` delivers the
 // events due before frame F, `onLine(text, F)` is told every line the run

@@ -13,8 +13,10 @@
 #include "Base/Element/BaseElement.h"
 #include "Base/Element/ElementData.h"
 #include "Base/Element/ElementFactory.h"
+#include "System/Battle/PlayerPlane.h"
 #include "System/Battle/Stage.h"
 #include "System/Battle/World.h"
+#include "System/Model/PlaneModel.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
@@ -121,6 +123,19 @@ bool BattleReplay::start(const std::string& stageCName, const std::string& pilot
     }
     world->addChild(pilot);
     pilot->runAction(CCSyncPosWithRelativeTouch::create(-1.0f, 1.0f));
+    // A player's plane shoots as on the battle screen: its bullets take the
+    // weapon table's attack rates for its own attack.
+    if (auto* plane = dynamic_cast<PlayerPlane*>(pilot)) {
+        BaseElement::Listener listener;
+        const float attack = plane->getAttack();
+        listener.elementCreated = [attack](BaseElement*, BaseElement* created) {
+            const float rate = PlaneModel::weaponAttack(attack, created->getCName());
+            if (rate > 0) created->setAttackRate(rate);
+        };
+        plane->setListener(listener);
+        plane->stopShoot();
+        plane->startShoot();
+    }
     m_pilot = pilot;
     world->addChild(stage);
     m_stage = stage;
