@@ -8,11 +8,14 @@
 // starting with '#' are skipped. Lines may come in any frame order; events of
 // one frame keep file order.
 //
-// A line "after TEXT" starts a section that waits for the game: once every
-// event above it has been delivered, the run waits until it prints a line
-// equal to TEXT (or starting with it, when TEXT ends with '*'); the frames of
-// the section's events then count from the frame that printed it (1: the next
-// frame). So taps wait on what the game shows, not on how long a server took.
+// A line "after TEXT" starts a section that waits for the game: the run waits
+// until it prints a line equal to TEXT (or starting with it, when TEXT ends
+// with '*'); the frames of the section's events then count from the frame that
+// printed it (1: the next frame). So taps wait on what the game shows, not on
+// how long a server took. A line "until TEXT" starts a section the same way,
+// but its line is watched for as soon as the section above has started: when
+// it comes, the events of that section still to come are skipped (a pilot
+// that dodges until the battle ends).
 
 #include <functional>
 #include <istream>
@@ -37,11 +40,14 @@ bool parseInt(const std::string& text, long& out);
 // stderr when `error` is null. Events come out sorted by frame.
 // The texts of the "after" lines go to `waits` in file order; without
 // `waits` such a line is a bad line.
+// `cuts` (when given) tells for each wait whether it came from an "until"
+// line; without it such a line is a bad line.
 bool parseInputScript(std::istream& in, const std::string& name, std::vector<InputEvent>& events,
-                      std::string* error = nullptr, std::vector<std::string>* waits = nullptr);
+                      std::string* error = nullptr, std::vector<std::string>* waits = nullptr,
+                      std::vector<bool>* cuts = nullptr);
 // The script in the file at `path`; a missing file or a folder is an error.
 bool readInputScript(const std::string& path, std::vector<InputEvent>& events,
-                     std::vector<std::string>* waits = nullptr);
+                     std::vector<std::string>* waits = nullptr, std::vector<bool>* cuts = nullptr);
 
 // True when `line` is what the wait `text` asks for (see "after" above).
 bool matchesWait(const std::string& text, const std::string& line);
@@ -79,10 +85,13 @@ private:
 class InputPlayer {
 public:
     using Deliver = std::function<void(const InputEvent&)>;
-    InputPlayer(std::vector<InputEvent> events, std::vector<std::string> waits, Deliver deliver = host::deliver);
+    InputPlayer(std::vector<InputEvent> events, std::vector<std::string> waits, Deliver deliver = host::deliver,
+                std::vector<bool> cuts = {});
     void beforeFrame(unsigned long frame);
     void onLine(const std::string& line, unsigned long frame);
     size_t undelivered() const { return m_events.size() - m_next; }
+    // Events an "until" line skipped.
+    size_t skipped() const { return m_skipped; }
     // The text waited for, or null.
     const std::string* waitingFor() const;
 
@@ -90,8 +99,10 @@ private:
     bool sectionDone() const;
     std::vector<InputEvent> m_events;
     std::vector<std::string> m_waits;
+    std::vector<bool> m_cuts;
     Deliver m_deliver;
     size_t m_next = 0;
+    size_t m_skipped = 0;
     size_t m_section = 0;
     unsigned long m_base = 0; // the frame the section counts from
 };

@@ -56,6 +56,8 @@
 #include "engine/engine.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "platform/jni/JavaSide.h"
 
@@ -215,8 +217,18 @@ void say(const std::string& line)
     if (g_recorder) g_recorder->onLine(line, g_frame);
 }
 
-// "label NAME: TEXT" for every shown label of the tree, "button NAME: TITLE
-// (bright style N)" for every shown button, in drawing order.
+// The text runs of a rich text, joined.
+std::string richText(const engine::ui::RichText& rich)
+{
+    std::string text;
+    for (const engine::ui::RichElement* e : rich.getElements())
+        if (auto* run = dynamic_cast<const engine::ui::RichElementText*>(e)) text += run->getText();
+    return text;
+}
+
+// "label NAME: TEXT" for every shown label of the tree, "text NAME: TEXT" for
+// rich text, "bar NAME: N%" for loading bars and "button NAME: TITLE (bright
+// style N)" for buttons, in the order of the tree.
 void sayLabels(const engine::Node* node, bool shown)
 {
     shown = shown && node->isVisible();
@@ -228,6 +240,10 @@ void sayLabels(const engine::Node* node, bool shown)
         say("label " + name + ": " + t->getStringValue());
     else if (auto* t = dynamic_cast<const engine::ui::TextAtlas*>(node))
         say("label " + name + ": " + t->getStringValue());
+    else if (auto* rich = dynamic_cast<const engine::ui::RichText*>(node))
+        say("text " + name + ": " + richText(*rich));
+    else if (auto* bar = dynamic_cast<const engine::ui::LoadingBar*>(node))
+        say("bar " + name + ": " + std::to_string(bar->getPercent()) + "%");
     else if (auto* b = dynamic_cast<const engine::ui::Button*>(node))
         say("button " + name + ": " + b->getTitleText() + " (bright style " +
             std::to_string(static_cast<int>(b->getBrightStyle())) + ")");
@@ -246,7 +262,8 @@ int main(int argc, char** argv)
     }
     std::vector<InputEvent> events;
     std::vector<std::string> waits;
-    if (!opt.input.empty() && !host::readInputScript(opt.input, events, &waits)) return 2;
+    std::vector<bool> cuts;
+    if (!opt.input.empty() && !host::readInputScript(opt.input, events, &waits, &cuts)) return 2;
     if (!opt.battle.stage.empty() && !waits.empty()) {
         std::fprintf(stderr, "vireth: a --battle run's input script has no 'after' lines\n");
         return 2;
@@ -332,15 +349,19 @@ int main(int argc, char** argv)
     engine::Director* director = engine::Director::getInstance();
     unsigned int shownScene = 0;
     bool quit = false;
-    host::InputPlayer player(std::move(events), std::move(waits), [&quit](const InputEvent& e) {
-        if (e.kind == "quit") {
-            quit = true;
-        } else if (e.kind == "labels") {
-            if (engine::Scene* running = engine::Director::getInstance()->getRunningScene()) sayLabels(running, true);
-        } else {
-            host::deliver(e);
-        }
-    });
+    host::InputPlayer player(
+        std::move(events), std::move(waits),
+        [&quit](const InputEvent& e) {
+            if (e.kind == "quit") {
+                quit = true;
+            } else if (e.kind == "labels") {
+                if (engine::Scene* running = engine::Director::getInstance()->getRunningScene())
+                    sayLabels(running, true);
+            } else {
+                host::deliver(e);
+            }
+        },
+        std::move(cuts));
     g_player = &player;
     if (opt.opsChain) host::prepareOpsChain();
     for (unsigned long frame = 1; opt.frames < 0 || frame <= static_cast<unsigned long>(opt.frames); ++frame) {
