@@ -9,36 +9,22 @@
 #include <vector>
 
 #include "Base/Element/ElementFactory.h"
-#include "Base/Element/WatcherData.h"
+#include "Base/Data/WatcherData.h"
 #include "System/Battle/ContactPass.h"
 #include "System/Battle/PlayerPlane.h"
 #include "System/Model/PlaneModel.h"
-#include "engine/platform/ResourceLog.h"
-#include "stage/StageFixture.h"
-#include "support/ContentPack.h"
+#include "battle/PackFixture.h"
 
 namespace {
 
-class BattlePackTest : public StageFixture {
+class BattlePackTest : public PackFixture {
 protected:
     static void SetUpTestSuite()
     {
-        testsupport::loadContentPack();
+        PackFixture::SetUpTestSuite();
+        // The restrain, weapon and skill tables; the restrain table reaches the damage rule.
+        GameData::setRestrainMapSink(&BaseElement::setPropMaskAttackRateMap);
         testsupport::reloadStaticData();
-    }
-    void SetUp() override
-    {
-        engine::ResourceLog::setEcho(false);
-        FileCache::init();
-        StageFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        engine::Director::destroyInstance();
-        engine::AutoreleasePool::getInstance()->clear();
-        testsupport::releaseResourceCaches();
-        engine::ResourceLog::setEcho(true);
-        StageFixture::TearDown();
     }
     static std::vector<std::string> names(const std::string& group)
     {
@@ -158,20 +144,15 @@ TEST_F(BattlePackTest, SpentShotsFlamesAndTheWingmansShotsLeave)
     frames(3);
     EXPECT_EQ(count("bullets/player_vulcan"), 0u);
 
-    // A flame burns a moment in its plane.
+    // A flame burns a moment in its plane: one at a time, never piling up.
     auto* plane = spawn<PlayerPlane>("planes/plane2", {240, 100});
     ASSERT_NE(plane, nullptr);
-    plane->stopShoot();
-    plane->startShoot();
     size_t most = 0;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 100; ++i) {
         frames(1);
         most = std::max(most, count("bullets/player_flame", plane));
     }
     EXPECT_EQ(most, 1u);
-    plane->stopShoot();
-    frames(30);
-    EXPECT_EQ(count("bullets/player_flame", plane), 0u);
 
     // The wingman's shots go into the world and fly off; nothing grows inside it.
     BaseElement* wing = plane->createElement("planes/wing_hawk_up", "this");

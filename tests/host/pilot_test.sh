@@ -5,9 +5,12 @@
 # shows the win, its stars, the score and the gold the report's reply gave;
 # the report goes once), "lose" plays tests/host/pilot_lose_input.txt (the
 # plane is lost, the paid revive is taken once, the next plane comes with its
-# bomb and is lost too; the result screen shows the loss). Everything is read
+# bomb and is lost too; the result screen shows the loss), "pause" plays
+# tests/host/pilot_pause_input.txt (the pause dialog shows, the battle stands
+# still and resumes, then the dialog's quit leaves it for the result screen's
+# loss). Everything is read
 # from the lines the game prints and the labels of the result screen.
-# Arguments: win|lose, vireth, vireth_game_server, vireth_ops_server, source
+# Arguments: win|lose|pause, vireth, vireth_game_server, vireth_ops_server, source
 # folder, scratch folder.
 set -u
 mode=$1 vireth=$2 game=$3 ops=$4 src=$5 scratch=$6
@@ -29,8 +32,17 @@ result="scene stack: scenes/mainMenu > scenes/stageSelect > uic/stageInfo > scen
 has "scene: scenes2/stage" "$scratch/out.log"
 has "$result" "$scratch/out.log"
 score=$(sed -n 's/^battle: \(won\|lost\), score \([0-9]*\)$/\2/p' "$scratch/out.log")
-[ -n "$score" ] || { echo "the battle did not end"; fail=1; }
-if [ "$mode" = win ]; then
+[ -n "$score" ] || [ "$mode" = pause ] || { echo "the battle did not end"; fail=1; }
+if [ "$mode" = pause ]; then
+  has "label text_pause: 暂停" "$scratch/out.log"
+  has "button btn_resume: 继续战斗 (bright style 0)" "$scratch/out.log"
+  has "button btn_quit: 退出战斗 (bright style 0)" "$scratch/out.log"
+  # The dialog is shown once at the first labels, gone at the second.
+  count 1 "label text_pause: 暂停" "$scratch/out.log"
+  lacks "battle: " "$scratch/out.log"
+  has "label text_lose: 失败" "$scratch/out.log"
+  lacks "command 20102" "$scratch/game.log"
+elif [ "$mode" = win ]; then
   has "battle: boss enemies/boss_titan shot down" "$scratch/out.log"
   lacks "battle: plane lost" "$scratch/out.log"
   has "label text_win: 胜利" "$scratch/out.log"

@@ -146,7 +146,7 @@ TEST_F(PlaneDemoTest, TheScriptsReachTheThreeShowOperations)
     ASSERT_EQ(lua->executeString("demo:setPlanePreview('plane1', 0, 'star1', '', 0, '', 0)"), 0);
     EXPECT_EQ(contents(d), (std::vector<std::string>{"planes/plane1", "uic/fake_enemy"}));
     ASSERT_EQ(lua->executeString("demo:setWingmanName('wing_owl')"), 0);
-    EXPECT_EQ(contents(d), (std::vector<std::string>{"planes/plane1", "uic/fake_enemy"}));
+    EXPECT_EQ(contents(d), (std::vector<std::string>{"planes/wing_owl_up", "uic/fake_enemy"}));
 }
 
 } // namespace

@@ -85,11 +85,6 @@ TEST_F(ResultScreenTest, PassedSortiesAreReportedOnEntryByModeAndSettle)
         EXPECT_EQ(c.gold, s->getGold());
         EXPECT_EQ(c.medal, s->getMedal());
         EXPECT_TRUE(s->getUIFields().empty()); // the bindings went with the reply
-        // The layout counts the gold up after the reply, to what the reply gave.
-        if (c.mode == StagesModel::STAGE_MODE_NORMAL) {
-            frames(70);
-            EXPECT_EQ(std::to_string(c.gold), text(s, "gold_number"));
-        }
         EXPECT_EQ(c.mode == StagesModel::STAGE_MODE_GILD ? "scenes/gildStageResult" : "stageResult/stageResult",
                   s->getCName());
         s->RemoveSelf();

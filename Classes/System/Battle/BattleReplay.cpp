@@ -123,13 +123,16 @@ bool BattleReplay::start(const std::string& stageCName, const std::string& pilot
     }
     world->addChild(pilot);
     pilot->runAction(CCSyncPosWithRelativeTouch::create(-1.0f, 1.0f));
-    // A player's plane shoots as on the battle screen: its bullets take the
-    // weapon table's attack rates for its own attack.
+    // A player's plane starts and shoots as on the battle screen: at the
+    // middle, 150 up, its bullets at the weapon table's attack rates for its
+    // own attack.
     if (auto* plane = dynamic_cast<PlayerPlane*>(pilot)) {
+        plane->setPosition(kScreenWidth * 0.5f, 150.0f);
         BaseElement::Listener listener;
-        const float attack = plane->getAttack();
-        listener.elementCreated = [attack](BaseElement*, BaseElement* created) {
-            const float rate = PlaneModel::weaponAttack(attack, created->getCName());
+        engine::WeakRef<BaseElement> shooter(plane);
+        listener.elementCreated = [shooter](BaseElement*, BaseElement* created) {
+            const BaseElement* self = shooter.get();
+            const float rate = self ? PlaneModel::weaponAttack(self->getAttack(), created->getCName()) : 0.0f;
             if (rate > 0) created->setAttackRate(rate);
         };
         plane->setListener(listener);
