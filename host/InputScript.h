@@ -1,9 +1,10 @@
 #pragma once
 // The desktop host's input script: one event per line, "F touch_began X Y [ID]",
-// "F touch_moved X Y [ID]", "F touch_ended X Y [ID]", "F touch_cancelled X Y [ID]"
-// "F back", "F labels" (the run prints the texts of the running scene's
-// labels and buttons) or "F quit" (the run stops after that frame); F is the
-// frame (1-based) before which the event is delivered,
+// "F touch_moved X Y [ID]", "F touch_ended X Y [ID]", "F touch_cancelled X Y [ID]",
+// "F back", "F screenshot FILE" (the picture of frame F as a PNG file, as
+// --screenshot writes it), "F labels" (the run prints the texts of the running
+// scene's labels and buttons) or "F quit" (the run stops after that frame); F
+// is the frame (1-based) before which the event is delivered,
 // X and Y are design coordinates, ID defaults to 0. Blank lines and lines
 // starting with '#' are skipped. Lines may come in any frame order; events of
 // one frame keep file order.
@@ -30,6 +31,7 @@ struct InputEvent {
     std::string kind;
     float x = 0.0f, y = 0.0f;
     int id = 0;
+    std::string file; // of a screenshot
 };
 
 // A whole decimal number that fits a long; false for anything else.
@@ -53,7 +55,7 @@ bool readInputScript(const std::string& path, std::vector<InputEvent>& events,
 bool matchesWait(const std::string& text, const std::string& line);
 
 // Hands the event to the director's touch or keypad dispatcher, after the
-// deliver hook (if set) has seen it.
+// deliver hook (if set) has seen it (a screenshot is the caller's to take).
 void deliver(const InputEvent& event);
 // Every event `deliver` hands on is shown to `hook` first; none clears it.
 void setDeliverHook(std::function<void(const InputEvent&)> hook);
