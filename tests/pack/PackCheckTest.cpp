@@ -98,8 +98,6 @@ const std::vector<Allowed> kArtNotInYet = {
 const std::vector<Allowed> kBattleOwned = {
     {"image", "armature/sample_plane.ExportJson",
      "the sample plane's display names sample_plane0.png, which sits at armature/sample_plane0.png"},
-    {"prop_mask", "enemies/boss_titan", "the boss's mask 3 has no letter in the restrain table"},
-    {"skill", "data/data_skill.json", "the active skills name element data, not watcher data"},
     {"element", "LoadingStageElement", "the battle loading screen preloads effects the pack does not hold"},
     {"element", "StageResultElement", "the ghost invasion screen after a ghost stage is not in the pack"},
 };

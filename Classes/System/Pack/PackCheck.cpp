@@ -561,7 +561,7 @@ private:
         };
         if (!call.prefix.empty()) {
             const std::string first = call.prefix.substr(0, call.prefix.find('.'));
-            if (first != "this" && first != "owner" && first != "world" && !known(first))
+            if (first != "this" && first != "owner" && first != "parent" && first != "world" && !known(first))
                 report("widget", file, key, "\"" + line + "\" addresses \"" + first + "\", which the element lacks");
         }
         if (call.command == "waitEvent" && !call.args.empty() && endsWith(call.args[0], "_clicked") &&
