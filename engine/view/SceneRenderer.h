@@ -31,6 +31,7 @@ namespace engine {
 
 class GLView;
 class Node;
+class Sprite;
 
 namespace view {
 
@@ -56,6 +57,7 @@ private:
     void visit(Node* node, const AffineTransform& parentToFrame);
     void visitChildren(Node* node, const AffineTransform& toFrame, bool below);
     void draw(Node* node, const AffineTransform& toFrame);
+    void drawSprite(Sprite* sprite, const AffineTransform& toFrame);
     void drawFallback(Node* node, const AffineTransform& toFrame);
 
     Canvas* m_canvas = nullptr;

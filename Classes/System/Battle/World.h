@@ -279,7 +279,13 @@ private:
 
     // ---- fields, in declaration order -----------------------------------
     bool m_keypadEnabled = false;
-    ContactGroups m_contactGroups;                      // members retained
+    ContactGroups m_contactGroups; // members retained
+    // The child elements outside every contact record (no group, or an
+    // empty mask: both fixed by the element's data), which the out-of-world
+    // removal walks instead of every child; not retained, a child leaves it
+    // in removeChild.
+    std::vector<BaseElement*> m_ungroupedChildren;
+    std::vector<BaseElement*> m_leaving;                // the out-of-world removal's scratch list
     std::vector<engine::WeakRef<BaseElement>> m_stages; // not retained
     engine::Action* m_shakeAction = nullptr;            // retained
     std::map<int, float> m_groupHpRates;
