@@ -13,7 +13,7 @@
 
 #include "Base/App/ThreadMgr.h"
 #include "Base/Element/BaseElement.h"
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 #include "Base/Element/ElementFactory.h"
 #include "Base/Element/ElementWorld.h"
 #include "System/Battle/World.h"
