@@ -20,7 +20,7 @@
 #include "Base/App/FileCache.h"
 #include "Base/App/Random.h"
 #include "Base/Element/BaseElement.h"
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 #include "Base/Element/ElementFactory.h"
 #include "System/Battle/BattleReplay.h"
 #include "System/Battle/World.h"

@@ -105,15 +105,24 @@ void ContactGrid::consider(int index, const engine::Vec2& center, const engine::
 bool ContactGrid::query(const engine::Vec2& center, const engine::Size& minSize, const engine::Rect& rect,
                         std::vector<int>& out)
 {
-    const float x0 = rect.getMinX(), x1 = rect.getMaxX(), y0 = rect.getMinY(), y1 = rect.getMaxY();
     if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(minSize.width) ||
-        !std::isfinite(minSize.height) || !m_sizesFinite || !(x0 <= x1) || !(y0 <= y1))
+        !std::isfinite(minSize.height) || !m_sizesFinite)
         return false;
     out.clear();
     // A member whose rectangle meets this one is filed in a cell this one
     // covers; it is tested in the first cell both cover (the common part's
-    // lower left corner), once.
-    const int c0 = cellColumn(x0), c1 = cellColumn(x1), r0 = cellRow(y0), r1 = cellRow(y1);
+    // lower left corner), once. A rectangle of negative size meets those
+    // that span it, and one that is not a number meets every rectangle.
+    int c0 = 0, c1 = m_cols - 1, r0 = 0, r1 = m_rows - 1;
+    const float x0 = rect.getMinX(), x1 = rect.getMaxX(), y0 = rect.getMinY(), y1 = rect.getMaxY();
+    if (!std::isnan(x0) && !std::isnan(x1)) {
+        c0 = cellColumn(std::min(x0, x1));
+        c1 = cellColumn(std::max(x0, x1));
+    }
+    if (!std::isnan(y0) && !std::isnan(y1)) {
+        r0 = cellRow(std::min(y0, y1));
+        r1 = cellRow(std::max(y0, y1));
+    }
     int lowest = INT32_MAX, highest = -1;
     auto note = [&](int i) {
         lowest = std::min(lowest, i);

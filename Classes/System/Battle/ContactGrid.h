@@ -39,8 +39,7 @@ public:
     // Replaces `out` by the members within reach of an element at `center`
     // of minimum size `minSize` whose rectangles meet `rect`, in ascending
     // order. False, with `out` untouched, when the element's position or
-    // size or a filed size is not finite, or its rectangle is not a number
-    // or of negative size: the caller then tries every member.
+    // size or a filed size is not finite: the caller then tries every member.
     bool query(const engine::Vec2& center, const engine::Size& minSize, const engine::Rect& rect,
                std::vector<int>& out);
 

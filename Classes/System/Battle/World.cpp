@@ -113,7 +113,7 @@ void World::addChild(engine::Node* child, int localZOrder, intptr_t tag)
     BaseElement::addChild(child, localZOrder, tag);
     if (element && added && child->getParent() == this &&
         (element->getContactGroup() < 1 || element->getContactMask() == 0))
-        m_ungroupedChildren.push_back(element);
+        m_ungroupedChildren.insert(element);
     // Contact groups, stages and rates of the battle.
     if (element) onChildElementAdded(element);
 }
@@ -125,10 +125,7 @@ void World::removeChild(engine::Node* child, bool cleanup)
     auto* element = dynamic_cast<BaseElement*>(child);
     // An element that leaves the world leaves its registries with it.
     if (element) {
-        if (child->getParent() == this) {
-            auto listed = std::find(m_ungroupedChildren.begin(), m_ungroupedChildren.end(), element);
-            if (listed != m_ungroupedChildren.end()) m_ungroupedChildren.erase(listed);
-        }
+        if (child->getParent() == this) m_ungroupedChildren.erase(element);
         eraseAll(m_touchElements, element);
         eraseAll(m_dragSources, element);
         eraseAll(m_dragTargets, element);
