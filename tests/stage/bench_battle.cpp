@@ -189,20 +189,13 @@ void BM_BattleFloor(benchmark::State& state)
     timeFrames(state, [&floor] { floor.frame(); });
 }
 
-BENCHMARK(BM_BattleFrame)
-    ->Arg(25)
-    ->Arg(100)
-    ->Arg(400)
-    ->Iterations(kFrames)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BattleFloor)
-    ->Arg(25)
-    ->Arg(100)
-    ->Arg(400)
-    ->Iterations(kFrames)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+// A quarter, one and four times the full load; 300 frames each.
+void battleLoads(benchmark::internal::Benchmark* b)
+{
+    b->Arg(25)->Arg(100)->Arg(400)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_BattleFrame)->Apply(battleLoads);
+BENCHMARK(BM_BattleFloor)->Apply(battleLoads);
 
 } // namespace
 

@@ -656,7 +656,8 @@ protected:
     // so a plane owning thousands of bullets drops one without a search;
     // the holes are closed once they are half the list, or before any walk.
     mutable size_t m_ownedHoles = 0;
-    size_t m_ownedSlot = 0; // place in the owned list of the element that made it
+    // The place in the owned list of the element that made it.
+    size_t m_ownedSlot = 0;
     std::unique_ptr<std::vector<WatcherInterface*>> m_watchers; // retained members
     engine::Vec2 m_anchorInPoints;
     bool m_touchEnable = false;
