@@ -65,7 +65,7 @@ for b in "${BENCHES[@]}"; do
   # Frame percentiles (the counters p50_us and p99_us) go to their own list.
   "$bench" "${turns[@]}" --benchmark_report_aggregates_only=true \
     --benchmark_enable_random_interleaving="$interleave" \
-    --benchmark_format=csv 2>/dev/null | tee >(awk -F, 'NR == 1 || /^name,/ { for (i = 1; i <= NF; i++) col[$i] = i; next }
+    --benchmark_format=csv 2>/dev/null | tee >(awk -F, '/^name,/ { for (i = 1; i <= NF; i++) { h = $i; gsub(/"/, "", h); col[h] = i }; next }
       /_median"/ && ("p50_us" in col) && $col["p50_us"] != "" {
         n = $1; gsub(/"/, "", n); sub(/\/iterations:[0-9]*/, "", n); sub(/\/manual_time/, "", n); sub(/_median$/, "", n)
         printf "%s,%s,%s\n", n, $col["p50_us"], $col["p99_us"] }' >> "$percentiles") |
