@@ -29,7 +29,8 @@
 #endif
 
 #ifdef VIRETH_HEAP_FROM_SANITIZER
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's allocator keeps its own count (its runtime provides it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif

@@ -92,6 +92,7 @@ public:
     {
         engine::Director::destroyInstance();
         engine::AutoreleasePool::getInstance()->clear();
+        FileCache::clear(); // the pooled armatures
     }
 
     // The top-up and one director frame.
