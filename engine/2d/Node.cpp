@@ -21,7 +21,10 @@ template <typename Fn>
 void forEachChild(const std::vector<Node*>& children, Fn fn)
 {
     if (children.empty()) return;
-    std::vector<Node*> snapshot(children);
+    std::vector<Node*> snapshot;
+    snapshot.reserve(children.size());
+    for (Node* c : children)
+        if (c) snapshot.push_back(c); // removed children leave holes
     for (Node* c : snapshot) c->retain();
     for (Node* c : snapshot) fn(c);
     for (Node* c : snapshot) c->release();
@@ -50,6 +53,7 @@ bool Node::init()
 Node::~Node()
 {
     for (Node* c : m_children) {
+        if (!c) continue;
         c->m_parent = nullptr;
         c->release();
     }
@@ -80,13 +84,39 @@ void Node::setUserObject(Ref* object)
 
 // ---- tree ----
 
+void Node::compactChildren() const
+{
+    if (m_childHoles == 0) return;
+    size_t kept = 0;
+    for (Node* c : m_children) {
+        if (!c) continue;
+        c->m_indexInParent = kept;
+        m_children[kept++] = c;
+    }
+    m_children.resize(kept);
+    m_childHoles = 0;
+}
+
 void Node::insertChild(Node* child, int z)
 {
     child->m_localZOrder = z;
     child->m_orderOfArrival = ++g_arrival;
+    while (!m_children.empty() && !m_children.back()) {
+        m_children.pop_back();
+        --m_childHoles;
+    }
+    // Most children come last (a z-order not below the last one's).
+    if (m_children.empty() || m_children.back()->m_localZOrder <= z) {
+        child->m_indexInParent = m_children.size();
+        m_children.push_back(child);
+        return;
+    }
+    compactChildren();
     auto pos = std::upper_bound(m_children.begin(), m_children.end(), z,
                                 [](int zz, const Node* n) { return zz < n->m_localZOrder; });
-    m_children.insert(pos, child);
+    pos = m_children.insert(pos, child);
+    for (auto it = pos; it != m_children.end(); ++it)
+        (*it)->m_indexInParent = static_cast<size_t>(it - m_children.begin());
 }
 
 void Node::addChild(Node* child, int localZOrder, intptr_t tag)
@@ -122,9 +152,7 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name)
 
 void Node::removeChild(Node* child, bool cleanup)
 {
-    if (!child) return;
-    auto it = std::find(m_children.begin(), m_children.end(), child);
-    if (it == m_children.end()) return;
+    if (!child || child->m_parent != this || !holdsChild(child)) return;
     // Keep the child alive through its exit hooks.
     child->retain();
     if (m_running) {
@@ -132,9 +160,9 @@ void Node::removeChild(Node* child, bool cleanup)
         child->onExit();
     }
     if (cleanup) child->cleanup();
-    it = std::find(m_children.begin(), m_children.end(), child);
-    if (it != m_children.end()) {
-        m_children.erase(it);
+    if (child->m_parent == this && holdsChild(child)) {
+        m_children[child->m_indexInParent] = nullptr;
+        ++m_childHoles;
         child->m_parent = nullptr;
         child->release();
     }
@@ -155,10 +183,15 @@ void Node::removeChildByName(const std::string& name, bool cleanup)
 
 void Node::removeAllChildrenWithCleanup(bool cleanup)
 {
+    compactChildren();
     while (!m_children.empty()) {
-        size_t before = m_children.size();
+        size_t before = getChildrenCount();
         removeChild(m_children.back(), cleanup);
-        if (m_children.size() >= before) break; // an override refused; avoid spinning
+        while (!m_children.empty() && !m_children.back()) {
+            m_children.pop_back();
+            --m_childHoles;
+        }
+        if (getChildrenCount() >= before) break; // an override refused; avoid spinning
     }
 }
 
@@ -169,31 +202,33 @@ void Node::removeFromParentAndCleanup(bool cleanup)
 
 void Node::reorderChild(Node* child, int localZOrder)
 {
-    auto it = std::find(m_children.begin(), m_children.end(), child);
-    if (it == m_children.end()) return;
-    m_children.erase(it);
+    if (!child || child->m_parent != this || !holdsChild(child)) return;
+    m_children[child->m_indexInParent] = nullptr;
+    ++m_childHoles;
     insertChild(child, localZOrder);
 }
 
 void Node::sortAllChildren()
 {
+    compactChildren();
     std::stable_sort(m_children.begin(), m_children.end(), [](const Node* a, const Node* b) {
         if (a->m_localZOrder != b->m_localZOrder) return a->m_localZOrder < b->m_localZOrder;
         return a->m_orderOfArrival < b->m_orderOfArrival;
     });
+    for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->m_indexInParent = i;
 }
 
 Node* Node::getChildByTag(intptr_t tag) const
 {
     for (Node* c : m_children)
-        if (c->m_tag == tag) return c;
+        if (c && c->m_tag == tag) return c;
     return nullptr;
 }
 
 Node* Node::getChildByName(const std::string& name) const
 {
     for (Node* c : m_children)
-        if (c->m_name == name) return c;
+        if (c && c->m_name == name) return c;
     return nullptr;
 }
 
@@ -342,10 +377,13 @@ void Node::cleanup()
 void Node::visit()
 {
     if (!m_visible) return;
+    compactChildren();
     size_t i = 0;
-    for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i) m_children[i]->visit();
+    for (; i < m_children.size() && (!m_children[i] || m_children[i]->m_localZOrder < 0); ++i)
+        if (m_children[i]) m_children[i]->visit();
     draw();
-    for (; i < m_children.size(); ++i) m_children[i]->visit();
+    for (; i < m_children.size(); ++i)
+        if (m_children[i]) m_children[i]->visit();
 }
 
 // ---- scheduler ----
@@ -549,13 +587,13 @@ NodeRGBA* NodeRGBA::create()
 
 Color3B NodeRGBA::parentDisplayedColor() const
 {
-    auto* p = dynamic_cast<NodeRGBA*>(m_parent);
+    auto* p = (m_parent ? m_parent->toNodeRGBA() : nullptr);
     return (p && p->m_cascadeColor) ? p->m_displayedColor : Color3B::WHITE;
 }
 
 uint8_t NodeRGBA::parentDisplayedOpacity() const
 {
-    auto* p = dynamic_cast<NodeRGBA*>(m_parent);
+    auto* p = (m_parent ? m_parent->toNodeRGBA() : nullptr);
     return (p && p->m_cascadeOpacity) ? p->m_displayedOpacity : 255;
 }
 
@@ -578,7 +616,7 @@ void NodeRGBA::updateDisplayedColor(const Color3B& parent)
     m_displayedColor.b = static_cast<uint8_t>(m_realColor.b * parent.b / 255);
     if (!m_cascadeColor) return;
     for (Node* c : m_children)
-        if (auto* rgba = dynamic_cast<NodeRGBA*>(c)) rgba->updateDisplayedColor(m_displayedColor);
+        if (NodeRGBA* rgba = c ? c->toNodeRGBA() : nullptr) rgba->updateDisplayedColor(m_displayedColor);
 }
 
 void NodeRGBA::updateDisplayedOpacity(uint8_t parent)
@@ -586,7 +624,7 @@ void NodeRGBA::updateDisplayedOpacity(uint8_t parent)
     m_displayedOpacity = static_cast<uint8_t>(m_realOpacity * parent / 255);
     if (!m_cascadeOpacity) return;
     for (Node* c : m_children)
-        if (auto* rgba = dynamic_cast<NodeRGBA*>(c)) rgba->updateDisplayedOpacity(m_displayedOpacity);
+        if (NodeRGBA* rgba = c ? c->toNodeRGBA() : nullptr) rgba->updateDisplayedOpacity(m_displayedOpacity);
 }
 
 void NodeRGBA::setCascadeColorEnabled(bool enabled)
@@ -594,7 +632,7 @@ void NodeRGBA::setCascadeColorEnabled(bool enabled)
     m_cascadeColor = enabled;
     Color3B base = enabled ? m_displayedColor : Color3B::WHITE;
     for (Node* c : m_children)
-        if (auto* rgba = dynamic_cast<NodeRGBA*>(c)) rgba->updateDisplayedColor(base);
+        if (NodeRGBA* rgba = c ? c->toNodeRGBA() : nullptr) rgba->updateDisplayedColor(base);
 }
 
 void NodeRGBA::setCascadeOpacityEnabled(bool enabled)
@@ -602,12 +640,12 @@ void NodeRGBA::setCascadeOpacityEnabled(bool enabled)
     m_cascadeOpacity = enabled;
     uint8_t base = enabled ? m_displayedOpacity : 255;
     for (Node* c : m_children)
-        if (auto* rgba = dynamic_cast<NodeRGBA*>(c)) rgba->updateDisplayedOpacity(base);
+        if (NodeRGBA* rgba = c ? c->toNodeRGBA() : nullptr) rgba->updateDisplayedOpacity(base);
 }
 
 void NodeRGBA::childAttached(Node* child)
 {
-    auto* rgba = dynamic_cast<NodeRGBA*>(child);
+    NodeRGBA* rgba = child->toNodeRGBA();
     if (!rgba) return;
     if (m_cascadeColor) rgba->updateDisplayedColor(m_displayedColor);
     if (m_cascadeOpacity) rgba->updateDisplayedOpacity(m_displayedOpacity);

@@ -29,8 +29,12 @@ namespace engine {
 class Action;
 class ActionManager;
 class Component;
+class NodeRGBA;
 class Scheduler;
 class Touch;
+namespace ui {
+class Widget;
+} // namespace ui
 
 class Node : public Ref {
 public:
@@ -61,8 +65,18 @@ public:
 
     Node* getChildByTag(intptr_t tag) const;
     Node* getChildByName(const std::string& name) const;
-    const std::vector<Node*>& getChildren() const { return m_children; }
-    size_t getChildrenCount() const { return m_children.size(); }
+    // Children in drawing order: z-order, then order of arrival.
+    // The node as a colour node or a widget, or null: kind checks for the
+    // hot paths (a frame's cascades), cheaper than a dynamic_cast.
+    virtual NodeRGBA* toNodeRGBA() { return nullptr; }
+    virtual ui::Widget* toWidget() { return nullptr; }
+
+    const std::vector<Node*>& getChildren() const
+    {
+        compactChildren();
+        return m_children;
+    }
+    size_t getChildrenCount() const { return m_children.size() - m_childHoles; }
     Node* getParent() const { return m_parent; }
     void setParent(Node* parent) { m_parent = parent; }
 
@@ -206,11 +220,23 @@ public:
 
 protected:
     void insertChild(Node* child, int z);
+    // A removed child leaves a hole (null) in m_children, so removing many
+    // children of a large parent costs no shifting each; the holes are
+    // closed once, by the next reader of the list (getChildren, the visit,
+    // an insertion in the middle). Code in this class that walks
+    // m_children skips holes or compacts first.
+    void compactChildren() const;
+    bool holdsChild(const Node* child) const
+    {
+        return child->m_indexInParent < m_children.size() && m_children[child->m_indexInParent] == child;
+    }
     // Hook for colour cascading; called after a child was attached.
     virtual void childAttached(Node*) {}
 
     Node* m_parent = nullptr;
-    std::vector<Node*> m_children;
+    mutable std::vector<Node*> m_children; // holes (null) until compactChildren()
+    mutable size_t m_childHoles = 0;
+    mutable size_t m_indexInParent = 0; // place in the parent's m_children while attached
     intptr_t m_tag = INVALID_TAG;
     std::string m_name;
     void* m_userData = nullptr;
@@ -242,6 +268,7 @@ class NodeRGBA : public Node {
 public:
     static NodeRGBA* create();
     NodeRGBA() = default;
+    NodeRGBA* toNodeRGBA() override { return this; }
 
     virtual void setColor(const Color3B& color);
     const Color3B& getColor() const { return m_realColor; }

@@ -655,12 +655,12 @@ bool FadeTo::initWithDuration(float d, uint8_t opacity)
 void FadeTo::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
-    if (auto* rgba = dynamic_cast<NodeRGBA*>(target)) m_from = rgba->getOpacity();
+    if (auto* rgba = (target ? target->toNodeRGBA() : nullptr)) m_from = rgba->getOpacity();
 }
 
 void FadeTo::update(float t)
 {
-    auto* rgba = dynamic_cast<NodeRGBA*>(m_target);
+    auto* rgba = (m_target ? m_target->toNodeRGBA() : nullptr);
     if (!rgba) return;
     float v = static_cast<float>(m_from) + (static_cast<float>(m_to) - static_cast<float>(m_from)) * t;
     rgba->setOpacity(static_cast<uint8_t>(v));
@@ -703,12 +703,12 @@ TintTo* TintTo::create(float d, uint8_t r, uint8_t g, uint8_t b)
 void TintTo::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
-    if (auto* rgba = dynamic_cast<NodeRGBA*>(target)) m_from = rgba->getColor();
+    if (auto* rgba = (target ? target->toNodeRGBA() : nullptr)) m_from = rgba->getColor();
 }
 
 void TintTo::update(float t)
 {
-    auto* rgba = dynamic_cast<NodeRGBA*>(m_target);
+    auto* rgba = (m_target ? m_target->toNodeRGBA() : nullptr);
     if (!rgba) return;
     auto mix = [t](uint8_t from, uint8_t to) {
         return static_cast<uint8_t>(static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * t);
@@ -729,7 +729,7 @@ TintBy* TintBy::create(float d, int16_t dr, int16_t dg, int16_t db)
 void TintBy::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
-    if (auto* rgba = dynamic_cast<NodeRGBA*>(target)) {
+    if (auto* rgba = (target ? target->toNodeRGBA() : nullptr)) {
         m_fromR = rgba->getColor().r;
         m_fromG = rgba->getColor().g;
         m_fromB = rgba->getColor().b;
@@ -738,7 +738,7 @@ void TintBy::startWithTarget(Node* target)
 
 void TintBy::update(float t)
 {
-    auto* rgba = dynamic_cast<NodeRGBA*>(m_target);
+    auto* rgba = (m_target ? m_target->toNodeRGBA() : nullptr);
     if (!rgba) return;
     auto add = [t](int16_t from, int16_t delta) {
         float v = static_cast<float>(from) + static_cast<float>(delta) * t;

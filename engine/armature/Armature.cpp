@@ -225,7 +225,7 @@ void Armature::flushAtlas()
 void Armature::draw()
 {
     if (!m_batchNode) RenderRecord::setBlendFunc(m_blend);
-    for (Node* child : m_children) {
+    for (Node* child : getChildren()) {
         auto* bone = dynamic_cast<Bone*>(child);
         if (!bone) {
             child->visit();

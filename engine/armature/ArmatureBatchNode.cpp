@@ -72,7 +72,7 @@ void ArmatureBatchNode::visit()
 void ArmatureBatchNode::draw()
 {
     m_currentAtlas = nullptr;
-    for (Node* child : m_children) {
+    for (Node* child : getChildren()) {
         auto* armature = dynamic_cast<Armature*>(child);
         if (!armature) {
             child->visit();

@@ -8,6 +8,7 @@
 #include "engine/base/GLView.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/Touch.h"
+#include "engine/renderer/RenderRecord.h"
 
 namespace engine {
 
@@ -103,6 +104,8 @@ void Director::stepFrame(float dt)
     if (m_endRequested) {
         purge();
     } else {
+        // The headless draw records this frame's calls only.
+        RenderRecord::beginFrame();
         if (m_runningScene) m_runningScene->visit();
         ++m_totalFrames;
     }

@@ -9,17 +9,17 @@ Scheduler::Scheduler() = default;
 
 Scheduler::~Scheduler() = default;
 
-void Scheduler::addTargetEntry(void* target, bool paused)
+Scheduler::TargetState* Scheduler::addTargetEntry(void* target, bool paused)
 {
     auto it = m_targets.find(target);
     if (it == m_targets.end()) {
         TargetState st;
         st.paused = paused;
         st.entries = 1;
-        m_targets.emplace(target, st);
-    } else {
-        ++it->second.entries;
+        return &m_targets.emplace(target, st).first->second;
     }
+    ++it->second.entries;
+    return &it->second;
 }
 
 void Scheduler::dropTargetEntry(void* target)
@@ -53,9 +53,9 @@ void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused)
         if (it->second->priority == priority) return;
         unscheduleUpdate(target);
     }
-    auto entry = std::make_unique<UpdateEntry>(UpdateEntry{target, priority, false});
+    auto entry = std::make_unique<UpdateEntry>(UpdateEntry{target, priority, false, nullptr});
     m_updateByTarget[target] = entry.get();
-    addTargetEntry(target, paused);
+    entry->state = addTargetEntry(target, paused);
     if (m_inPass)
         m_pendingUpdates.push_back(std::move(entry));
     else
@@ -106,7 +106,7 @@ void Scheduler::schedule(const SchedulerFunc& cb, void* target, float interval, 
     t->useDelay = delay > 0.0f;
     t->removed = false;
     m_timerByKey[std::make_pair(target, key)] = t.get();
-    addTargetEntry(target, paused);
+    t->state = addTargetEntry(target, paused);
     if (m_inPass)
         m_pendingTimers.push_back(std::move(t));
     else
@@ -254,14 +254,14 @@ void Scheduler::update(float dt)
     const size_t updates = m_updates.size();
     for (size_t i = 0; i < updates; ++i) {
         UpdateEntry* e = m_updates[i].get();
-        if (e->removed || targetPaused(e->target)) continue;
+        if (e->removed || e->state->paused) continue;
         e->target->update(dt);
     }
 
     const size_t timers = m_timers.size();
     for (size_t i = 0; i < timers; ++i) {
         Timer* t = m_timers[i].get();
-        if (t->removed || targetPaused(t->target)) continue;
+        if (t->removed || t->state->paused) continue;
         tickTimer(t, dt);
     }
 

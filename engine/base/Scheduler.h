@@ -81,10 +81,18 @@ public:
     size_t getTimerCount() const { return m_timerByKey.size(); }
 
 private:
+    struct TargetState {
+        bool paused = false;
+        int entries = 0;
+    };
+    // Each entry points at its target's state (the map's nodes stay put), so
+    // the pass reads the paused flag without a look-up; a live entry keeps
+    // the state alive, and a removed one is skipped before it is read.
     struct UpdateEntry {
         Ref* target;
         int priority;
         bool removed;
+        TargetState* state;
     };
     struct Timer {
         SchedulerFunc callback;
@@ -97,13 +105,10 @@ private:
         unsigned int timesFired;
         bool useDelay;
         bool removed;
-    };
-    struct TargetState {
-        bool paused = false;
-        int entries = 0;
+        TargetState* state;
     };
 
-    void addTargetEntry(void* target, bool paused);
+    TargetState* addTargetEntry(void* target, bool paused);
     void dropTargetEntry(void* target);
     bool targetPaused(void* target) const;
     void insertUpdate(std::unique_ptr<UpdateEntry> entry);

@@ -35,6 +35,7 @@ void FileUtils::setAssetRoot(const std::string& dir)
     std::lock_guard<std::mutex> lock(m_mutex);
     m_assetRoot = withSlash(ec ? dir : abs.lexically_normal().string());
     m_fullPathCache.clear();
+    m_missing.clear();
     m_folderExists.clear();
 }
 
@@ -44,6 +45,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths)
     m_searchPaths.clear();
     for (const auto& p : paths) m_searchPaths.push_back(withSlash(p));
     m_fullPathCache.clear();
+    m_missing.clear();
     m_folderExists.clear();
 }
 
@@ -55,6 +57,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front)
     else
         m_searchPaths.push_back(withSlash(path));
     m_fullPathCache.clear();
+    m_missing.clear();
     m_folderExists.clear();
 }
 
@@ -155,6 +158,7 @@ std::string FileUtils::fullPathForFilename(const std::string& filename)
         std::lock_guard<std::mutex> lock(m_mutex);
         auto it = m_fullPathCache.find(filename);
         if (it != m_fullPathCache.end()) return it->second;
+        if (m_missing.count(filename)) return "";
         roots = m_searchPaths;
         assetRoot = m_assetRoot;
     }
@@ -172,6 +176,10 @@ std::string FileUtils::fullPathForFilename(const std::string& filename)
             return candidate;
         }
     }
+    // A name asked again and again (an optional sheet beside every image)
+    // is not looked for on the disk again until the paths change.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_missing.insert(filename);
     return "";
 }
 
@@ -207,6 +215,11 @@ std::vector<unsigned char> FileUtils::getFileData(const std::string& filename, c
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath)
 {
+    {
+        // The file may be one a lookup has missed.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_missing.clear();
+    }
     std::ofstream out(fullPath, std::ios::binary | std::ios::trunc);
     if (!out) return false;
     out.write(data.data(), static_cast<std::streamsize>(data.size()));
@@ -248,6 +261,7 @@ void FileUtils::purgeCachedEntries()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_fullPathCache.clear();
+    m_missing.clear();
     m_folderExists.clear();
 }
 
@@ -256,6 +270,7 @@ void FileUtils::setLookupHook(LookupHook hook)
     std::lock_guard<std::mutex> lock(m_mutex);
     m_lookupHook = std::move(hook);
     m_fullPathCache.clear();
+    m_missing.clear();
     m_folderExists.clear();
 }
 

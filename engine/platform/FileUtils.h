@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -26,7 +27,9 @@ public:
     void addSearchPath(const std::string& path, bool front = false);
     const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
 
-    // Full path of the first existing match, or "" when there is none.
+    // Full path of the first existing match, or "" when there is none. Both
+    // answers are remembered until the search paths, the asset root or the
+    // lookup hook change, a purge, or (for a miss) a file is written here.
     std::string fullPathForFilename(const std::string& filename);
     bool isFileExist(const std::string& filename);
     bool isAbsolutePath(const std::string& path) const;
@@ -43,7 +46,7 @@ public:
     void setWritablePath(const std::string& dir);
     std::string getWritablePath();
 
-    // Forgets the remembered full paths and which search folders exist (after
+    // Forgets the remembered full paths, misses and which search folders exist (after
     // files or folders were added or replaced, e.g. an update was unpacked).
     void purgeCachedEntries();
 
@@ -67,6 +70,7 @@ private:
     std::vector<std::string> m_searchPaths;
     std::string m_writablePath;
     std::unordered_map<std::string, std::string> m_fullPathCache;
+    std::unordered_set<std::string> m_missing;            // names found nowhere, until the paths change or a purge
     std::unordered_map<std::string, bool> m_folderExists; // candidate folders, until the next purge
     LookupHook m_lookupHook;
     std::mutex m_mutex;

@@ -36,6 +36,7 @@ public:
 
     static Widget* create();
     ~Widget() override;
+    Widget* toWidget() override { return this; }
 
     // Kind name as in layout files ("Widget", "Panel", "Button", ...).
     std::string getDescription() const override { return "Widget"; }
@@ -147,7 +148,7 @@ protected:
 // The widget when the node is one, else none.
 inline Widget* asWidget(Node* node)
 {
-    return dynamic_cast<Widget*>(node);
+    return node ? node->toWidget() : nullptr;
 }
 
 } // namespace ui

@@ -214,6 +214,55 @@ bool invertible(const AffineTransform& t)
 
 } // namespace
 
+namespace {
+
+// The blend functions a sprite row can take without the general path.
+enum class RowBlend { Over, Add, AlphaAdd, General };
+
+RowBlend rowBlendOf(const BlendFunc& f)
+{
+    if (f.src == BlendFunc::ONE && f.dst == BlendFunc::ONE_MINUS_SRC_ALPHA) return RowBlend::Over;
+    if (f.src == BlendFunc::ONE && f.dst == BlendFunc::ONE) return RowBlend::Add;
+    if (f.src == BlendFunc::SRC_ALPHA && f.dst == BlendFunc::ONE) return RowBlend::AlphaAdd;
+    return RowBlend::General;
+}
+
+// Blends `n` premultiplied source pixels (planes of floats) into `d`, the
+// same sums as blendPixel for these functions. No branch on the data, so
+// the compiler can vectorize the loop.
+template <RowBlend kBlend>
+void blendRow(uint8_t* d, const float* sr, const float* sg, const float* sb, const float* sa, int n)
+{
+    auto byte = [](float v) {
+        v = std::min(1.0f, std::max(0.0f, v));
+        return static_cast<uint8_t>(v * 255.0f + 0.5f);
+    };
+    for (int i = 0; i < n; ++i) {
+        uint8_t* p = d + 4 * i;
+        const float dr = p[0] / 255.0f, dg = p[1] / 255.0f, db = p[2] / 255.0f, da = p[3] / 255.0f;
+        if (kBlend == RowBlend::Over) {
+            const float k = 1.0f - sa[i];
+            p[0] = byte(sr[i] + dr * k);
+            p[1] = byte(sg[i] + dg * k);
+            p[2] = byte(sb[i] + db * k);
+            p[3] = byte(sa[i] + da * k);
+        } else if (kBlend == RowBlend::Add) {
+            p[0] = byte(sr[i] * 1.0f + dr * 1.0f);
+            p[1] = byte(sg[i] * 1.0f + dg * 1.0f);
+            p[2] = byte(sb[i] * 1.0f + db * 1.0f);
+            p[3] = byte(sa[i] * 1.0f + da * 1.0f);
+        } else {
+            const float a = sa[i];
+            p[0] = byte(sr[i] * a + dr * 1.0f);
+            p[1] = byte(sg[i] * a + dg * 1.0f);
+            p[2] = byte(sb[i] * a + db * 1.0f);
+            p[3] = byte(a * a + da * 1.0f);
+        }
+    }
+}
+
+} // namespace
+
 void Canvas::drawImage(const Image& image, const Rect& src, const Size& quad, const AffineTransform& toFrame,
                        const Paint& paint, bool flipX, bool flipY)
 {
@@ -222,26 +271,74 @@ void Canvas::drawImage(const Image& image, const Rect& src, const Size& quad, co
     AffineTransform inv = toFrame.inverse();
     const float qw = quad.width, qh = quad.height;
     const float sx = src.origin.x, sy = src.origin.y, sw = src.size.width, sh = src.size.height;
+    // The texel of a pixel centre, or none outside the quad.
+    auto texel = [&](float fx, float fy) -> const uint8_t* {
+        Vec2 l = inv.apply(Vec2(fx, fy));
+        if (l.x < 0.0f || l.y < 0.0f || l.x >= qw || l.y >= qh) return nullptr;
+        float u = l.x / qw, v = 1.0f - l.y / qh; // v from the top
+        if (flipX) u = 1.0f - u;
+        if (flipY) v = 1.0f - v;
+        int tx = static_cast<int>(std::floor(sx + u * sw));
+        int ty = static_cast<int>(std::floor(sy + v * sh));
+        tx = std::min(image.width - 1, std::max(0, tx));
+        ty = std::min(image.height - 1, std::max(0, ty));
+        return &image.rgba[(static_cast<size_t>(ty) * image.width + tx) * 4];
+    };
+    const RowBlend blend = rowBlendOf(paint.blend);
+    if (!m_captures.empty() || !m_mask.empty() || paint.math != ColorMath::None || blend == RowBlend::General) {
+        for (int y = y0; y <= y1; ++y) {
+            int rx0, rx1;
+            if (!rowRange(inv, qw, qh, y, x0, x1, rx0, rx1)) continue;
+            fillSpan(rx0, y, rx1, y, paint, [&](float fx, float fy, Px& out) {
+                const uint8_t* t = texel(fx, fy);
+                if (!t) return false;
+                out.r = t[0] / 255.0f * paint.r;
+                out.g = t[1] / 255.0f * paint.g;
+                out.b = t[2] / 255.0f * paint.b;
+                out.a = t[3] / 255.0f * paint.a;
+                return true;
+            });
+        }
+        return;
+    }
+    // The common case: each row's source colours gathered into planes, then
+    // blended in one straight loop over the pixels the sprite covers.
+    if (m_row.size() < static_cast<size_t>(m_width) * 4) m_row.resize(static_cast<size_t>(m_width) * 4);
+    float* sr = m_row.data();
+    float* sg = sr + m_width;
+    float* sb = sg + m_width;
+    float* sa = sb + m_width;
     for (int y = y0; y <= y1; ++y) {
         int rx0, rx1;
         if (!rowRange(inv, qw, qh, y, x0, x1, rx0, rx1)) continue;
-        fillSpan(rx0, y, rx1, y, paint, [&](float fx, float fy, Px& out) {
-            Vec2 l = inv.apply(Vec2(fx, fy));
-            if (l.x < 0.0f || l.y < 0.0f || l.x >= qw || l.y >= qh) return false;
-            float u = l.x / qw, v = 1.0f - l.y / qh; // v from the top
-            if (flipX) u = 1.0f - u;
-            if (flipY) v = 1.0f - v;
-            int tx = static_cast<int>(std::floor(sx + u * sw));
-            int ty = static_cast<int>(std::floor(sy + v * sh));
-            tx = std::min(image.width - 1, std::max(0, tx));
-            ty = std::min(image.height - 1, std::max(0, ty));
-            const uint8_t* t = &image.rgba[(static_cast<size_t>(ty) * image.width + tx) * 4];
-            out.r = t[0] / 255.0f * paint.r;
-            out.g = t[1] / 255.0f * paint.g;
-            out.b = t[2] / 255.0f * paint.b;
-            out.a = t[3] / 255.0f * paint.a;
-            return true;
-        });
+        const float fy = y + 0.5f;
+        int run = -1; // start of the run of covered pixels being gathered
+        auto flush = [&](int end) {
+            if (run < 0) return;
+            uint8_t* d = &m_pixels[(static_cast<size_t>(y) * m_width + run) * 4];
+            const int n = end - run, o = run - rx0;
+            if (blend == RowBlend::Over)
+                blendRow<RowBlend::Over>(d, sr + o, sg + o, sb + o, sa + o, n);
+            else if (blend == RowBlend::Add)
+                blendRow<RowBlend::Add>(d, sr + o, sg + o, sb + o, sa + o, n);
+            else
+                blendRow<RowBlend::AlphaAdd>(d, sr + o, sg + o, sb + o, sa + o, n);
+            run = -1;
+        };
+        for (int x = rx0; x <= rx1; ++x) {
+            const uint8_t* t = texel(x + 0.5f, fy);
+            if (!t) {
+                flush(x);
+                continue;
+            }
+            if (run < 0) run = x;
+            const int i = x - rx0;
+            sr[i] = t[0] / 255.0f * paint.r;
+            sg[i] = t[1] / 255.0f * paint.g;
+            sb[i] = t[2] / 255.0f * paint.b;
+            sa[i] = t[3] / 255.0f * paint.a;
+        }
+        flush(rx1 + 1);
     }
 }
 

@@ -92,6 +92,7 @@ private:
         float threshold;
     };
     std::vector<Capture> m_captures;
+    std::vector<float> m_row; // a sprite row's source colours, four planes of the width
 };
 
 } // namespace view

@@ -139,9 +139,10 @@ void SceneRenderer::render(Node* root, Canvas& canvas, const AffineTransform& w2
 
 void SceneRenderer::visitChildren(Node* node, const AffineTransform& toFrame, bool below)
 {
-    // Copy: nothing here changes the tree, but the list must not be iterated while it could.
-    std::vector<Node*> children = node->getChildren();
-    for (Node* child : children) {
+    // Drawing never changes the tree, so the list is walked as it is.
+    const std::vector<Node*>& children = node->getChildren();
+    for (size_t i = 0; i < children.size(); ++i) {
+        Node* child = children[i];
         if ((child->getLocalZOrder() < 0) == below) visit(child, toFrame);
     }
 }
@@ -149,10 +150,17 @@ void SceneRenderer::visitChildren(Node* node, const AffineTransform& toFrame, bo
 void SceneRenderer::visit(Node* node, const AffineTransform& parentToFrame)
 {
     if (!node->isVisible()) return;
+    AffineTransform toFrame = AffineTransform::concat(node->getNodeToParentTransform(), parentToFrame);
+    // A plain sprite (most of a battle) is none of the kinds below.
+    if (typeid(*node) == typeid(Sprite)) {
+        visitChildren(node, toFrame, true);
+        drawSprite(static_cast<Sprite*>(node), toFrame);
+        visitChildren(node, toFrame, false);
+        return;
+    }
     if (auto w = dynamic_cast<ui::Widget*>(node)) {
         if (!w->isEnabled()) return;
     }
-    AffineTransform toFrame = AffineTransform::concat(node->getNodeToParentTransform(), parentToFrame);
 
     if (auto t = dynamic_cast<TransitionScene*>(node)) {
         Scene* first = t->isInSceneOnTop() ? t->getOutScene() : t->getInScene();
@@ -222,6 +230,20 @@ bool spriteArt(ImageStore& images, Sprite* s, SpriteArt& art)
 
 } // namespace
 
+void SceneRenderer::drawSprite(Sprite* s, const AffineTransform& toFrame)
+{
+    if (!s->getTexture()) {
+        // An empty sprite (no image chosen) shows nothing; one named after a missing image is a fault.
+        if (!s->getFileName().empty() || !s->getFrameName().empty()) drawFallback(s, toFrame);
+        return;
+    }
+    SpriteArt art;
+    spriteArt(m_images, s, art);
+    if (art.image->empty()) return drawFallback(s, toFrame);
+    m_canvas->drawImage(*art.image, art.rect, art.drawn, translate(toFrame, art.offset.x, art.offset.y),
+                        paintOf(s, s->getBlendFunc()), s->isFlipX(), s->isFlipY());
+}
+
 void SceneRenderer::draw(Node* node, const AffineTransform& toFrame)
 {
     Canvas& cv = *m_canvas;
@@ -249,19 +271,7 @@ void SceneRenderer::draw(Node* node, const AffineTransform& toFrame)
                       paintOf(s9, src->getBlendFunc()));
         return;
     }
-    if (auto s = dynamic_cast<Sprite*>(node)) {
-        if (!s->getTexture()) {
-            // An empty sprite (no image chosen) shows nothing; one named after a missing image is a fault.
-            if (!s->getFileName().empty() || !s->getFrameName().empty()) drawFallback(node, toFrame);
-            return;
-        }
-        SpriteArt art;
-        spriteArt(m_images, s, art);
-        if (art.image->empty()) return drawFallback(node, toFrame);
-        cv.drawImage(*art.image, art.rect, art.drawn, translate(toFrame, art.offset.x, art.offset.y),
-                     paintOf(s, s->getBlendFunc()), s->isFlipX(), s->isFlipY());
-        return;
-    }
+    if (auto s = dynamic_cast<Sprite*>(node)) return drawSprite(s, toFrame);
     if (auto atlas = dynamic_cast<LabelAtlas*>(node)) {
         const Image& img = m_images.get(atlas->getCharMapFile());
         int iw = atlas->getItemWidth(), ih = atlas->getItemHeight();

@@ -34,6 +34,7 @@ namespace engine {
 class GLView;
 class Label;
 class Node;
+class Sprite;
 
 namespace view {
 
@@ -59,6 +60,7 @@ private:
     void visit(Node* node, const AffineTransform& parentToFrame);
     void visitChildren(Node* node, const AffineTransform& toFrame, bool below);
     void draw(Node* node, const AffineTransform& toFrame);
+    void drawSprite(Sprite* sprite, const AffineTransform& toFrame);
     void drawFallback(Node* node, const AffineTransform& toFrame);
     void drawLabel(Label* label, const AffineTransform& toFrame);
     // Limits drawing to the box (local points) until the matching popMask.

@@ -105,3 +105,18 @@ TEST_F(ArmatureBatch, BatchNodeSharesAtlasesAcrossArmaturesAndGivesThemBack)
     EXPECT_EQ(drawFrame(), (Calls{{sword, 4}}));
     c->release();
 }
+
+TEST_F(ArmatureBatch, TheRecordHoldsTheLastFrameOrAsManyFramesAsAsked)
+{
+    scene->addChild(Armature::create("mixed")); // three calls a frame
+    for (int i = 0; i < 1000; ++i) step();
+    EXPECT_EQ(RenderRecord::getDrawCalls().size(), 3u);
+    RenderRecord::setFramesHeld(4);
+    for (int i = 0; i < 2; ++i) step();
+    EXPECT_EQ(RenderRecord::getDrawCalls().size(), 9u); // the frame held before and two more
+    for (int i = 0; i < 100; ++i) step();
+    EXPECT_EQ(RenderRecord::getDrawCalls().size(), 12u);
+    RenderRecord::setFramesHeld(1);
+    step();
+    EXPECT_EQ(RenderRecord::getDrawCalls().size(), 3u);
+}

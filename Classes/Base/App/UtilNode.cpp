@@ -92,7 +92,7 @@ void Util::setOpacityCascade(Node* node, int opacity, bool withSelf)
     if (!node) return;
     ui::Widget* widget = ui::asWidget(node);
     if (withSelf) {
-        if (auto* rgba = dynamic_cast<NodeRGBA*>(node)) rgba->setOpacity(static_cast<uint8_t>(opacity & 0xFF));
+        if (NodeRGBA* rgba = node->toNodeRGBA()) rgba->setOpacity(static_cast<uint8_t>(opacity & 0xFF));
         if (widget)
             for (Node* n : std::vector<Node*>(widget->getNodes())) setOpacityCascade(n, opacity, true);
     }

@@ -298,6 +298,7 @@ public:
     // Keys of the registrations this element makes on a contact partner and on its target.
     intptr_t contactKey() const { return reinterpret_cast<intptr_t>(this) + 1; }
     intptr_t targetKey() const { return reinterpret_cast<intptr_t>(this) + 2; }
+    void compactOwned() const;
 
     // ---- owner and target (BaseElementOwner.cpp) --------------------------
     void bindToOwner() { m_bindToOwner = true; }
@@ -305,7 +306,11 @@ public:
     bool isBindToOwner() const { return m_bindToOwner; }
     // Appends to the owned list (retained); the creator's side of createElement.
     void addOwnedElement(BaseElement* element);
-    const std::vector<BaseElement*>* getOwnedElements() const { return m_ownedElements.get(); }
+    const std::vector<BaseElement*>* getOwnedElements() const
+    {
+        compactOwned();
+        return m_ownedElements.get();
+    }
     void setTarget(BaseElement* target);
     BaseElement* getTarget() const { return m_target; }
     BaseElement* getTargetForUse();
@@ -647,6 +652,12 @@ protected:
     std::vector<engine::WeakRef<BaseElement>> m_contactList;
     engine::WeakRef<BaseElement> m_contactTarget;
     std::unique_ptr<std::vector<BaseElement*>> m_ownedElements; // retained members
+    // An owned element that leaves is nulled in the list, found by its slot,
+    // so a plane owning thousands of bullets drops one without a search;
+    // the holes are closed once they are half the list, or before any walk.
+    mutable size_t m_ownedHoles = 0;
+    // The place in the owned list of the element that made it.
+    size_t m_ownedSlot = 0;
     std::unique_ptr<std::vector<WatcherInterface*>> m_watchers; // retained members
     engine::Vec2 m_anchorInPoints;
     bool m_touchEnable = false;

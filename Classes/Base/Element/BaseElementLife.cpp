@@ -54,6 +54,7 @@ void BaseElement::die()
     for (BaseElement* child : children) child->die();
     releaseAll(children);
 
+    compactOwned();
     if (m_ownedElements) {
         std::vector<BaseElement*> owned(*m_ownedElements);
         for (BaseElement* e : owned) e->retain();
@@ -141,10 +142,12 @@ void BaseElement::clearElement(bool forTransform)
     // owner (or the world); on a transform only those placed in it go. One
     // placed nowhere (made for a world there was not) is cleared with it:
     // no tree would ever stop its actions, which would keep it for good.
+    compactOwned();
     if (m_ownedElements) {
         std::vector<BaseElement*> owned(*m_ownedElements);
         if (!forTransform) {
             m_ownedElements.reset();
+            m_ownedHoles = 0;
             std::vector<BaseElement*> leaving;
             std::vector<BaseElement*> unplaced;
             BaseElement* heir = m_owner ? m_owner : getWorldElement();
@@ -171,6 +174,8 @@ void BaseElement::clearElement(bool forTransform)
             std::vector<BaseElement*> dropped;
             for (BaseElement* e : owned) (e->getParent() == this ? dropped : kept).push_back(e);
             *m_ownedElements = kept;
+            m_ownedHoles = 0;
+            for (size_t i = 0; i < kept.size(); ++i) kept[i]->m_ownedSlot = i;
             releaseAll(dropped);
         }
     }

@@ -26,15 +26,39 @@ void BaseElement::addOwnedElement(BaseElement* element)
     if (!element) return;
     if (!m_ownedElements) m_ownedElements.reset(new std::vector<BaseElement*>());
     element->retain();
+    element->m_ownedSlot = m_ownedElements->size();
     m_ownedElements->push_back(element);
+}
+
+void BaseElement::compactOwned() const
+{
+    if (!m_ownedHoles || !m_ownedElements) return;
+    std::vector<BaseElement*>& list = *m_ownedElements;
+    size_t kept = 0;
+    for (BaseElement* e : list) {
+        if (!e) continue;
+        e->m_ownedSlot = kept;
+        list[kept++] = e;
+    }
+    list.resize(kept);
+    m_ownedHoles = 0;
 }
 
 void BaseElement::OnOwnedElementRemoved(BaseElement* element)
 {
-    if (!m_ownedElements) return;
-    auto it = std::find(m_ownedElements->begin(), m_ownedElements->end(), element);
-    if (it == m_ownedElements->end()) return;
-    m_ownedElements->erase(it);
+    if (!m_ownedElements || !element) return;
+    std::vector<BaseElement*>& list = *m_ownedElements;
+    size_t slot = element->m_ownedSlot;
+    if (slot >= list.size() || list[slot] != element) {
+        // Not where it was filed (it is in another element's list, or was
+        // never filed): looked for, as before slots.
+        compactOwned();
+        auto it = std::find(list.begin(), list.end(), element);
+        if (it == list.end()) return;
+        slot = static_cast<size_t>(it - list.begin());
+    }
+    list[slot] = nullptr;
+    if (2 * ++m_ownedHoles > list.size()) compactOwned();
     element->release();
 }
 
@@ -44,7 +68,9 @@ void BaseElement::releaseOwnedElements()
     std::vector<BaseElement*> owned;
     owned.swap(*m_ownedElements);
     m_ownedElements.reset();
-    for (BaseElement* e : owned) e->release();
+    m_ownedHoles = 0;
+    for (BaseElement* e : owned)
+        if (e) e->release();
 }
 
 void BaseElement::setTarget(BaseElement* target)
@@ -141,6 +167,7 @@ BaseElement* BaseElement::findElementByIName(const std::string& name)
     BaseElement* start = this;
     if (name == "player" && world && world != this) start = world;
     if (name == "self") return start;
+    start->compactOwned();
     if (start->m_ownedElements)
         for (BaseElement* e : *start->m_ownedElements)
             if (e->m_iName == name) return e;

@@ -169,7 +169,7 @@ void CCBaseElementBatchNode::draw()
     m_additiveCount = 0;
     // A copy: drawing a child may not change the list, but a script run from
     // a visit must not invalidate the walk either.
-    std::vector<engine::Node*> children = m_children;
+    std::vector<engine::Node*> children = getChildren();
     for (engine::Node* child : children) {
         auto* element = dynamic_cast<BaseElement*>(child);
         engine::Armature* armature = element ? element->getArmature() : nullptr;
@@ -225,7 +225,7 @@ void CCElementAmBatchNode::draw()
     m_currentAtlas = nullptr;
     engine::BlendFunc blend;
     bool first = true;
-    std::vector<engine::Node*> children = m_children;
+    std::vector<engine::Node*> children = getChildren();
     for (engine::Node* child : children) {
         auto* armature = dynamic_cast<engine::Armature*>(child);
         if (!armature) {

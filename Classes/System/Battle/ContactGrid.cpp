@@ -39,15 +39,29 @@ void ContactGrid::reset(int count)
 {
     std::fill(m_heads.begin(), m_heads.end(), -1);
     m_unplaced = -1;
-    m_largestSide = 0.0f;
+    m_sizesFinite = true;
+    m_entryCount = 0;
     if (count > static_cast<int>(m_members.size())) {
         // Grow with room to spare, so a population that creeps up does not
-        // reallocate every frame.
+        // reallocate every frame; most rectangles cover one to four cells.
         size_t room = static_cast<size_t>(count) + static_cast<size_t>(count) / 2 + 16;
         m_members.resize(room);
+        m_entries.resize(std::max(m_entries.size(), room * 4));
         m_marks.assign((room + 63) / 64, 0u);
         ++m_growths;
     }
+}
+
+void ContactGrid::file(int cell, int index)
+{
+    if (m_entryCount == static_cast<int>(m_entries.size())) {
+        m_entries.resize(m_entries.size() + m_entries.size() / 2 + 64);
+        ++m_growths;
+    }
+    Entry& e = m_entries[static_cast<size_t>(m_entryCount)];
+    e.member = index;
+    e.next = m_heads[static_cast<size_t>(cell)];
+    m_heads[static_cast<size_t>(cell)] = m_entryCount++;
 }
 
 void ContactGrid::insert(int index, const engine::Vec2& position, const engine::Size& minSize, const engine::Rect& rect)
@@ -56,18 +70,20 @@ void ContactGrid::insert(int index, const engine::Vec2& position, const engine::
     f.position = position;
     f.size = minSize;
     f.rect = rect;
-    if (!std::isfinite(minSize.width) || !std::isfinite(minSize.height))
-        m_largestSide = NAN;
-    else if (!std::isnan(m_largestSide))
-        m_largestSide = std::max(m_largestSide, std::max(minSize.width, minSize.height));
-    if (std::isnan(position.x) || std::isnan(position.y)) {
+    if (!std::isfinite(minSize.width) || !std::isfinite(minSize.height)) m_sizesFinite = false;
+    const float x0 = rect.getMinX(), x1 = rect.getMaxX(), y0 = rect.getMinY(), y1 = rect.getMaxY();
+    // (A rectangle of negative size still meets others: tried by every query.)
+    if (!(x0 <= x1) || !(y0 <= y1)) {
         f.next = m_unplaced;
         m_unplaced = index;
+        f.col0 = f.row0 = -1;
         return;
     }
-    int& head = m_heads[static_cast<size_t>(cellRow(position.y)) * m_cols + cellColumn(position.x)];
-    f.next = head;
-    head = index;
+    f.col0 = cellColumn(x0);
+    f.row0 = cellRow(y0);
+    const int c1 = cellColumn(x1), r1 = cellRow(y1);
+    for (int r = f.row0; r <= r1; ++r)
+        for (int c = f.col0; c <= c1; ++c) file(r * m_cols + c, index);
 }
 
 bool ContactGrid::withinReach(const engine::Vec2& s, const engine::Size& sSize, const engine::Vec2& p,
@@ -90,20 +106,23 @@ bool ContactGrid::query(const engine::Vec2& center, const engine::Size& minSize,
                         std::vector<int>& out)
 {
     if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(minSize.width) ||
-        !std::isfinite(minSize.height) || std::isnan(m_largestSide))
+        !std::isfinite(minSize.height) || !m_sizesFinite)
         return false;
     out.clear();
-    // Every member within reach lies within this square: the reach of a pair
-    // is at most the larger side of each added up. A margin covers the
-    // rounding of the offsets; extra cells cost a test, missing ones would
-    // lose a contact.
-    float reach = std::max(std::max(minSize.width, minSize.height) + m_largestSide, 0.0f);
-    float rx = reach + 1.0f + 1e-4f * (std::fabs(center.x) + reach);
-    float ry = reach + 1.0f + 1e-4f * (std::fabs(center.y) + reach);
-    int c0 = cellColumn(center.x - rx);
-    int c1 = cellColumn(center.x + rx);
-    int r0 = cellRow(center.y - ry);
-    int r1 = cellRow(center.y + ry);
+    // A member whose rectangle meets this one is filed in a cell this one
+    // covers; it is tested in the first cell both cover (the common part's
+    // lower left corner), once. A rectangle of negative size meets those
+    // that span it, and one that is not a number meets every rectangle.
+    int c0 = 0, c1 = m_cols - 1, r0 = 0, r1 = m_rows - 1;
+    const float x0 = rect.getMinX(), x1 = rect.getMaxX(), y0 = rect.getMinY(), y1 = rect.getMaxY();
+    if (!std::isnan(x0) && !std::isnan(x1)) {
+        c0 = cellColumn(std::min(x0, x1));
+        c1 = cellColumn(std::max(x0, x1));
+    }
+    if (!std::isnan(y0) && !std::isnan(y1)) {
+        r0 = cellRow(std::min(y0, y1));
+        r1 = cellRow(std::max(y0, y1));
+    }
     int lowest = INT32_MAX, highest = -1;
     auto note = [&](int i) {
         lowest = std::min(lowest, i);
@@ -113,7 +132,12 @@ bool ContactGrid::query(const engine::Vec2& center, const engine::Size& minSize,
     for (int r = r0; r <= r1; ++r) {
         const int* row = &m_heads[static_cast<size_t>(r) * m_cols];
         for (int c = c0; c <= c1; ++c) {
-            for (int i = row[c]; i >= 0; i = m_members[static_cast<size_t>(i)].next) note(i);
+            for (int e = row[c]; e >= 0;) {
+                const Entry& entry = m_entries[static_cast<size_t>(e)];
+                const Filed& f = m_members[static_cast<size_t>(entry.member)];
+                if (std::max(f.col0, c0) == c && std::max(f.row0, r0) == r) note(entry.member);
+                e = entry.next;
+            }
         }
     }
     for (int i = m_unplaced; i >= 0; i = m_members[static_cast<size_t>(i)].next) note(i);

@@ -1,16 +1,20 @@
 #pragma once
 // Broad phase of the contact pass: a uniform grid over the arena. The members
-// of one contact-group record are filed by position, one cell each, with
-// their minimum collision size and collision rectangle. A query for an
-// element answers, in list order, the members that pass the pass's broad
-// test against it (both offsets at most the larger of the summed sizes) and
-// whose rectangle meets its own, computed the same way from the values
-// filed; the pass then runs its full test on each answer. Members answered
-// are exactly those that can touch the element, so the pass asks nothing of
-// the others.
-// Positions outside the arena fall in the border cells, and a member whose
-// position is not a number is tested by every query, so the grid never
-// hides a pair the plain test would keep.
+// of one contact-group record are filed by their collision rectangle, in
+// every cell it covers, with their position and minimum collision size (a
+// flat array per record and pass). A query for an element visits the cells
+// its own rectangle covers and answers, in list order, the members that
+// pass the pass's broad test against it (both offsets at most the larger of
+// the summed sizes) and whose rectangle meets its own, computed the same way
+// from the values filed; the pass then runs its full test on each answer.
+// Members answered are exactly those that can touch the element, so the
+// pass asks nothing of the others. Two rectangles that meet share a cell: a
+// member is tested once, in the cell of the lower left corner of the two
+// rectangles' common part, so one long member (a laser) costs only the
+// queries that reach its cells.
+// Rectangles outside the arena fall in the border cells, and a member whose
+// rectangle is not a number (or of negative size) is tested by every query,
+// so the grid never hides a pair the plain test would keep.
 //
 // Storage is sized by configure() (once per stage) and by the largest record
 // filed since; filling and querying then allocate nothing.
@@ -33,9 +37,9 @@ public:
     // Files member `index` (0 <= index < the count given to reset).
     void insert(int index, const engine::Vec2& position, const engine::Size& minSize, const engine::Rect& rect);
     // Replaces `out` by the members within reach of an element at `center`
-    // of minimum size `minSize`, in ascending order. False, with `out`
-    // untouched, when the element's values or the filed sizes are not all
-    // finite: the caller then tries every member.
+    // of minimum size `minSize` whose rectangles meet `rect`, in ascending
+    // order. False, with `out` untouched, when the element's position or
+    // size or a filed size is not finite: the caller then tries every member.
     bool query(const engine::Vec2& center, const engine::Size& minSize, const engine::Rect& rect,
                std::vector<int>& out);
 
@@ -56,22 +60,30 @@ private:
     int cellColumn(float x) const;
     int cellRow(float y) const;
     void consider(int index, const engine::Vec2& center, const engine::Size& minSize, const engine::Rect& rect);
+    void file(int cell, int index);
 
     struct Filed {
         engine::Vec2 position;
         engine::Size size;
         engine::Rect rect;
-        int next; // next member of the same cell
+        int col0, row0; // the first cell its rectangle covers
+        int next;       // next unplaced member
+    };
+    struct Entry {
+        int member;
+        int next; // next entry of the same cell
     };
 
     engine::Vec2 m_origin;
     float m_cellSize = 0.0f;
     int m_cols = 0;
     int m_rows = 0;
-    std::vector<int> m_heads; // first member of each cell, -1 when empty
+    std::vector<int> m_heads; // first entry of each cell, -1 when empty
     std::vector<Filed> m_members;
+    std::vector<Entry> m_entries; // a member in each cell its rectangle covers
+    int m_entryCount = 0;
     std::vector<uint64_t> m_marks; // answers of the running query, one bit per member
-    int m_unplaced = -1;           // members whose position is not a number
-    float m_largestSide = 0.0f;    // of the filed sizes; NaN when one is not finite
+    int m_unplaced = -1;           // members whose rectangle is not a number or negative
+    bool m_sizesFinite = true;     // every filed size is finite
     int m_growths = 0;
 };

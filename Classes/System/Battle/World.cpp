@@ -109,7 +109,11 @@ void World::update(float dt)
 void World::addChild(engine::Node* child, int localZOrder, intptr_t tag)
 {
     auto* element = dynamic_cast<BaseElement*>(child);
+    const bool added = child && !child->getParent();
     BaseElement::addChild(child, localZOrder, tag);
+    if (element && added && child->getParent() == this &&
+        (element->getContactGroup() < 1 || element->getContactMask() == 0))
+        m_ungroupedChildren.insert(element);
     // Contact groups, stages and rates of the battle.
     if (element) onChildElementAdded(element);
 }
@@ -121,6 +125,7 @@ void World::removeChild(engine::Node* child, bool cleanup)
     auto* element = dynamic_cast<BaseElement*>(child);
     // An element that leaves the world leaves its registries with it.
     if (element) {
+        if (child->getParent() == this) m_ungroupedChildren.erase(element);
         eraseAll(m_touchElements, element);
         eraseAll(m_dragSources, element);
         eraseAll(m_dragTargets, element);

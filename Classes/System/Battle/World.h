@@ -32,6 +32,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "Base/Element/BaseElement.h"
@@ -279,7 +280,13 @@ private:
 
     // ---- fields, in declaration order -----------------------------------
     bool m_keypadEnabled = false;
-    ContactGroups m_contactGroups;                      // members retained
+    ContactGroups m_contactGroups; // members retained
+    // The child elements outside every contact record (no group, or an
+    // empty mask: both fixed by the element's data), which the out-of-world
+    // removal walks instead of every child; not retained, a child leaves it
+    // in removeChild. A set: thousands of short-lived effects come and go.
+    std::unordered_set<BaseElement*> m_ungroupedChildren;
+    std::vector<BaseElement*> m_leaving;                // the out-of-world removal's scratch list
     std::vector<engine::WeakRef<BaseElement>> m_stages; // not retained
     engine::Action* m_shakeAction = nullptr;            // retained
     std::map<int, float> m_groupHpRates;

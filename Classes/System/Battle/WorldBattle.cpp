@@ -172,11 +172,16 @@ void World::updateElements()
                 m_contactPass.dropMember(*members, k);
         }
     }
-    forEachChildElement([this](BaseElement* element) {
-        if (!element->isCouldRemove()) return;
-        if (element->getContactGroup() >= 1 && element->getContactMask() != 0) return;
-        if (isOutside(element, m_worldRect)) element->RemoveSelfAsync();
+    // The ungrouped child elements outside the world, in the children's
+    // (drawing) order; a removal only starts here, so the list stays put.
+    m_leaving.clear();
+    for (BaseElement* element : m_ungroupedChildren)
+        if (element->isCouldRemove() && isOutside(element, m_worldRect)) m_leaving.push_back(element);
+    std::sort(m_leaving.begin(), m_leaving.end(), [](const BaseElement* a, const BaseElement* b) {
+        if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+        return a->getOrderOfArrival() < b->getOrderOfArrival();
     });
+    for (BaseElement* element : m_leaving) element->RemoveSelfAsync();
 }
 
 // ---- kills and clears -------------------------------------------------------
