@@ -66,7 +66,9 @@ def files():
         "loot/upgrade.png": lambda: S.badge(24, 24, (80, 170, 250), S.arrow_up),
         "loot/dead_skill.png": lambda: S.badge(24, 24, (200, 80, 220), S.bolt),
         "loot/rage.png": lambda: S.badge(20, 20, (240, 90, 50), S.bolt),
-        "loot/stone.png": lambda: S.stone(40, 40),
+        "loot/gem_red.png": lambda: S.stone(40, 40, (240, 70, 70)),
+        "loot/gem_green.png": lambda: S.stone(40, 40, (70, 220, 90)),
+        "loot/gem_blue.png": lambda: S.stone(40, 40, (70, 130, 250)),
         "loot/box.png": lambda: S.box(32, 32),
         "bg/battle_bg.png": lambda: S.battle_background(240, 400),
         # The HUD and the frame of every screen.
@@ -279,8 +281,8 @@ def particles():
         "particle/flame.plist": particle("flame.png", 60, -1, 0.5, 0.1, 320, 40, 90, 8, 22, 40,
                                          (1.0, 0.85, 0.4, 1.0), (0.9, 0.15, 0.02, 0.0)),
         # Explosions: a burst of fire outwards for 0.45 s (the system removes itself then).
-        "particle/explode.plist": particle("explode.png", 60, 0.45, 0.4, 0.12, 120, 50, 0, 180, 26, 6,
-                                           (1.0, 0.9, 0.5, 1.0), (0.8, 0.2, 0.05, 0.0), rate=130),
+        "particle/explode.plist": particle("explode.png", 80, 0.45, 0.45, 0.12, 170, 60, 0, 180, 46, 12,
+                                           (1.0, 0.9, 0.5, 1.0), (0.8, 0.2, 0.05, 0.0), rate=180),
         # Pickups and skill glows: a slow sparkle around the element.
         "particle/sparkle.plist": particle("spark.png", 24, -1, 0.8, 0.3, 30, 15, 90, 180, 14, 2,
                                            (0.7, 0.95, 1.0, 1.0), (0.3, 0.6, 1.0, 0.0), pos_var=(14, 14)),

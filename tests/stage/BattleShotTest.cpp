@@ -69,7 +69,7 @@ TEST_F(BattleShotTest, AFrameWithEnemiesBulletsAndAnExplosionLooksAsStored)
     while (replay.getFrame() < 3000 && !replay.isEnded() && !inFight()) replay.step();
     ASSERT_TRUE(inFight()) << "no frame with enemies, bullets and an explosion by frame " << replay.getFrame();
     // A few frames on, the explosion has grown.
-    for (int i = 0; i < 8; ++i) replay.step();
+    for (int i = 0; i < 10; ++i) replay.step();
 
     engine::view::SceneRenderer renderer;
     engine::view::Canvas canvas(480, 800);
