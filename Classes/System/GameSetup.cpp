@@ -6,14 +6,16 @@
 #include "Base/App/AppDelegate.h"
 #include "Base/App/AppDelegateFactory.h"
 #include "Base/App/AppHooks.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Element/BaseElement.h"
 #include "Base/Element/Actions/ElementWaitActions.h"
 #include "Base/Element/Actions/TouchFollowActions.h"
-#include "Base/Element/ScriptSources.h"
-#include "Base/Script/ElementPackage.h"
+#include "Base/Data/ScriptSources.h"
+#include "Base/Data/Lua/ElementPackage.h"
 #include "System/Script/ElementBindings.h"
 #include "System/Script/ElementManual.h"
 #include "System/Script/EngineBindings.h"
-#include "Base/Network/NetSideLists.h"
+#include "Base/App/Network/NetSideLists.h"
 #include "System/Battle/Stage.h"
 #include "System/Battle/StageScene.h"
 #include "System/Battle/World.h"
@@ -113,6 +115,7 @@ void installAppHooks()
         PushModel::startPush_1Day();
         PushModel::startPush_7Day();
     };
+    hooks.replaceScene = [](const std::string& name) { BaseElement::replaceScene(name); };
 }
 
 } // namespace
@@ -125,6 +128,7 @@ void installSeams()
     installSideLists();
     installPlaneResultWriter();
     installAppHooks();
+    GameData::setRestrainMapSink(&BaseElement::setPropMaskAttackRateMap);
     World::installElementHooks();
     installStageWaves();
     installTouchGuide();

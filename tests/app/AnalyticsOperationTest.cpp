@@ -4,7 +4,7 @@
 #include "Base/App/AnalyticsMine.h"
 #include "Base/App/CCUserDefaultEx.h"
 #include "System/Operation/CDevInfo.h"
-#include "Base/App/ConfigData.h"
+#include "Base/Data/Tables/ConfigData.h"
 #include "System/Operation/TVXOp_SDK.h"
 #include "System/Operation/TVXOperation.h"
 #include "Base/App/ThreadMgr.h"

@@ -5,8 +5,8 @@
 #include "../platform/ScratchDir.h"
 #include "support/DeepJson.h"
 #include "Base/App/CCUserDefaultEx.h"
-#include "Base/App/SharedConstants.h"
-#include "Base/App/Util.h"
+#include "Base/Data/SharedConstants.h"
+#include "Base/Data/Util.h"
 #include "engine/platform/FileUtils.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "Base/App/Util.h"
+#include "Base/Data/Util.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 
 #include "Base/App/Random.h"
 #include "Base/Element/BaseElement.h"
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 #include "Base/Element/ElementWorld.h"
 #include "System/Battle/ContactPass.h"
 #include "engine/engine.h"

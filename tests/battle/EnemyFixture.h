@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "Base/App/ConfigData.h"
-#include "Base/App/SideTables.h"
-#include "Base/Element/WatcherData.h"
+#include "Base/Data/Tables/ConfigData.h"
+#include "Base/Data/Tables/SideTables.h"
+#include "Base/Data/WatcherData.h"
 #include "Base/Element/WatcherInterface.h"
 #include "System/Battle/BossPlane.h"
 #include "System/Battle/Bullets.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Base/Element/BaseElement.h"
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 #include "Base/Element/ElementWorld.h"
 #include "System/Battle/ContactPass.h"
 #include "engine/2d/Scene.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "Base/App/Random.h"
 #include "System/Battle/PlayerPlane.h"
 #include "System/Battle/Stage.h"
@@ -20,7 +20,7 @@
 #include "System/Model/PlanesModel.h"
 #include "System/Model/StagesModel.h"
 #include "System/Model/StagesVarData.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Util.h"
 #include "engine/2d/Layer.h"
 #include "engine/base/NotificationCenter.h"
 #include "System/UI/IconFrames.h"

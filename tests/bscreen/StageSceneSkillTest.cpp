@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Base/App/ConfigData.h"
+#include "Base/Data/Tables/ConfigData.h"
 #include "Base/Element/ElementFactory.h"
 #include "StageSceneFixture.h"
 #include "engine/ui/Button.h"

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "support/ContentPack.h"
-#include "Base/Network/NetSideLists.h"
-#include "Base/Network/NetTips.h"
-#include "Base/Network/NetworkManager.h"
+#include "Base/App/Network/NetSideLists.h"
+#include "Base/App/Network/NetTips.h"
+#include "Base/App/Network/NetworkManager.h"
 #include "GameServer.h"
 #include "System/Model/ItemsModel.h"
 #include "System/Model/ItemsVarData.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "Base/Element/BaseElement.h"
-#include "Base/Element/Param.h"
+#include "Base/Data/Param.h"
 #include "support/ScratchAssets.h"
 #include "world/WorldFixture.h"
 

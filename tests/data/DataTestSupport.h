@@ -2,8 +2,8 @@
 // Shared set-up for the static data suites: points the file utilities at a
 // fixture folder and resets the data store and the settings.
 
-#include "Base/App/ConfigData.h"
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/ConfigData.h"
+#include "Base/Data/Tables/GameData.h"
 
 #include <gtest/gtest.h>
 

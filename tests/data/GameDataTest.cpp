@@ -151,8 +151,25 @@ TEST_F(GameDataTest, HostileRowsAndFilesKeepDefaultsAndMatchNothing)
         << log;
 }
 
+TEST_F(GameDataTest, WithoutTheSeamTheLoaderKeepsTheRestrainMapToItself)
+{
+    BaseElement::setPropMaskAttackRateMap({});
+    load(fixtureDir("basic"));
+    EXPECT_EQ(gd()->getRestrainMap().size(), 4u);
+    EXPECT_TRUE(BaseElement::getPropMaskAttackRateMap().empty());
+}
+
 TEST_F(GameDataTest, RestrainRowsBuildTheMaskMap)
 {
+    // The damage rule gets the loader's map through the start-up seam.
+    struct SinkInstalled {
+        SinkInstalled() { GameData::setRestrainMapSink(&BaseElement::setPropMaskAttackRateMap); }
+        ~SinkInstalled()
+        {
+            GameData::setRestrainMapSink(nullptr);
+            BaseElement::setPropMaskAttackRateMap({});
+        }
+    } sink;
     load(fixtureDir("basic"));
     const GameData::RestrainMap& map = gd()->getRestrainMap();
     // a->b twice: the later row wins; "x" counts as mask 0; "0" is mask 0.

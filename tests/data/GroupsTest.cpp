@@ -3,9 +3,9 @@
 
 #include "DataTestSupport.h"
 
-#include "Base/Element/ElementData.h"
-#include "Base/Element/ElementKindsData.h"
-#include "Base/Element/WatcherData.h"
+#include "Base/Data/ElementData.h"
+#include "Base/Data/ElementKindsData.h"
+#include "Base/Data/WatcherData.h"
 
 using ::testing::internal::CaptureStderr;
 using ::testing::internal::GetCapturedStderr;

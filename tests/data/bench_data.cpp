@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "Base/App/ConfigData.h"
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/ConfigData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "engine/platform/FileUtils.h"
 
 namespace {

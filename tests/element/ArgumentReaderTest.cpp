@@ -1,5 +1,5 @@
 #include "Base/Element/BaseElement.h"
-#include "Base/Element/Script.h"
+#include "Base/Data/Script.h"
 
 #include <gtest/gtest.h>
 

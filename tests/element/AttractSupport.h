@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Base/Element/BaseElement.h"
-#include "Base/Element/Script.h"
+#include "Base/Data/Script.h"
 #include "support/ElementFixture.h"
 
 class Probe : public BaseElement {

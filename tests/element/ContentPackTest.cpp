@@ -2,10 +2,10 @@
 // the game data store, every script in it parses, and every name the scripts,
 // the records and the data tables refer to exists.
 
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 #include "Base/Element/ElementFactory.h"
-#include "Base/App/GameData.h"
-#include "Base/Element/WatcherData.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/WatcherData.h"
 
 #include "engine/platform/FileUtils.h"
 #include "support/ContentPack.h"

@@ -1,11 +1,11 @@
 // Group files with deliberately malformed rows load through the game data
 // store without crashing: bad texts are dropped, the rest of each row stays.
 
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 #include "Base/Element/ElementFactory.h"
-#include "Base/Element/ElementKindsData.h"
-#include "Base/App/GameData.h"
-#include "Base/Element/WatcherData.h"
+#include "Base/Data/ElementKindsData.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/WatcherData.h"
 
 #include "engine/platform/FileUtils.h"
 

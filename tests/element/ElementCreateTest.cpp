@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Base/App/GameData.h"
-#include "Base/Element/ElementData.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/ElementData.h"
 #include "support/ElementFixture.h"
 
 namespace {

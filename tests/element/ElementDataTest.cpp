@@ -1,8 +1,8 @@
-#include "Base/Element/BulletData.h"
-#include "Base/Element/ElementData.h"
+#include "Base/Data/BulletData.h"
+#include "Base/Data/ElementData.h"
 #include "Base/Element/ElementFactory.h"
-#include "Base/Element/ElementKindsData.h"
-#include "Base/Element/WatcherData.h"
+#include "Base/Data/ElementKindsData.h"
+#include "Base/Data/WatcherData.h"
 
 #include <gtest/gtest.h>
 

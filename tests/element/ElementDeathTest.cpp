@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 #include "support/ElementFixture.h"
 
 namespace {

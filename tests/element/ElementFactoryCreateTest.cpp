@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "Base/Element/ElementFactory.h"
 #include "engine/platform/Log.h"
 #include "support/ElementFixture.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 #include "Base/Element/Watcher.h"
 #include "support/ElementFixture.h"
 

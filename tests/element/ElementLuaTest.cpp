@@ -1,8 +1,8 @@
 #include <memory>
 #include <string>
 
-#include "Base/Script/ElementScriptTypes.h"
-#include "Base/Script/LuaCaller.h"
+#include "Base/Data/Lua/ElementScriptTypes.h"
+#include "Base/Data/Lua/LuaCaller.h"
 #include "engine/lua/LuaEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "support/ElementFixture.h"

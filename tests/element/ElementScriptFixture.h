@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "Base/Element/BaseElement.h"
-#include "Base/Element/ScriptTable.h"
+#include "Base/Data/ScriptTable.h"
 #include "Base/Element/Watcher.h"
-#include "Base/Element/WatcherData.h"
+#include "Base/Data/WatcherData.h"
 #include "engine/EngineFixture.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Widget.h"

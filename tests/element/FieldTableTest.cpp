@@ -1,10 +1,10 @@
 // The value-field tables of the element and watcher records: every row is
 // read, copied, written and compared as its table says; texts keep their NUL
 // bytes through the written form; a clone keeps the record's own class.
-#include "Base/Element/BulletData.h"
-#include "Base/Element/ElementData.h"
-#include "Base/Element/ElementKindsData.h"
-#include "Base/Element/WatcherData.h"
+#include "Base/Data/BulletData.h"
+#include "Base/Data/ElementData.h"
+#include "Base/Data/ElementKindsData.h"
+#include "Base/Data/WatcherData.h"
 
 #include <gtest/gtest.h>
 

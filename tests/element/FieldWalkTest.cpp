@@ -2,9 +2,9 @@
 // the readers by key read (a look-up by name finds the first member of that
 // name): a key given twice counts by its first member, even when that one is
 // null or of the wrong type; members in any order; unknown keys ignored.
-#include "Base/App/PlaneTables.h"
-#include "Base/Element/ElementData.h"
-#include "Base/Element/FieldTable.h"
+#include "Base/Data/Tables/PlaneTables.h"
+#include "Base/Data/ElementData.h"
+#include "Base/Data/FieldTable.h"
 
 #include <gtest/gtest.h>
 

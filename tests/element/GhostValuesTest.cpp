@@ -1,5 +1,5 @@
 // The dynamic values and references that ask the ghost-mode script module.
-#include "Base/Element/Param.h"
+#include "Base/Data/Param.h"
 #include "engine/lua/LuaEngine.h"
 
 #include <gtest/gtest.h>

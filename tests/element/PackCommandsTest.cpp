@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "Base/App/FileCache.h"
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "Base/Element/BaseElement.h"
 #include "Base/Element/ElementCommands.h"
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 #include "Base/Element/ElementFactory.h"
 #include "Base/Element/Kinds/KindCommands.h"
-#include "Base/Element/WatcherData.h"
+#include "Base/Data/WatcherData.h"
 #include "engine/EngineFixture.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"

@@ -1,5 +1,5 @@
-#include "Base/Element/Param.h"
-#include "Base/Element/ScriptSources.h"
+#include "Base/Data/Param.h"
+#include "Base/Data/ScriptSources.h"
 #include "System/GameSetup.h"
 #include "System/Model/StagesModel.h"
 

@@ -1,4 +1,4 @@
-#include "Base/Element/Script.h"
+#include "Base/Data/Script.h"
 
 #include <gtest/gtest.h>
 

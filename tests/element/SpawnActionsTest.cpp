@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "AttractSupport.h"
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "Base/App/Random.h"
 #include "Base/Element/Actions/SequenceActions.h"
 #include "Base/Element/Actions/SpawnActions.h"

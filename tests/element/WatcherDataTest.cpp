@@ -1,4 +1,4 @@
-#include "Base/Element/WatcherData.h"
+#include "Base/Data/WatcherData.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 
 #include "../support/BenchScene.h"
 #include "Base/Element/BaseElement.h"
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 #include "Base/Element/ElementWorld.h"
 #include "engine/engine.h"
 

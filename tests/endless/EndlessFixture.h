@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "../shop/ShopFixture.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Util.h"
 #include "Base/Element/BaseElement.h"
-#include "Base/Network/NetSideLists.h"
+#include "Base/App/Network/NetSideLists.h"
 #include "System/Model/PlayerModel.h"
 #include "System/Model/RedDotModel.h"
 #include "engine/ui/ScrollView.h"

@@ -5,10 +5,10 @@
 
 #include "FuzzSupport.h"
 
-#include "Base/App/Util.h"
-#include "Base/Element/ElementData.h"
+#include "Base/Data/Util.h"
+#include "Base/Data/ElementData.h"
 #include "Base/Element/ElementFactory.h"
-#include "Base/Element/WatcherData.h"
+#include "Base/Data/WatcherData.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

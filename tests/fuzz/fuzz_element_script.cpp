@@ -2,7 +2,7 @@
 
 #include "FuzzSupport.h"
 
-#include "Base/Element/Script.h"
+#include "Base/Data/Script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -4,8 +4,8 @@
 
 #include "FuzzSupport.h"
 
-#include "Base/Network/GameFrame.h"
-#include "Base/Network/TcpSocket.h"
+#include "Base/App/Network/GameFrame.h"
+#include "Base/App/Network/TcpSocket.h"
 #include "System/Network/protobuf/LoginMessage.pb.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -6,7 +6,7 @@
 
 #include "FuzzSupport.h"
 
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "engine/platform/FileUtils.h"
 
 #include <map>

@@ -2,9 +2,9 @@
 // as the game server sends them (success with side lists and a login
 // response, a server error, an empty body) and two frames back to back.
 
-#include "Base/Network/GameFrame.h"
+#include "Base/App/Network/GameFrame.h"
 #include "System/Network/protobuf/LoginMessage.pb.h"
-#include "Base/Network/Protocol.pb.h"
+#include "Base/App/Network/Protocol.pb.h"
 
 #include <cstdio>
 #include <string>

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
-#include "Base/App/GameData.h"
-#include "Base/App/SideTables.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/Tables/SideTables.h"
 #include "Base/Element/Kinds/RichTextElement.h"
 #include "System/UI/ConfirmDialog.h"
 #include "System/UI/GuideCenter.h"

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "Base/App/ConfigData.h"
-#include "Base/App/GameData.h"
-#include "Base/App/SideTables.h"
+#include "Base/Data/Tables/ConfigData.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/Tables/SideTables.h"
 #include "Base/App/ThreadMgr.h"
 #include "Base/Element/BaseElement.h"
 #include "Base/Element/ElementFactory.h"
-#include "Base/Network/Protocol.pb.h"
+#include "Base/App/Network/Protocol.pb.h"
 #include "System/Battle/World.h"
 #include "System/Model/PlayerVarData.h"
 #include "System/Network/protobuf/RoleMessage.pb.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "Base/App/GameData.h"
-#include "Base/App/SideTables.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/Tables/SideTables.h"
 #include "System/UI/GuideCenter.h"
 
 namespace guidetest {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "Base/App/FileCache.h"
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "System/GameSetup.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/armature/ArmatureDataManager.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Base/App/FileCache.h"
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "Base/Element/ElementFactory.h"
 #include "Base/Element/Kinds/ButtonElement.h"
 #include "Base/Element/Kinds/CountDownElement.h"

@@ -11,18 +11,34 @@ namespace layers {
 
 namespace {
 
-enum class Layer { Engine, Base, System, Other };
+// Lowest first. Inside Classes/Base the floors run records and script
+// language (Data), application shell (App), element runtime (Element); a
+// Base folder outside them counts as the top floor, so no floor may lean on it.
+enum class Layer { Engine, BaseData, BaseApp, BaseElement, System, Other };
 
 bool startsWith(const std::string& s, const std::string& prefix)
 {
     return s.compare(0, prefix.size(), prefix) == 0;
 }
 
+bool isBase(Layer layer)
+{
+    return layer == Layer::BaseData || layer == Layer::BaseApp || layer == Layer::BaseElement;
+}
+
+// The floor of a path below Classes/Base/ ("Data/Param.h").
+Layer baseFloor(const std::string& insideBase)
+{
+    if (startsWith(insideBase, "Data/")) return Layer::BaseData;
+    if (startsWith(insideBase, "App/")) return Layer::BaseApp;
+    return Layer::BaseElement;
+}
+
 // The layer of a file, from its path relative to the root.
 Layer layerOfFile(const std::string& rel)
 {
     if (startsWith(rel, "engine/") || startsWith(rel, "platform/")) return Layer::Engine;
-    if (startsWith(rel, "Classes/Base/")) return Layer::Base;
+    if (startsWith(rel, "Classes/Base/")) return baseFloor(rel.substr(std::string("Classes/Base/").size()));
     if (startsWith(rel, "Classes/System/")) return Layer::System;
     return Layer::Other;
 }
@@ -31,10 +47,9 @@ Layer layerOfFile(const std::string& rel)
 // relative include by where it lands in the tree.
 Layer layerOfInclude(const std::string& included, const fs::path& includingDir, const fs::path& root)
 {
-    if (startsWith(included, "Base/")) return Layer::Base;
+    if (startsWith(included, "Base/")) return baseFloor(included.substr(std::string("Base/").size()));
     if (startsWith(included, "System/")) return Layer::System;
-    if (startsWith(included, "Classes/Base/")) return Layer::Base;
-    if (startsWith(included, "Classes/System/")) return Layer::System;
+    if (startsWith(included, "Classes/")) return layerOfFile(included);
     if (startsWith(included, "./") || startsWith(included, "../")) {
         fs::path landed = (includingDir / included).lexically_normal();
         std::string rel = landed.lexically_relative(root).generic_string();
@@ -43,13 +58,13 @@ Layer layerOfInclude(const std::string& included, const fs::path& includingDir, 
     return Layer::Other;
 }
 
+// Every layer sees only itself and what lies below it. As no include of a
+// layer reaches a higher one, no include circle can run between layers.
 bool allowed(Layer from, Layer to)
 {
-    switch (from) {
-    case Layer::Engine: return to != Layer::Base && to != Layer::System;
-    case Layer::Base: return to != Layer::System;
-    default: return true;
-    }
+    if (from == Layer::Engine) return !isBase(to) && to != Layer::System;
+    if (isBase(from)) return to != Layer::System && (!isBase(to) || static_cast<int>(to) <= static_cast<int>(from));
+    return true;
 }
 
 bool isSource(const fs::path& p)

@@ -1,7 +1,10 @@
 #pragma once
 // The include directions of the source tree, checked over every file:
 // engine/ and platform/ never include the game (Base/ or System/, generated
-// message headers included); Classes/Base never includes Classes/System.
+// message headers included); Classes/Base never includes Classes/System; and
+// inside Classes/Base the floors look only down: Data (records and the script
+// language) below App (the application shell) below Element (the element
+// runtime).
 // Include lines and __has_include tests are both read; relative includes are
 // resolved against the including file's folder.
 

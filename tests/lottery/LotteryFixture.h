@@ -13,9 +13,9 @@
 
 #include "../shop/ShopFixture.h"
 #include "Base/App/ThreadMgr.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Util.h"
 #include "Base/Element/BaseElement.h"
-#include "Base/Network/NetSideLists.h"
+#include "Base/App/Network/NetSideLists.h"
 
 class LotteryTest : public ShopTest {
 protected:

@@ -2,8 +2,8 @@
 
 #include "support/ScratchAssets.h"
 #include "Base/Element/BaseElement.h"
-#include "Base/Script/ElementScriptTypes.h"
-#include "Base/Script/LuaCaller.h"
+#include "Base/Data/Lua/ElementScriptTypes.h"
+#include "Base/Data/Lua/LuaCaller.h"
 #include "engine/lua/LuaEngine.h"
 #include "engine/platform/FileUtils.h"
 

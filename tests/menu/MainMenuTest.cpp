@@ -2,7 +2,7 @@
 // button, and its own script command and condition.
 #include <gtest/gtest.h>
 
-#include "Base/Element/Script.h"
+#include "Base/Data/Script.h"
 #include "System/UI/GuideCenter.h"
 #include "System/UI/MainMenuElement.h"
 #include "engine/actions/ActionManager.h"

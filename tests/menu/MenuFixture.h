@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Base/App/GameData.h"
-#include "Base/App/ItemTables.h"
-#include "Base/Script/LuaCaller.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/Tables/ItemTables.h"
+#include "Base/Data/Lua/LuaCaller.h"
 #include "System/Model/EnemiesModel.h"
 #include "System/Model/ItemsModel.h"
 #include "System/Model/ItemsVarData.h"

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "Base/App/ConfigData.h"
+#include "Base/Data/Tables/ConfigData.h"
 #include "StaticDataScope.h"
-#include "Base/App/GameData.h"
-#include "Base/App/Util.h"
-#include "Base/Network/NetSideLists.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/Util.h"
+#include "Base/App/Network/NetSideLists.h"
 #include "System/GameSetup.h"
 #include "System/Model/ItemsVarData.h"
 #include "System/Model/ModelMgr.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "engine/platform/FileUtils.h"
 
 namespace modeltest {

@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "Base/App/ItemTables.h"
+#include "Base/Data/Tables/ItemTables.h"
 #include "System/Model/EnemyModel.h"
 #include "System/Model/SourceStoneModel.h"
 

@@ -5,7 +5,7 @@
 
 #include "StageModelsFixture.h"
 
-#include "Base/App/ConfigData.h"
+#include "Base/Data/Tables/ConfigData.h"
 #include "System/Model/ItemModel.h"
 #include "System/Model/PlanesModel.h"
 #include "System/Network/protobuf/GhostMessage.pb.h"

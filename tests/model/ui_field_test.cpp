@@ -11,7 +11,7 @@
 #include "System/Model/BaseModel.h"
 #include "System/Model/ModelValue.h"
 #include "System/UI/UIField.h"
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "element/VisualElement.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/ShaderCache.h"

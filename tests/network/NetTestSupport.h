@@ -13,10 +13,10 @@
 
 #include "GameServer.h"
 #include "System/Model/ItemsVarData.h"
-#include "Base/Network/NetTips.h"
-#include "Base/Network/NetworkManager.h"
+#include "Base/App/Network/NetTips.h"
+#include "Base/App/Network/NetworkManager.h"
 #include "System/Model/PushModel.h"
-#include "Base/Network/TcpSocket.h"
+#include "Base/App/Network/TcpSocket.h"
 #include "Base/App/ThreadMgr.h"
 #include "support/HexText.h"
 

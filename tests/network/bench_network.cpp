@@ -28,12 +28,12 @@
 #include <thread>
 #include <vector>
 
-#include "Base/Network/GameFrame.h"
+#include "Base/App/Network/GameFrame.h"
 #include "GameServer.h"
 #include "System/Network/protobuf/LoginMessage.pb.h"
-#include "Base/Network/NetTips.h"
-#include "Base/Network/NetworkManager.h"
-#include "Base/Network/TcpSocket.h"
+#include "Base/App/Network/NetTips.h"
+#include "Base/App/Network/NetworkManager.h"
+#include "Base/App/Network/TcpSocket.h"
 #include "Base/App/ThreadMgr.h"
 
 namespace {

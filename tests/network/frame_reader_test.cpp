@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "Base/Network/GameFrame.h"
+#include "Base/App/Network/GameFrame.h"
 #include "GameServer.h"
 #include "NetTestSupport.h"
-#include "Base/Network/TcpSocket.h"
+#include "Base/App/Network/TcpSocket.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <new>
 
-#include "Base/Network/GameFrame.h"
+#include "Base/App/Network/GameFrame.h"
 #include "GameServer.h"
 #include "NetTestSupport.h"
 #include "System/Network/protobuf/Player.pb.h"
-#include "Base/App/SharedConstants.h"
-#include "Base/Network/TcpSocket.h"
-#include "Base/App/Util.h"
+#include "Base/Data/SharedConstants.h"
+#include "Base/App/Network/TcpSocket.h"
+#include "Base/Data/Util.h"
 
 // Largest single allocation seen while armed; lets a test prove that a huge
 // announced length allocates nothing.

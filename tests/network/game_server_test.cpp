@@ -9,7 +9,7 @@
 #include "System/Network/protobuf/LoginMessage.pb.h"
 #include "NetTestSupport.h"
 #include "System/Network/protobuf/RoleMessage.pb.h"
-#include "Base/Network/TcpSocket.h"
+#include "Base/App/Network/TcpSocket.h"
 
 namespace {
 

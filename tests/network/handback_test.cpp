@@ -5,7 +5,7 @@
 
 #include <climits>
 
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "System/GameSetup.h"
 #include "engine/platform/FileUtils.h"
 

@@ -11,7 +11,7 @@
 #include <httplib.h>
 #include <zlib.h>
 
-#include "Base/App/SharedConstants.h"
+#include "Base/Data/SharedConstants.h"
 
 namespace opstest {
 

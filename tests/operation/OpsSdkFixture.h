@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "../platform/ScratchDir.h"
-#include "Base/App/ConfigData.h"
+#include "Base/Data/Tables/ConfigData.h"
 #include "Base/App/FileCache.h"
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "Base/App/ThreadMgr.h"
 #include "Base/Element/ElementWorld.h"
 #include "OpsServer.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Base/App/FileCache.h"
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "Base/Element/ElementFactory.h"
 #include "System/Battle/PlayerPlane.h"
 #include "System/GameSetup.h"

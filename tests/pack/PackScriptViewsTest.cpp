@@ -2,7 +2,7 @@
 // view, its wingman screen and the plane-get dialog, and the guild damage
 // ranking, which asks the local game server with the raw request form.
 
-#include "Base/Script/LuaCaller.h"
+#include "Base/Data/Lua/LuaCaller.h"
 #include "System/Model/SourceStoneModel.h"
 #include "System/Network/protobuf/GuildMessage.pb.h"
 #include "hangar/HangarFixture.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "System/Model/PlayerModel.h"
 #include "System/Model/PlayerVarData.h"
 #include "support/ContentPack.h"

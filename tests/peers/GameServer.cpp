@@ -10,7 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "Base/Network/GameFrame.h"
+#include "Base/App/Network/GameFrame.h"
 
 namespace peers {
 

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "Base/Network/Protocol.pb.h"
+#include "Base/App/Network/Protocol.pb.h"
 
 namespace peers {
 

@@ -24,7 +24,7 @@
 #include <google/protobuf/message.h>
 #include <google/protobuf/text_format.h>
 
-#include "Base/Network/CommandTable.h"
+#include "Base/App/Network/CommandTable.h"
 #include "GameServer.h"
 
 namespace peers {

@@ -10,7 +10,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "Base/App/SharedConstants.h"
+#include "Base/Data/SharedConstants.h"
 #include "System/Operation/TVXOp_Gzip.h"
 
 namespace peers {

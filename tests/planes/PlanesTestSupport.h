@@ -35,7 +35,7 @@ protected:
 
 } // namespace planetest
 
-#include "Base/Script/LuaCaller.h"
+#include "Base/Data/Lua/LuaCaller.h"
 #include "System/Model/ItemsModel.h"
 #include "System/Model/PlaneEquipModel.h"
 #include "System/Model/PlaneModel.h"

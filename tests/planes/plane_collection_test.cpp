@@ -4,8 +4,8 @@
 
 #include "PlanesTestSupport.h"
 
-#include "Base/App/ItemTables.h"
-#include "Base/Element/ScriptSources.h"
+#include "Base/Data/Tables/ItemTables.h"
+#include "Base/Data/ScriptSources.h"
 #include "System/Model/ModelMgr.h"
 #include "System/Model/SourceStoneModel.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "Base/App/ConfigData.h"
-#include "Base/App/GameData.h"
-#include "Base/Element/ScriptSources.h"
+#include "Base/Data/Tables/ConfigData.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/ScriptSources.h"
 #include "Base/Element/WatcherInterface.h"
 #include "System/Battle/PlayerPlane.h"
 #include "System/Model/PlanesVarData.h"

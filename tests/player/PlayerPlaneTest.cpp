@@ -3,7 +3,7 @@
 // script commands and conditions.
 #include <algorithm>
 
-#include "Base/Element/Param.h"
+#include "Base/Data/Param.h"
 #include "Base/Element/WatcherInterface.h"
 #include "System/Model/PlanesVarData.h"
 #include "player/PlayerPlaneFixture.h"

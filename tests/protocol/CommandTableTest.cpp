@@ -1,5 +1,5 @@
 // The command table against the generated pool.
-#include "Base/Network/CommandTable.h"
+#include "Base/App/Network/CommandTable.h"
 
 #include "System/Network/protobuf/TreasureMessage.pb.h"
 

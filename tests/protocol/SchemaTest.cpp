@@ -1,7 +1,7 @@
 // Registration of the schema files and the rules of their messages.
 #include "MessageFill.h"
 
-#include "Base/Network/CommandTable.h"
+#include "Base/App/Network/CommandTable.h"
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/util/message_differencer.h>
@@ -56,7 +56,7 @@ TEST(Schema, EveryFileIsRegisteredUnderItsBareName)
         EXPECT_EQ(fd->dependency_count(), 0);
     }
     // Compiled from their own folder, so no path prefix is registered.
-    EXPECT_EQ(file("Classes/Base/Network/Protocol.proto"), nullptr);
+    EXPECT_EQ(file("Classes/Base/App/Network/Protocol.proto"), nullptr);
     EXPECT_EQ(file("System/Network/protobuf/RoleMessage.proto"), nullptr);
 }
 

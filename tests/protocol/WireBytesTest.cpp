@@ -5,7 +5,7 @@
 #include "System/Network/protobuf/LoginMessage.pb.h"
 #include "System/Network/protobuf/Player.pb.h"
 #include "System/Network/protobuf/PropMessage.pb.h"
-#include "Base/Network/Protocol.pb.h"
+#include "Base/App/Network/Protocol.pb.h"
 #include "System/Network/protobuf/ShopMessage.pb.h"
 #include "System/Network/protobuf/SignInMessage.pb.h"
 #include "System/Network/protobuf/StageMessage.pb.h"

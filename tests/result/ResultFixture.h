@@ -11,8 +11,8 @@
 #include <string>
 
 #include "support/ContentPack.h"
-#include "Base/Network/NetworkManager.h"
-#include "Base/Network/NetSideLists.h"
+#include "Base/App/Network/NetworkManager.h"
+#include "Base/App/Network/NetSideLists.h"
 #include "GameServer.h"
 #include "System/Battle/StageResultElement.h"
 #include "System/Model/ItemsModel.h"

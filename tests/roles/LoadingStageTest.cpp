@@ -7,9 +7,9 @@
 #include <cstdlib>
 
 #include "support/ContentPack.h"
-#include "Base/App/ConfigData.h"
+#include "Base/Data/Tables/ConfigData.h"
 #include "Base/App/FileCache.h"
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "Base/Element/ElementWorld.h"
 #include "System/Battle/World.h"
 #include "System/GameSetup.h"
@@ -18,7 +18,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/platform/FileUtils.h"
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 #include "System/Model/StageModel.h"
 #include "System/Model/StagesModel.h"
 #include "System/UI/LoadingStageElement.h"

@@ -10,8 +10,8 @@
 
 #include "../network/NetTestSupport.h"
 #include "../ui/UIFixture.h"
-#include "Base/Network/NetTips.h"
-#include "Base/Network/NetworkManager.h"
+#include "Base/App/Network/NetTips.h"
+#include "Base/App/Network/NetworkManager.h"
 #include "System/Model/PlayerVarData.h"
 #include "engine/2d/SpriteFrameCache.h"
 

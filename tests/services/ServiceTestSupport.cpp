@@ -4,9 +4,9 @@
 
 #include <google/protobuf/text_format.h>
 
-#include "Base/App/GameData.h"
-#include "Base/Network/CommandTable.h"
-#include "Base/Network/NetSideLists.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/App/Network/CommandTable.h"
+#include "Base/App/Network/NetSideLists.h"
 #include "System/GameSetup.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"

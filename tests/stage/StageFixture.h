@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "Base/App/Random.h"
 #include "Base/Element/ElementFactory.h"
 #include "System/GameSetup.h"

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "Base/App/FileCache.h"
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "Base/Element/ElementWorld.h"
 #include "Base/Element/WatcherInterface.h"
-#include "Base/Network/CommandTable.h"
-#include "Base/Network/NetSideLists.h"
+#include "Base/App/Network/CommandTable.h"
+#include "Base/App/Network/NetSideLists.h"
 #include "System/Battle/World.h"
 #include "System/GameSetup.h"
 #include "System/Model/ItemsVarData.h"
@@ -36,7 +36,7 @@
 #include "engine/platform/Log.h"
 #include "network/NetTestSupport.h"
 #include "support/ElementPackageSupport.h"
-#include "Base/Script/LuaCaller.h"
+#include "Base/Data/Lua/LuaCaller.h"
 #include "platform/jni/JavaSide.h"
 #include "platform/jni/JniHelper.h"
 #include "world/WorldFixture.h"

@@ -9,7 +9,7 @@
 
 #include "Base/App/AppDelegate.h"
 #include "Base/App/AppMain.h"
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "System/Operation/TVXOp_SDK.h"
 #include "System/Operation/TVXOp_Utils.h"
 #include "Base/App/VisibleRect.h"

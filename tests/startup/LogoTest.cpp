@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "Base/App/Logo.h"
 #include "Base/App/UserData.h"
 #include "Base/App/VisibleRect.h"

@@ -5,10 +5,11 @@
 #include <fstream>
 
 #include "Base/App/AnalyticsMine.h"
+#include "Base/App/AppHooks.h"
 #include "Base/App/AppMain.h"
-#include "Base/App/ConfigData.h"
-#include "Base/App/GameData.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Tables/ConfigData.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/Util.h"
 #include "Base/Element/BaseElement.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
@@ -45,6 +46,8 @@ void StartupTest::SetUp()
     fs::copy(std::string(VIRETH_SOURCE_DIR) + "/assets", m_assets, fs::copy_options::recursive);
 
     resetProcess();
+    // The splash hands over to the start screen as the game's start-up installs it.
+    AppHooks::get().replaceScene = [](const std::string& name) { BaseElement::replaceScene(name); };
     engine::FileUtils* fu = engine::FileUtils::getInstance();
     fu->setAssetRoot(m_assets);
     fu->setSearchPaths({});
@@ -57,6 +60,7 @@ void StartupTest::SetUp()
 void StartupTest::TearDown()
 {
     resetProcess();
+    AppHooks::get().replaceScene = AppHooks::defaults().replaceScene;
     engine::setLogSink(nullptr);
     Util::setDeviceClock(nullptr);
     std::error_code ec;

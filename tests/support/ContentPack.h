@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Base/App/FileCache.h"
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/TextureCache.h"

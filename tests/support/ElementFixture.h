@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "Base/Element/BaseElement.h"
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 #include "Base/Element/ElementFactory.h"
 #include "Base/Element/ElementWorld.h"
 #include "engine/2d/Scene.h"

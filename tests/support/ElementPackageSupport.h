@@ -2,7 +2,7 @@
 // Opens the whole "Element" script package (generated classes and the
 // hand-written functions) in the engine's fresh script state.
 
-#include "Base/Script/ElementPackage.h"
+#include "Base/Data/Lua/ElementPackage.h"
 #include "System/Script/ElementBindings.h"
 #include "System/Script/ElementManual.h"
 #include "System/Script/EngineBindings.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "Base/Element/ConfData.h"
+#include "Base/Data/ConfData.h"
 
 namespace testsupport {
 

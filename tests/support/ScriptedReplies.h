@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "Base/Network/CommandTable.h"
+#include "Base/App/Network/CommandTable.h"
 #include "GameServer.h"
 
 namespace scripted {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "../shop/ShopFixture.h"
-#include "Base/App/Util.h"
-#include "Base/Element/Param.h"
+#include "Base/Data/Util.h"
+#include "Base/Data/Param.h"
 #include "System/UI/RewardDialog.h"
 #include "engine/renderer/ShaderCache.h"
 #include "engine/ui/ImageView.h"

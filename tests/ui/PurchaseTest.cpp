@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Base/App/FileCache.h"
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "Base/Element/ElementWorld.h"
 #include "Base/Element/UIElement.h"
 #include "System/Battle/World.h"

@@ -5,8 +5,8 @@
 
 #include "Base/Element/BaseUIField.h"
 #include "Base/Element/UIElementCommands.h"
-#include "Base/Script/ElementScriptTypes.h"
-#include "Base/Script/LuaCaller.h"
+#include "Base/Data/Lua/ElementScriptTypes.h"
+#include "Base/Data/Lua/LuaCaller.h"
 #include "engine/lua/LuaEngine.h"
 #include "engine/ui/Text.h"
 #include "ui/UIFixture.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "Base/App/FileCache.h"
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "Base/Element/ScreenServices.h"
 #include "Base/Element/UIElement.h"
-#include "Base/Network/NetworkManager.h"
+#include "Base/App/Network/NetworkManager.h"
 #include "System/GameSetup.h"
 #include "System/Model/PlanesVarData.h"
 #include "System/UI/IconFrames.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Base/App/ThreadMgr.h"
-#include "Base/Network/NetTips.h"
+#include "Base/App/Network/NetTips.h"
 #include "engine/ui/Text.h"
 #include "ui/UIFixture.h"
 

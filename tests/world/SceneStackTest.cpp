@@ -2,7 +2,7 @@
 // pushed, replaced, popped, reached again and rebuilt; their transitions.
 #include "WorldFixture.h"
 
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "Base/Element/CCLayerEx.h"
 #include "Base/Element/SceneTransitions.h"
 #include "engine/platform/Log.h"

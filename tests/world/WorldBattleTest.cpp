@@ -2,7 +2,7 @@
 // stage list and wave drops, rates and shadows of added elements, the score
 // of contact deaths, the out-of-world removal, and the world's commands.
 #include "Base/Element/Actions/StatEventActions.h"
-#include "Base/Element/Param.h"
+#include "Base/Data/Param.h"
 #include "world/WorldBattleFixture.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "Base/App/ThreadMgr.h"
 #include "engine/renderer/TextureCache.h"
 #include "Base/Element/BaseElement.h"
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 #include "Base/Element/ElementFactory.h"
 #include "Base/Element/ElementWorld.h"
 #include "System/Battle/World.h"

@@ -1,7 +1,7 @@
 #include "Base/App/AnalyticsMine.h"
 
 #include "Base/App/AppHooks.h"
-#include "Base/App/ConfigData.h"
+#include "Base/Data/Tables/ConfigData.h"
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Scheduler.h"

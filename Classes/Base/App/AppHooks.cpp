@@ -12,6 +12,9 @@ AppHooks AppHooks::defaults()
     };
     hooks.channel = [] { return std::string(); };
     hooks.enteredBackground = [] {};
+    hooks.replaceScene = [](const std::string& name) {
+        engine::logDebug("scene %s not shown: no screen layer installed", name.c_str());
+    };
     return hooks;
 }
 

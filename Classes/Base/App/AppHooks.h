@@ -4,7 +4,8 @@
 // of the models when the game goes to the background. The upper layer installs
 // them at start-up (GameSetup::installSeams); the defaults stand alone (the
 // writable folder's "resources", notices logged and not shown, an empty
-// channel, nothing on entering the background). Tests install their own.
+// channel, nothing on entering the background, a scene change logged and not
+// made). Tests install their own.
 
 #include <functional>
 #include <string>
@@ -18,6 +19,9 @@ struct AppHooks {
     std::function<std::string()> channel;
     // Runs when the game enters the background after the data has loaded.
     std::function<void()> enteredBackground;
+    // Replaces the running scene with the screen of the scene file `name` (the
+    // splash hands over to the start screen through it).
+    std::function<void(const std::string& name)> replaceScene;
 
     static AppHooks& get();
     // Back to the defaults.

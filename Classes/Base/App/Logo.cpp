@@ -3,14 +3,14 @@
 #include <rapidjson/document.h>
 
 #include "Base/App/AnalyticsMine.h"
-#include "Base/Element/BaseElement.h"
-#include "Base/Element/ConfData.h"
+#include "Base/App/AppHooks.h"
+#include "Base/Data/ConfData.h"
 #include "Base/App/FileCache.h"
-#include "Base/App/GameData.h"
-#include "Base/Script/LuaCaller.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/Lua/LuaCaller.h"
 #include "Base/App/SoundMgr.h"
 #include "Base/App/ThreadMgr.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Util.h"
 #include "Base/App/UserData.h"
 #include "Base/App/VisibleRect.h"
 #include "engine/2d/Scene.h"
@@ -160,5 +160,5 @@ void Logo::nextLogo()
 
 void Logo::gotoStartScene()
 {
-    BaseElement::replaceScene("scenes/startScene");
+    AppHooks::get().replaceScene("scenes/startScene");
 }

@@ -1,13 +1,13 @@
 // Util: node, sprite, shader, file and cache helpers.
-#include "Base/App/Util.h"
+#include "Base/Data/Util.h"
 
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 #include "Base/App/FileCache.h"
-#include "Base/App/GameData.h"
-#include "Base/Element/Script.h"
-#include "Base/App/SideTables.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/Script.h"
+#include "Base/Data/Tables/SideTables.h"
 #include "Base/App/AppHooks.h"
-#include "Base/Element/WatcherData.h"
+#include "Base/Data/WatcherData.h"
 
 #include "engine/2d/Component.h"
 #include "engine/2d/Label.h"
@@ -25,8 +25,6 @@
 #include "engine/renderer/ShaderCache.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/ui/Widget.h"
-
-#include "engine/platform/JsonText.h"
 
 #include <algorithm>
 #include <set>
@@ -266,47 +264,6 @@ void Util::initSearchPaths(const std::string& resourceDir)
     fu->setSearchPaths({d, d + "/lua", d + "/lua_support"});
     fu->addSearchPath("lua");
     fu->addSearchPath("lua_support");
-}
-
-namespace {
-
-bool readJsonFile(const char* path, rapidjson::Document& document, std::string& text, bool inPlace, std::string* error)
-{
-    auto fail = [error](std::string reason) {
-        if (error) *error = std::move(reason);
-        return false;
-    };
-    if (!path || !*path) return fail("no file name given");
-    text = Util::getStringFromFile(path);
-    if (text.empty() || text[0] == 0) return fail(std::string("cannot read ") + path + " (missing or empty)");
-    std::string reason;
-    bool parsed = inPlace ? engine::parseJsonTextInPlace(text, document, &reason)
-                          : engine::parseJsonText(text, document, &reason);
-    if (!parsed) return fail(std::string(path) + " is not valid JSON: " + reason);
-    return true;
-}
-
-} // namespace
-
-bool Util::readJson(const char* path, rapidjson::Document& document, std::string* error)
-{
-    std::string text;
-    return readJsonFile(path, document, text, false, error);
-}
-
-bool Util::readJsonInPlace(const char* path, rapidjson::Document& document, std::string& text, std::string* error)
-{
-    return readJsonFile(path, document, text, true, error);
-}
-
-bool Util::readJson(const std::string& text, rapidjson::Document& document)
-{
-    return engine::parseJsonText(text, document);
-}
-
-std::string Util::getStringFromFile(const std::string& path)
-{
-    return FileUtils::getInstance()->getStringFromFile(path);
 }
 
 void Util::clearCacheResources()

@@ -2,8 +2,8 @@
 // the world hooks.
 #include "Base/Element/BaseElement.h"
 
-#include "Base/App/ConfigData.h"
-#include "Base/Element/ElementData.h"
+#include "Base/Data/Tables/ConfigData.h"
+#include "Base/Data/ElementData.h"
 #include "Base/Element/ElementWidgets.h"
 #include "Base/Element/ElementWorld.h"
 #include "Base/Element/WatcherInterface.h"

@@ -4,9 +4,9 @@
 // without a visual (and without collision preparation); the rest of the
 // initialisation goes on.
 #include "Base/App/FileCache.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Util.h"
 #include "Base/Element/BaseElement.h"
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 #include "Base/Element/ElementWidgets.h"
 #include "engine/2d/ParticleSystem.h"
 #include "engine/2d/Sprite.h"

@@ -18,7 +18,7 @@
 #include <algorithm>
 
 #include "Base/App/Random.h"
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 
 BaseElement::PropMaskRateMap BaseElement::s_prop_mask_attack_rate_map;
 

@@ -4,10 +4,10 @@
 
 #include "Base/App/Random.h"
 #include "Base/Element/BaseElement.h"
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 #include "Base/Element/ElementFactory.h"
 #include "Base/Element/ElementWorld.h"
-#include "Base/Element/WatcherData.h"
+#include "Base/Data/WatcherData.h"
 #include "engine/armature/Armature.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Widget.h"

@@ -1,7 +1,7 @@
 // What the element adds to its visual: clipping to the top part of its
 // height, the drop shadow, the motion streak and the particle position type.
 #include "Base/Element/BaseElement.h"
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 #include "Base/Element/ElementWorld.h"
 #include "engine/2d/ClippingNode.h"
 #include "engine/2d/DrawNode.h"

@@ -4,8 +4,8 @@
 // of its life. A missing function is skipped; a failing one is logged by the
 // caller's error handler and the element goes on.
 #include "Base/Element/BaseElement.h"
-#include "Base/Element/ElementData.h"
-#include "Base/Script/LuaCaller.h"
+#include "Base/Data/ElementData.h"
+#include "Base/Data/Lua/LuaCaller.h"
 
 namespace {
 

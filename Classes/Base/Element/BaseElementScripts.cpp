@@ -7,7 +7,7 @@
 #include "Base/Element/Actions/SequenceActions.h"
 #include "Base/Element/Actions/SpawnActions.h"
 #include "Base/Element/ElementCommands.h"
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 #include "Base/Element/WatcherInterface.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Widget.h"

@@ -9,7 +9,7 @@
 // transforms up to the armature are applied first.
 #include "Base/Element/BaseElement.h"
 
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 #include "Base/Element/PolygonPool.h"
 #include "engine/armature/Armature.h"
 

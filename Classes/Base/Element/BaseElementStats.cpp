@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "Base/Element/BaseElement.h"
-#include "Base/Element/ElementData.h"
-#include "Base/Element/ScriptText.h"
+#include "Base/Data/ElementData.h"
+#include "Base/Data/ScriptText.h"
 
 namespace {
 

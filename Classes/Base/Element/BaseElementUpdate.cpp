@@ -7,9 +7,9 @@
 // of them changes, and the update adds it.
 #include <cmath>
 
-#include "Base/App/Util.h"
+#include "Base/Data/Util.h"
 #include "Base/Element/BaseElement.h"
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 #include "Base/Element/WatcherInterface.h"
 #include "engine/2d/MotionStreak.h"
 #include "engine/armature/Armature.h"

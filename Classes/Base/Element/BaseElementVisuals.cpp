@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "Base/Element/BaseElement.h"
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"

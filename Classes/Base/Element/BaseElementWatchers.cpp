@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 #include "Base/Element/ElementFactory.h"
 #include "Base/Element/Watcher.h"
-#include "Base/Element/WatcherData.h"
+#include "Base/Data/WatcherData.h"
 
 template <typename T>
 Watcher<T>* BaseElement::addWatch(const std::string& name, const T* value, T offset, int loopCount, bool paused)

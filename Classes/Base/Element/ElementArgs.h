@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/Element/Param.h"
+#include "Base/Data/Param.h"
 
 struct ElementArgs {
     // Argument readers of the script commands. Arguments are numbered from

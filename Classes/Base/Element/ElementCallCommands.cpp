@@ -6,11 +6,11 @@
 #include "Base/App/Random.h"
 #include "Base/App/SoundMgr.h"
 #include "Base/App/TipCenter.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Util.h"
 #include "Base/Element/CommandArgs.h"
 #include "Base/Element/ElementCommands.h"
 #include "Base/Element/ElementFactory.h"
-#include "Base/Element/WatcherData.h"
+#include "Base/Data/WatcherData.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
 using namespace commands;

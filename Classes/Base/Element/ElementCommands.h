@@ -15,7 +15,7 @@
 #include <functional>
 #include <vector>
 
-#include "Base/Element/ScriptTable.h"
+#include "Base/Data/ScriptTable.h"
 
 class BaseElement;
 namespace engine {

@@ -1,8 +1,8 @@
 #include "Base/Element/ElementFactory.h"
 
-#include "Base/Element/BulletData.h"
-#include "Base/Element/ElementData.h"
-#include "Base/Element/ElementKindsData.h"
+#include "Base/Data/BulletData.h"
+#include "Base/Data/ElementData.h"
+#include "Base/Data/ElementKindsData.h"
 
 #include <unordered_map>
 
@@ -148,15 +148,7 @@ std::unordered_map<std::string, ClassEntry>& registry()
 
 ElementData* ElementFactory::newElementData(const std::string& classType)
 {
-    if (classType == "ProgressElement") return new ProgressElementData();
-    if (classType == "RichTextElement") return new RichTextElementData();
-    if (classType == "TextInputElement") return new TextInputElementData();
-    if (classType == "GridElement") return new GridElementData();
-    if (classType == "ButtonElement" || classType == "BuyButtonElement") return new ButtonElementData();
-    if (classType == "LaserBullet") return new LaserBulletData();
-    if (classType == "FlameBullet") return new FlameBulletData();
-    if (classType == "ShortCircuit") return new ShortCircuitData();
-    return new ElementData();
+    return ElementData::newElementData(classType);
 }
 
 bool ElementFactory::registerClass(const std::string& classType, Constructor ctor)

@@ -22,9 +22,8 @@ class ElementFactory {
 public:
     using Constructor = BaseElement* (*)();
 
-    // A new, empty record of the class registered for the class type
-    // (ButtonElementData for "ButtonElement" and "BuyButtonElement", ...,
-    // ElementData for any other text).
+    // A new, empty record of the class kept for the class type (the same as
+    // ElementData::newElementData, which the records' own floor calls).
     static ElementData* newElementData(const std::string& classType);
 
     // The element for the data: the class its "class_type" names (a plain

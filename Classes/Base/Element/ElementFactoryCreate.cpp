@@ -1,7 +1,7 @@
 // The factory's element creation: class chosen by "class_type", world
 // attached, initialised from the data.
 #include "Base/Element/BaseElement.h"
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 #include "Base/Element/ElementFactory.h"
 #include "engine/platform/Log.h"
 

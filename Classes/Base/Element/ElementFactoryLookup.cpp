@@ -2,7 +2,7 @@
 // group on first use.
 #include "Base/Element/ElementFactory.h"
 
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/GameData.h"
 
 ElementData* ElementFactory::getElementDataByCName(const std::string& cname)
 {

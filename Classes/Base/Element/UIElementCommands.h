@@ -2,7 +2,7 @@
 // The screen element's script commands ("do", "showDialog", "closeDialog",
 // "showList"), asked before the element's own tables.
 
-#include "Base/Element/ScriptTable.h"
+#include "Base/Data/ScriptTable.h"
 
 namespace engine {
 class Action;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "Base/Element/WatcherData.h"
+#include "Base/Data/WatcherData.h"
 #include "engine/base/Ref.h"
 
 class BaseElement;

@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "Base/App/Random.h"
 #include "Base/Element/Actions/TouchFollowActions.h"
 #include "Base/Element/BaseElement.h"
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 #include "Base/Element/ElementFactory.h"
 #include "System/Battle/Stage.h"
 #include "System/Battle/World.h"

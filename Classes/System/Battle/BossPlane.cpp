@@ -2,12 +2,12 @@
 // overlay, hits, stones, death and the endless chest.
 #include "System/Battle/BossPlane.h"
 
-#include "Base/App/ConfigData.h"
+#include "Base/Data/Tables/ConfigData.h"
 #include "Base/App/Random.h"
-#include "Base/App/SideTables.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Tables/SideTables.h"
+#include "Base/Data/Util.h"
 #include "Base/Element/CommandArgs.h"
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 #include "Base/Element/ElementFactory.h"
 #include "System/Battle/World.h"
 #include "System/Model/StagesModel.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/Element/Script.h"
+#include "Base/Data/Script.h"
 #include "System/Battle/EnemyPlane.h"
 #include "engine/base/WeakRef.h"
 

@@ -1,7 +1,7 @@
 // The boss warning: in endless mode it counts the warnings and may announce
 // the special boss instead, arming the next boss made.
 #include "Base/App/Random.h"
-#include "Base/App/SideTables.h"
+#include "Base/Data/Tables/SideTables.h"
 #include "Base/Element/ElementFactory.h"
 #include "System/Battle/BossPlane.h"
 #include "System/Model/StagesModel.h"

@@ -1,6 +1,6 @@
 // The plain bullet and the short circuit; the laser and the flame have files
 // of their own.
-#include "Base/Element/BulletData.h"
+#include "Base/Data/BulletData.h"
 #include "System/Battle/Bullets.h"
 
 Bullet::Bullet()

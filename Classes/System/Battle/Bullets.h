@@ -10,7 +10,7 @@
 //                 it touches (FlameBullet.cpp)
 //   ShortCircuit  carries the numbers of the short-circuit debuff that enemy
 //                 planes apply to themselves when it hits them
-// The data records of the last three are in Base/Element/BulletData.h.
+// The data records of the last three are in Base/Data/BulletData.h.
 //
 // Holding rules: the laser's blocker and the flame's current contact are
 // retained while they last (the laser lets its blocker go through the

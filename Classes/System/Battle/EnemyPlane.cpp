@@ -3,7 +3,7 @@
 #include "System/Battle/EnemyPlane.h"
 
 #include "Base/Element/CommandArgs.h"
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 #include "System/Battle/Bullets.h"
 #include "System/Battle/World.h"
 #include "engine/actions/ActionInstant.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "Base/Element/BaseElement.h"
-#include "Base/Element/Script.h"
+#include "Base/Data/Script.h"
 #include "engine/base/WeakRef.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 // hidden until used) is shown on the flame's axis where the flame meets the
 // element it touches, and follows that contact every frame until the contact
 // ends, dies or no longer touches the flame.
-#include "Base/Element/BulletData.h"
+#include "Base/Data/BulletData.h"
 #include "System/Battle/Bullets.h"
 #include "System/Battle/World.h"
 

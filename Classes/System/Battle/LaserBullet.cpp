@@ -8,7 +8,7 @@
 // frame the beam is re-measured against that blocker in steps of 10.
 #include <cmath>
 
-#include "Base/Element/BulletData.h"
+#include "Base/Data/BulletData.h"
 #include "System/Battle/Bullets.h"
 #include "System/Battle/CollisionGeometry.h"
 #include "System/Battle/World.h"

@@ -2,10 +2,10 @@
 // the wingmen, upgrades, invincibility, the bomb and the showcase demo.
 #include "System/Battle/PlayerPlane.h"
 
-#include "Base/App/ConfigData.h"
+#include "Base/Data/Tables/ConfigData.h"
 #include "Base/App/SoundMgr.h"
 #include "Base/Element/Actions/TouchFollowActions.h"
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 #include "System/Battle/World.h"
 #include "System/Model/StagesModel.h"
 #include "engine/actions/ActionInstant.h"

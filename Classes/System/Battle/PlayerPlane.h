@@ -30,8 +30,8 @@
 #include <vector>
 
 #include "Base/Element/BaseElement.h"
-#include "Base/Element/Script.h"
-#include "Base/Element/ScriptTable.h"
+#include "Base/Data/Script.h"
+#include "Base/Data/ScriptTable.h"
 #include "engine/base/WeakRef.h"
 
 namespace engine {

@@ -2,11 +2,11 @@
 // and its events for the HUD, the hurt indicator, and death.
 #include <cmath>
 
-#include "Base/App/ConfigData.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Tables/ConfigData.h"
+#include "Base/Data/Util.h"
 #include "Base/App/VisibleRect.h"
-#include "Base/Element/ElementData.h"
-#include "Base/Element/WatcherData.h"
+#include "Base/Data/ElementData.h"
+#include "Base/Data/WatcherData.h"
 #include "System/Battle/PlayerPlane.h"
 #include "System/Battle/World.h"
 #include "System/Model/StagesModel.h"

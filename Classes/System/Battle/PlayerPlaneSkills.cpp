@@ -7,9 +7,9 @@
 // weapons that received it.
 #include <cmath>
 
-#include "Base/App/ConfigData.h"
-#include "Base/App/SideTables.h"
-#include "Base/Element/ScriptSources.h"
+#include "Base/Data/Tables/ConfigData.h"
+#include "Base/Data/Tables/SideTables.h"
+#include "Base/Data/ScriptSources.h"
 #include "System/Battle/PlayerPlane.h"
 #include "System/Battle/World.h"
 #include "System/Model/StagesModel.h"

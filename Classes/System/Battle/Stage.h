@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "Base/Element/BaseElement.h"
-#include "Base/Element/ScriptTable.h"
+#include "Base/Data/ScriptTable.h"
 #include "System/Battle/WaveStage.h"
 #include "engine/base/WeakRef.h"
 

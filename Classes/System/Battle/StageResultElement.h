@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/Element/ScriptTable.h"
+#include "Base/Data/ScriptTable.h"
 #include "Base/Element/UIElement.h"
 #include "Base/Element/WidgetCache.h"
 #include "engine/ui/Button.h"

@@ -5,16 +5,16 @@
 
 #include <cmath>
 
-#include "Base/App/ConfigData.h"
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/ConfigData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "Base/App/SoundMgr.h"
 #include "Base/App/UserData.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Util.h"
 #include "Base/App/VisibleRect.h"
 #include "Base/Element/Actions/CallActions.h"
 #include "Base/Element/Actions/SequenceActions.h"
 #include "Base/Element/Kinds/ProgressElement.h"
-#include "Base/Script/LuaCaller.h"
+#include "Base/Data/Lua/LuaCaller.h"
 #include "System/Battle/PlayerPlane.h"
 #include "System/Battle/Stage.h"
 #include "System/Battle/World.h"

@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "Base/Element/Script.h"
-#include "Base/Element/ScriptTable.h"
+#include "Base/Data/Script.h"
+#include "Base/Data/ScriptTable.h"
 #include "Base/Element/UIElement.h"
 #include "Base/Element/WidgetCache.h"
 #include "engine/base/WeakRef.h"

@@ -2,12 +2,12 @@
 // count-up, stage timer, wave label, skill power and bar), the enemy kills
 // that feed the skill power, its script commands and conditions, clicks and
 // the back key.
-#include "Base/App/GameData.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/Util.h"
 #include "Base/Element/Actions/SequenceActions.h"
 #include "Base/Element/Actions/TextActions.h"
 #include "Base/Element/CommandArgs.h"
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 #include "System/Battle/PlayerPlane.h"
 #include "System/Battle/Stage.h"
 #include "System/Battle/StageScene.h"

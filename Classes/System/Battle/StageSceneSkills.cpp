@@ -1,11 +1,11 @@
 // The battle screen's skills and their cool-down, the bomb, pausing and
 // resuming the battle, the revive offer and the next life, the wave drops and
 // the endless difficulty table.
-#include "Base/App/ConfigData.h"
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/ConfigData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "Base/App/Random.h"
 #include "Base/App/SoundMgr.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Util.h"
 #include "Base/Element/Actions/CallActions.h"
 #include "Base/Element/Actions/SequenceActions.h"
 #include "Base/Element/ElementFactory.h"

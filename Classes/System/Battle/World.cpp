@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "Base/Element/ElementBatchNodes.h"
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 #include "Base/Element/ElementFactory.h"
 #include "System/UI/GuideCenter.h"
 #include "engine/2d/Scene.h"

@@ -5,8 +5,8 @@
 // clears, the no-enemy signal to the stages, wave drops and drop counts.
 #include <algorithm>
 
-#include "Base/Element/ElementData.h"
-#include "Base/Element/ScriptText.h"
+#include "Base/Data/ElementData.h"
+#include "Base/Data/ScriptText.h"
 #include "System/Battle/WaveStage.h"
 #include "System/Battle/World.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "Base/App/Random.h"
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 #include "System/Battle/World.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "Base/App/GameData.h"
-#include "Base/App/ItemTables.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/Tables/ItemTables.h"
 #include "System/Model/PlayerVarData.h"
 #include "System/Model/StageModel.h"
 #include "System/Model/StagesModel.h"

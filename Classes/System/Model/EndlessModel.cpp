@@ -1,7 +1,7 @@
 #include "System/Model/EndlessModel.h"
 
-#include "Base/App/Util.h"
-#include "Base/Network/NetworkManager.h"
+#include "Base/Data/Util.h"
+#include "Base/App/Network/NetworkManager.h"
 #include "System/Network/protobuf/EndlessMessage.pb.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "System/Model/EndlessStageModel.h"
 
-#include "Base/App/ConfigData.h"
+#include "Base/Data/Tables/ConfigData.h"
 
 void EndlessStageModel::reset()
 {

@@ -1,6 +1,6 @@
 #include "System/Model/ExploreModel.h"
 
-#include "Base/Network/NetworkManager.h"
+#include "Base/App/Network/NetworkManager.h"
 #include "System/Model/ModelMgr.h"
 #include "System/Model/ServiceList.h"
 #include "System/Network/protobuf/ExploreMessage.pb.h"

@@ -1,6 +1,6 @@
 #include "System/Model/ItemsVarData.h"
 
-#include "Base/Network/NetworkManager.h"
+#include "Base/App/Network/NetworkManager.h"
 #include "System/Network/protobuf/PropMessage.pb.h"
 #include "engine/platform/Log.h"
 

@@ -1,6 +1,6 @@
 #include "System/Model/MailBoxModel.h"
 
-#include "Base/Network/NetworkManager.h"
+#include "Base/App/Network/NetworkManager.h"
 #include "System/Network/protobuf/MailBoxMessage.pb.h"
 
 namespace {

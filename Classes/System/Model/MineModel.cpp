@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "Base/Network/NetworkManager.h"
+#include "Base/App/Network/NetworkManager.h"
 #include "System/Network/protobuf/MineMessage.pb.h"
 
 MineModel mine_model;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Base/App/GameData.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/Util.h"
 #include "System/Model/MineModel.h"
 #include "System/Model/PlayerModel.h"
 #include "System/Model/PlayerVarData.h"

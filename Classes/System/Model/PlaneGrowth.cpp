@@ -1,10 +1,10 @@
 // Plane growth: experience, stars and fragments, break levels, refine points
 // and skill levels; what each step costs and whether it is allowed.
 
-#include "Base/App/ConfigData.h"
-#include "Base/App/GameData.h"
-#include "Base/App/PlaneTables.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Tables/ConfigData.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/Tables/PlaneTables.h"
+#include "Base/Data/Util.h"
 #include "System/Model/ItemsModel.h"
 #include "System/Model/ItemsVarData.h"
 #include "System/Model/PlaneEquipModel.h"

@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "Base/App/ConfigData.h"
-#include "Base/App/GameData.h"
-#include "Base/App/PlaneTables.h"
-#include "Base/App/Util.h"
-#include "Base/Script/LuaCaller.h"
+#include "Base/Data/Tables/ConfigData.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/Tables/PlaneTables.h"
+#include "Base/Data/Util.h"
+#include "Base/Data/Lua/LuaCaller.h"
 #include "System/Model/PlaneEquipModel.h"
 #include "System/Model/PlaneMaths.h"
 #include "System/Model/PlaneModel.h"

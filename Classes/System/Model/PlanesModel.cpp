@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <tuple>
 
-#include "Base/App/GameData.h"
-#include "Base/App/PlaneTables.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/Tables/PlaneTables.h"
+#include "Base/Data/Util.h"
 #include "System/Model/ItemsVarData.h"
 #include "System/Model/ModelMgr.h"
 #include "System/Model/PlaneMaths.h"

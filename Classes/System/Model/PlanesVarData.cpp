@@ -1,6 +1,6 @@
 #include "System/Model/PlanesVarData.h"
 
-#include "Base/Network/NetworkManager.h"
+#include "Base/App/Network/NetworkManager.h"
 #include "System/Model/PlayerVarData.h"
 #include "System/Network/protobuf/PlaneMessage.pb.h"
 #include "engine/platform/Log.h"

@@ -3,11 +3,11 @@
 #include <climits>
 #include <ctime>
 
-#include "Base/App/ConfigData.h"
-#include "Base/App/GameData.h"
-#include "Base/App/PlaneTables.h"
-#include "Base/App/SideTables.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Tables/ConfigData.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/Tables/PlaneTables.h"
+#include "Base/Data/Tables/SideTables.h"
+#include "Base/Data/Util.h"
 #include "System/Model/ItemsModel.h"
 #include "System/Model/ItemsVarData.h"
 #include "System/Model/ModelMgr.h"

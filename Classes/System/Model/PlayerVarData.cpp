@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Base/App/Util.h"
-#include "Base/Network/NetworkManager.h"
+#include "Base/Data/Util.h"
+#include "Base/App/Network/NetworkManager.h"
 #include "System/Network/protobuf/LoginMessage.pb.h"
 #include "System/Network/protobuf/RoleMessage.pb.h"
 #include "System/Operation/CDevInfo.h"

@@ -1,9 +1,9 @@
 #include "System/Model/PushModel.h"
 
-#include "Base/App/GameData.h"
-#include "Base/App/SideTables.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/Tables/SideTables.h"
 #include "System/Operation/TVXOp_SDK.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Util.h"
 
 PushModel::PushModel() : m_backend(defaultBackend()) {}
 

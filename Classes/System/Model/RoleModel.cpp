@@ -1,6 +1,6 @@
 #include "System/Model/RoleModel.h"
 
-#include "Base/Network/NetworkManager.h"
+#include "Base/App/Network/NetworkManager.h"
 #include "System/Model/PlayerVarData.h"
 #include "System/Model/ServiceList.h"
 #include "System/Network/protobuf/RoleMessage.pb.h"

@@ -1,7 +1,7 @@
 #include "System/Model/ShopModel.h"
 
-#include "Base/App/Util.h"
-#include "Base/Network/NetworkManager.h"
+#include "Base/Data/Util.h"
+#include "Base/App/Network/NetworkManager.h"
 #include "System/Model/PlayerModel.h"
 #include "System/Network/protobuf/ShopMessage.pb.h"
 #include "System/Network/protobuf/TreasureMessage.pb.h"

@@ -1,6 +1,6 @@
 #include "System/Model/SignInModel.h"
 
-#include "Base/Network/NetworkManager.h"
+#include "Base/App/Network/NetworkManager.h"
 #include "System/Network/protobuf/SignInMessage.pb.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "System/Model/SourceStonesModel.h"
 
-#include "Base/App/GameData.h"
-#include "Base/App/ItemTables.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/Tables/ItemTables.h"
 #include "System/Model/ModelMgr.h"
 #include "System/Model/SourceStoneModel.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Base/App/ItemTables.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Tables/ItemTables.h"
+#include "Base/Data/Util.h"
 #include "System/Model/ChapterStageModel.h"
 #include "System/Model/EnemiesModel.h"
 #include "System/Model/EnemyModel.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Base/App/GameData.h"
-#include "Base/App/ItemTables.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/Tables/ItemTables.h"
+#include "Base/Data/Util.h"
 #include "System/Model/ItemModel.h"
 #include "System/Model/PlanesModel.h"
 #include "System/Model/StagesModel.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "Base/App/GameData.h"
-#include "Base/App/ItemTables.h"
-#include "Base/Network/NetworkManager.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/Tables/ItemTables.h"
+#include "Base/App/Network/NetworkManager.h"
 #include "System/Network/protobuf/StageMessage.pb.h"
 #include "engine/platform/Log.h"
 

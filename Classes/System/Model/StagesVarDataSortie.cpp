@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Base/Network/NetworkManager.h"
+#include "Base/App/Network/NetworkManager.h"
 #include "System/Model/PlayerVarData.h"
 #include "System/Model/StagesVarData.h"
 #include "System/Network/protobuf/GhostMessage.pb.h"

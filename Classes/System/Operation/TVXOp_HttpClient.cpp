@@ -7,7 +7,7 @@
 
 #include <curl/curl.h>
 
-#include "Base/App/SharedConstants.h"
+#include "Base/Data/SharedConstants.h"
 #include "System/Operation/TVXOp_DownloadApi.h"
 #include "System/Operation/TVXOp_Gzip.h"
 #include "System/Operation/TVXOp_Utils.h"

@@ -2,7 +2,7 @@
 // and turns the reply into its answer.
 #include <memory>
 
-#include "Base/App/ConfigData.h"
+#include "Base/Data/Tables/ConfigData.h"
 #include "System/Operation/TVXOp_EntryList.h"
 #include "System/Operation/TVXOp_NoticeEntry.h"
 #include "System/Operation/TVXOp_OnlineApi.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "Base/App/GameData.h"
-#include "Base/App/ItemTables.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/Tables/ItemTables.h"
+#include "Base/Data/Util.h"
 #include "System/Model/DepotModel.h"
 #include "System/Model/ItemsModel.h"
 #include "System/Screens/GoldExchangeConfirm.h"

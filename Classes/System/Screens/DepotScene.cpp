@@ -1,8 +1,8 @@
 #include "System/Screens/DepotScene.h"
 
-#include "Base/App/GameData.h"
-#include "Base/App/ItemTables.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/Tables/ItemTables.h"
+#include "Base/Data/Util.h"
 #include "Base/Element/Kinds/RichTextElement.h"
 #include "System/Model/DepotModel.h"
 #include "System/Model/ItemsModel.h"

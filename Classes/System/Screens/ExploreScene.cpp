@@ -2,9 +2,9 @@
 // planet with its resources, and the pirates.
 #include "System/Screens/ExploreScene.h"
 
-#include "Base/App/SideTables.h"
+#include "Base/Data/Tables/SideTables.h"
 #include "Base/App/SoundMgr.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Util.h"
 #include "System/Model/ExploreModel.h"
 #include "System/Model/PlanesModel.h"
 #include "System/Model/StageModel.h"

@@ -1,9 +1,9 @@
 // The exploration screen's requests, clicks and timers.
 #include "Base/App/FileCache.h"
-#include "Base/App/GameData.h"
-#include "Base/App/SideTables.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/Tables/SideTables.h"
 #include "Base/App/SoundMgr.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Util.h"
 #include "System/Model/ExploreModel.h"
 #include "System/Model/StageModel.h"
 #include "System/Model/StagesModel.h"

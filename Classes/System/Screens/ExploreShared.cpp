@@ -1,8 +1,8 @@
 #include "System/Screens/ExploreShared.h"
 
-#include "Base/App/GameData.h"
-#include "Base/App/SideTables.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/Tables/SideTables.h"
+#include "Base/Data/Util.h"
 #include "engine/platform/Log.h"
 
 namespace explore {

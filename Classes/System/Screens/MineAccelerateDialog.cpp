@@ -1,8 +1,8 @@
 #include "System/Screens/MineAccelerateDialog.h"
 
 #include "Base/App/FileCache.h"
-#include "Base/App/ItemTables.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Tables/ItemTables.h"
+#include "Base/Data/Util.h"
 #include "System/Model/ItemsModel.h"
 #include "System/Model/MineModel.h"
 #include "System/Screens/FeatureHelpers.h"

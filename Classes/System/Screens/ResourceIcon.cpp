@@ -2,9 +2,9 @@
 
 #include "Base/App/FileCache.h"
 #include "Base/App/Random.h"
-#include "Base/App/SideTables.h"
+#include "Base/Data/Tables/SideTables.h"
 #include "Base/App/SoundMgr.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Util.h"
 #include "System/Model/ExploreModel.h"
 #include "System/Screens/ExploreShared.h"
 #include "System/Screens/FeatureHelpers.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "Base/App/GameData.h"
-#include "Base/App/SideTables.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/Tables/SideTables.h"
+#include "Base/Data/Util.h"
 #include "System/Screens/FeatureHelpers.h"
 #include "System/Model/ExploreModel.h"
 #include "System/Screens/ExploreShared.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Base/App/SideTables.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Tables/SideTables.h"
+#include "Base/Data/Util.h"
 #include "System/Model/ExploreModel.h"
 #include "System/Model/ItemsModel.h"
 #include "System/Screens/ExploreShared.h"

@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "Base/Element/Script.h"
+#include "Base/Data/Script.h"
 #include "Base/Element/UIElement.h"
 #include "System/Model/TaskModel.h"
 #include "System/UI/UIWrapper.h"

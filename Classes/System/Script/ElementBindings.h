@@ -10,12 +10,12 @@ extern "C" {
 }
 
 #include "Base/App/SoundMgr.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Util.h"
 #include "Base/Element/BaseElement.h"
 #include "Base/Element/Kinds/RichTextElement.h"
 #include "Base/Element/Kinds/TextInputElement.h"
 #include "Base/Element/UIElement.h"
-#include "Base/Network/NetworkManager.h"
+#include "Base/App/Network/NetworkManager.h"
 #include "System/Battle/World.h"
 #include "System/Model/ItemModel.h"
 #include "System/Model/ItemsModel.h"

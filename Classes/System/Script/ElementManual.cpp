@@ -13,7 +13,7 @@ extern "C" {
 #include <lauxlib.h>
 }
 
-#include "Base/Script/LuaCaller.h"
+#include "Base/Data/Lua/LuaCaller.h"
 #include "System/Screens/DepotSaleConfirm.h"
 #include "System/Script/ElementBindings.h"
 #include "System/UI/PlaneSelectElement.h"

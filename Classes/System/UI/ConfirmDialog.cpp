@@ -2,7 +2,7 @@
 
 #include "Base/Element/CommandArgs.h"
 #include "Base/Element/Kinds/RichTextElement.h"
-#include "Base/Element/ScriptTable.h"
+#include "Base/Data/ScriptTable.h"
 #include "System/Battle/World.h"
 #include "engine/platform/Log.h"
 

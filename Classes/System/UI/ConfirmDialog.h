@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "Base/Element/ScriptTable.h"
+#include "Base/Data/ScriptTable.h"
 #include "Base/Element/UIElement.h"
 #include "engine/base/WeakRef.h"
 #include "engine/ui/Widget.h"

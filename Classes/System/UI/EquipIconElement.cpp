@@ -1,6 +1,6 @@
 #include "System/UI/EquipIconElement.h"
 
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "System/Model/ItemsModel.h"
 #include "System/Model/PlaneEquipModel.h"
 #include "System/UI/IconFrames.h"

@@ -1,9 +1,9 @@
 // The guide's paragraphs: choosing one, stepping through it, reporting it.
 #include "System/UI/GuideCenter.h"
 
-#include "Base/App/ConfigData.h"
-#include "Base/App/GameData.h"
-#include "Base/App/SideTables.h"
+#include "Base/Data/Tables/ConfigData.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/Tables/SideTables.h"
 #include "Base/App/ThreadMgr.h"
 #include "Base/Element/BaseElement.h"
 #include "System/Battle/World.h"

@@ -3,9 +3,9 @@
 // the target, hide while it is covered and are taken down.
 #include "System/UI/GuideCenter.h"
 
-#include "Base/App/ConfigData.h"
-#include "Base/App/SideTables.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Tables/ConfigData.h"
+#include "Base/Data/Tables/SideTables.h"
+#include "Base/Data/Util.h"
 #include "Base/App/VisibleRect.h"
 #include "Base/Element/Actions/TextActions.h"
 #include "Base/Element/BaseElement.h"

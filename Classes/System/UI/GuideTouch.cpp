@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "Base/App/SideTables.h"
+#include "Base/Data/Tables/SideTables.h"
 #include "Base/App/VisibleRect.h"
 #include "Base/Element/BaseElement.h"
 #include "Base/Element/UIElement.h"

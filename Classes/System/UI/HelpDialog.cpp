@@ -1,6 +1,6 @@
 #include "System/UI/HelpDialog.h"
 
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "Base/Element/Kinds/RichTextElement.h"
 
 void HelpDialog::initElement(const ElementData* data)

@@ -1,8 +1,8 @@
 #include "System/UI/ItemSourceElement.h"
 
-#include "Base/App/GameData.h"
-#include "Base/App/ItemTables.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/Tables/ItemTables.h"
+#include "Base/Data/Util.h"
 #include "System/Model/PlayerModel.h"
 #include "System/Model/StageModel.h"
 #include "System/Model/StagesModel.h"

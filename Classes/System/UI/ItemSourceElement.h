@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "Base/Element/Script.h"
+#include "Base/Data/Script.h"
 #include "Base/Element/UIElement.h"
 #include "System/UI/UIWrapper.h"
 #include "engine/ui/ScrollView.h"

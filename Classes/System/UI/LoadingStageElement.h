@@ -14,7 +14,7 @@
 
 #include <vector>
 
-#include "Base/Element/ScriptTable.h"
+#include "Base/Data/ScriptTable.h"
 #include "Base/Element/BaseElement.h"
 
 class ElementData;

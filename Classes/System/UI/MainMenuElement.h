@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/Element/ScriptTable.h"
+#include "Base/Data/ScriptTable.h"
 #include "Base/Element/UIElement.h"
 #include "System/UI/UIWrapper.h"
 #include "engine/ui/ImageView.h"

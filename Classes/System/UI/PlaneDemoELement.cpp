@@ -1,9 +1,9 @@
 #include "System/UI/PlaneDemoELement.h"
 
-#include "Base/App/GameData.h"
-#include "Base/App/PlaneTables.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/Tables/PlaneTables.h"
 #include "Base/Element/CommandArgs.h"
-#include "Base/Script/LuaCaller.h"
+#include "Base/Data/Lua/LuaCaller.h"
 #include "System/Battle/PlayerPlane.h"
 #include "System/Battle/World.h"
 #include "System/Model/PlaneModel.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Base/Element/BaseElement.h"
-#include "Base/Element/ScriptTable.h"
+#include "Base/Data/ScriptTable.h"
 
 struct PlaneData;
 class StarLevelElement;

@@ -1,7 +1,7 @@
 #include "System/UI/PlaneLists.h"
 
-#include "Base/App/Util.h"
-#include "Base/Network/NetworkManager.h"
+#include "Base/Data/Util.h"
+#include "Base/App/Network/NetworkManager.h"
 #include "System/Model/PlaneModel.h"
 #include "System/Model/PlanesModel.h"
 #include "System/Model/SourceStoneModel.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "Base/App/Util.h"
-#include "Base/Script/LuaCaller.h"
+#include "Base/Data/Util.h"
+#include "Base/Data/Lua/LuaCaller.h"
 #include "System/Model/ItemModel.h"
 #include "System/Model/ItemsModel.h"
 #include "System/Model/PlaneModel.h"

@@ -1,6 +1,6 @@
 // The confirmation dialogs of the screen element's class operations
 // (UIElement::confirm, confirmAuto, confirmOne) and the item-source dialog.
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "Base/Element/ScreenServices.h"
 #include "System/Battle/World.h"
 #include "System/Model/ItemsVarData.h"

@@ -2,8 +2,8 @@
 
 #include "Base/App/ThreadMgr.h"
 #include "Base/Element/UIElement.h"
-#include "Base/Network/NetTips.h"
-#include "Base/Script/LuaCaller.h"
+#include "Base/App/Network/NetTips.h"
+#include "Base/Data/Lua/LuaCaller.h"
 #include "System/Battle/StageResultElement.h"
 #include "System/UI/PlaneSelectElement.h"
 #include "System/UI/StatusBarElement.h"

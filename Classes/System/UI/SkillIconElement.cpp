@@ -1,6 +1,6 @@
 #include "System/UI/SkillIconElement.h"
 
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "System/UI/IconFrames.h"
 #include "engine/renderer/ShaderCache.h"
 #include "engine/renderer/ShaderHolder.h"

@@ -1,8 +1,8 @@
 #include "System/UI/StageInfoElement.h"
 
-#include "Base/App/GameData.h"
-#include "Base/App/ItemTables.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/Tables/ItemTables.h"
+#include "Base/Data/Util.h"
 #include "System/Model/ItemModel.h"
 #include "System/Model/ItemsModel.h"
 #include "System/Model/ItemsVarData.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "Base/App/GameData.h"
-#include "Base/App/PlaneTables.h"
-#include "Base/App/Util.h"
+#include "Base/Data/Tables/GameData.h"
+#include "Base/Data/Tables/PlaneTables.h"
+#include "Base/Data/Util.h"
 #include "Base/Element/CommandArgs.h"
 #include "System/Model/PlanesModel.h"
 #include "System/Model/PlanesVarData.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "Base/Element/BaseElement.h"
-#include "Base/Element/ScriptTable.h"
+#include "Base/Data/ScriptTable.h"
 
 class StarLevelElement : public BaseElement {
 public:

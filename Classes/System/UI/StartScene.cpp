@@ -4,8 +4,8 @@
 #include <climits>
 #include <cstdlib>
 
-#include "Base/Network/NetworkManager.h"
-#include "Base/Script/LuaCaller.h"
+#include "Base/App/Network/NetworkManager.h"
+#include "Base/Data/Lua/LuaCaller.h"
 #include "System/Battle/World.h"
 #include "System/Model/ItemsVarData.h"
 #include "System/Model/ModelMgr.h"

@@ -2,11 +2,11 @@
 // the network layer's two failure hooks, and the reload after an update.
 #include "System/UI/StartScene.h"
 
-#include "Base/App/GameData.h"
+#include "Base/Data/Tables/GameData.h"
 #include "Base/App/ThreadMgr.h"
-#include "Base/App/Util.h"
-#include "Base/Network/NetworkManager.h"
-#include "Base/Script/LuaCaller.h"
+#include "Base/Data/Util.h"
+#include "Base/App/Network/NetworkManager.h"
+#include "Base/Data/Lua/LuaCaller.h"
 #include "System/Battle/World.h"
 #include "System/Operation/TVXOperation.h"
 #include "System/UI/ConfirmDialog.h"

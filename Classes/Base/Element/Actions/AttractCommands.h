@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "Base/Element/Param.h"
+#include "Base/Data/Param.h"
 
 class BaseElement;
 namespace engine {

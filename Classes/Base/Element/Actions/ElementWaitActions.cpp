@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "Base/Element/Actions/SequenceActions.h"
-#include "Base/Element/Script.h"
+#include "Base/Data/Script.h"
 #include "engine/2d/Node.h"
 #include "engine/ui/Widget.h"
 

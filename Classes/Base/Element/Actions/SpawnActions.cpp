@@ -5,9 +5,9 @@
 #include <cfloat>
 
 #include "Base/Element/BaseElement.h"
-#include "Base/Element/ElementData.h"
+#include "Base/Data/ElementData.h"
 #include "Base/Element/ElementFactory.h"
-#include "Base/Element/Script.h"
+#include "Base/Data/Script.h"
 #include "Base/Element/WatcherInterface.h"
 #include "engine/base/MakeAutoreleased.h"
 #include "engine/platform/Log.h"

@@ -38,7 +38,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/Element/Param.h"
+#include "Base/Data/Param.h"
 #include "engine/actions/Action.h"
 #include "engine/base/WeakRef.h"
 

@@ -2,7 +2,7 @@
 
 #include "Base/Element/CommandArgs.h"
 #include "Base/Element/Kinds/KindCommands.h"
-#include "Base/Element/ScriptTable.h"
+#include "Base/Data/ScriptTable.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrameCache.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Base/Element/BaseElement.h"
-#include "Base/Element/ElementKindsData.h"
+#include "Base/Data/ElementKindsData.h"
 
 class ButtonElement : public BaseElement {
 public:

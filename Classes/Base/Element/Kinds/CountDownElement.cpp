@@ -2,7 +2,7 @@
 
 #include "Base/Element/CommandArgs.h"
 #include "Base/Element/Kinds/KindCommands.h"
-#include "Base/Element/ScriptTable.h"
+#include "Base/Data/ScriptTable.h"
 #include "engine/base/Director.h"
 #include "engine/base/MakeAutoreleased.h"
 #include "engine/ui/Widget.h"

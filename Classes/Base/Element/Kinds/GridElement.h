@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Base/Element/BaseElement.h"
-#include "Base/Element/ElementKindsData.h"
+#include "Base/Data/ElementKindsData.h"
 
 class GridElement : public BaseElement {
 public:

@@ -2,7 +2,7 @@
 // The script command tables of the element kinds that add commands, for the
 // tests and tools that walk every command name.
 
-#include "Base/Element/ScriptTable.h"
+#include "Base/Data/ScriptTable.h"
 
 namespace engine {
 class Action;

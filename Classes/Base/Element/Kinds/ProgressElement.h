@@ -6,7 +6,7 @@
 // from the left (from the right with "reverse_direction").
 
 #include "Base/Element/BaseElement.h"
-#include "Base/Element/ElementKindsData.h"
+#include "Base/Data/ElementKindsData.h"
 
 namespace engine {
 class ProgressTimer;

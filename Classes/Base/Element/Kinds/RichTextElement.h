@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "Base/Element/BaseElement.h"
-#include "Base/Element/ElementKindsData.h"
+#include "Base/Data/ElementKindsData.h"
 
 namespace engine {
 namespace ui {

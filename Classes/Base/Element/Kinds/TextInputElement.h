@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Base/Element/BaseElement.h"
-#include "Base/Element/ElementKindsData.h"
+#include "Base/Data/ElementKindsData.h"
 #include "engine/ui/EditBox.h"
 
 class MyTextField;
