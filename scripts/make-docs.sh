@@ -10,11 +10,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 shots=$(mktemp -d)
-trap 'rm -rf "$shots"' EXIT
+[ -n "${KEEP_SHOTS:-}" ] || trap 'rm -rf "$shots"' EXIT
 args=()
-for f in $(seq 30 30 9000); do args+=(--screenshot "$f:$shots/$f.png"); done
-BUILD_DIR=$BUILD_DIR bash scripts/run-game.sh --frames 9000 --input host/play_stage_input.txt "${args[@]}" \
-  >"$shots/run.log" 2>&1 || true
+for f in $(seq 30 30 14000); do args+=(--screenshot "$f:$shots/$f.png"); done
+# Line-buffered, so the game's lines and the screenshot lines keep their order in the log.
+BUILD_DIR=$BUILD_DIR stdbuf -oL -eL bash scripts/run-game.sh --frames 14000 --input host/play_stage_input.txt \
+  "${args[@]}" >"$shots/run.log" 2>&1 || true
 # The Nth screenshot after the first line matching PATTERN.
 pick() {
   awk -v pat="$1" -v n="$2" '
@@ -32,8 +33,8 @@ take() {
   cp "$file" "docs/$3"
   echo "docs/$3 <- $(basename "$file") after '$1'"
 }
-take "scene: scenes/startScene" 8 start-scene.png
-take "scene stack: scenes/mainMenu" 3 main-menu.png
+take "scene: scenes/startScene" 3 start-scene.png
+take "scene: scenes/mainMenu" 1 main-menu.png
 take "scene: scenes2/stage" 30 battle.png
 take "stageResult/stageResult" 3 result.png
 if grep -q "fallback" "$shots/run.log"; then

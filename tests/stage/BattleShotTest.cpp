@@ -9,16 +9,13 @@
 #include <functional>
 #include <string>
 
-#include "Base/App/FileCache.h"
 #include "Base/Element/BaseElement.h"
 #include "System/Battle/BattleReplay.h"
 #include "System/Battle/World.h"
-#include "System/GameSetup.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/view/PngFile.h"
 #include "engine/view/SceneRenderer.h"
+#include "stage/BattleReplayFixture.h"
 
 namespace {
 
@@ -34,27 +31,7 @@ int countUnder(engine::Node* node, const std::string& prefix)
     return n;
 }
 
-class BattleShotTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        engine::FileUtils::getInstance()->setSearchPaths({});
-        engine::FileUtils::getInstance()->setAssetRoot(std::string(VIRETH_SOURCE_DIR) + "/assets/");
-        GameSetup::install();
-        BattleReplay::loadContent();
-    }
-    void SetUp() override
-    {
-        engine::Director::destroyInstance();
-        BattleReplay::setUpView();
-    }
-    void TearDown() override
-    {
-        engine::Director::destroyInstance();
-        engine::AutoreleasePool::getInstance()->clear();
-        FileCache::clear();
-    }
-};
+class BattleShotTest : public BattleReplayFixture {};
 
 TEST_F(BattleShotTest, AFrameWithEnemiesBulletsAndAnExplosionLooksAsStored)
 {

@@ -1,6 +1,7 @@
-// Drawing cost of a battle-sized scene: 2,600 sprites (planes, bullets,
-// effects; 32 x 32 and 8 x 16 images, some rotated, some additive) into a
-// 480 x 800 frame, beside the baseline of clearing the same frame.
+// Drawing cost of a battle-sized scene: 2,600 sprites of the content pack's
+// battle art (100 planes of 48 x 48 to 96 x 84, 2,500 bullets and sparks of
+// 8 x 20 to 24 x 24, some rotated, some additive) into a 480 x 800 frame,
+// beside the baseline of clearing the same frame.
 
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
@@ -9,52 +10,39 @@
 #include "engine/view/SceneRenderer.h"
 
 #include <benchmark/benchmark.h>
-#include <stb_image_write.h>
 
 #include <cstdlib>
-#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
 
 using namespace engine;
 
-void writeSolid(const std::string& path, int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a)
-{
-    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
-    for (size_t i = 0; i < px.size(); i += 4) px[i] = r, px[i + 1] = g, px[i + 2] = b, px[i + 3] = a;
-    stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4);
-}
-
 struct BattleScene {
-    std::filesystem::path dir;
     Scene* scene = nullptr;
     BattleScene()
     {
-        dir = std::filesystem::temp_directory_path() / "vireth-view-bench";
-        std::filesystem::create_directories(dir);
-        writeSolid((dir / "plane.png").string(), 32, 32, 200, 200, 220, 255);
-        writeSolid((dir / "bullet.png").string(), 8, 16, 255, 240, 120, 200);
-        FileUtils::getInstance()->setAssetRoot(dir.string() + "/");
+        FileUtils::getInstance()->setSearchPaths({});
+        FileUtils::getInstance()->setAssetRoot(std::string(VIRETH_SOURCE_DIR) + "/assets/");
         scene = Scene::create();
         Director::getInstance()->runWithScene(scene);
         Director::getInstance()->stepFrame(1.0f / 60.0f);
+        const std::vector<std::string> planes = {"armature/plane_p10.png",      "armature/enemy_scout0.png",
+                                                 "armature/enemy_fighter0.png", "armature/enemy_bomber0.png",
+                                                 "armature/plane_wingman0.png", "armature/boss_titan0.png"};
+        const std::vector<std::string> shots = {"bullet/vulcan.png", "bullet/enemy_ball.png", "particle/spark.png"};
         srand48(7);
         for (int i = 0; i < 2600; ++i) {
             bool plane = i < 100;
-            Sprite* s = Sprite::create(plane ? "plane.png" : "bullet.png");
+            Sprite* s = Sprite::create(plane ? planes[i % planes.size()] : shots[i % shots.size()]);
             s->setPosition(static_cast<float>(drand48() * 480), static_cast<float>(drand48() * 800));
             if (i % 3 == 0) s->setRotation(static_cast<float>(drand48() * 360));
             if (i % 4 == 0) s->setBlendFunc(BlendFunc::additive());
             scene->addChild(s);
         }
     }
-    ~BattleScene()
-    {
-        Director::destroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+    ~BattleScene() { Director::destroyInstance(); }
 };
 
 AffineTransform frameMapping()
