@@ -61,6 +61,9 @@ bool parseInputScript(std::istream& in, const std::string& name, std::vector<Inp
         if (ok && e.kind == "back") {
             std::string extra;
             ok = !(ls >> extra);
+        } else if (ok && e.kind == "screenshot") {
+            std::string extra;
+            ok = static_cast<bool>(ls >> e.file) && !(ls >> extra);
         } else if (ok && (e.kind == "touch_began" || e.kind == "touch_moved" || e.kind == "touch_ended" ||
                           e.kind == "touch_cancelled")) {
             ok = static_cast<bool>(ls >> e.x >> e.y);

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop host's input script: one event per line, "F touch_began X Y [ID]",
-// "F touch_moved X Y [ID]", "F touch_ended X Y [ID]", "F touch_cancelled X Y [ID]"
-// or "F back"; F is the frame (1-based) before which the event is delivered,
+// "F touch_moved X Y [ID]", "F touch_ended X Y [ID]", "F touch_cancelled X Y [ID]",
+// "F back" or "F screenshot FILE" (the picture of frame F as a PNG file, as
+// --screenshot writes it); F is the frame (1-based) before which the event is delivered,
 // X and Y are design coordinates, ID defaults to 0. Blank lines and lines
 // starting with '#' are skipped. Lines may come in any frame order; events of
 // one frame keep file order.
@@ -25,6 +26,7 @@ struct InputEvent {
     std::string kind;
     float x = 0.0f, y = 0.0f;
     int id = 0;
+    std::string file; // of a screenshot
 };
 
 // A whole decimal number that fits a long; false for anything else.
@@ -44,7 +46,8 @@ bool readInputScript(const std::string& path, std::vector<InputEvent>& events,
 // True when `line` is what the wait `text` asks for (see "after" above).
 bool matchesWait(const std::string& text, const std::string& line);
 
-// Hands the event to the director's touch or keypad dispatcher.
+// Hands the event to the director's touch or keypad dispatcher (a screenshot
+// is the caller's to take).
 void deliver(const InputEvent& event);
 
 // Plays a script with its "after" sections: `beforeFrame(F)` delivers the

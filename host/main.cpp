@@ -281,7 +281,9 @@ int main(int argc, char** argv)
     }
     std::unique_ptr<engine::view::SceneRenderer> view;
     std::unique_ptr<engine::view::Canvas> canvas;
-    if (window || !opt.screenshots.empty()) {
+    bool scriptShots = false;
+    for (const host::InputEvent& e : events) scriptShots = scriptShots || e.kind == "screenshot";
+    if (window || !opt.screenshots.empty() || scriptShots) {
         view.reset(new engine::view::SceneRenderer());
         canvas.reset(new engine::view::Canvas(opt.width, opt.height));
     }
@@ -289,7 +291,14 @@ int main(int argc, char** argv)
 
     engine::Director* director = engine::Director::getInstance();
     unsigned int shownScene = 0;
-    host::InputPlayer player(std::move(events), std::move(waits));
+    // The input script's screenshots are taken after the frame they come before.
+    std::vector<std::string> pendingShots;
+    host::InputPlayer player(std::move(events), std::move(waits), [&pendingShots](const host::InputEvent& e) {
+        if (e.kind == "screenshot")
+            pendingShots.push_back(e.file);
+        else
+            host::deliver(e);
+    });
     g_player = &player;
     if (opt.opsChain) host::prepareOpsChain();
     for (unsigned long frame = 1; opt.frames < 0 || frame <= static_cast<unsigned long>(opt.frames); ++frame) {
@@ -300,19 +309,21 @@ int main(int argc, char** argv)
         // While a request to the game server is pending a frame lasts its
         // real 1/60 s, so the reply arrives after as many frames as on a device.
         if (ThreadMgr::getInstance()->isNetworkBusy()) std::this_thread::sleep_for(std::chrono::microseconds(16667));
-        bool shot = false;
-        for (const auto& s : opt.screenshots) shot = shot || s.first == frame;
-        if (view && (window || shot)) {
+        std::vector<std::string> shots;
+        for (const auto& s : opt.screenshots)
+            if (s.first == frame) shots.push_back(s.second);
+        shots.insert(shots.end(), pendingShots.begin(), pendingShots.end());
+        pendingShots.clear();
+        if (view && (window || !shots.empty())) {
             view->renderRunningScene(*canvas);
-            for (const auto& s : opt.screenshots) {
-                if (s.first != frame) continue;
-                if (engine::view::writePng(*canvas, s.second)) {
-                    std::printf("screenshot: frame %lu -> %s\n", frame, s.second.c_str());
+            for (const std::string& file : shots) {
+                if (engine::view::writePng(*canvas, file)) {
+                    std::printf("screenshot: frame %lu -> %s\n", frame, file.c_str());
                     // What the view could not draw (outlined boxes), so runs can check for none.
                     for (const std::string& f : view->getFallbacks())
                         std::printf("screenshot: frame %lu fallback box for %s\n", frame, f.c_str());
                 } else {
-                    std::fprintf(stderr, "vireth: cannot write screenshot '%s'\n", s.second.c_str());
+                    std::fprintf(stderr, "vireth: cannot write screenshot '%s'\n", file.c_str());
                     status = 1;
                 }
             }

@@ -103,3 +103,18 @@ TEST(InputScriptWaits, EventsWaitForTheirLineAndCountFromItsFrame)
 }
 
 } // namespace
+
+TEST(InputScriptShots, AScreenshotLineNamesOneFile)
+{
+    Parsed p = parse("after menu\n3 screenshot shots/menu.png\n");
+    ASSERT_TRUE(p.ok) << p.error;
+    ASSERT_EQ(1u, p.events.size());
+    EXPECT_EQ("screenshot", p.events[0].kind);
+    EXPECT_EQ("shots/menu.png", p.events[0].file);
+    EXPECT_EQ(3ul, p.events[0].frame);
+    for (const char* bad : {"3 screenshot\n", "3 screenshot a.png b.png\n"}) {
+        Parsed b = parse(bad);
+        EXPECT_FALSE(b.ok) << bad;
+        EXPECT_NE(std::string::npos, b.error.find("walk.txt:1: bad input line")) << b.error;
+    }
+}
