@@ -46,6 +46,7 @@
 
 #include "Base/App/AppMain.h"
 #include "Base/App/ThreadMgr.h"
+#include "host/AudioOut.h"
 #include "host/BattleRun.h"
 #include "host/InputScript.h"
 #include "host/OpsChain.h"
@@ -327,6 +328,7 @@ int main(int argc, char** argv)
     std::unique_ptr<engine::Application> app(engine::Application::getInstance());
 
     std::unique_ptr<HostWindow> window;
+    std::unique_ptr<HostAudio> audio; // the window's sound; headless runs stay silent
     if (opt.window) {
         std::string why;
         window = HostWindow::open(opt.width, opt.height, why);
@@ -337,6 +339,7 @@ int main(int argc, char** argv)
             engine::setLogSink(nullptr);
             return 2;
         }
+        audio = HostAudio::open();
     }
     std::unique_ptr<engine::view::SceneRenderer> view;
     std::unique_ptr<engine::view::Canvas> canvas;
@@ -388,6 +391,9 @@ int main(int argc, char** argv)
             for (const std::string& file : shots) {
                 if (engine::view::writePng(*canvas, file)) {
                     std::printf("screenshot: frame %lu -> %s\n", frame, file.c_str());
+                    // What the view could not draw (outlined boxes), so runs can check for none.
+                    for (const std::string& f : view->getFallbacks())
+                        std::printf("screenshot: frame %lu fallback box for %s\n", frame, f.c_str());
                 } else {
                     std::fprintf(stderr, "vireth: cannot write screenshot '%s'\n", file.c_str());
                     status = 1;
@@ -421,6 +427,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "vireth: screenshot of frame %lu not taken (the run has %ld frames)\n", s.first,
                          opt.frames);
     }
+    audio.reset();
     window.reset();
     app.reset();
     engine::Director::destroyInstance();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Base/App/ThreadMgr.h"
+#include "engine/renderer/TextureCache.h"
 #include "Base/Element/BaseElement.h"
 #include "Base/Data/ElementData.h"
 #include "Base/Element/ElementFactory.h"
@@ -114,6 +115,8 @@ protected:
         ThreadMgr::getInstance()->setNetworkBusy(false);
         engine::ShaderCache::getInstance()->getProgram(engine::ShaderCache::SHADER_POSITION_TEXTURE_COLOR);
         engine::ShaderCache::getInstance()->getProgram(engine::ShaderCache::SHADER_POSITION_COLOR);
+        // Images only the texture cache holds are the cache's, not the test's.
+        engine::TextureCache::getInstance()->removeUnusedTextures();
         m_baseline = engine::Ref::getLiveCount();
 
         world = startWorldScene(scene);
@@ -130,6 +133,7 @@ protected:
         ThreadMgr::getInstance()->setNetworkBusy(false);
         World::setDefaultKeyBackHandler(nullptr);
         releaseBeforeCount();
+        engine::TextureCache::getInstance()->removeUnusedTextures();
         if (countRefs) EXPECT_EQ(engine::Ref::getLiveCount(), m_baseline) << "Refs made by the test are still alive";
     }
 
