@@ -6,7 +6,7 @@
 #include "support/DeepJson.h"
 #include "Base/App/CCUserDefaultEx.h"
 #include "Base/Data/SharedConstants.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "engine/platform/FileUtils.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "System/Model/PlanesModel.h"
 #include "System/Model/StagesModel.h"
 #include "System/Model/StagesVarData.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "engine/2d/Layer.h"
 #include "engine/base/NotificationCenter.h"
 #include "System/UI/IconFrames.h"

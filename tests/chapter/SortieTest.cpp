@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ChapterFixture.h"
-#include "Base/Data/Lua/LuaCaller.h"
+#include "Base/Element/LuaCallerElement.h"
 #include "System/Model/PlaneModel.h"
 #include "System/UI/MaterialIcon.h"
 #include "System/UI/PlaneSelectForAttackElement.h"

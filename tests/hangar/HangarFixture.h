@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../shop/ShopFixture.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/PlaneEquipModel.h"
 #include "System/Model/PlaneModel.h"
 #include "System/Model/PlanesModel.h"

@@ -13,7 +13,7 @@
 
 #include "../shop/ShopFixture.h"
 #include "Base/App/ThreadMgr.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/Element/BaseElement.h"
 #include "Base/App/Network/NetSideLists.h"
 

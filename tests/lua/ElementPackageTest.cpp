@@ -3,7 +3,7 @@
 // global models and the handlers of the hand-written functions.
 #include <gtest/gtest.h>
 
-#include "Base/Data/Lua/LuaCaller.h"
+#include "Base/Element/LuaCallerElement.h"
 #include "System/Model/ItemsVarData.h"
 #include "System/Model/PlayerModel.h"
 #include "support/ElementPackageSupport.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Base/App/FileCache.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/ExploreModel.h"
 #include "System/Model/MineModel.h"
 #include "System/Model/PlanesModel.h"

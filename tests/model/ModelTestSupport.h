@@ -15,7 +15,7 @@
 #include "Base/Data/Tables/ConfigData.h"
 #include "StaticDataScope.h"
 #include "Base/Data/Tables/GameData.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/App/Network/NetSideLists.h"
 #include "System/GameSetup.h"
 #include "System/Model/ItemsVarData.h"

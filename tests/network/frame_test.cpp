@@ -13,7 +13,7 @@
 #include "System/Network/protobuf/Player.pb.h"
 #include "Base/Data/SharedConstants.h"
 #include "Base/App/Network/TcpSocket.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 
 // Largest single allocation seen while armed; lets a test prove that a huge
 // announced length allocates nothing.

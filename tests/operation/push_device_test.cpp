@@ -5,7 +5,7 @@
 #include <string>
 
 #include "../platform/ScratchDir.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Operation/TVXOp_PushApi.h"
 #include "System/Operation/TVXOp_Utils.h"
 #include "platform/jni/JavaSide.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Operation/TVXOp_Utils.h"
 
 namespace {

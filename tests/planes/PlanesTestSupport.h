@@ -35,7 +35,7 @@ protected:
 
 } // namespace planetest
 
-#include "Base/Data/Lua/LuaCaller.h"
+#include "Base/Element/LuaCallerElement.h"
 #include "System/Model/ItemsModel.h"
 #include "System/Model/PlaneEquipModel.h"
 #include "System/Model/PlaneModel.h"

@@ -36,7 +36,7 @@
 #include "engine/platform/Log.h"
 #include "network/NetTestSupport.h"
 #include "support/ElementPackageSupport.h"
-#include "Base/Data/Lua/LuaCaller.h"
+#include "Base/Element/LuaCallerElement.h"
 #include "platform/jni/JavaSide.h"
 #include "platform/jni/JniHelper.h"
 #include "world/WorldFixture.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../shop/ShopFixture.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/Data/Param.h"
 #include "System/UI/RewardDialog.h"
 #include "engine/renderer/ShaderCache.h"
