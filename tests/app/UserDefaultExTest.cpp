@@ -2,7 +2,7 @@
 
 #include <rapidjson/document.h>
 
-#include "../platform/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "support/DeepJson.h"
 #include "Base/App/CCUserDefaultEx.h"
 #include "Base/Data/SharedConstants.h"

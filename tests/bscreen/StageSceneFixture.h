@@ -30,7 +30,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
-#include "ui/UIFixture.h"
+#include "support/UIFixture.h"
 
 class StageSceneTest : public UITest {
 protected:

@@ -1,11 +1,11 @@
 // The animation and look commands on elements with a visual: movement names
 // from ids, the playing-in-turn of "playAmSync", the immediate play, the
 // skeleton's mix and skin, the flash, the clip.
-#include "../support/ElementFixture.h"
-#include "../support/ScratchAssets.h"
+#include "support/ElementFixture.h"
+#include "support/ScratchAssets.h"
 #include "Base/App/FileCache.h"
 #include "Base/Element/Actions/AnimationActions.h"
-#include "VisualElement.h"
+#include "support/VisualElement.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/renderer/ShaderCache.h"
 

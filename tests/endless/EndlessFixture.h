@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../shop/ShopFixture.h"
+#include "support/ShopFixture.h"
 #include "Base/App/Util.h"
 #include "Base/Element/BaseElement.h"
 #include "Base/App/Network/NetSideLists.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../shop/ShopFixture.h"
+#include "support/ShopFixture.h"
 #include "Base/App/Util.h"
 #include "System/Model/PlaneEquipModel.h"
 #include "System/Model/PlaneModel.h"

@@ -19,7 +19,7 @@
 #include "Base/Element/Kinds/RichTextElement.h"
 #include "Base/Element/Kinds/TextInputElement.h"
 #include "System/GameSetup.h"
-#include "engine/EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/RichText.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "../shop/ShopFixture.h"
+#include "support/ShopFixture.h"
 #include "Base/App/ThreadMgr.h"
 #include "Base/App/Util.h"
 #include "Base/Element/BaseElement.h"

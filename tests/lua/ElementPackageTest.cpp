@@ -7,7 +7,7 @@
 #include "System/Model/ItemsVarData.h"
 #include "System/Model/PlayerModel.h"
 #include "support/ElementPackageSupport.h"
-#include "ui/UIFixture.h"
+#include "support/UIFixture.h"
 
 namespace {
 

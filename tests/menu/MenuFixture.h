@@ -23,7 +23,7 @@
 #include "System/UI/ItemSourceElement.h"
 #include "engine/ui/Text.h"
 #include "support/ElementPackageSupport.h"
-#include "ui/UIFixture.h"
+#include "support/UIFixture.h"
 
 class MenuTest : public UITest {
 protected:

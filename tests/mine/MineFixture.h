@@ -21,7 +21,7 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/armature/Armature.h"
 #include "engine/ui/ImageView.h"
-#include "shop/ShopFixture.h"
+#include "support/ShopFixture.h"
 
 class MineTest : public ShopTest {
 protected:

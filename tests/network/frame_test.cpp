@@ -9,7 +9,7 @@
 
 #include "Base/App/Network/GameFrame.h"
 #include "GameServer.h"
-#include "NetTestSupport.h"
+#include "support/NetTestSupport.h"
 #include "System/Network/protobuf/Player.pb.h"
 #include "Base/Data/SharedConstants.h"
 #include "Base/App/Network/TcpSocket.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "../platform/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "Base/App/Util.h"
 #include "System/Operation/TVXOp_PushApi.h"
 #include "System/Operation/TVXOp_Utils.h"

@@ -15,7 +15,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/TextureCache.h"
 #include "support/ContentPack.h"
-#include "world/WorldBattleFixture.h"
+#include "support/WorldBattleFixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/ModelTestSupport.h"
+#include "support/ModelTestSupport.h"
 #include "System/Model/PlanesVarData.h"
 
 namespace planetest {

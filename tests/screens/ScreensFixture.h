@@ -26,7 +26,7 @@
 #include "engine/lua/LuaEngine.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
-#include "ui/UIFixture.h"
+#include "support/UIFixture.h"
 
 class ScreensTest : public UITest {
 protected:

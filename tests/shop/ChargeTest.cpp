@@ -3,7 +3,7 @@
 // answer, result query, VIP refresh) and what follows it in each host.
 #include <gtest/gtest.h>
 
-#include "ShopFixture.h"
+#include "support/ShopFixture.h"
 #include "System/Screens/ChargeDialog.h"
 #include "System/Screens/ChargeElement.h"
 #include "System/Screens/VipInfoElement.h"

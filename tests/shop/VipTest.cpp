@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Base/Element/Kinds/RichTextElement.h"
-#include "ShopFixture.h"
+#include "support/ShopFixture.h"
 #include "System/Screens/VipInfoElement.h"
 #include "System/Screens/VipScene.h"
 #include "System/UI/MaterialIcon.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "../shop/ShopFixture.h"
+#include "support/ShopFixture.h"
 #include "Base/App/Util.h"
 #include "Base/Data/Param.h"
 #include "System/UI/RewardDialog.h"

@@ -9,7 +9,7 @@
 #include "Base/Element/LuaCallerElement.h"
 #include "engine/lua/LuaEngine.h"
 #include "engine/ui/Text.h"
-#include "ui/UIFixture.h"
+#include "support/UIFixture.h"
 
 namespace {
 

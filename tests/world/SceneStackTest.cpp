@@ -1,6 +1,6 @@
 // The scene stack: screens built by name into a letterbox layer and a world,
 // pushed, replaced, popped, reached again and rebuilt; their transitions.
-#include "WorldFixture.h"
+#include "support/WorldFixture.h"
 
 #include "Base/Data/Tables/GameData.h"
 #include "Base/Element/CCLayerEx.h"

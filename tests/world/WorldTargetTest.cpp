@@ -2,7 +2,7 @@
 // strategies with their ties, "change_target" walking through every
 // candidate, and the wave rules with and without stages.
 #include "Base/App/Random.h"
-#include "world/WorldBattleFixture.h"
+#include "support/WorldBattleFixture.h"
 
 namespace {
 

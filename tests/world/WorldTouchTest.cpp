@@ -1,7 +1,7 @@
 // The world's touch pipeline: touch ids, the busy network, taps, sliding off,
 // the long press that turns into a drag, the double click, the guide's gate,
 // drag targets.
-#include "WorldFixture.h"
+#include "support/WorldFixture.h"
 
 #include "engine/2d/Sprite.h"
 #include "engine/platform/Log.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Base/Data/Tables/ConfigData.h"
-#include "StaticDataScope.h"
+#include "support/StaticDataScope.h"
 #include "Base/Data/Tables/GameData.h"
 #include "Base/App/Util.h"
 #include "Base/App/Network/NetSideLists.h"
@@ -24,7 +24,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/Log.h"
-#include "network/NetTestSupport.h"
+#include "support/NetTestSupport.h"
 #include "platform/jni/JavaSide.h"
 #include "platform/jni/JniHelper.h"
 

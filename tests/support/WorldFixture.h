@@ -25,6 +25,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Touch.h"
 #include "engine/renderer/ShaderCache.h"
+#include "support/TestScene.h"
 
 // An element with a circle of `radius` around its position in the world,
 // recording every touch and drag callback by name ("began", "drag_to:<iname>").
@@ -76,17 +77,12 @@ private:
 // world's element hooks installed; one frame stepped.
 inline World* startWorldScene(engine::Scene*& scene)
 {
-    engine::Director* director = engine::Director::getInstance();
-    auto* view = engine::GLView::create("test");
-    view->setFrameSize(480, 800);
-    view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::NO_BORDER);
-    director->setOpenGLView(view);
+    setTestView();
     World::installElementHooks();
     scene = engine::Scene::create();
     World* world = World::create();
     scene->addChild(world);
-    director->runWithScene(scene);
-    director->stepFrame();
+    runTestScene(scene);
     return world;
 }
 
