@@ -82,10 +82,16 @@ TEST_F(CommandAnimationTest, PlayAmSyncPlaysInTurn)
         frames(1);
         seen.push_back(queue(e));
         if (!hitGone && e->isAmPlayingDone("hit")) hitGone = f;
-        if (hitGone && f == hitGone + 1) EXPECT_EQ(queue(e), std::vector<std::string>{"dead"}) << "frame " << f;
+        if (hitGone && f == hitGone + 1) {
+            EXPECT_EQ(queue(e), std::vector<std::string>{"dead"}) << "frame " << f;
+        }
         if (hitGone && f > hitGone + 1 && !deadGone && e->isAmPlayingDone("dead")) deadGone = f;
-        if (deadGone && f == deadGone) EXPECT_GT(e->getNumberOfRunningActions(), 0u) << "frame " << f;
-        if (deadGone && f == deadGone + 1) EXPECT_EQ(e->getNumberOfRunningActions(), 0u) << "frame " << f;
+        if (deadGone && f == deadGone) {
+            EXPECT_GT(e->getNumberOfRunningActions(), 0u) << "frame " << f;
+        }
+        if (deadGone && f == deadGone + 1) {
+            EXPECT_EQ(e->getNumberOfRunningActions(), 0u) << "frame " << f;
+        }
     }
     EXPECT_GT(hitGone, 0);
     EXPECT_GT(deadGone, hitGone);

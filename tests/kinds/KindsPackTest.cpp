@@ -65,7 +65,9 @@ TEST_F(KindsPackTest, EveryKindBuildsItsClassAndRunsCleanly)
     for (const ElementData* data : *records) {
         BaseElement* e = ElementFactory::create(data, nullptr);
         ASSERT_NE(e, nullptr) << data->c_name;
-        if (data->class_type != "BaseElement") EXPECT_EQ(className(*e), data->class_type) << data->c_name;
+        if (data->class_type != "BaseElement") {
+            EXPECT_EQ(className(*e), data->class_type) << data->c_name;
+        }
         scene->addChild(e);
         e->retain();
         made.push_back(e);

@@ -204,8 +204,12 @@ TEST_F(FrameTest, EachReplyOnOneConnectionDecodesAsIfItCameAlone)
             &sides, &text);
         EXPECT_EQ(c.code, code) << c.name;
         EXPECT_EQ(c.sides, sides) << c.name;
-        if (code > 0) EXPECT_EQ(c.text, text) << c.name;
-        if (code == 0) EXPECT_EQ(c.data, data) << c.name;
+        if (code > 0) {
+            EXPECT_EQ(c.text, text) << c.name;
+        }
+        if (code == 0) {
+            EXPECT_EQ(c.data, data) << c.name;
+        }
     }
 }
 

@@ -113,7 +113,9 @@ TEST_F(ChargeTest, TheDialogsHintNamesTheNextGradeAndWhatIsMissing)
         auto* dialog = screen<ChargeDialog>("scenes2/chargeDialog");
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(visible(dialog, "text_charge_hint"), c.hint != nullptr);
-        if (c.hint) EXPECT_EQ(text(dialog, "text_charge_hint"), c.hint);
+        if (c.hint) {
+            EXPECT_EQ(text(dialog, "text_charge_hint"), c.hint);
+        }
         dialog->RemoveSelf();
     }
 }

@@ -126,7 +126,9 @@ protected:
         M message;
         auto frames = framesOf(command);
         EXPECT_FALSE(frames.empty()) << command;
-        if (!frames.empty()) EXPECT_TRUE(message.ParseFromString(frames.back().envelope.messagedata()));
+        if (!frames.empty()) {
+            EXPECT_TRUE(message.ParseFromString(frames.back().envelope.messagedata()));
+        }
         return message;
     }
 

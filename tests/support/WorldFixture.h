@@ -126,7 +126,9 @@ protected:
         ThreadMgr::getInstance()->setNetworkBusy(false);
         World::setDefaultKeyBackHandler(nullptr);
         releaseBeforeCount();
-        if (countRefs) EXPECT_EQ(engine::Ref::getLiveCount(), m_baseline) << "Refs made by the test are still alive";
+        if (countRefs) {
+            EXPECT_EQ(engine::Ref::getLiveCount(), m_baseline) << "Refs made by the test are still alive";
+        }
     }
 
     // What a fixture made after the live Refs were counted and keeps past

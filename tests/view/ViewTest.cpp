@@ -383,7 +383,9 @@ TEST_F(ViewTest, TheWhitePixelTextureDrawsWhiteAtItsSpritesSize)
 
 TEST_F(ViewTest, RichTextRunsDrawInTheirOwnColours)
 {
-    if (!renderer.text().hasFont()) GTEST_SKIP() << "no font installed";
+    if (!renderer.text().hasFont()) {
+        GTEST_SKIP() << "no font installed";
+    }
     ui::RichText* rich = ui::RichText::create();
     rich->ignoreContentAdaptWithSize(false);
     rich->setSize(Size(64, 30));

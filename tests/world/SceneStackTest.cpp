@@ -149,8 +149,9 @@ TEST_F(SceneStackTest, PopToAndGoToReshapeTheStack)
         const bool kept = std::string(c.name) == "pop to a";
         ASSERT_EQ(top.initParams.size(), 1u);
         EXPECT_EQ(top.initParams[0].name, kept ? "y" : "x");
-        if (std::string(c.target) != "t/loading")
+        if (std::string(c.target) != "t/loading") {
             EXPECT_EQ(ScreenProbe::applied(), (std::vector<std::string>{std::string(c.target) + " x=10"}));
+        }
     }
 }
 

@@ -71,9 +71,9 @@ TEST_F(WorldTargetTest, StrategiesAndTheirTiesKeepTheFirstMet)
     for (const Case& c : cases) {
         BaseElement* bullet = make<BaseElement>("bullet", {0, 0}, hunter(c.strategy));
         BaseElement* target = choose(bullet);
-        if (c.expected)
+        if (c.expected) {
             EXPECT_EQ(target ? target->getIName() : "none", c.expected) << "strategy " << c.strategy;
-        else
+        } else
             EXPECT_EQ(target, nullptr) << "strategy " << c.strategy;
         bullet->RemoveSelf();
     }

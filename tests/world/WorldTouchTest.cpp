@@ -133,7 +133,9 @@ TEST_F(WorldTest, LongPressOfFifteenEvenFramesStartsADragWithAHalfTransparentPic
     while (!world->getDragSource() && evenFrames < 20) {
         frames(1);
         if (world->getFrames() % 2 == 0) ++evenFrames;
-        if (!world->getDragSource()) EXPECT_EQ(world->getLongPressTicks(), 15 - evenFrames);
+        if (!world->getDragSource()) {
+            EXPECT_EQ(world->getLongPressTicks(), 15 - evenFrames);
+        }
     }
     EXPECT_EQ(evenFrames, 15);
     ASSERT_EQ(world->getDragSource(), p);
