@@ -17,11 +17,12 @@ void say(const std::string& line)
 } // namespace
 
 size_t playBattle(BattleReplay& replay, long frames, long hashEvery, const std::vector<InputEvent>& events,
-                  const std::function<void(const std::string&)>& line)
+                  const std::function<void(const std::string&)>& line, const std::function<void(long)>& onFrame)
 {
     size_t next = 0;
     bool endSaid = false;
     for (long frame = 1; frame <= frames; ++frame) {
+        if (onFrame) onFrame(frame);
         while (next < events.size() && events[next].frame == static_cast<unsigned long>(frame)) deliver(events[next++]);
         replay.step();
         if (replay.isEnded() && !endSaid) {
@@ -33,7 +34,8 @@ size_t playBattle(BattleReplay& replay, long frames, long hashEvery, const std::
     return events.size() - next;
 }
 
-int runBattle(const BattleOptions& options, const std::vector<InputEvent>& events)
+int runBattle(const BattleOptions& options, const std::vector<InputEvent>& events,
+              const std::function<void(long)>& onFrame)
 {
     GameSetup::install();
     BattleReplay::setUpView();
@@ -45,7 +47,7 @@ int runBattle(const BattleOptions& options, const std::vector<InputEvent>& event
             std::fprintf(stderr, "vireth: the battle of '%s' could not start\n", options.stage.c_str());
             status = 1;
         } else {
-            const size_t left = playBattle(replay, options.frames, options.hashEvery, events, say);
+            const size_t left = playBattle(replay, options.frames, options.hashEvery, events, say, onFrame);
             if (left > 0)
                 std::fprintf(stderr, "vireth: %zu input event(s) from frame %lu on were not delivered\n", left,
                              events[events.size() - left].frame);

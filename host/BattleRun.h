@@ -24,14 +24,17 @@ struct BattleOptions {
     long hashEvery = 60;
 };
 
-// 0 when the battle ran its frames, 1 when it could not start.
-int runBattle(const BattleOptions& options, const std::vector<InputEvent>& events);
+// 0 when the battle ran its frames, 1 when it could not start. `onFrame`
+// (if set) is told each frame before its events are delivered.
+int runBattle(const BattleOptions& options, const std::vector<InputEvent>& events,
+              const std::function<void(long)>& onFrame = nullptr);
 
 // Steps a started replay `frames` frames, delivering each event before its
 // frame, and hands every line of the run to `line` as it comes; the events
 // left undelivered are counted in the answer. The tests play recorded runs
 // through this same loop.
 size_t playBattle(BattleReplay& replay, long frames, long hashEvery, const std::vector<InputEvent>& events,
-                  const std::function<void(const std::string&)>& line);
+                  const std::function<void(const std::string&)>& line,
+                  const std::function<void(long)>& onFrame = nullptr);
 
 } // namespace host

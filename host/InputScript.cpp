@@ -28,7 +28,7 @@ bool parseInt(const std::string& text, long& out)
 }
 
 bool parseInputScript(std::istream& in, const std::string& name, std::vector<InputEvent>& events, std::string* error,
-                      std::vector<std::string>* waits)
+                      std::vector<std::string>* waits, std::vector<bool>* cuts)
 {
     std::string line;
     int lineNo = 0;
@@ -43,7 +43,7 @@ bool parseInputScript(std::istream& in, const std::string& name, std::vector<Inp
         if (!(ls >> first) || first[0] == '#') continue;
         long frame = 0;
         bool ok = false;
-        if (first == "after") {
+        if (first == "after" || (first == "until" && cuts)) {
             std::string text;
             std::getline(ls, text);
             const size_t begin = text.find_first_not_of(" \t");
@@ -51,6 +51,10 @@ bool parseInputScript(std::istream& in, const std::string& name, std::vector<Inp
             text = begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
             if (waits && !text.empty()) {
                 waits->push_back(text);
+                if (cuts) {
+                    cuts->resize(waits->size(), false);
+                    cuts->back() = first == "until";
+                }
                 ++section;
                 continue;
             }
@@ -58,9 +62,12 @@ bool parseInputScript(std::istream& in, const std::string& name, std::vector<Inp
             ok = parseInt(first, frame) && frame >= 1 && static_cast<bool>(ls >> e.kind);
         }
         e.frame = static_cast<unsigned long>(frame);
-        if (ok && e.kind == "back") {
+        if (ok && (e.kind == "back" || e.kind == "labels" || e.kind == "quit")) {
             std::string extra;
             ok = !(ls >> extra);
+        } else if (ok && e.kind == "screenshot") {
+            std::string extra;
+            ok = static_cast<bool>(ls >> e.file) && !(ls >> extra);
         } else if (ok && (e.kind == "touch_began" || e.kind == "touch_moved" || e.kind == "touch_ended" ||
                           e.kind == "touch_cancelled")) {
             ok = static_cast<bool>(ls >> e.x >> e.y);
@@ -99,7 +106,8 @@ bool matchesWait(const std::string& text, const std::string& line)
     return line == text;
 }
 
-bool readInputScript(const std::string& path, std::vector<InputEvent>& events, std::vector<std::string>* waits)
+bool readInputScript(const std::string& path, std::vector<InputEvent>& events, std::vector<std::string>* waits,
+                     std::vector<bool>* cuts)
 {
     std::error_code ec;
     std::ifstream in;
@@ -108,11 +116,25 @@ bool readInputScript(const std::string& path, std::vector<InputEvent>& events, s
         std::fprintf(stderr, "vireth: cannot read input script '%s'\n", path.c_str());
         return false;
     }
-    return parseInputScript(in, path, events, nullptr, waits);
+    return parseInputScript(in, path, events, nullptr, waits, cuts);
+}
+
+namespace {
+std::function<void(const InputEvent&)>& deliverHook()
+{
+    static std::function<void(const InputEvent&)> hook;
+    return hook;
+}
+} // namespace
+
+void setDeliverHook(std::function<void(const InputEvent&)> hook)
+{
+    deliverHook() = std::move(hook);
 }
 
 void deliver(const InputEvent& e)
 {
+    if (deliverHook()) deliverHook()(e);
     engine::Director* d = engine::Director::getInstance();
     engine::Vec2 p(e.x, e.y);
     if (e.kind == "back")
@@ -127,8 +149,34 @@ void deliver(const InputEvent& e)
         d->getTouchDispatcher()->touchCancelled(e.id, p);
 }
 
-InputPlayer::InputPlayer(std::vector<InputEvent> events, std::vector<std::string> waits, Deliver deliver)
-    : m_events(std::move(events)), m_waits(std::move(waits)), m_deliver(std::move(deliver))
+void InputRecorder::onLine(const std::string& line, unsigned long frame)
+{
+    if (line.compare(0, 13, "scene stack: ") != 0 && line.compare(0, 7, "scene: ") != 0) return;
+    m_anchor = line;
+    m_anchorFrame = frame;
+    m_anchorWritten = false;
+}
+
+void InputRecorder::onEvent(const InputEvent& e, unsigned long frame)
+{
+    if (!m_anchorWritten) {
+        m_out << "after " << m_anchor << "\n";
+        m_anchorWritten = true;
+    }
+    std::ostringstream line;
+    line.imbue(std::locale::classic());
+    line << (frame - m_anchorFrame) << ' ' << e.kind;
+    if (e.kind != "back") {
+        line << ' ' << e.x << ' ' << e.y;
+        if (e.id != 0) line << ' ' << e.id;
+    }
+    m_out << line.str() << "\n";
+    m_out.flush();
+}
+
+InputPlayer::InputPlayer(std::vector<InputEvent> events, std::vector<std::string> waits, Deliver deliver,
+                         std::vector<bool> cuts)
+    : m_events(std::move(events)), m_waits(std::move(waits)), m_cuts(std::move(cuts)), m_deliver(std::move(deliver))
 {}
 
 bool InputPlayer::sectionDone() const
@@ -150,8 +198,17 @@ void InputPlayer::beforeFrame(unsigned long frame)
 
 void InputPlayer::onLine(const std::string& line, unsigned long frame)
 {
-    const std::string* wait = waitingFor();
-    if (!wait || !matchesWait(*wait, line)) return;
+    if (m_section >= m_waits.size() || !matchesWait(m_waits[m_section], line)) return;
+    const bool cut = m_section < m_cuts.size() && m_cuts[m_section];
+    if (!sectionDone()) {
+        if (!cut) return;
+        // An "until" line ends the section above with some of its events
+        // still to come: those are skipped.
+        while (m_next < m_events.size() && m_events[m_next].section == m_section) {
+            ++m_next;
+            ++m_skipped;
+        }
+    }
     ++m_section;
     m_base = frame;
 }

@@ -2,8 +2,22 @@
 
 #include "engine/engine.h"
 #include "engine/view/Canvas.h"
+#include "host/InputScript.h"
 
 #include <SDL.h>
+
+namespace {
+// The window's input as a script event (touch id 0), so it is delivered, and
+// recorded, like the script's.
+host::InputEvent event(const char* kind, const engine::Vec2& p)
+{
+    host::InputEvent e;
+    e.kind = kind;
+    e.x = p.x;
+    e.y = p.y;
+    return e;
+}
+} // namespace
 
 struct HostWindow::Impl {
     SDL_Window* window = nullptr;
@@ -52,7 +66,7 @@ bool HostWindow::pollInput()
         switch (e.type) {
         case SDL_QUIT: return false;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) d->getKeypadDispatcher()->dispatchBackClicked();
+            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) host::deliver(event("back", engine::Vec2()));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -65,12 +79,12 @@ bool HostWindow::pollInput()
                      : engine::Vec2(static_cast<float>(x), static_cast<float>(y));
             if (e.type == SDL_MOUSEBUTTONDOWN) {
                 m_impl->down = true;
-                d->getTouchDispatcher()->touchBegan(0, p);
+                host::deliver(event("touch_began", p));
             } else if (e.type == SDL_MOUSEBUTTONUP && m_impl->down) {
                 m_impl->down = false;
-                d->getTouchDispatcher()->touchEnded(0, p);
+                host::deliver(event("touch_ended", p));
             } else if (e.type == SDL_MOUSEMOTION && m_impl->down) {
-                d->getTouchDispatcher()->touchMoved(0, p);
+                host::deliver(event("touch_moved", p));
             }
             break;
         }

@@ -5,9 +5,9 @@
 // and every change of the running scene are printed to stdout.
 //
 //   vireth [--size WxH] [--frames N] [--assets DIR] [--writable DIR] [--input FILE]
-//          [--screenshot FRAME:FILE]... [--window] [--ops HOST:PORT] [--ops-chain]
+//          [--record FILE] [--screenshot FRAME:FILE]... [--window] [--ops HOST:PORT] [--ops-chain]
 //   vireth --battle STAGE [--pilot NAME] [--seed N] [--hash-every N] [--frames N]
-//          [--assets DIR] [--writable DIR] [--input FILE]
+//          [--assets DIR] [--writable DIR] [--input FILE] [--record FILE]
 //
 // --battle fights the stage of that element name without screens (see
 // host/BattleRun.h) for --frames frames (600 by default) and prints the
@@ -25,7 +25,9 @@
 // question with guest login (see host/OpsChain.h).
 //
 // Input script: see host/InputScript.h. Events for frames after the last one
-// stepped are reported as not delivered.
+// stepped are reported as not delivered. --record writes the touches and back
+// keys of the run (the script's, the window's) to FILE in the same format, so
+// that --input FILE plays the run again.
 
 #include <algorithm>
 #include <chrono>
@@ -53,6 +55,10 @@
 #include "engine/view/SceneRenderer.h"
 #include "engine/engine.h"
 #include "engine/platform/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
 #include "platform/jni/JavaSide.h"
 
 namespace {
@@ -67,6 +73,7 @@ struct Options {
     std::string assets = "assets/";
     std::string writable;
     std::string input;
+    std::string record;
     std::vector<std::pair<unsigned long, std::string>> screenshots; // frame, file
     bool window = false;
     host::BattleOptions battle; // a battle run when its stage is named
@@ -78,9 +85,10 @@ struct Options {
 void usage()
 {
     std::fprintf(stderr, "usage: vireth [--size WxH] [--frames N] [--assets DIR] [--writable DIR] [--input FILE]\n"
-                         "              [--screenshot FRAME:FILE]... [--window] [--ops HOST:PORT] [--ops-chain]\n"
+                         "              [--record FILE] [--screenshot FRAME:FILE]... [--window] [--ops HOST:PORT]\n"
+                         "              [--ops-chain]\n"
                          "       vireth --battle STAGE [--pilot NAME] [--seed N] [--hash-every N] [--frames N]\n"
-                         "              [--assets DIR] [--writable DIR] [--input FILE]\n");
+                         "              [--assets DIR] [--writable DIR] [--input FILE] [--record FILE]\n");
 }
 
 bool parseSize(const std::string& text, int& w, int& h)
@@ -134,6 +142,8 @@ bool parseOptions(int argc, char** argv, Options& o)
             if (!value(o.assets)) return false;
         } else if (a == "--writable") {
             if (!value(o.writable)) return false;
+        } else if (a == "--record") {
+            if (!value(o.record)) return false;
         } else if (a == "--input") {
             if (!value(o.input)) return false;
         } else if (a == "--screenshot") {
@@ -196,6 +206,7 @@ bool parseOptions(int argc, char** argv, Options& o)
 
 // The script's player and the frame being stepped, told every printed line.
 host::InputPlayer* g_player = nullptr;
+host::InputRecorder* g_recorder = nullptr;
 unsigned long g_frame = 0;
 
 void say(const std::string& line)
@@ -203,6 +214,40 @@ void say(const std::string& line)
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     if (g_player) g_player->onLine(line, g_frame);
+    if (g_recorder) g_recorder->onLine(line, g_frame);
+}
+
+// The text runs of a rich text, joined.
+std::string richText(const engine::ui::RichText& rich)
+{
+    std::string text;
+    for (const engine::ui::RichElement* e : rich.getElements())
+        if (auto* run = dynamic_cast<const engine::ui::RichElementText*>(e)) text += run->getText();
+    return text;
+}
+
+// "label NAME: TEXT" for every shown label of the tree, "text NAME: TEXT" for
+// rich text, "bar NAME: N%" for loading bars and "button NAME: TITLE (bright
+// style N)" for buttons, in the order of the tree.
+void sayLabels(const engine::Node* node, bool shown)
+{
+    shown = shown && node->isVisible();
+    if (!shown) return;
+    const std::string& name = node->getName();
+    if (auto* t = dynamic_cast<const engine::ui::Text*>(node))
+        say("label " + name + ": " + t->getStringValue());
+    else if (auto* t = dynamic_cast<const engine::ui::TextBMFont*>(node))
+        say("label " + name + ": " + t->getStringValue());
+    else if (auto* t = dynamic_cast<const engine::ui::TextAtlas*>(node))
+        say("label " + name + ": " + t->getStringValue());
+    else if (auto* rich = dynamic_cast<const engine::ui::RichText*>(node))
+        say("text " + name + ": " + richText(*rich));
+    else if (auto* bar = dynamic_cast<const engine::ui::LoadingBar*>(node))
+        say("bar " + name + ": " + std::to_string(bar->getPercent()) + "%");
+    else if (auto* b = dynamic_cast<const engine::ui::Button*>(node))
+        say("button " + name + ": " + b->getTitleText() + " (bright style " +
+            std::to_string(static_cast<int>(b->getBrightStyle())) + ")");
+    for (const engine::Node* child : node->getChildren()) sayLabels(child, shown);
 }
 
 } // namespace
@@ -217,7 +262,8 @@ int main(int argc, char** argv)
     }
     std::vector<InputEvent> events;
     std::vector<std::string> waits;
-    if (!opt.input.empty() && !host::readInputScript(opt.input, events, &waits)) return 2;
+    std::vector<bool> cuts;
+    if (!opt.input.empty() && !host::readInputScript(opt.input, events, &waits, &cuts)) return 2;
     if (!opt.battle.stage.empty() && !waits.empty()) {
         std::fprintf(stderr, "vireth: a --battle run's input script has no 'after' lines\n");
         return 2;
@@ -248,9 +294,25 @@ int main(int argc, char** argv)
         if (stack.empty()) line += " (empty)";
         say(line);
     });
+    std::ofstream recordFile;
+    std::unique_ptr<host::InputRecorder> recorder;
+    if (!opt.record.empty()) {
+        recordFile.open(opt.record, std::ios::out | std::ios::trunc);
+        if (!recordFile.is_open()) {
+            std::fprintf(stderr, "vireth: cannot write '%s' (--record)\n", opt.record.c_str());
+            engine::setLogSink(nullptr);
+            return 2;
+        }
+        recordFile << "# Recorded by vireth; play it again with --input.\n";
+        recorder.reset(new host::InputRecorder(recordFile));
+        g_recorder = recorder.get();
+        host::setDeliverHook([](const InputEvent& e) { g_recorder->onEvent(e, g_frame); });
+    }
     if (!opt.battle.stage.empty()) {
         if (opt.frames >= 0) opt.battle.frames = opt.frames;
-        const int result = host::runBattle(opt.battle, events);
+        const int result = host::runBattle(opt.battle, events, [](long frame) { g_frame = frame; });
+        host::setDeliverHook(nullptr);
+        g_recorder = nullptr;
         engine::setLogSink(nullptr);
         return result;
     }
@@ -278,7 +340,9 @@ int main(int argc, char** argv)
     }
     std::unique_ptr<engine::view::SceneRenderer> view;
     std::unique_ptr<engine::view::Canvas> canvas;
-    if (window || !opt.screenshots.empty()) {
+    bool scriptShots = false;
+    for (const host::InputEvent& e : events) scriptShots = scriptShots || e.kind == "screenshot";
+    if (window || !opt.screenshots.empty() || scriptShots) {
         view.reset(new engine::view::SceneRenderer());
         canvas.reset(new engine::view::Canvas(opt.width, opt.height));
     }
@@ -286,7 +350,24 @@ int main(int argc, char** argv)
 
     engine::Director* director = engine::Director::getInstance();
     unsigned int shownScene = 0;
-    host::InputPlayer player(std::move(events), std::move(waits));
+    bool quit = false;
+    // The input script's screenshots are taken after the frame they come before.
+    std::vector<std::string> pendingShots;
+    host::InputPlayer player(
+        std::move(events), std::move(waits),
+        [&quit, &pendingShots](const InputEvent& e) {
+            if (e.kind == "quit") {
+                quit = true;
+            } else if (e.kind == "labels") {
+                if (engine::Scene* running = engine::Director::getInstance()->getRunningScene())
+                    sayLabels(running, true);
+            } else if (e.kind == "screenshot") {
+                pendingShots.push_back(e.file);
+            } else {
+                host::deliver(e);
+            }
+        },
+        std::move(cuts));
     g_player = &player;
     if (opt.opsChain) host::prepareOpsChain();
     for (unsigned long frame = 1; opt.frames < 0 || frame <= static_cast<unsigned long>(opt.frames); ++frame) {
@@ -297,16 +378,18 @@ int main(int argc, char** argv)
         // While a request to the game server is pending a frame lasts its
         // real 1/60 s, so the reply arrives after as many frames as on a device.
         if (ThreadMgr::getInstance()->isNetworkBusy()) std::this_thread::sleep_for(std::chrono::microseconds(16667));
-        bool shot = false;
-        for (const auto& s : opt.screenshots) shot = shot || s.first == frame;
-        if (view && (window || shot)) {
+        std::vector<std::string> shots;
+        for (const auto& s : opt.screenshots)
+            if (s.first == frame) shots.push_back(s.second);
+        shots.insert(shots.end(), pendingShots.begin(), pendingShots.end());
+        pendingShots.clear();
+        if (view && (window || !shots.empty())) {
             view->renderRunningScene(*canvas);
-            for (const auto& s : opt.screenshots) {
-                if (s.first != frame) continue;
-                if (engine::view::writePng(*canvas, s.second)) {
-                    std::printf("screenshot: frame %lu -> %s\n", frame, s.second.c_str());
+            for (const std::string& file : shots) {
+                if (engine::view::writePng(*canvas, file)) {
+                    std::printf("screenshot: frame %lu -> %s\n", frame, file.c_str());
                 } else {
-                    std::fprintf(stderr, "vireth: cannot write screenshot '%s'\n", s.second.c_str());
+                    std::fprintf(stderr, "vireth: cannot write screenshot '%s'\n", file.c_str());
                     status = 1;
                 }
             }
@@ -323,8 +406,11 @@ int main(int argc, char** argv)
             std::printf("ended after %u frames\n", director->getTotalFrames());
             break;
         }
+        if (quit) break;
     }
     g_player = nullptr;
+    host::setDeliverHook(nullptr);
+    g_recorder = nullptr;
     if (const std::string* wait = player.waitingFor())
         std::fprintf(stderr, "vireth: the run stopped while the input script waited for '%s'\n", wait->c_str());
     if (player.undelivered() > 0)

@@ -6,6 +6,8 @@
 #   scripts/fuzz.sh --time 20            every target for 20 s (what .ci/run does)
 #   scripts/fuzz.sh --runs 1000000 fuzz_tables fuzz_layout
 #                                        named targets, a fixed number of inputs
+# Each target first replays the inputs kept in regression_files (below); one
+# that fails again fails the run.
 # Any finding fails the run; its input is kept as build-fuzz/findings/TARGET-*
 # (reproduce with build-fuzz/tests/fuzz/TARGET FILE). The corpus grows in
 # build-fuzz/corpus/TARGET across runs. PARALLEL targets run at once (4).
@@ -19,13 +21,14 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --time) seconds=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
-    -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
 ALL=(fuzz_element_script fuzz_element_data fuzz_tables fuzz_game_frame fuzz_layout fuzz_sheet
      fuzz_armature fuzz_scene fuzz_sound_bank fuzz_settings_store fuzz_scrambled_settings fuzz_input_script
-     fuzz_ops_replies fuzz_rich_markup fuzz_update_pack)
+     fuzz_ops_replies fuzz_rich_markup fuzz_update_pack fuzz_update_entries fuzz_version_file fuzz_skeleton
+     fuzz_lua_protobuf fuzz_notice_list fuzz_online_reply fuzz_http_header)
 [ ${#targets[@]} -gt 0 ] || targets=("${ALL[@]}")
 
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
@@ -48,6 +51,17 @@ seed_files() {
     fuzz_settings_store|fuzz_scrambled_settings) find tests/app_res/fixtures/json -name '*.json' ;;
     fuzz_input_script) find tests/host -name '*.txt' ;;
     fuzz_rich_markup) find assets/newData -name '*.json' ;;
+    fuzz_skeleton) find tests/engine_res/fixtures/pack/skel -name '*.json' ;;
+    fuzz_online_reply|fuzz_notice_list) find tests/peers/ops_data -name '*.json' ;;
+  esac
+}
+
+# Inputs that once failed (a crash, a hang or undefined behaviour), run once
+# before each target's fuzzing: they must pass.
+regression_files() {
+  case "$1" in
+    fuzz_scene) echo tests/fuzz/regressions/scene-zorder-1e10.json ;;
+    fuzz_skeleton) echo tests/engine_res/fixtures/pack/skel/tiny_loop.json ;;
   esac
 }
 
@@ -57,7 +71,9 @@ prepare_corpus() {
   local i=0 f
   # These two targets read a selector byte first (which file, which class).
   local selector=0
-  case "$target" in fuzz_tables) selector=40 ;; fuzz_element_data) selector=256 ;; esac
+  case "$target" in
+    fuzz_tables) selector=40 ;; fuzz_element_data) selector=256 ;; fuzz_online_reply) selector=2 ;;
+  esac
   while IFS= read -r f; do
     [ -f "$f" ] || continue
     local out="$dir/seed-$i-$(basename "$f")"
@@ -90,6 +106,26 @@ prepare_corpus() {
       printf '\002[{"pushid":3,"title":"t","message":"m","starttime":"2024-01-01/08:00:00","endtime":"2024-01-02/08:00:00"}]' \
         > "$dir/text-push"
       printf '\003[{"dir":"lua","file":"a.lua","size":12,"check":"0123abcd"}]' > "$dir/text-resource" ;;
+    fuzz_notice_list)
+      # The content arrays of the replies, and an image notice (its download fails at once).
+      printf '[{"announceid":2,"title":"t","type":"image","message":"http://127.0.0.1/n/a.png"},{"type":"html"}]' \
+        > "$dir/text-image" ;;
+    fuzz_version_file)
+      printf '\000{"aver":1,"rver":3,"filelist":[]}' > "$dir/text-resource"
+      printf '\001{"aver":"99","rver":"4"}' > "$dir/text-gamedata" ;;
+    fuzz_lua_protobuf)
+      # Message picks with a few fields: varints, a text, a nested message.
+      printf '\000\001\010\001\022\003abc' > "$dir/text-1"
+      printf '\000\007\010\226\001\032\004\010\002\020\003' > "$dir/text-2" ;;
+    fuzz_http_header)
+      # Flags, header lines, the body.
+      printf '\000HTTP/1.1 200 OK\r\nContent-Length: 12\r\nContent-Type: text/plain\r\n\r\n{"a":"body"}' > "$dir/text-plain"
+      { printf '\002HTTP/1.1 200 OK\r\ncontent-length:  30\r\n\r\n'; printf '{"contents":{}}' | gzip -c; } > "$dir/text-gzip" ;;
+    fuzz_update_entries)
+      # The index text, a zero byte, the blob (the target wraps both).
+      printf '{"aver":1,"rver":2,"filelist":[{"fileurl":"data/x.json","start":0,"size":3},{"fileurl":"ui/a/b.png","start":3,"size":2}]}\000[1]ab' \
+        > "$dir/text-two"
+      printf '{"aver":1,"rver":3,"filelist":"[{\\"fileurl\\":\\"a\\",\\"size\\":1}]"}\000z' > "$dir/text-listtext" ;;
     fuzz_update_pack)
       # "DR", the index length (below 65,536: a big-endian number in bytes 4
       # and 5), gzip of the index, gzip of the blob.
@@ -120,6 +156,16 @@ run_one() {
   prepare_corpus "$target" "$corpus"
   local limit=(-max_total_time="$seconds")
   [ -n "$runs" ] && limit=(-runs="$runs")
+  local kept
+  kept=$(regression_files "$target")
+  if [ -n "$kept" ]; then
+    # shellcheck disable=SC2086
+    if ! "$BUILD_DIR/tests/fuzz/$target" -timeout=10 -rss_limit_mb=2048 $kept > "$log.regressions" 2>&1; then
+      printf 'fuzz: %-26s REGRESSION (see %s)\n' "$target" "$log.regressions"
+      grep -E 'ERROR: |runtime error|SUMMARY|timeout' "$log.regressions" | head -5 | sed 's/^/    /'
+      return 1
+    fi
+  fi
   if "$BUILD_DIR/tests/fuzz/$target" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
        -print_final_stats=1 -artifact_prefix="$BUILD_DIR/findings/$target-" "$corpus" > "$log" 2>&1; then
     local n t

@@ -12,6 +12,7 @@
 #include "Base/Element/Actions/TouchFollowActions.h"
 #include "Base/Data/ScriptSources.h"
 #include "Base/Data/Lua/ElementPackage.h"
+#include "Base/Data/Param.h"
 #include "System/Script/ElementBindings.h"
 #include "System/Script/ElementManual.h"
 #include "System/Script/EngineBindings.h"
@@ -31,6 +32,7 @@
 #include "System/Model/StagesModel.h"
 #include "System/Model/StagesVarData.h"
 #include "System/Operation/CDevInfo.h"
+#include "System/Operation/TVXOp_ResourceApi.h"
 #include "System/Operation/TVXOp_SDK.h"
 #include "System/Operation/TVXOp_Utils.h"
 #include "System/UI/GuideCenter.h"
@@ -103,6 +105,12 @@ void installPlaneResultWriter()
     });
 }
 
+// "{poison:N}" reads the attack rate of the element that runs the script.
+void installAttackRateReader()
+{
+    Param::setAttackRateReader([](const BaseElement* element) { return element->getAttackRate(); });
+}
+
 void installAppHooks()
 {
     AppHooks& hooks = AppHooks::get();
@@ -127,6 +135,7 @@ void installSeams()
     installScriptSources();
     installSideLists();
     installPlaneResultWriter();
+    installAttackRateReader();
     installAppHooks();
     GameData::setRestrainMapSink(&BaseElement::setPropMaskAttackRateMap);
     World::installElementHooks();
@@ -170,7 +179,9 @@ void install()
     StageScene::setResultScreenHook([](StageScene*) { BaseElement::replaceScene("stageResult/stageResult"); });
     registerElementClasses();
     // Downloaded files live under substituted names below the SDK's folder;
-    // the file utilities find them under their plain names from the start.
+    // the file utilities find them under their plain names from the start,
+    // once an update pack that a kill cut short is finished or thrown away.
+    TVXOp_ResourceApi::finishInterruptedUpdate();
     TVXOp_Utils::installFileLookup(TVXOp_SDK::getResourceDir());
 }
 

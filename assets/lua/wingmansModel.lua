@@ -7,10 +7,10 @@
 lua = lua or {}
 
 local wingmen = {
-    wing_hawk = { up = "planes/plane2", down = "planes/plane2", stone = "a", star = 2, ibreak = 3, critical = 0.08,
+    wing_hawk = { up = "planes/wing_hawk_up", down = "planes/wing_hawk_down", stone = "a", star = 2, ibreak = 3, critical = 0.08,
                   hp = 120, defence = 8, dodge = 1, healing = 2, score = 1.5, attack = 40, attack_add = 0.05,
                   def_add = 0.02, hp_add = 0.03 },
-    wing_owl = { up = "planes/plane1", down = "planes/plane1", stone = "b", star = 1, ibreak = 2, critical = 0.04,
+    wing_owl = { up = "planes/wing_owl_up", down = "planes/wing_owl_down", stone = "b", star = 1, ibreak = 2, critical = 0.04,
                  hp = 200, defence = 12, dodge = 0.5, healing = 4, score = 1, attack = 25, attack_add = 0.02,
                  def_add = 0.05, hp_add = 0.05 },
 }

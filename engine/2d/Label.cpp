@@ -8,20 +8,6 @@
 
 namespace engine {
 
-Size measureText(const std::string& text, float fontSize)
-{
-    size_t widest = 0, lines = 1, start = 0;
-    for (;;) {
-        size_t nl = text.find('\n', start);
-        std::string line = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        widest = std::max(widest, utf8Length(line));
-        if (nl == std::string::npos) break;
-        ++lines;
-        start = nl + 1;
-    }
-    return Size(static_cast<float>(widest) * fontSize * 0.5f, static_cast<float>(lines) * fontSize);
-}
-
 Label::Label()
 {
     setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -41,7 +27,10 @@ Label* Label::create(const std::string& text, const std::string& fontName, float
 
 void Label::relayout()
 {
-    Size s = measureText(m_text, m_fontSize);
+    m_lines = wrapText(m_text, m_fontSize, m_dimensions.width);
+    TextMetrics& metrics = TextMetrics::getInstance();
+    Size s(0, static_cast<float>(m_lines.size()) * metrics.lineHeight(m_fontSize));
+    for (const std::string& line : m_lines) s.width = std::max(s.width, metrics.lineWidth(line, m_fontSize));
     if (m_dimensions.width > 0) s.width = m_dimensions.width;
     if (m_dimensions.height > 0) s.height = m_dimensions.height;
     setContentSize(s);

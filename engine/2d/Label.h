@@ -1,26 +1,28 @@
 #pragma once
-// Text labels. Headless, with a fixed text metric so layouts are exact:
+// Text labels. Headless, measured with the one text metric of
+// engine/2d/TextMetrics.h (the system font's advances), the same the view
+// draws with:
 //
-//   Label (system font): each line is (UTF-8 characters) x fontSize x 0.5 wide;
-//     the label is as wide as its longest line and (lines x fontSize) high.
-//     An empty text is 0 x fontSize.
+//   Label (system font): lines are separated by "\n"; the label is as wide as
+//     its longest line and (lines x line height) high. An empty text is 0 wide
+//     and one line high. With a dimension width (setDimensions) the text
+//     wraps at that width (CJK between any two characters, other text at
+//     spaces); a set dimension replaces the measured size where it is not 0,
+//     and the view clips the text to that box.
 //   LabelBMFont: the same metric with the font's nominal size (default 20).
 //   LabelAtlas: characters x item width by item height.
-// Lines are separated by "\n". A set dimension (setDimensions) replaces the
-// measured size where it is not 0.
 
 #include "engine/renderer/ShaderHolder.h"
 #include "engine/2d/Node.h"
+#include "engine/2d/TextMetrics.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
 enum class TextHAlignment { Left = 0, Center = 1, Right = 2 };
 enum class TextVAlignment { Top = 0, Center = 1, Bottom = 2 };
-
-// Measured size of a text under the label metric.
-Size measureText(const std::string& text, float fontSize);
 
 class Label : public NodeRGBA, public ShaderHolder {
 public:
@@ -38,6 +40,10 @@ public:
     TextHAlignment getHorizontalAlignment() const { return m_hAlign; }
     void setVerticalAlignment(TextVAlignment a) { m_vAlign = a; }
     TextVAlignment getVerticalAlignment() const { return m_vAlign; }
+    // The lines as shown: the text split at "\n" and, with a dimension width, wrapped.
+    const std::vector<std::string>& getLines() const { return m_lines; }
+    // Whether a set dimension bounds the text (the view clips to the box then).
+    bool hasDimensions() const { return m_dimensions.width > 0 || m_dimensions.height > 0; }
 
 protected:
     Label();
@@ -49,6 +55,7 @@ protected:
     Size m_dimensions;
     TextHAlignment m_hAlign = TextHAlignment::Left;
     TextVAlignment m_vAlign = TextVAlignment::Top;
+    std::vector<std::string> m_lines;
 };
 
 class LabelBMFont : public Label {

@@ -1,5 +1,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 
+#include <cmath>
+
 #include "engine/base/MakeAutoreleased.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JsonData.h"
@@ -7,6 +9,11 @@
 #include "engine/renderer/ShaderCache.h"
 
 namespace engine {
+
+namespace {
+// A time this close to an animation's end counts as the end.
+constexpr float kTimePrecision = 1e-6f;
+} // namespace
 
 SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeletonFile, const std::string& atlasFile,
                                                      float scale)
@@ -154,12 +161,16 @@ void SkeletonAnimation::update(float dt)
             continue;
         }
         e.time += dt * m_timeScale;
-        if (e.time + 1e-6f < e.duration) continue;
+        if (e.time + kTimePrecision < e.duration) continue;
         if (e.loop) {
-            if (e.duration > 0)
-                while (e.time + 1e-6f >= e.duration) e.time -= e.duration;
-            else
+            // One remainder, not a subtraction per pass: a duration far below
+            // the time (or at or below the precision above) never moves it.
+            if (e.duration > kTimePrecision) {
+                e.time = std::fmod(e.time, e.duration);
+                if (e.time + kTimePrecision >= e.duration) e.time -= e.duration;
+            } else {
                 e.time = 0;
+            }
             ++e.loopCount;
             e.complete = true;
         } else {

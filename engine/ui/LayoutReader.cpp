@@ -1,5 +1,7 @@
 #include "engine/ui/LayoutReader.h"
 
+#include <algorithm>
+
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JsonData.h"
 #include "engine/platform/ResourceLog.h"
@@ -107,7 +109,13 @@ Widget* LayoutReader::build(const DataValue& v, std::string& error, int depth)
         if (v["fontSize"].isNumber()) b->setTitleFontSize(num(v, "fontSize", 14));
         w = b;
     } else if (type == "Label") {
-        w = Text::create(text(v, "text"), text(v, "fontName", "Arial"), num(v, "fontSize", 20));
+        Text* t = Text::create(text(v, "text"), text(v, "fontName", "Arial"), num(v, "fontSize", 20));
+        // A text area wraps the text at its width and bounds what shows.
+        Size area(std::max(0.0f, num(v, "areaWidth", 0)), std::max(0.0f, num(v, "areaHeight", 0)));
+        if (area.width > 0 || area.height > 0) t->setTextAreaSize(area);
+        t->setTextHorizontalAlignment(static_cast<TextHAlignment>(std::min(2, std::max(0, integer(v, "hAlign", 0)))));
+        t->setTextVerticalAlignment(static_cast<TextVAlignment>(std::min(2, std::max(0, integer(v, "vAlign", 0)))));
+        w = t;
     } else if (type == "LabelBMFont") {
         w = TextBMFont::create(text(v, "text"), text(v, "fntFile"));
     } else if (type == "LabelAtlas") {

@@ -1,7 +1,6 @@
 #include "engine/ui/RichText.h"
 
 #include "engine/base/MakeAutoreleased.h"
-#include "engine/base/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,31 +161,32 @@ void RichText::formatText()
         if (e->isNewLine() && !lines.back().empty()) newLine();
         if (e->getType() == RichElement::Type::Text) {
             auto* t = static_cast<RichElementText*>(e);
-            std::string rest = t->getText();
-            const float charWidth = t->getFontSize() * 0.5f;
-            while (true) {
-                std::string piece = rest;
-                if (wrap && charWidth > 0) {
-                    Size whole = measureText(rest, t->getFontSize());
-                    if (x + whole.width > width) {
-                        // A wide custom node can leave the line over-full: no room then.
-                        const float room = std::max(0.0f, width - x);
-                        auto fit = static_cast<size_t>(std::floor(room / charWidth));
-                        if (fit == 0 && !lines.back().empty()) {
-                            newLine();
-                            continue;
-                        }
-                        piece = utf8Truncate(rest, std::max<size_t>(fit, 1));
-                    }
+            const std::string& text = t->getText();
+            size_t from = 0;
+            while (from < text.size()) {
+                const bool lineEmpty = lines.back().empty();
+                TextBreak b{text.size() - from, text.size()};
+                if (wrap) {
+                    // A wide custom node can leave the line over-full: no room then.
+                    b = breakText(text, from, t->getFontSize(), std::max(0.0f, width - x), lineEmpty);
+                } else {
+                    size_t nl = text.find('\n', from);
+                    if (nl != std::string::npos) b = TextBreak{nl - from, nl + 1};
                 }
-                Label* label = Label::create(piece, t->getFontName(), t->getFontSize());
-                label->setAnchorPoint(Vec2(0, 0));
-                label->setColor(t->getColor());
-                label->setOpacity(t->getOpacity());
-                place(e, label, piece, label->getContentSize());
-                rest.erase(0, piece.size());
-                if (rest.empty()) break;
-                newLine();
+                if (b.take == 0 && b.next == from) { // nothing fits beside what the line holds
+                    newLine();
+                    continue;
+                }
+                std::string piece = text.substr(from, b.take);
+                from = b.next;
+                if (!piece.empty()) {
+                    Label* label = Label::create(piece, t->getFontName(), t->getFontSize());
+                    label->setAnchorPoint(Vec2(0, 0));
+                    label->setColor(t->getColor());
+                    label->setOpacity(t->getOpacity());
+                    place(e, label, piece, label->getContentSize());
+                }
+                if (from < text.size() || (from > 0 && text[from - 1] == '\n')) newLine();
             }
         } else {
             Node* node = static_cast<RichElementCustomNode*>(e)->getCustomNode();

@@ -8,11 +8,15 @@
 // - Every element has a newline flag: a flagged element starts a new line,
 //   unless the current line holds nothing yet.
 // - With content adaptation off (ignoreContentAdaptWithSize(false)) text
-//   wraps at the widget's width: a run that does not fit is cut after the
-//   characters that do (text metric of engine/2d/Label.h, at least one
-//   character on an empty line) and goes on in the next line; a custom node
-//   that does not fit starts a new line unless the line is empty. The size
-//   stays as set; lines hang from the top.
+//   wraps at the widget's width with the text metric and line breaking of
+//   engine/2d/TextMetrics.h: a run that does not fit is cut at the last
+//   break that fits (CJK between any two characters, other text at a space,
+//   which is dropped; a run may also move whole to the next line, and an
+//   empty line takes at least one character) and goes on in the next line; a
+//   custom node that does not fit starts a new line unless the line is
+//   empty. The size stays as set; lines hang from the top, and the view
+//   shows only what lies in the box.
+// - A line feed inside a run starts a new line.
 // - With content adaptation on nothing wraps and the size becomes the
 //   widest line by the sum of line heights and vertical spaces.
 // - A line is as high as its highest piece; lines are separated by the

@@ -31,6 +31,7 @@ public:
 ScrollView::ScrollView()
 {
     m_clipping = true;
+    m_touchEnabled = true;              // drags between the children scroll too
     m_inner = new InnerContainer(this); // owned; released in the destructor
     Layout::addChild(m_inner, 0, -1);
 }
@@ -93,7 +94,7 @@ void ScrollView::setInnerPosition(const Vec2& pos)
 // How far a child's touch may move before the view takes it over.
 static constexpr float kChildFocusCancelOffset = 7.0f;
 
-void ScrollView::checkChildInfo(int kind, Widget* sender, const Vec2& worldPoint)
+void ScrollView::trackDrag(int kind, Widget* sender, const Vec2& worldPoint)
 {
     if (kind == 0) {
         m_childTouchStart = worldPoint;
@@ -104,7 +105,7 @@ void ScrollView::checkChildInfo(int kind, Widget* sender, const Vec2& worldPoint
         m_childTouchLast = worldPoint;
         if (!m_childDragging && worldPoint.distance(m_childTouchStart) > kChildFocusCancelOffset) {
             m_childDragging = true;
-            if (sender) sender->setFocused(false);
+            if (sender) sender->loseTouchFocus();
         }
         if (m_childDragging && m_direction != ScrollViewDirection::None) {
             m_autoScrolling = false;
@@ -119,7 +120,46 @@ void ScrollView::checkChildInfo(int kind, Widget* sender, const Vec2& worldPoint
     } else {
         m_childDragging = false;
     }
+}
+
+void ScrollView::checkChildInfo(int kind, Widget* sender, const Vec2& worldPoint)
+{
+    trackDrag(kind, sender, worldPoint);
     Widget::checkChildInfo(kind, sender, worldPoint);
+}
+
+// A touch on the view itself (between its children) drags it the same way.
+bool ScrollView::onTouchBegan(const Vec2& worldPoint)
+{
+    retain(); // a listener may remove the view
+    bool taken = Layout::onTouchBegan(worldPoint);
+    trackDrag(0, this, worldPoint);
+    release();
+    return taken;
+}
+
+void ScrollView::onTouchMoved(const Vec2& worldPoint)
+{
+    retain();
+    trackDrag(1, this, worldPoint);
+    Layout::onTouchMoved(worldPoint);
+    release();
+}
+
+void ScrollView::onTouchEnded(const Vec2& worldPoint)
+{
+    retain();
+    trackDrag(2, this, worldPoint);
+    Layout::onTouchEnded(worldPoint);
+    release();
+}
+
+void ScrollView::onTouchCancelled(const Vec2& worldPoint)
+{
+    retain();
+    trackDrag(3, this, worldPoint);
+    Layout::onTouchCancelled(worldPoint);
+    release();
 }
 
 void ScrollView::jumpToTop()

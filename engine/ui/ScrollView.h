@@ -10,11 +10,15 @@
 // event at the end.
 //
 // Dragging: a widget inside the view reports its touch up the widget tree
-// (checkChildInfo). Once the point has moved more than 7 points from where
-// the touch began, the view takes the touch over: the reporting widget loses
-// its focus (so its touch ends as a cancellation) and every further move
-// scrolls the inner container by the move along the view's direction, kept
-// within its limits, reporting Scrolling.
+// (checkChildInfo); a touch between the children lands on the view itself
+// (scroll views take touches by default). Once the point has moved more than
+// 7 points from where the touch began, the view takes the touch over: the
+// touched widget loses its press for the rest of the touch
+// (Widget::loseTouchFocus: it is not highlighted again and its touch ends as
+// a cancellation, so it fires nothing) and every further move scrolls the
+// inner container by the move along the view's direction, kept within its
+// limits, reporting Scrolling. A touch that ends without passing the
+// distance is an ordinary tap.
 //
 // A list view lays its items out one under the other (vertical) or side by
 // side (horizontal) from the top/left, separated by the item margin; the inner
@@ -78,6 +82,11 @@ public:
     void update(float dt) override;
     void onExit() override;
     void checkChildInfo(int kind, Widget* sender, const Vec2& worldPoint) override;
+    bool onTouchBegan(const Vec2& worldPoint) override;
+    void onTouchMoved(const Vec2& worldPoint) override;
+    void onTouchEnded(const Vec2& worldPoint) override;
+    void onTouchCancelled(const Vec2& worldPoint) override;
+    // Whether the current touch (on a child or on the view) is scrolling it.
     bool isDraggedByChild() const { return m_childDragging; }
 
     // Called when a child leaves the inner container, by whatever road.
@@ -92,6 +101,10 @@ protected:
     void setInnerPosition(const Vec2& pos);
     void startAutoScroll(const Vec2& target, float seconds, bool attenuated, ScrollViewEventType endEvent);
     void sendScrollEvent(ScrollViewEventType type);
+    // Follows one touch (kind 0 began, 1 moved, 2 ended, 3 cancelled) of
+    // `sender` inside the view: past the cancel distance the sender loses its
+    // press and the moves scroll the inner container.
+    void trackDrag(int kind, Widget* sender, const Vec2& worldPoint);
     float minInnerY() const;
     float minInnerX() const;
 

@@ -81,8 +81,15 @@ void Widget::setBrightStyle(BrightStyle style)
     onPressStateChanged();
 }
 
+void Widget::loseTouchFocus()
+{
+    m_touchLost = true;
+    setFocused(false);
+}
+
 void Widget::setFocused(bool on)
 {
+    if (on) m_touchLost = false;
     if (on == m_focus) return;
     m_focus = on;
     if (m_bright)
@@ -137,6 +144,7 @@ bool Widget::onTouchBegan(const Vec2& worldPoint)
 {
     m_touchStart = worldPoint;
     m_touchMove = worldPoint;
+    m_touchLost = false;
     setFocused(true);
     if (Widget* p = getWidgetParent()) p->checkChildInfo(0, this, worldPoint);
     sendTouchEvent(TouchEventType::Began);
@@ -146,7 +154,7 @@ bool Widget::onTouchBegan(const Vec2& worldPoint)
 void Widget::onTouchMoved(const Vec2& worldPoint)
 {
     m_touchMove = worldPoint;
-    setFocused(hitTest(worldPoint));
+    if (!m_touchLost) setFocused(hitTest(worldPoint));
     if (Widget* p = getWidgetParent()) p->checkChildInfo(1, this, worldPoint);
     sendTouchEvent(TouchEventType::Moved);
 }
@@ -154,7 +162,7 @@ void Widget::onTouchMoved(const Vec2& worldPoint)
 void Widget::onTouchEnded(const Vec2& worldPoint)
 {
     m_touchEnd = worldPoint;
-    bool inside = m_focus && hitTest(worldPoint);
+    bool inside = m_focus && !m_touchLost && hitTest(worldPoint);
     setFocused(false);
     if (Widget* p = getWidgetParent()) p->checkChildInfo(2, this, worldPoint);
     sendTouchEvent(inside ? TouchEventType::Ended : TouchEventType::Canceled);

@@ -11,8 +11,10 @@
 // Touch (driven by UILayer): began on a hit widget highlights it and reports
 // Began; moves report Moved and keep the highlight while the point stays on
 // the widget; the end reports Ended when the point is still on it, otherwise
-// Canceled. A widget that is invisible or disabled, or has such an ancestor,
-// is not hit; nor is one whose point lies outside a clipping ancestor.
+// Canceled. Once an enclosing scroll view takes the touch over
+// (loseTouchFocus), the highlight stays off and the end is Canceled. A
+// widget that is invisible or disabled, or has such an ancestor, is not hit;
+// nor is one whose point lies outside a clipping ancestor.
 
 #include "engine/2d/Node.h"
 #include "engine/renderer/ShaderHolder.h"
@@ -83,6 +85,11 @@ public:
     // A child reports its touch (kind 0 began, 1 moved, 2 ended, 3 cancelled)
     // to its ancestors; scroll views use it. The default passes it up.
     virtual void checkChildInfo(int kind, Widget* sender, const Vec2& worldPoint);
+    // A scroll view took the touch over: the widget loses its press for the
+    // rest of this touch (moves do not give it back, the end is a
+    // cancellation). The next touch began clears it.
+    void loseTouchFocus();
+    bool hasLostTouchFocus() const { return m_touchLost; }
     const Vec2& getTouchStartPos() const { return m_touchStart; }
     const Vec2& getTouchMovePos() const { return m_touchMove; }
     const Vec2& getTouchEndPos() const { return m_touchEnd; }
@@ -126,6 +133,7 @@ protected:
     bool m_touchEnabled = false;
     bool m_bright = true;
     bool m_focus = false;
+    bool m_touchLost = false;
     bool m_flipX = false;
     bool m_flipY = false;
     BrightStyle m_brightStyle = BrightStyle::Normal;

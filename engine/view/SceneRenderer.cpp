@@ -6,6 +6,7 @@
 #include "engine/ui/RichText.h"
 #include "engine/2d/DrawNode.h"
 #include "engine/2d/Label.h"
+#include "engine/2d/TextMetrics.h"
 #include "engine/2d/Layer.h"
 #include "engine/2d/MotionStreak.h"
 #include "engine/2d/ParticleSystem.h"
@@ -172,9 +173,15 @@ void SceneRenderer::visit(Node* node, const AffineTransform& parentToFrame)
     }
     if (auto panel = dynamic_cast<ui::Layout*>(node)) {
         if (panel->isClippingEnabled()) {
-            m_canvas->beginMaskCapture(1.0f);
-            m_canvas->fillQuad(panel->getContentSize(), toFrame, Paint());
-            m_canvas->pushMask(m_canvas->endMaskCapture(), false);
+            clipToBox(panel->getContentSize(), toFrame);
+            ++masks;
+        }
+    }
+
+    if (auto rich = dynamic_cast<ui::RichText*>(node)) {
+        // A rich text that keeps its size shows only what lies in its box.
+        if (!rich->isIgnoreContentAdaptWithSize()) {
+            clipToBox(rich->getContentSize(), toFrame);
             ++masks;
         }
     }
@@ -275,19 +282,7 @@ void SceneRenderer::draw(Node* node, const AffineTransform& toFrame)
     if (auto label = dynamic_cast<Label*>(node)) {
         if (label->getString().empty()) return;
         if (!m_text.hasFont()) return drawFallback(node, toFrame);
-        float px = pixelScale(toFrame);
-        const TextImage& ti = m_text.render(label->getString(), label->getFontSize() * px);
-        if (ti.image.empty()) return;
-        float w = ti.image.width / px, h = ti.image.height / px;
-        const Size& box = label->getContentSize();
-        float x = 0;
-        if (label->getHorizontalAlignment() == TextHAlignment::Center) x = (box.width - w) / 2.0f;
-        if (label->getHorizontalAlignment() == TextHAlignment::Right) x = box.width - w;
-        float y = box.height - h;
-        if (label->getVerticalAlignment() == TextVAlignment::Center) y = (box.height - h) / 2.0f;
-        if (label->getVerticalAlignment() == TextVAlignment::Bottom) y = 0;
-        cv.drawImage(ti.image, Rect(0, 0, static_cast<float>(ti.image.width), static_cast<float>(ti.image.height)),
-                     Size(w, h), translate(toFrame, x, y), paintOf(label, BlendFunc()));
+        drawLabel(label, toFrame);
         return;
     }
     if (auto layer = dynamic_cast<ColorLayer*>(node)) {
@@ -406,6 +401,47 @@ void SceneRenderer::draw(Node* node, const AffineTransform& toFrame)
             return;
         drawFallback(node, toFrame);
     }
+}
+
+void SceneRenderer::clipToBox(const Size& box, const AffineTransform& toFrame)
+{
+    m_canvas->beginMaskCapture(1.0f);
+    m_canvas->fillQuad(box, toFrame, Paint());
+    m_canvas->pushMask(m_canvas->endMaskCapture(), false);
+}
+
+void SceneRenderer::drawLabel(Label* label, const AffineTransform& toFrame)
+{
+    // Each line as the label laid it out, aligned in the label's box; a label
+    // with dimensions shows only what lies in its box.
+    const float px = pixelScale(toFrame);
+    const float fontSize = label->getFontSize();
+    const std::vector<std::string>& lines = label->getLines();
+    const float lineHeight = TextMetrics::getInstance().lineHeight(fontSize);
+    const Size& box = label->getContentSize();
+    const float textHeight = lineHeight * static_cast<float>(lines.size());
+    float top = box.height; // the top of the first line, in label points
+    if (label->getVerticalAlignment() == TextVAlignment::Center) top = (box.height + textHeight) / 2.0f;
+    if (label->getVerticalAlignment() == TextVAlignment::Bottom) top = textHeight;
+    const bool clip = label->hasDimensions();
+    if (clip) clipToBox(box, toFrame);
+    const Paint paint = paintOf(label, BlendFunc());
+    for (size_t i = 0; i < lines.size(); ++i, top -= lineHeight) {
+        if (lines[i].empty()) continue;
+        const TextImage& ti = m_text.render(lines[i], fontSize * px);
+        if (ti.image.empty() || ti.lineWidths.empty() || !(ti.lineHeight > 0)) continue;
+        // The image is in the pixels it was rendered at; the line's own width is the metric's.
+        const float scale = lineHeight / ti.lineHeight;
+        const float w = ti.image.width * scale, h = ti.image.height * scale;
+        const float lineWidth = ti.lineWidths[0] * scale;
+        float x = 0;
+        if (label->getHorizontalAlignment() == TextHAlignment::Center) x = (box.width - lineWidth) / 2.0f;
+        if (label->getHorizontalAlignment() == TextHAlignment::Right) x = box.width - lineWidth;
+        m_canvas->drawImage(ti.image,
+                            Rect(0, 0, static_cast<float>(ti.image.width), static_cast<float>(ti.image.height)),
+                            Size(w, h), translate(toFrame, x, top - h), paint);
+    }
+    if (clip) m_canvas->popMask();
 }
 
 void SceneRenderer::drawFallback(Node* node, const AffineTransform& toFrame)

@@ -11,7 +11,9 @@
 // name ("grey_scale", "grey_scale_dim", "blink_white") as colour maths.
 //
 // Drawn: sprites and sheet frames (trim offsets), nine-slice sprites, labels
-// (system, bitmap-font and atlas) with a real font, colour layers, clipping
+// (system, bitmap-font and atlas) with a real font (system-font text line by
+// line as the label wrapped it, clipped to the box of a label with
+// dimensions; rich texts that keep their size clip to their box), colour layers, clipping
 // nodes (stencil coverage with the alpha threshold, inverted or not),
 // progress timers (bar and radial), draw-node shapes, armatures (their bones'
 // displays are plain child sprites), particle systems (their texture at the
@@ -30,6 +32,7 @@
 namespace engine {
 
 class GLView;
+class Label;
 class Node;
 
 namespace view {
@@ -57,6 +60,9 @@ private:
     void visitChildren(Node* node, const AffineTransform& toFrame, bool below);
     void draw(Node* node, const AffineTransform& toFrame);
     void drawFallback(Node* node, const AffineTransform& toFrame);
+    void drawLabel(Label* label, const AffineTransform& toFrame);
+    // Limits drawing to the box (local points) until the matching popMask.
+    void clipToBox(const Size& box, const AffineTransform& toFrame);
 
     Canvas* m_canvas = nullptr;
     ImageStore m_images;

@@ -1,5 +1,7 @@
 #include "engine/view/TextRaster.h"
 
+#include "engine/2d/TextMetrics.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -22,20 +24,6 @@ struct TextRaster::Face {
 
 namespace {
 
-// Decodes one UTF-8 character at `i`, advancing it; malformed bytes give U+FFFD.
-uint32_t nextCodePoint(const std::string& s, size_t& i)
-{
-    unsigned char c = static_cast<unsigned char>(s[i++]);
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (c >= 0x80 && extra == 0) return 0xFFFD;
-    uint32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
-    for (int k = 0; k < extra; ++k) {
-        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    }
-    return cp;
-}
-
 std::vector<std::string> splitLines(const std::string& text)
 {
     std::vector<std::string> lines(1);
@@ -52,22 +40,15 @@ std::vector<std::string> splitLines(const std::string& text)
 
 TextRaster::TextRaster() : m_face(new Face())
 {
-    if (FT_Init_FreeType(&m_face->library) != 0) {
+    const std::string& path = TextMetrics::getInstance().fontPath();
+    if (path.empty() || FT_Init_FreeType(&m_face->library) != 0) {
         m_face->library = nullptr;
         return;
     }
-    std::vector<std::string> candidates;
-    if (const char* env = std::getenv("VIRETH_FONT")) candidates.push_back(env);
-    candidates.push_back("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
-    candidates.push_back("/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc");
-    candidates.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-    for (const std::string& path : candidates) {
-        if (!path.empty() && FT_New_Face(m_face->library, path.c_str(), 0, &m_face->face) == 0) {
-            m_fontPath = path;
-            break;
-        }
+    if (FT_New_Face(m_face->library, path.c_str(), 0, &m_face->face) == 0)
+        m_fontPath = path;
+    else
         m_face->face = nullptr;
-    }
 }
 
 TextRaster::~TextRaster() = default;
@@ -79,39 +60,37 @@ bool TextRaster::hasFont() const
 
 const TextImage& TextRaster::render(const std::string& text, float pixelSize)
 {
-    int size = std::max(1, std::min(512, static_cast<int>(std::lround(pixelSize))));
-    auto key = std::make_pair(text, size);
+    // 26.6 fixed point: fractional sizes render at their own size.
+    long size64 = std::max(64L, std::min(512L * 64L, std::lround(pixelSize * 64.0f)));
+    auto key = std::make_pair(text, size64);
     auto it = m_cache.find(key);
     if (it != m_cache.end()) return it->second;
     TextImage out;
     if (hasFont()) {
         FT_Face face = m_face->face;
-        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
-        float ascender = face->size->metrics.ascender / 64.0f;
-        float descender = -face->size->metrics.descender / 64.0f;
-        out.lineHeight = std::max(static_cast<float>(size), ascender + descender);
+        FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(size64), 72, 72);
+        const float px = static_cast<float>(size64) / 64.0f;
+        TextMetrics& metrics = TextMetrics::getInstance();
+        out.lineHeight = metrics.lineHeight(px);
+        const float ascender = metrics.ascender(px);
         std::vector<std::string> lines = splitLines(text);
-        // First pass: widths.
-        for (const std::string& line : lines) {
-            float pen = 0;
-            for (size_t i = 0; i < line.size();) {
-                uint32_t cp = nextCodePoint(line, i);
-                if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT) == 0) pen += face->glyph->advance.x / 64.0f;
-            }
-            out.lineWidths.push_back(pen);
-        }
+        for (const std::string& line : lines) out.lineWidths.push_back(metrics.lineWidth(line, px));
         float maxWidth = *std::max_element(out.lineWidths.begin(), out.lineWidths.end());
         out.image.width = std::max(1, static_cast<int>(std::ceil(maxWidth)));
         out.image.height = std::max(1, static_cast<int>(std::ceil(out.lineHeight * lines.size())));
         out.image.rgba.assign(static_cast<size_t>(out.image.width) * out.image.height * 4, 0);
-        // Second pass: glyph coverage, white and premultiplied.
+        // Glyph coverage, white and premultiplied, at the metric's pen positions.
         for (size_t ln = 0; ln < lines.size(); ++ln) {
             float pen = 0;
             float baseline = ln * out.lineHeight + ascender;
             const std::string& line = lines[ln];
             for (size_t i = 0; i < line.size();) {
-                uint32_t cp = nextCodePoint(line, i);
-                if (FT_Load_Char(face, cp, FT_LOAD_RENDER) != 0) continue;
+                uint32_t cp = utf8Next(line, i);
+                float advance = metrics.advance(cp, px);
+                if (FT_Load_Char(face, cp, FT_LOAD_RENDER) != 0) {
+                    pen += advance;
+                    continue;
+                }
                 FT_GlyphSlot g = face->glyph;
                 int ox = static_cast<int>(std::lround(pen)) + g->bitmap_left;
                 int oy = static_cast<int>(std::lround(baseline)) - g->bitmap_top;
@@ -125,7 +104,7 @@ const TextImage& TextRaster::render(const std::string& text, float pixelSize)
                         p[0] = p[1] = p[2] = p[3] = m;
                     }
                 }
-                pen += g->advance.x / 64.0f;
+                pen += advance;
             }
         }
     }

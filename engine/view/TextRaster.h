@@ -1,7 +1,7 @@
 #pragma once
-// Text drawn with a real font through FreeType. The font is the first of
-// $VIRETH_FONT and the packaged CJK and Latin system fonts that opens; it
-// covers Chinese and Latin text. Rendered texts are cached by (text, size).
+// Text drawn with the system font through FreeType: the file and the glyph
+// advances of engine/2d/TextMetrics.h, so a line is drawn exactly as wide as
+// layout measured it. Rendered lines are cached by (line, size).
 
 #include "engine/view/Canvas.h"
 
@@ -30,14 +30,15 @@ public:
     // Whether a font was found; without one every text is empty.
     bool hasFont() const;
     const std::string& fontPath() const { return m_fontPath; }
-    // The text ("\n" separates lines) at `pixelSize` pixels per em.
+    // The text ("\n" separates lines) at `pixelSize` pixels per em: lines
+    // one metric line height apart, each starting at the image's left edge.
     const TextImage& render(const std::string& text, float pixelSize);
 
 private:
     struct Face;
     std::unique_ptr<Face> m_face;
     std::string m_fontPath;
-    std::map<std::pair<std::string, int>, TextImage> m_cache;
+    std::map<std::pair<std::string, long>, TextImage> m_cache;
 };
 
 } // namespace view

@@ -7,29 +7,12 @@
 #include <vector>
 
 #include "System/Battle/BossPlane.h"
-#include "engine/platform/ResourceLog.h"
-#include "stage/StageFixture.h"
-#include "support/ContentPack.h"
+#include "battle/PackFixture.h"
 
 namespace {
 
-class EnemyPackTest : public StageFixture {
+class EnemyPackTest : public PackFixture {
 protected:
-    static void SetUpTestSuite() { testsupport::loadContentPack(); }
-    void SetUp() override
-    {
-        engine::ResourceLog::setEcho(false);
-        FileCache::init();
-        StageFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        engine::Director::destroyInstance();
-        engine::AutoreleasePool::getInstance()->clear();
-        testsupport::releaseResourceCaches();
-        engine::ResourceLog::setEcho(true);
-        StageFixture::TearDown();
-    }
     size_t count(const std::string& cname) const
     {
         size_t n = 0;

@@ -21,6 +21,7 @@
 #include "engine/platform/Log.h"
 #include "platform/jni/JavaSide.h"
 #include "platform/jni/JniHelper.h"
+#include "support/GameThreadQueue.h"
 
 namespace {
 
@@ -334,9 +335,12 @@ TEST_F(JavaBridgeTest, NativesFromOtherThreadsMeetNewCallbacks)
     }
     stop = true;
     for (auto& t : javaThreads) t.join();
-    drain();
-    drain();
-    drain();
+    // Take the callbacks still stored, then run every answer posted, however
+    // many (the queue runs one a frame): each holds `answered`, and one left
+    // queued would run in a later test against this test's dead frame.
+    Java_com_tvx_operation_OpSDK_nativeExitCallback(javaside::env(), nullptr, 1);
+    Java_com_tvx_operation_OpSDK_nativePayCallback(javaside::env(), nullptr, 1000, nullptr);
+    ASSERT_TRUE(testsupport::runQueuedTasks());
     EXPECT_LE(answered.load(), 2 * stores);
     EXPECT_GT(answered.load(), 0);
 }

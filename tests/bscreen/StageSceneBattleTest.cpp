@@ -7,6 +7,7 @@
 #include "Base/Element/ElementFactory.h"
 #include "StageSceneFixture.h"
 #include "System/UI/ConfirmDialog.h"
+#include "engine/base/Touch.h"
 
 namespace {
 
@@ -170,6 +171,37 @@ TEST_F(StageBattleTest, TheBackKeyAndTheBackgroundOpenThePauseFrame)
     engine::NotificationCenter::getInstance()->postNotification("pauseGame");
     frames(2);
     EXPECT_TRUE(s->isPaused());
+}
+
+// The pause button opens the pack's pause dialog over a paused battle; the
+// back key meanwhile changes nothing; its resume button resumes the battle
+// and closes it.
+TEST_F(StageBattleTest, ThePauseDialogResumesTheBattle)
+{
+    StageScene* s = fight(true);
+    auto dialogs = [s]() {
+        std::vector<BaseElement*> found;
+        for (engine::Node* child : s->getChildren())
+            if (auto* e = dynamic_cast<BaseElement*>(child))
+                if (e->getCName() == "scenes2/stagePause") found.push_back(e);
+        return found;
+    };
+    click(s, "Button_pause");
+    frames(2);
+    EXPECT_TRUE(s->isPaused());
+    ASSERT_EQ(dialogs().size(), 1u);
+    director()->getKeypadDispatcher()->dispatchBackClicked();
+    frames(2);
+    EXPECT_TRUE(s->isPaused());
+    EXPECT_EQ(dialogs().size(), 1u);
+    click(dialogs()[0], "btn_resume");
+    frames(3);
+    EXPECT_FALSE(s->isPaused());
+    EXPECT_FALSE(arenaPaused(s));
+    EXPECT_TRUE(dialogs().empty());
+    EXPECT_FALSE(s->isBattleOver());
+
+    // Its quit button is played through by tests/host/pilot_test.sh (pause).
 }
 
 TEST_F(StageBattleTest, WithoutRevivesLeftLosingThePlaneFailsAtOnce)

@@ -164,6 +164,7 @@ TEST_F(StageSceneTest, WaveDropRollEdges)
     Util::pauseElement(s->getStage());
     BaseElement* enemy = arena->createElement("effects/active_skill2", "this");
     ASSERT_NE(enemy, nullptr);
+    enemy->setPosition(275, 500); // in the arena: loot that leaves the world goes at once
     Random::setSource(nextRoll);
     auto loot = [arena]() {
         return std::vector<int>{countIn(arena, "loot/weapon_max"), countIn(arena, "loot/hpbottle"),

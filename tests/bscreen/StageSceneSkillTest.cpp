@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Base/Data/Tables/ConfigData.h"
 #include "Base/Element/ElementFactory.h"
 #include "StageSceneFixture.h"
+#include "engine/base/Touch.h"
 #include "engine/ui/Button.h"
 
 namespace {
@@ -123,6 +126,65 @@ TEST_F(StageSkillTest, TheScoreCountsUpFromTheSecondChange)
     ASSERT_EQ(s->getArena()->getScore(), 200);
     frames(15); // 0.2 s
     EXPECT_EQ(text(s, "Label_score"), "200");
+}
+
+// The ready skill fires from a tap on its icon and from a double tap on the
+// battlefield, both through the touch pipeline, and does what its watcher
+// data says: the skill element hits every enemy on the screen.
+TEST_F(StageSkillTest, TheSkillFiresByATapOnItsIconAndByADoubleTap)
+{
+    sortie(StagesModel::STAGE_MODE_NORMAL, "intro");
+    StageScene* s = battle();
+    ASSERT_NE(handPlayer(s, 100.0f, "plane1"), nullptr);
+    Util::pauseElement(s->getStage());
+    frames(40); // the skill panel slides in
+    engine::TouchDispatcher* touches = director()->getTouchDispatcher();
+    auto tap = [&](const engine::Vec2& at) {
+        touches->touchBegan(0, at);
+        frames(1);
+        touches->touchEnded(0, at);
+        frames(1);
+    };
+    struct Way {
+        const char* name;
+        std::function<void()> use;
+    } const ways[] = {
+        {"a tap on the icon",
+         [&] {
+             engine::ui::Widget* icon = s->findWidgetByName("panel_skill_icon");
+             ASSERT_NE(icon, nullptr);
+             const engine::Size size = icon->getContentSize();
+             tap(icon->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+         }},
+        {"a double tap on the battlefield",
+         [&] {
+             tap(engine::Vec2(300, 500));
+             tap(engine::Vec2(300, 500));
+         }},
+    };
+    int uses = 0;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        // An enemy plane (no property mask) in the middle of the arena.
+        BaseElement* enemy = ElementFactory::create(data(R"({"contact_group": 2, "contact_mask": 32, "hp": 5000,
+                     "collision_shape": {"type": 1, "circle": {"r": 20}}})"),
+                                                    s->getArena());
+        ASSERT_NE(enemy, nullptr);
+        enemy->setPosition(200, 500);
+        s->getArena()->addChild(enemy);
+        const float hp = enemy->getHp();
+        s->setSkillPower(300);
+        frames(2);
+        ASSERT_EQ(s->getCurrSkillName(), "plane1_skill_active");
+        way.use();
+        EXPECT_EQ(s->getSkillExp(), 10 * ++uses);
+        frames(60); // the freeze, the wait, then the skill's watcher in the arena
+        EXPECT_TRUE(enemy->isDead() || enemy->getHp() < hp);
+        frames(60); // the cool-down ends
+        enemy->removeFromParent();
+    }
+    s->RemoveSelf();
+    frames(2);
 }
 
 } // namespace

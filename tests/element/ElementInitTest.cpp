@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "Base/Data/ElementData.h"
+#include "Base/Data/Param.h"
 #include "Base/Element/Watcher.h"
+#include "System/GameSetup.h"
 #include "support/ElementFixture.h"
 
 namespace {
@@ -179,3 +181,22 @@ TEST_F(InitTest, InitParamTable)
 }
 
 } // namespace
+
+// "{poison:N}" in a script, with the seams the game installs at start-up: the
+// running element's attack rate over N.
+TEST_F(InitTest, PoisonReadsTheAttackRateThroughTheStartUpSeams)
+{
+    const ElementWorldHooks fixtureWorld = elementWorldHooks(); // the fixture's stand-in world stays
+    GameSetup::installSeams();
+    elementWorldHooks() = fixtureWorld;
+    ElementData* d =
+        data(R"j({"c_name": "t/flame", "attack_rate": 0.75, "init_scripts": ["attackTo(0, {poison:3})"]})j");
+    BaseElement* e = make(d);
+    frames(3); // the start-up script runs
+    EXPECT_FLOAT_EQ(e->getAttack(), 0.25f);
+    // Without the seam every poison read 0.
+    Param::setAttackRateReader(nullptr);
+    BaseElement* bare = make(d);
+    frames(3);
+    EXPECT_FLOAT_EQ(bare->getAttack(), 0.0f);
+}

@@ -196,3 +196,23 @@ TEST_F(Armatures, SkeletonPlaysNamedAnimationsAndReportsCompletion)
     step();
     EXPECT_FALSE(s->getCurrent(0)->isComplete());
 }
+
+// Damaged content: looping animations whose duration is at or below a frame's
+// precision (and one a long pause away from its start) end every update.
+TEST_F(Armatures, TinyLoopingDurationsEndEachUpdate)
+{
+    SkeletonAnimation* s = SkeletonAnimation::createWithFile("skel/tiny_loop.json", "skel/tiny_loop.atlas");
+    ASSERT_NE(s, nullptr);
+    scene->addChild(s);
+    for (const char* name : {"blink", "flash", "tick", "pulse"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(s->setAnimation(0, name, true), nullptr);
+        step(3);
+        s->update(1.0e6f);
+        const auto* track = s->getCurrent(0);
+        EXPECT_EQ(track->loopCount, 4);
+        EXPECT_TRUE(track->isComplete());
+        EXPECT_LT(track->time, track->duration + 1e-6f);
+        EXPECT_GT(track->time, -1e-6f);
+    }
+}

@@ -60,25 +60,30 @@ TEST_F(Nodes, SpritesComeFromFilesAndFramesOrNotAtAll)
     EXPECT_EQ(Scale9Sprite::createWithSpriteFrameName("axe.png"), nullptr);
 }
 
-TEST_F(Nodes, LabelsMeasureByCharactersAndFontSize)
+TEST_F(Nodes, LabelsMeasureWithTheSystemFont)
 {
+    // wqy-microhei: 2048 units per em, CJK characters one em wide, lines
+    // (ascender - descender) = 2401 units high.
+    auto u = [](int units, float size) { return static_cast<float>(units) / 2048.0f * size; };
     struct Case {
         const char* text;
         float size;
         Size expected;
     } cases[] = {
-        {"", 20, Size(0, 20)},
-        {"abcd", 20, Size(40, 20)},
-        {"登录失败", 21, Size(42, 21)}, // four characters, twelve bytes
-        {"ab\nabcdef", 10, Size(30, 20)},
+        {"", 20, Size(0, u(2401, 20))},
+        {"abcd", 20, Size(u(1087 + 1200 + 948 + 1200, 20), u(2401, 20))},
+        {"登录失败", 21, Size(84, u(2401, 21))}, // four characters, twelve bytes
+        {"ab\nabcdef", 10, Size(u(1087 + 1200 + 948 + 1200 + 1096 + 674, 10), 2 * u(2401, 10))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(Label::create(c.text, "Arial", c.size)->getContentSize(), c.expected);
+        Size s = Label::create(c.text, "Arial", c.size)->getContentSize();
+        EXPECT_FLOAT_EQ(s.width, c.expected.width);
+        EXPECT_FLOAT_EQ(s.height, c.expected.height);
     }
     Label* l = Label::create("x", "Arial", 20);
     l->setString("xyz");
-    EXPECT_EQ(l->getContentSize(), Size(30, 20));
+    EXPECT_FLOAT_EQ(l->getContentSize().width, u(1024 + 1001 + 903, 20));
     EXPECT_EQ(LabelAtlas::create("123", "lv.png", 10, 14, '0')->getContentSize(), Size(30, 14));
 }
 

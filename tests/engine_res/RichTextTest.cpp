@@ -50,39 +50,52 @@ TEST_F(RichTexts, AdaptedSizeAndPlacesFollowTheTextMetric)
 {
     RichText* r = RichText::create();
     r->setVerticalSpace(4);
-    r->pushBackElement(text("ab"));           // 20 x 20
-    r->pushBackElement(text("c", false, 40)); // 20 x 40
-    r->pushBackElement(text("defg", true));   // 40 x 20
+    r->pushBackElement(text("ab"));
+    r->pushBackElement(text("c", false, 40));
+    r->pushBackElement(text("defg", true));
     EXPECT_TRUE(r->isLayoutDirty());
     r->formatText();
     EXPECT_FALSE(r->isLayoutDirty());
-    EXPECT_EQ(r->getContentSize(), Size(40, 64)); // widest line 40; 40 + 4 + 20
+    const Size ab = measureText("ab", 20), c = measureText("c", 40), defg = measureText("defg", 20);
+    EXPECT_FLOAT_EQ(r->getContentSize().width, std::max(ab.width + c.width, defg.width));
+    EXPECT_FLOAT_EQ(r->getContentSize().height, c.height + 4 + defg.height); // line heights and the space
     const auto& p = r->getPlacements();
     ASSERT_EQ(p.size(), 3u);
-    EXPECT_EQ(p[0].renderer->getPosition(), Vec2(0, 24));
-    EXPECT_EQ(p[1].renderer->getPosition(), Vec2(20, 24));
-    EXPECT_EQ(p[2].renderer->getPosition(), Vec2(0, 0));
+    auto at = [&p](size_t i, float x, float y) {
+        EXPECT_FLOAT_EQ(p[i].renderer->getPositionX(), x) << i;
+        EXPECT_FLOAT_EQ(p[i].renderer->getPositionY(), y) << i;
+    };
+    at(0, 0, defg.height + 4); // on the first line's bottom
+    at(1, ab.width, defg.height + 4);
+    at(2, 0, 0);
     EXPECT_EQ(r->getRendererContainer()->getChildrenCount(), 3u);
 }
 
 TEST_F(RichTexts, FixedSizeWrapsAtItsWidthAndHangsLinesFromTheTop)
 {
+    // CJK characters are 20 wide at size 20; Latin text breaks at spaces.
     RichText* r = RichText::create();
     r->ignoreContentAdaptWithSize(false);
-    r->setSize(Size(50, 100));
+    r->setSize(Size(100, 200));
     r->setVerticalSpace(2);
-    r->pushBackElement(text("xy"));                             // 20 wide, 30 left
-    r->pushBackElement(text("abcdefgh"));                       // 3 chars fit, then 5 on the next line
-    r->pushBackElement(text("\xE4\xB8\xAD\xE6\x96\x87", true)); // two characters
+    r->pushBackElement(text("一二"));             // 40 wide, 60 left
+    r->pushBackElement(text("三四五六七八九十")); // 3 fit, then 5 on the next line
+    r->pushBackElement(text("ab cd", true));      // a line of its own
+    r->pushBackElement(text(" efgh ijk lm"));     // breaks at its last space that fits, which goes
     r->formatText();
     std::vector<std::string> pieces;
     for (const auto& p : r->getPlacements()) pieces.push_back(p.text);
-    EXPECT_EQ(pieces, (std::vector<std::string>{"xy", "abc", "defgh", "\xE4\xB8\xAD\xE6\x96\x87"}));
-    EXPECT_EQ(lines(r), (std::vector<int>{0, 0, 1, 2}));
-    EXPECT_EQ(r->getContentSize(), Size(50, 100)); // kept
-    EXPECT_EQ(r->getPlacements()[1].renderer->getPosition(), Vec2(20, 80));
-    EXPECT_EQ(r->getPlacements()[2].renderer->getPosition(), Vec2(0, 58));
-    EXPECT_EQ(r->getPlacements()[3].renderer->getPosition(), Vec2(0, 36));
+    EXPECT_EQ(pieces, (std::vector<std::string>{"一二", "三四五", "六七八九十", "ab cd", " efgh", "ijk lm"}));
+    EXPECT_EQ(lines(r), (std::vector<int>{0, 0, 1, 2, 2, 3}));
+    EXPECT_EQ(r->getContentSize(), Size(100, 200)); // kept
+    const float line = measureText("", 20).height;
+    EXPECT_FLOAT_EQ(r->getPlacements()[1].renderer->getPositionX(), 40);
+    EXPECT_FLOAT_EQ(r->getPlacements()[1].renderer->getPositionY(), 200 - line);
+    EXPECT_FLOAT_EQ(r->getPlacements()[2].renderer->getPositionY(), 200 - 2 * line - 2);
+    EXPECT_FLOAT_EQ(r->getPlacements()[4].renderer->getPositionX(), measureText("ab cd", 20).width);
+    // Every piece lies inside the box.
+    for (const auto& p : r->getPlacements())
+        EXPECT_LE(p.renderer->getPositionX() + p.renderer->getContentSize().width, 100.001f) << p.text;
 }
 
 TEST_F(RichTexts, TextAfterANodeWiderThanTheLineStartsTheNextLine)
@@ -93,12 +106,12 @@ TEST_F(RichTexts, TextAfterANodeWiderThanTheLineStartsTheNextLine)
     Node* wide = Node::create();
     wide->setContentSize(Size(80, 10));
     r->pushBackElement(RichElementCustomNode::create(0, Color3B::WHITE, 255, wide));
-    r->pushBackElement(text("abcdefgh")); // 5 characters a line
+    r->pushBackElement(text("一二三四五六")); // 2 characters a line
     r->formatText();
     std::vector<std::string> pieces;
     for (const auto& p : r->getPlacements()) pieces.push_back(p.text);
-    EXPECT_EQ(pieces, (std::vector<std::string>{"", "abcde", "fgh"}));
-    EXPECT_EQ(lines(r), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(pieces, (std::vector<std::string>{"", "一二", "三四", "五六"}));
+    EXPECT_EQ(lines(r), (std::vector<int>{0, 1, 2, 3}));
 }
 
 TEST_F(RichTexts, PiecesTakeElementColoursUnderTheWidgetsCascade)
@@ -130,8 +143,8 @@ TEST_F(RichTexts, CustomNodesAreHeldByTheirElementAndLeaveWithIt)
     EXPECT_FALSE(r->isLayoutDirty());
     EXPECT_EQ(node->getParent(), r->getRendererContainer());
     EXPECT_TRUE(node->isRunning());
-    EXPECT_EQ(node->getPosition(), Vec2(20, 0)); // on the line's bottom
-    EXPECT_EQ(node->getReferenceCount(), 3u);    // test, element, container
+    EXPECT_EQ(node->getPosition(), Vec2(measureText("ab", 20).width, 0)); // on the line's bottom
+    EXPECT_EQ(node->getReferenceCount(), 3u);                             // test, element, container
 
     r->removeElement(1);
     EXPECT_EQ(node->getParent(), nullptr);

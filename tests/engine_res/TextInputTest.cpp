@@ -68,7 +68,7 @@ TEST_F(TextInput, TextFieldLabelShowsItsPlaceholderAndAsksItsDelegate)
     field->setDelegate(&log);
     EXPECT_EQ(field->getString(), "");
     EXPECT_EQ(field->getShownText(), "name");
-    EXPECT_EQ(field->getContentSize(), Size(40, 20));
+    EXPECT_EQ(field->getContentSize(), measureText("name", 20)); // the placeholder shows
 
     log.allowAttach = false;
     EXPECT_FALSE(field->attachWithIME());
@@ -80,8 +80,9 @@ TEST_F(TextInput, TextFieldLabelShowsItsPlaceholderAndAsksItsDelegate)
     kb()->insertText("ab");
     kb()->insertText("\xE4\xB8\xAD"); // one Chinese character
     EXPECT_EQ(field->getString(), "ab\xE4\xB8\xAD");
-    EXPECT_EQ(field->getContentSize(), Size(30, 20));
-    kb()->deleteBackward(); // the whole character goes
+    EXPECT_EQ(field->getContentSize(), measureText("ab\xE4\xB8\xAD", 20));
+    EXPECT_FLOAT_EQ(field->getContentSize().width, measureText("ab", 20).width + 20); // a CJK character is one em
+    kb()->deleteBackward();                                                           // the whole character goes
     EXPECT_EQ(field->getString(), "ab");
 
     log.handleInsert = true; // the delegate takes over: nothing built in

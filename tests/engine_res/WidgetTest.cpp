@@ -359,20 +359,34 @@ TEST_F(Widgets, ChildrenReportTheirTouchesUpTheTree)
     EXPECT_EQ(rec->reports, expected);
 }
 
-TEST_F(Widgets, AScrollViewTakesOverAChildsTouchOnceItMovesFarEnough)
+namespace {
+// A 100 x 100 scroll view showing the top of its 300-high inner container
+// (inner y -200), whose top holds a 100 x 50 button (the view's upper half).
+struct ScrollWithButton {
+    UILayer* layer;
+    ScrollView* view;
+    Button* button;
+};
+ScrollWithButton scrollWithButton(Scene* scene)
 {
-    Scene* scene = runScene();
     UILayer* layer = UILayer::create();
     scene->addChild(layer);
     auto* view = ScrollView::create();
     view->setSize(Size(100, 100));
-    view->setInnerContainerSize(Size(100, 300)); // top shown: inner y = -200
+    view->setInnerContainerSize(Size(100, 300));
     Button* button = Button::create();
     button->setSize(Size(100, 50));
     button->setAnchorPoint(Vec2(0, 0));
-    button->setPosition(Vec2(0, 250)); // at the top of the inner container
+    button->setPosition(Vec2(0, 250));
     view->addChild(button, 0, -1);
     layer->addWidget(view);
+    return {layer, view, button};
+}
+} // namespace
+
+TEST_F(Widgets, AScrollViewTakesOverAChildsTouchOnceItMovesFarEnough)
+{
+    auto [layer, view, button] = scrollWithButton(runScene());
     std::vector<TouchEventType> seen;
     button->addTouchEventListener([&](Ref*, TouchEventType t) { seen.push_back(t); });
     int scrolling = 0;
@@ -400,4 +414,49 @@ TEST_F(Widgets, AScrollViewTakesOverAChildsTouchOnceItMovesFarEnough)
     // The button's touch ended as a cancellation.
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), TouchEventType::Canceled);
+}
+
+TEST_F(Widgets, AScrollViewScrollsUnderADragFromAnywhereAndATapStillFires)
+{
+    auto [layer, view, button] = scrollWithButton(runScene());
+    std::vector<TouchEventType> seen;
+    button->addTouchEventListener([&](Ref*, TouchEventType t) { seen.push_back(t); });
+    const float top = -200;
+
+    struct Case {
+        const char* what;
+        Vec2 from;
+        std::vector<Vec2> moves;
+        float innerY;                      // where the drag leaves the inner container
+        std::vector<TouchEventType> fires; // what the button reports
+    } cases[] = {
+        // Between the children: the view itself takes the touch and scrolls.
+        {"drag on the empty half", Vec2(50, 20), {Vec2(50, 25), Vec2(50, 60)}, top + 35, {}},
+        // On the button: past 7 points the button loses its press for good,
+        // even when the finger comes back onto it.
+        {"drag from the button and back",
+         Vec2(50, 70),
+         {Vec2(50, 90), Vec2(50, 70)},
+         top,
+         {TouchEventType::Began, TouchEventType::Moved, TouchEventType::Moved, TouchEventType::Canceled}},
+        {"tap with a small wobble",
+         Vec2(50, 70),
+         {Vec2(52, 74)},
+         top,
+         {TouchEventType::Began, TouchEventType::Moved, TouchEventType::Ended}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->jumpToTop();
+        seen.clear();
+        ASSERT_TRUE(layer->handleTouchBegan(c.from));
+        for (const Vec2& m : c.moves) {
+            layer->handleTouchMoved(m);
+            if (view->isDraggedByChild()) EXPECT_FALSE(button->isHighlighted());
+        }
+        layer->handleTouchEnded(c.moves.back());
+        EXPECT_FLOAT_EQ(view->getInnerContainer()->getPositionY(), c.innerY);
+        EXPECT_EQ(seen, c.fires);
+        EXPECT_FALSE(button->isHighlighted());
+    }
 }

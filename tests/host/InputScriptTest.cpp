@@ -1,5 +1,6 @@
 // The desktop host's input script: "after" sections wait for a printed line,
-// and their frames count from the frame that printed it.
+// and their frames count from the frame that printed it; "until" sections cut
+// the one above short; a recording plays back as it was made.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -102,4 +103,90 @@ TEST(InputScriptWaits, EventsWaitForTheirLineAndCountFromItsFrame)
     EXPECT_EQ(nullptr, player.waitingFor());
 }
 
+// An "until" section ends the one above as soon as its line is printed: the
+// events of that section still to come are skipped (a pilot dodging until the
+// battle is over). Without the cut flags such a line is a bad line.
+TEST(InputScriptWaits, AnUntilLineCutsTheSectionAboveShort)
+{
+    const std::string text = "after go\n1 touch_began 1 1\n50 touch_moved 2 2\nuntil done\n2 touch_ended 3 3\n";
+    EXPECT_FALSE(parse(text).ok) << "an until line needs the cut flags";
+    std::istringstream in(text);
+    std::vector<host::InputEvent> events;
+    std::vector<std::string> waits;
+    std::vector<bool> cuts;
+    std::string error;
+    ASSERT_TRUE(host::parseInputScript(in, "walk.txt", events, &error, &waits, &cuts)) << error;
+    EXPECT_EQ((std::vector<bool>{false, true}), cuts);
+    std::vector<std::string> delivered;
+    host::InputPlayer player(
+        events, waits, [&delivered](const host::InputEvent& e) { delivered.push_back(e.kind); }, cuts);
+    player.beforeFrame(1);
+    player.onLine("go", 1);
+    player.beforeFrame(2); // go + 1
+    EXPECT_EQ((std::vector<std::string>{"touch_began"}), delivered);
+    player.onLine("done", 5); // the touch_moved of go + 50 is still to come: skipped
+    for (unsigned long frame = 6; frame < 60; ++frame) player.beforeFrame(frame);
+    EXPECT_EQ((std::vector<std::string>{"touch_began", "touch_ended"}), delivered);
+    EXPECT_EQ(1u, player.skipped());
+    EXPECT_EQ(0u, player.undelivered());
+}
+
+// What a run delivers, written by the recorder and read back, plays the same
+// events at the same frames: each after the scene line it followed, events
+// before any scene line by frame from the start.
+TEST(InputRecorder, ARecordingPlaysTheSameEventsAfterTheSameLines)
+{
+    host::InputEvent began, back, moved;
+    began.kind = "touch_began";
+    began.x = 10.5f;
+    began.y = 20.0f;
+    back.kind = "back";
+    moved.kind = "touch_moved";
+    moved.x = 12.0f;
+    moved.y = 22.0f;
+    moved.id = 2;
+    // The run: the lines it printed (frame, text) and the events delivered before a frame.
+    const std::vector<std::pair<unsigned long, std::string>> lines = {
+        {2, "loading"}, {5, "scene stack: a"}, {6, "scene: a"}, {9, "other"}, {12, "scene stack: a > b"}};
+    const std::vector<std::pair<unsigned long, host::InputEvent>> sent = {{3, began}, {8, back}, {20, moved}};
+    std::ostringstream out;
+    host::InputRecorder recorder(out);
+    size_t l = 0, e = 0;
+    for (unsigned long frame = 1; frame <= 25; ++frame) {
+        for (; e < sent.size() && sent[e].first == frame; ++e) recorder.onEvent(sent[e].second, frame);
+        for (; l < lines.size() && lines[l].first == frame; ++l) recorder.onLine(lines[l].second, frame);
+    }
+    EXPECT_EQ("3 touch_began 10.5 20\nafter scene: a\n2 back\nafter scene stack: a > b\n8 touch_moved 12 22 2\n",
+              out.str());
+
+    Parsed p = parse(out.str());
+    ASSERT_TRUE(p.ok) << p.error;
+    std::vector<std::pair<unsigned long, std::string>> played;
+    unsigned long now = 0;
+    host::InputPlayer player(p.events, p.waits, [&](const host::InputEvent& ev) { played.push_back({now, ev.kind}); });
+    l = 0;
+    for (now = 1; now <= 25; ++now) {
+        player.beforeFrame(now);
+        for (; l < lines.size() && lines[l].first == now; ++l) player.onLine(lines[l].second, now);
+    }
+    EXPECT_EQ(
+        (std::vector<std::pair<unsigned long, std::string>>{{3, "touch_began"}, {8, "back"}, {20, "touch_moved"}}),
+        played);
+}
+
 } // namespace
+
+TEST(InputScriptShots, AScreenshotLineNamesOneFile)
+{
+    Parsed p = parse("after menu\n3 screenshot shots/menu.png\n");
+    ASSERT_TRUE(p.ok) << p.error;
+    ASSERT_EQ(1u, p.events.size());
+    EXPECT_EQ("screenshot", p.events[0].kind);
+    EXPECT_EQ("shots/menu.png", p.events[0].file);
+    EXPECT_EQ(3ul, p.events[0].frame);
+    for (const char* bad : {"3 screenshot\n", "3 screenshot a.png b.png\n"}) {
+        Parsed b = parse(bad);
+        EXPECT_FALSE(b.ok) << bad;
+        EXPECT_NE(std::string::npos, b.error.find("walk.txt:1: bad input line")) << b.error;
+    }
+}

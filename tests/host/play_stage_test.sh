@@ -2,7 +2,7 @@
 # A player's walk in the desktop run (host/play_stage_input.txt) against the
 # local game and operations servers, each on a free port: from the start
 # scene through the main menu, the chapter map, the first stage's entry
-# screen and the sortie into the stage's battle, its result screen, back to
+# screen and the sortie into the stage's battle (won), its result screen, back to
 # the main menu and into the hangar. Arguments: vireth,
 # vireth_game_server, vireth_ops_server, source folder, scratch folder.
 set -u
@@ -21,6 +21,7 @@ for line in "StartScene: game server 127.0.0.1:$game_port, uid 1001, nickname é£
             "scene stack: scenes/mainMenu > scenes/stageSelect > uic/stageInfo > scenes/planeSelectForAttack" \
             "scene stack: scenes/mainMenu > scenes/stageSelect > uic/stageInfo > scenes/planeSelectForAttack > scenes2/stage" \
             "scene: scenes2/stage" \
+            "battle: boss enemies/boss_titan shot down" \
             "scene stack: scenes/mainMenu > scenes/stageSelect > uic/stageInfo > scenes/planeSelectForAttack > stageResult/stageResult" \
             "scene stack: scenes/mainMenu > scenes/planeSelect"; do
   grep -qxF "$line" "$scratch/out.log" || { echo "missing: $line"; fail=1; }

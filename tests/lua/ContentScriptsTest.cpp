@@ -136,7 +136,7 @@ TEST_F(ContentScriptsTest, WingmanIconAndBattleValues)
     EXPECT_EQ(LuaCaller::callLuaModuleFunc<std::string>(m, "getStar", "nobody"), "0");
     EXPECT_EQ(LuaCaller::callLuaModuleFunc<float>(m, "getAttack", "nobody"), 0.0f);
     // The showcase passes a level as well.
-    EXPECT_EQ(LuaCaller::callLuaModuleFunc<std::string>(m, "getUpCname", "wing_hawk", 3), "planes/plane2");
+    EXPECT_EQ(LuaCaller::callLuaModuleFunc<std::string>(m, "getUpCname", "wing_hawk", 3), "planes/wing_hawk_up");
 }
 
 } // namespace

@@ -97,7 +97,7 @@ TEST_F(PlaneDemoTest, AWingmanGoesUnderThePlaneAndStartsShooting)
     BaseElement* wingman = nullptr;
     for (engine::Node* child : d->getPlane()->getChildren())
         if (auto* e = dynamic_cast<BaseElement*>(child))
-            if (e->getCName() == "planes/plane2") wingman = e;
+            if (e->getCName() == "planes/wing_hawk_up") wingman = e;
     ASSERT_NE(wingman, nullptr);
     EXPECT_EQ(wingman->getEventQueue(), std::deque<std::string>{"start_shoot"});
 }
@@ -112,7 +112,7 @@ TEST_F(PlaneDemoTest, PreviewsAndWingmenWithoutDataLeaveTheWorldEmpty)
     EXPECT_TRUE(contents(d).empty());
     EXPECT_EQ(d->getPlane(), nullptr);
     d->setWingmanName("wing_hawk");
-    EXPECT_EQ(contents(d), (std::vector<std::string>{"planes/plane2", "uic/fake_enemy"}));
+    EXPECT_EQ(contents(d), (std::vector<std::string>{"planes/wing_hawk_up", "uic/fake_enemy"}));
     EXPECT_EQ(d->getPlane()->getPosition(), engine::Vec2(275, 30));
     EXPECT_EQ(inSubworld(d, "uic/fake_enemy")->getPosition(), engine::Vec2(275, 430));
     d->setWingmanName("no_such_wingman"); // the script gives an empty name
@@ -146,7 +146,7 @@ TEST_F(PlaneDemoTest, TheScriptsReachTheThreeShowOperations)
     ASSERT_EQ(lua->executeString("demo:setPlanePreview('plane1', 0, 'star1', '', 0, '', 0)"), 0);
     EXPECT_EQ(contents(d), (std::vector<std::string>{"planes/plane1", "uic/fake_enemy"}));
     ASSERT_EQ(lua->executeString("demo:setWingmanName('wing_owl')"), 0);
-    EXPECT_EQ(contents(d), (std::vector<std::string>{"planes/plane1", "uic/fake_enemy"}));
+    EXPECT_EQ(contents(d), (std::vector<std::string>{"planes/wing_owl_up", "uic/fake_enemy"}));
 }
 
 } // namespace

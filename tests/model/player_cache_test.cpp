@@ -4,6 +4,8 @@
 
 #include "support/ModelTestSupport.h"
 
+#include <algorithm>
+
 #include "System/Network/protobuf/LoginMessage.pb.h"
 #include "System/Network/protobuf/PropMessage.pb.h"
 #include "System/Network/protobuf/RoleMessage.pb.h"
@@ -186,15 +188,19 @@ TEST_F(PlayerCacheTest, StaminaAndSkillPointRequests)
     EXPECT_EQ(1, p->skillBoughtTimes.value);
     EXPECT_EQ(120, ItemsVarData::getInstance()->getItemCount("tili")); // the 10005 item list
 
-    // A failed request changes nothing and never completes.
-    server.script(10005, Answer::error(3, "no diamonds"));
+    // A failed request changes nothing and never completes, also when its
+    // answer comes late (as on a loaded machine; the answer is slower than a
+    // second here): it is not sent again.
+    Answer refused = Answer::error(3, "no diamonds");
+    refused.delayMs = 1100;
+    server.script(10005, refused);
     p->powerBuytimes = 9;
     bool called = false;
-    // Counted before the request: the network thread may send it before the next line runs.
     const size_t framesBefore = server.frameCount();
     p->buyTiliPoints([&] { called = true; });
-    ASSERT_TRUE(server.waitForFrames(framesBefore + 1, nettest::kDeadlineMs));
-    nettest::pumpFor(100);
+    ASSERT_TRUE(nettest::pumpUntil(
+        [&] { return std::count(floatingTips.begin(), floatingTips.end(), "no diamonds") > 0; }, 30000));
+    EXPECT_EQ(server.frameCount(), framesBefore + 1);
     EXPECT_FALSE(called);
     EXPECT_EQ(9, p->powerBuytimes.value);
     EXPECT_EQ(100, p->buyPowerDiamond.value);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/ScratchDir.h"
@@ -112,6 +116,7 @@ TEST_F(DownloadTest, FailuresGiveFalseAndLeaveNoFile)
         g_codes.clear();
         EXPECT_FALSE(TVXOp_DownloadApi::downloadFile(url(c.path), local, recordCode, c.resume)) << c.path;
         EXPECT_FALSE(exists(local)) << c.path << (c.resume ? " resumed" : "");
+        EXPECT_FALSE(exists(local + ".part")) << c.path << (c.resume ? " resumed" : "");
         EXPECT_EQ(g_codes, std::vector<int>{0}) << c.path;
     }
     // Nothing listens on a closed port.
@@ -120,6 +125,56 @@ TEST_F(DownloadTest, FailuresGiveFalseAndLeaveNoFile)
     EXPECT_FALSE(TVXOp_DownloadApi::downloadFile("http://127.0.0.1:" + std::to_string(port) + "/files/b.png",
                                                  dir + "closed.png", nullptr, false));
     EXPECT_FALSE(exists(dir + "closed.png"));
+}
+
+// The body goes to "<file>.part" and takes the file's name only when whole:
+// while it arrives nothing is under the name, and a leftover ".part" of an
+// earlier, killed transfer is neither taken for the file nor kept.
+TEST_F(DownloadTest, AFileTakesItsNameOnlyWhenWhole)
+{
+    const std::string whole = pattern(1200);
+    server.addFile("/files/slow.png", whole);
+    server.setFileAnswer("/files/slow.png", peers::OpsFileAnswer{0, peers::OpsFault::None, 100, 5});
+    const std::string local = dir + "slow.png";
+    testsupport::writeFile(local + ".part", "half of an earlier transfer");
+    std::atomic<bool> done{false}, sawFinal{false}, sawPart{false};
+    std::thread watcher([&] {
+        while (!done) {
+            if (exists(local)) sawFinal = true;
+            if (exists(local + ".part")) sawPart = true;
+            usleep(500);
+        }
+    });
+    const bool ok = TVXOp_DownloadApi::downloadFile(url("/files/slow.png"), local, nullptr, false);
+    done = true;
+    watcher.join();
+    ASSERT_TRUE(ok);
+    EXPECT_FALSE(sawFinal);
+    EXPECT_TRUE(sawPart);
+    EXPECT_EQ(testsupport::readFile(local), whole);
+    EXPECT_FALSE(exists(local + ".part"));
+
+    // An image notice whose cache file was cut short is fetched again.
+    const std::string imageUrl = url("/notice/cut.png");
+    server.addFile("/notice/cut.png", pattern(300));
+    const std::string cache = TVXOp_NoticeEntry::getFileName(imageUrl);
+    testsupport::writeFile(cache + ".part", pattern(100));
+    TVXOp_NoticeEntry::getImageByURL(imageUrl);
+    EXPECT_EQ(testsupport::readFile(cache), pattern(300));
+    EXPECT_FALSE(exists(cache + ".part"));
+}
+
+// Only http and https: a server's URL never copies a local file.
+TEST_F(DownloadTest, OtherProtocolsAreRefused)
+{
+    const std::string secret = dir + "secret.txt";
+    testsupport::writeFile(secret, "not for the cache");
+    for (const std::string& other :
+         std::vector<std::string>{"file://" + secret, "ftp://127.0.0.1:1/x", "gopher://127.0.0.1:1/x"}) {
+        EXPECT_FALSE(TVXOp_DownloadApi::downloadFile(other, dir + "copy.png", nullptr, false)) << other;
+        EXPECT_FALSE(exists(dir + "copy.png")) << other;
+        EXPECT_FALSE(exists(dir + "copy.png.part")) << other;
+    }
 }
 
 TEST_F(DownloadTest, BlanksAndHashesAreEscaped)

@@ -247,3 +247,109 @@ TEST_F(ResourceApiTest, ProgressFollowsTheDownloadUpToNinety)
     }
     EXPECT_EQ(testsupport::readFile(resources() + "/" + TVXOp_Utils::encFileName("ui/big.bin")), big);
 }
+
+// A pack naming one file twice is refused, with a log line, before anything
+// is written: the installed files and the version stay those of the last pack.
+TEST_F(ResourceApiTest, APackNamingAFileTwiceChangesNothing)
+{
+    peers::PackPlan first;
+    first.rver = 4;
+    first.files = {{"data/a.json", "[4]"}, {"data/b.json", "{4}"}};
+    ASSERT_TRUE(apply(peers::buildPack(first)));
+    const std::vector<std::string> before = listTree(root());
+
+    peers::PackPlan twice;
+    twice.rver = 5;
+    twice.files = {{"data/a.json", "[5]"}, {"data/b.json", "{5}"}, {"data/a.json", "[5 again]"}};
+    std::vector<std::string> lines;
+    engine::LogSink previous =
+        engine::setLogSink([&](engine::LogLevel, const std::string& line) { lines.push_back(line); });
+    EXPECT_FALSE(apply(peers::buildPack(twice)));
+    engine::setLogSink(previous);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("update pack refused: entry 2: \"data/a.json\" named twice"), std::string::npos)
+        << lines[0];
+    EXPECT_EQ(listTree(root()), before);
+    EXPECT_EQ(testsupport::readFile(resources() + "/" + TVXOp_Utils::encFileName("data/a.json")), "[4]");
+    EXPECT_EQ(testsupport::readFile(resources() + "/" + TVXOp_Utils::encFileName("data/b.json")), "{4}");
+    EXPECT_EQ(TVXOp_Utils::getFileContent(root() + "/resource.json"), peers::packIndexJson(first));
+    EXPECT_EQ(res()->getUpdatedFileList(), (std::vector<std::string>{"data/a.json", "data/b.json"}));
+}
+
+// What a kill leaves at each moment of an apply, and the next start: before
+// the journal's switch the old set stays (the staged files go); after it the
+// moves are finished, whatever of them had happened. Older updaters' ".part"
+// files go too.
+TEST_F(ResourceApiTest, AnApplyCutShortIsFinishedOrThrownAwayAtTheNextStart)
+{
+    peers::PackPlan first;
+    first.rver = 4;
+    first.files = {{"data/a.json", "[4]"}, {"data/b.json", "{4}"}};
+    peers::PackPlan second = first;
+    second.rver = 5;
+    second.files = {{"data/a.json", "[5]"}, {"data/b.json", "{5}"}};
+    const std::string a = "resources/" + TVXOp_Utils::encFileName("data/a.json");
+    const std::string b = "resources/" + TVXOp_Utils::encFileName("data/b.json");
+    const std::string staging = root() + "/update.staging/";
+    const std::string journal = R"([["0",")" + a + R"("],["1",")" + b + R"("],["2","resource.json"]])";
+    auto stageSecond = [&] {
+        testsupport::writeFile(staging + "0", "[5]");
+        testsupport::writeFile(staging + "1", "{5}");
+        testsupport::writeFile(staging + "2", peers::packIndexJson(second));
+    };
+    struct Case {
+        const char* moment;
+        std::function<void()> leave;
+        const peers::PackPlan* expected;
+    } cases[] = {
+        {"staging", [&] { stageSecond(); }, &first},
+        {"journal written, not switched",
+         [&] {
+             stageSecond();
+             testsupport::writeFile(root() + "/update.journal.part", journal);
+         },
+         &first},
+        {"switched, nothing moved",
+         [&] {
+             stageSecond();
+             testsupport::writeFile(root() + "/update.journal", journal);
+         },
+         &second},
+        {"switched, two of three moved",
+         [&] {
+             stageSecond();
+             testsupport::writeFile(root() + "/update.journal", journal);
+             ::rename((staging + "0").c_str(), (root() + "/" + a).c_str());
+             ::rename((staging + "1").c_str(), (root() + "/" + b).c_str());
+         },
+         &second},
+        {"all moved, journal not yet removed",
+         [&] {
+             testsupport::writeFile(root() + "/update.journal", journal);
+             testsupport::writeFile(root() + "/" + a, "[5]");
+             testsupport::writeFile(root() + "/" + b, "{5}");
+             testsupport::writeFile(root() + "/resource.json", peers::packIndexJson(second));
+             ::mkdir(staging.c_str(), 0777);
+         },
+         &second},
+        {"an older updater's temporary files",
+         [&] {
+             testsupport::writeFile(root() + "/" + a + ".part", "[5]");
+             testsupport::writeFile(root() + "/resource.json.part", "{}");
+         },
+         &first},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moment);
+        testsupport::removeTree(root());
+        ASSERT_TRUE(apply(peers::buildPack(first)));
+        c.leave();
+        res()->init(); // the next start
+        EXPECT_EQ(listTree(root()), (std::vector<std::string>{"resource.json", a, b}));
+        EXPECT_FALSE(exists(staging));
+        const bool isSecond = c.expected == &second;
+        EXPECT_EQ(testsupport::readFile(root() + "/" + a), isSecond ? "[5]" : "[4]");
+        EXPECT_EQ(testsupport::readFile(root() + "/" + b), isSecond ? "{5}" : "{4}");
+        EXPECT_EQ(res()->getVersion(TVXOp_ResourceApi::kTypeResource), c.expected->rver);
+    }
+}

@@ -14,6 +14,7 @@
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/TextureCache.h"
+#include "pack/ShippedPack.h"
 #include "support/ContentPack.h"
 #include "support/WorldBattleFixture.h"
 
@@ -24,22 +25,13 @@ protected:
     void SetUp() override
     {
         WorldBattleTest::SetUp();
-        m_savedRoot = engine::FileUtils::getInstance()->getAssetRoot();
-        m_savedPaths = engine::FileUtils::getInstance()->getSearchPaths();
-        GameSetup::registerElementClasses();
-        GameData::getInstance()->reset();
-        testsupport::loadContentPack();
-        GameData::getInstance()->preloadData();
+        pack.load();
     }
     void TearDown() override
     {
-        engine::Director::destroyInstance();
-        FileCache::clear(); // the caches hold their own references
-        engine::TextureCache::getInstance()->removeAllTextures();
+        ShippedPack::releaseCaches();
         WorldBattleTest::TearDown();
-        GameData::getInstance()->reset();
-        engine::FileUtils::getInstance()->setAssetRoot(m_savedRoot);
-        engine::FileUtils::getInstance()->setSearchPaths(m_savedPaths);
+        pack.restore();
     }
 
     // Bullets anywhere under the node.
@@ -54,8 +46,7 @@ protected:
     }
 
 private:
-    std::string m_savedRoot;
-    std::vector<std::string> m_savedPaths;
+    ShippedPack pack;
 };
 
 TEST_F(PackPlanesTest, EveryListedPlaneFliesAndShoots)

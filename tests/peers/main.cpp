@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "GameServer.h"
@@ -47,5 +48,10 @@ int main(int argc, char** argv)
     peers::waitForStopSignal();
     server.stop();
     std::printf("vireth_game_server stopped after %zu requests\n", server.frameCount());
+    // How many requests of each command came, so a test can count a report.
+    std::map<int, int> byCommand;
+    for (const peers::RecordedFrame& frame : server.frames())
+        if (frame.parsed) ++byCommand[frame.envelope.commandid()];
+    for (const auto& entry : byCommand) std::printf("command %d: %d request(s)\n", entry.first, entry.second);
     return 0;
 }

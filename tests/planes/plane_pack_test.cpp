@@ -15,8 +15,8 @@ protected:
 TEST_F(PlanePackTest, TheWingmanModuleAnswersEveryFunction)
 {
     const char* m = "wingmansModel";
-    EXPECT_EQ("planes/plane2", LuaCaller::callLuaModuleFunc<std::string>(m, "getUpCname", "wing_hawk"));
-    EXPECT_EQ("planes/plane2", LuaCaller::callLuaModuleFunc<std::string>(m, "getDownCname", "wing_hawk"));
+    EXPECT_EQ("planes/wing_hawk_up", LuaCaller::callLuaModuleFunc<std::string>(m, "getUpCname", "wing_hawk"));
+    EXPECT_EQ("planes/wing_hawk_down", LuaCaller::callLuaModuleFunc<std::string>(m, "getDownCname", "wing_hawk"));
     EXPECT_EQ("", LuaCaller::callLuaModuleFunc<std::string>(m, "getUpCname", "nobody"));
     EXPECT_EQ(120.0f, LuaCaller::callLuaModuleFunc<float>(m, "getHp", "wing_hawk"));
     EXPECT_EQ(8.0f, LuaCaller::callLuaModuleFunc<float>(m, "getDefence", "wing_hawk"));
@@ -40,7 +40,7 @@ TEST_F(PlanePackTest, PlanesAfterTheReload)
     EXPECT_EQ(6, planes_model.getPlaneCount());
     PlaneModel* plane1 = plane("plane1");
     ASSERT_EQ(6u, plane1->getEquips()->size());
-    EXPECT_EQ("planes/plane2", plane1->getWingmanCName(0));
+    EXPECT_EQ("planes/wing_hawk_up", plane1->getWingmanCName(0));
     EXPECT_EQ("疾风", plane1->getDisplayName()); // break 1: white, no suffix
     EXPECT_EQ(120 + 5, plane1->getGrowRate());   // star2, break 1
     EXPECT_GT(plane1->getTotalForce(), 0);

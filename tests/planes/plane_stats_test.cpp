@@ -133,7 +133,7 @@ TEST_F(PlaneStatsTest, SkillPowerIsCappedAndWeaponsScaleTheAttack)
         EXPECT_EQ(c.want, alpha->getSkillPowerRecover(c.current, c.type, c.amount, c.rate));
     }
     // The content pack's weapons: x x coefficient / (crash x seconds).
-    EXPECT_EQ(10.0f * 1.4f / (0.5f * 0.1f), alpha->getWeaponAttack(10.0f, "weapon_laser"));
+    EXPECT_EQ(10.0f * 1.4f / (0.5f * 0.1f), alpha->getWeaponAttack(10.0f, "bullets/player_laser"));
     EXPECT_EQ(0.0f, alpha->getWeaponAttack(10.0f, "no_such_weapon"));
 }
 

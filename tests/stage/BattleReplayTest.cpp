@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,54 @@ TEST_F(BattleReplayTest, ThePacksStagesGetPastTheirFirstWaves)
         while (replay.getFrame() < 3000 && !replay.isEnded() && replay.getStage()->getWaves() < 2) replay.step();
         EXPECT_GE(replay.getStage()->getWaves(), 2) << stage << " at frame " << replay.getFrame();
     }
+}
+
+// The first stage fought to its end by the winning pilot's finger (a plane
+// that cannot be shot down): the boss dies, the stage passes, and what the
+// stage made (planes, bullets, stones, loot, effects) has all left the arena
+// and the plane once the last of it has had time to fly off or be collected.
+TEST_F(BattleReplayTest, TheFirstStageLeavesNothingBehind)
+{
+    std::vector<host::InputEvent> input;
+    ASSERT_TRUE(host::readInputScript(std::string(VIRETH_TEST_DATA_DIR) + "/stage1_1_input.txt", input));
+    BattleReplay replay;
+    ASSERT_TRUE(replay.start("stages/stage1_1", "planes/plane1", 5));
+    BaseElement* pilot = replay.getPilot();
+    pilot->setMaxHp(1.0e9f);
+    pilot->setHp(1.0e9f);
+    pilot->setAttack(1500.0f); // a plane of a later level: the boss falls within the input
+
+    World* arena = replay.getWorld();
+    // The arena's elements but the pilot's own shots (it keeps shooting).
+    auto elements = [arena, pilot]() {
+        size_t n = 0;
+        for (engine::Node* child : arena->getChildren())
+            if (auto* e = dynamic_cast<BaseElement*>(child))
+                if (e->getOwner() != pilot) ++n;
+        return n;
+    };
+    std::function<size_t(const engine::Node*)> subtree = [&subtree](const engine::Node* node) {
+        size_t n = node->getChildrenCount();
+        for (const engine::Node* child : node->getChildren()) n += subtree(child);
+        return n;
+    };
+    replay.step();
+    const size_t arenaAtStart = elements(), pilotAtStart = subtree(pilot);
+
+    host::playBattle(replay, 9000, 9000, input, [](const std::string&) {});
+    ASSERT_TRUE(replay.isEnded());
+    EXPECT_TRUE(replay.isPassed());
+    EXPECT_EQ(replay.getStage()->getWaves(), 4);
+    EXPECT_GT(arena->getBlueStones() + arena->getGreenStones() + arena->getRedStones(), 0);
+    // The end pauses the arena; let the last stones and sparks finish.
+    arena->resume();
+    for (int i = 0; i < 600; ++i) replay.step();
+    std::string left;
+    for (engine::Node* child : arena->getChildren())
+        if (auto* e = dynamic_cast<BaseElement*>(child))
+            if (e != pilot && e != replay.getStage() && e->getOwner() != pilot) left += " " + e->getCName();
+    EXPECT_EQ(elements(), arenaAtStart) << "left in the arena:" << left;
+    EXPECT_LE(subtree(pilot), pilotAtStart);
 }
 
 } // namespace

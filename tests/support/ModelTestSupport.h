@@ -53,12 +53,22 @@ peers::Answer reply(const std::string& text)
 
 class ModelFixture : public nettest::NetFixture {
 protected:
+    static constexpr int kModelIoTimeoutMs = 120000;
+
     // The fixture folder under tests/model/fixtures whose data/ tables shadow the pack's.
     virtual std::string fixtureName() const { return "player"; }
 
     void SetUp() override
     {
         NetFixture::SetUp();
+        // A reply later than the read time-out counts as a lost connection and
+        // its request goes out again, which turns a refused request into a
+        // completed one. A loaded machine can hold the local server's answer
+        // back for more than the connection tests' second, and no model test
+        // is about time-outs: the connection waits as long as the server lives.
+        NetworkManager::Timings timings = net->getTimings();
+        timings.ioTimeoutMs = kModelIoTimeoutMs;
+        net->setTimings(timings);
         GameSetup::installSeams(); // the side lists reach the caches
         std::string error;
         ASSERT_TRUE(server.loadDataDir(std::string(VIRETH_SOURCE_DIR) + "/tests/peers/data", &error)) << error;

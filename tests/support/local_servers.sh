@@ -2,7 +2,8 @@
 # local operations server on free ports, the server list rewritten to name
 # this game server, and stops both when the test ends.
 # Needs: $game, $ops (the programs), $src (source folder), $scratch (an empty
-# folder). Sets: $game_port, $ops_port.
+# folder); $game_data may name another data folder for the game server.
+# Sets: $game_port, $ops_port.
 pids=""
 trap 'for p in $pids; do kill $p 2>/dev/null; wait $p 2>/dev/null; done' EXIT
 # Prints the port a server announces in its log. Waits as long as the server
@@ -19,7 +20,7 @@ port_of() {
   done
   return 1
 }
-"$game" --port 0 --data "$src/tests/peers/data" > "$scratch/game.log" 2>&1 &
+"$game" --port 0 --data "${game_data:-$src/tests/peers/data}" > "$scratch/game.log" 2>&1 &
 game_pid=$!
 pids="$pids $game_pid"
 game_port=$(port_of "$scratch/game.log" $game_pid) || { echo "the game server did not start"; cat "$scratch/game.log"; exit 1; }

@@ -24,6 +24,8 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -414,6 +416,76 @@ TEST_F(ViewTest, RichTextRunsDrawInTheirOwnColours)
     EXPECT_GT(count(0, split, 0), 5); // the red glyph
     EXPECT_GT(count(0, split, 0), count(split, W, 0));
     EXPECT_GT(count(split, W, 1), 5); // the green glyph
+}
+
+// The lit pixels' bounds in design points (x right, y up), as (minX, minY, maxX, maxY).
+std::array<int, 4> litBounds(Canvas& c)
+{
+    std::array<int, 4> b = {W, H, -1, -1};
+    uint8_t px[4];
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            c.straightPixel(x, y, px);
+            if (px[0] < 40 && px[1] < 40 && px[2] < 40) continue;
+            const int dy = H - 1 - y;
+            b = {std::min(b[0], x), std::min(b[1], dy), std::max(b[2], x), std::max(b[3], dy)};
+        }
+    return b;
+}
+
+TEST_F(ViewTest, TextIsDrawnAsWideAsItsLayoutMeasuredAndStaysInItsBox)
+{
+    if (!renderer.text().hasFont()) GTEST_SKIP() << "no font installed";
+    struct Case {
+        const char* what;
+        std::function<Node*()> make;
+        Rect box;     // where every lit pixel must lie
+        int minRight; // the text reaches at least this column
+    };
+    const Case cases[] = {
+        {"a label's own width",
+         [] {
+             Label* l = Label::create("战机出击", "Arial", 12); // 48 wide
+             l->setAnchorPoint(Vec2(0, 0));
+             l->setPosition(2, 30);
+             return static_cast<Node*>(l);
+         },
+         Rect(2, 30, 48, measureText("", 12).height), 2 + 48 - 12},
+        {"a label wrapped and clipped by its dimensions",
+         [] {
+             Label* l = Label::create("一二三四五六七八九", "Arial", 12); // two characters a line
+             l->setDimensions(Size(30, 20));
+             l->setAnchorPoint(Vec2(0, 0));
+             l->setPosition(4, 10);
+             return static_cast<Node*>(l);
+         },
+         Rect(4, 10, 30, 20), 4 + 24 - 12},
+        {"a rich text that keeps its size",
+         [] {
+             ui::RichText* r = ui::RichText::create();
+             r->ignoreContentAdaptWithSize(false);
+             r->setSize(Size(40, 16));
+             r->setAnchorPoint(Vec2(0, 0));
+             r->setPosition(Vec2(6, 20));
+             r->pushBackElement(ui::RichElementText::create(0, Color3B::WHITE, 255, "一二三四五六七八", "Arial", 12));
+             r->formatText();
+             return static_cast<Node*>(r);
+         },
+         Rect(6, 20, 40, 16), 6 + 36 - 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene->removeAllChildren();
+        scene->addChild(c.make());
+        Canvas canvas = draw();
+        std::array<int, 4> b = litBounds(canvas);
+        ASSERT_GE(b[2], 0) << "nothing drawn";
+        EXPECT_GE(b[0], static_cast<int>(c.box.getMinX()) - 1);
+        EXPECT_GE(b[1], static_cast<int>(c.box.getMinY()) - 1);
+        EXPECT_LE(b[2], static_cast<int>(std::ceil(c.box.getMaxX())));
+        EXPECT_LE(b[3], static_cast<int>(std::ceil(c.box.getMaxY())));
+        EXPECT_GE(b[2], c.minRight);
+    }
 }
 
 TEST(ViewImages, UndecodableDataGivesAnEmptyImage)

@@ -13,6 +13,8 @@
 #include "Base/Element/PolygonPool.h"
 #include "engine/armature/Armature.h"
 
+#include <cmath>
+
 namespace {
 
 // Bone space to armature space.
@@ -22,6 +24,27 @@ engine::AffineTransform boneToArmature(const engine::Bone* bone, const engine::A
     for (const engine::Node* n = bone->getParent(); n && n != armature; n = n->getParent())
         t = engine::AffineTransform::concat(t, n->getNodeToParentTransform());
     return t;
+}
+
+// Armature space to the element's space. The armature is the element's child
+// (at its anchor, turned by the visual's rotation) unless it was moved into a
+// batch node or is not placed yet; then it counts as placed there, so batched
+// and unbatched shapes agree.
+engine::AffineTransform armatureToElement(const engine::Armature* armature, bool elsewhere, const engine::Vec2& at,
+                                          float degrees)
+{
+    if (!elsewhere) return armature->getNodeToParentTransform();
+    engine::AffineTransform m;
+    if (degrees != 0.0f) {
+        const float r = -engine::degreesToRadians(degrees);
+        m.a = m.d = cosf(r);
+        m.b = sinf(r);
+        m.c = -m.b;
+    }
+    const engine::Vec2& ap = armature->getAnchorPointInPoints();
+    m.tx = at.x - (m.a * ap.x + m.c * ap.y);
+    m.ty = at.y - (m.b * ap.x + m.d * ap.y);
+    return m;
 }
 
 // Calls fn(contour, bone-to-armature transform) for every non-empty contour
@@ -156,14 +179,13 @@ void BaseElement::updateInitCollisionRect()
         m_initCollisionRect = engine::Rect(engine::Vec2::ZERO, world ? world->getContentSize() : engine::Size());
         return;
     } else if (m_armature && m_hasAmCollision) {
-        engine::Rect box = m_armature->getBoundingBox();
-        if (!m_amBatched) {
-            m_initCollisionRect = box;
-            return;
-        }
-        box = m_armature->getNodeToParentTransform().inverse().applyToRect(box);
-        box.origin -= getPosition();
-        m_initCollisionRect = box;
+        // The box in the armature's own space, then where the armature sits in the element.
+        const engine::Rect box =
+            m_armature->getNodeToParentTransform().inverse().applyToRect(m_armature->getBoundingBox());
+        m_initCollisionRect =
+            armatureToElement(m_armature, m_armature->getParent() != this, getAnchorPointInPoints(), amRotation())
+                .applyToRect(box);
+        return;
     } else {
         m_initCollisionRect = engine::Rect(-8.0f, -8.0f, 16.0f, 16.0f);
     }
@@ -235,7 +257,9 @@ void BaseElement::updateCollisionPolygons()
     }
 
     if (m_armature && m_hasAmCollision) {
-        engine::AffineTransform t = m_amBatched ? m_armature->getNodeToParentTransform().inverse() : transformToWorld();
+        const engine::AffineTransform t = engine::AffineTransform::concat(
+            armatureToElement(m_armature, m_armature->getParent() != this, getAnchorPointInPoints(), amRotation()),
+            transformToWorld());
         size_t used = 0;
         forEachContour(m_armature, [&](const engine::ContourData& contour, const engine::AffineTransform& toArmature) {
             int count = static_cast<int>(contour.vertices.size());

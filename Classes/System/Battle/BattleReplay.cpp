@@ -13,8 +13,10 @@
 #include "Base/Element/BaseElement.h"
 #include "Base/Data/ElementData.h"
 #include "Base/Element/ElementFactory.h"
+#include "System/Battle/PlayerPlane.h"
 #include "System/Battle/Stage.h"
 #include "System/Battle/World.h"
+#include "System/Model/PlaneModel.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
@@ -121,6 +123,22 @@ bool BattleReplay::start(const std::string& stageCName, const std::string& pilot
     }
     world->addChild(pilot);
     pilot->runAction(CCSyncPosWithRelativeTouch::create(-1.0f, 1.0f));
+    // A player's plane starts and shoots as on the battle screen: at the
+    // middle, 150 up, its bullets at the weapon table's attack rates for its
+    // own attack.
+    if (auto* plane = dynamic_cast<PlayerPlane*>(pilot)) {
+        plane->setPosition(kScreenWidth * 0.5f, 150.0f);
+        BaseElement::Listener listener;
+        engine::WeakRef<BaseElement> shooter(plane);
+        listener.elementCreated = [shooter](BaseElement*, BaseElement* created) {
+            const BaseElement* self = shooter.get();
+            const float rate = self ? PlaneModel::weaponAttack(self->getAttack(), created->getCName()) : 0.0f;
+            if (rate > 0) created->setAttackRate(rate);
+        };
+        plane->setListener(listener);
+        plane->stopShoot();
+        plane->startShoot();
+    }
     m_pilot = pilot;
     world->addChild(stage);
     m_stage = stage;

@@ -1,7 +1,8 @@
 #pragma once
 // A battle run without screens, for regression runs: an arena world running
 // as the director's scene, holding a pilot element (the player's plane,
-// moved by the finger like the real one) and a stage, with the game's random
+// moved by the finger like the real one; a "PlayerPlane" shoots from the
+// start, at the weapon table's rates for its attack) and a stage, with the game's random
 // source seeded. Frames are stepped one by one; at any frame hash() sums up
 // the arena (every element child of the world in order: its CName, position,
 // HP and dead flag; then the score, the wave and the end). The same content,

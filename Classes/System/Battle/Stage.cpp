@@ -9,6 +9,7 @@
 #include "Base/Element/Watcher.h"
 #include "System/Battle/World.h"
 #include "engine/actions/Action.h"
+#include "engine/platform/Log.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ void Stage::nextWave(int n)
 {
     retain(); // a wave's scripts may remove the stage
     m_waves += n;
+    engine::logDebug("stage: wave %d", m_waves);
     updateWatcherOfVal(&m_waves);
     release();
 }

@@ -32,12 +32,18 @@ engine::FiniteTimeAction* countUp(float d, int to)
     return CCNumInc::create(d, 0, to);
 }
 
-// A call that starts the count-up on the label, then a delay of d.
-engine::Action* callThenDelay(Text* label, float d, int to)
+// A call that starts the count-up on the label, then a delay of d. The figure
+// is read when the call runs: a layout's script list is built before it
+// waits for the server's reply ("settle_done"), which sets gold and medals.
+engine::Action* callThenDelay(Text* label, float d, StageResultElement& screen,
+                              int (StageResultElement::*figure)() const)
 {
     engine::WeakRef<engine::ui::Widget> handle(label);
-    return CCSequenceEx::create(CCCallElementFunc::create([handle, d, to]() {
-                                    if (engine::ui::Widget* w = handle.get()) w->runAction(countUp(d, to));
+    engine::WeakRef<BaseElement> owner(&screen);
+    return CCSequenceEx::create(CCCallElementFunc::create([handle, owner, d, figure]() {
+                                    engine::ui::Widget* w = handle.get();
+                                    auto* s = static_cast<StageResultElement*>(owner.get());
+                                    if (w && s) w->runAction(countUp(d, (s->*figure)()));
                                 }),
                                 CCDelayTimeEx::create(d), nullptr);
 }
@@ -59,7 +65,7 @@ struct StageResultScript {
             label = self.m_ui.Cgold_number();
         else if (inMode({StagesModel::STAGE_MODE_ENDLESS}))
             label = self.m_ui.Cgold_number_endless();
-        return label ? callThenDelay(label, d, self.m_gold) : nullptr;
+        return label ? callThenDelay(label, d, self, &StageResultElement::getGold) : nullptr;
     }
     static engine::Action* incScore(StageResultElement& self, const Params& p, const Named&)
     {
@@ -79,7 +85,7 @@ struct StageResultScript {
     static engine::Action* incMedal(StageResultElement& self, const Params& p, const Named&)
     {
         Text* label = inMode({StagesModel::STAGE_MODE_GILD}) ? self.m_ui.Cmedal_number() : nullptr;
-        return label ? callThenDelay(label, commands::argF(p, 0, 0.0f), self.m_medal) : nullptr;
+        return label ? callThenDelay(label, commands::argF(p, 0, 0.0f), self, &StageResultElement::getMedal) : nullptr;
     }
 
     static BaseElement::ConditionFunc starReach(StageResultElement& self, const Params& p, const Named&)

@@ -295,6 +295,7 @@ void StageScene::setUpListeners()
 void StageScene::onArenaChildRemoved(BaseElement* element)
 {
     if (!element->isDead() || element->getClsType() != "BossPlane") return;
+    engine::logDebug("battle: boss %s shot down", element->getCName().c_str());
     if (element->getContactGroup() == 2) SoundMgr::playFmodMusic(endless() ? "BMG/BGM_game_02" : "BMG/BGM_game_01");
     if (endless()) {
         // The k-th boss of an endless run is worth k honour.

@@ -82,6 +82,7 @@ bool StageScene::latchBattleEnd()
 void StageScene::onStageWin()
 {
     if (!latchBattleEnd()) return;
+    engine::logDebug("battle: won, score %d", m_arena ? m_arena->getScore() : 0);
     if (m_player) {
         m_player->stopTouch();
         m_player->stopShoot();
@@ -94,6 +95,7 @@ void StageScene::onStageWin()
 void StageScene::onStageFail()
 {
     if (!latchBattleEnd()) return;
+    engine::logDebug("battle: lost, score %d", m_arena ? m_arena->getScore() : 0);
     startWatch(stages_model.getIsCurrStageMode(StagesModel::STAGE_MODE_ENDLESS) ? "frame_endless_done" : "frame_fail");
     settleAccounts(false);
 }

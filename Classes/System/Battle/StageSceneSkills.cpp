@@ -141,6 +141,7 @@ bool StageScene::useBomb()
     if (!m_bomb && m_player && !m_player->isDead() && m_arena) {
         m_bomb = m_arena->createElement("bomb/bomb_0", "this");
         if (m_bomb) {
+            engine::logDebug("battle: bomb");
             m_bomb->retain();
             m_bomb->setPosition(m_arena->getContentSize().width * 0.5f, m_arena->getContentSize().height * 0.5f);
         }
@@ -185,6 +186,7 @@ void StageScene::holdBattle(bool hold)
 void StageScene::showReviveDialog()
 {
     if (m_battleOver) return; // the plane left with the battle already over
+    engine::logDebug("battle: plane lost");
     auto nextLife = [this]() { runAction(callOn(this, [](StageScene& s) { s.createPlayer(); })); };
     const int mode = stages_model.getCurrStageMode();
     if (mode == StagesModel::STAGE_MODE_ENDLESS || mode == StagesModel::STAGE_MODE_GHOST) {

@@ -157,7 +157,10 @@ public:
     float getWingmanTotalForce() const;
     float getSkillPowerMax() const;
     float getSkillPowerRecover(float current, int type, float amount, float rate) const;
-    float getWeaponAttack(float x, const std::string& weaponName) const;
+    float getWeaponAttack(float x, const std::string& weaponName) const { return weaponAttack(x, weaponName); }
+    // The attack rate of a weapon row for the attack x: x x "coefficient" /
+    // ("crash" x "seconds"); 0 for a weapon the table does not name.
+    static float weaponAttack(float x, const std::string& weaponName);
     void savePropData();
     std::vector<std::string> getChangedPropData() const;
     std::string getGrowRateText() const;

@@ -300,7 +300,7 @@ float PlaneModel::getSkillPowerRecover(float current, int type, float amount, fl
     return next > max ? max : next;
 }
 
-float PlaneModel::getWeaponAttack(float x, const std::string& weaponName) const
+float PlaneModel::weaponAttack(float x, const std::string& weaponName)
 {
     for (const WeaponData& weapon : GameData::getInstance()->getWeaponTable()) {
         if (weapon.name != weaponName) continue;

@@ -1,6 +1,7 @@
 #include "System/Operation/TVXOp_Pack.h"
 
 #include <cstdlib>
+#include <set>
 
 #include <rapidjson/document.h>
 
@@ -45,9 +46,9 @@ long long indexLength(const unsigned char bytes[4])
     return static_cast<long long>(bytes[0]) * 4096 + bytes[1] + static_cast<long long>(bytes[2]) * 256 + bytes[3];
 }
 
-bool isSafeName(const std::string& name)
+bool isPlainPath(const std::string& name)
 {
-    if (name.empty() || name[0] == '/') return false;
+    if (name.empty() || name[0] == '/' || name.find('\0') != std::string::npos) return false;
     std::size_t start = 0;
     while (start <= name.size()) {
         std::size_t slash = name.find('/', start);
@@ -56,10 +57,12 @@ bool isSafeName(const std::string& name)
         if (segment.empty() || segment == "." || segment == "..") return false;
         start = slash + 1;
     }
-    for (char c : name) {
-        if (c == '\\' || c == '\0' || c == '~') return false;
-    }
     return true;
+}
+
+bool isSafeName(const std::string& name)
+{
+    return isPlainPath(name) && name.find_first_of("\\~") == std::string::npos;
 }
 
 bool read(const unsigned char* bytes, std::size_t count, Contents& out, std::string* error)
@@ -89,6 +92,7 @@ bool read(const unsigned char* bytes, std::size_t count, Contents& out, std::str
     if (!list) return fail(error, "\"filelist\" is not an array");
 
     const long long blobSize = static_cast<long long>(out.blob.size());
+    std::set<std::string> names;
     int number = 0;
     for (const rapidjson::Value& element : list->GetArray()) {
         const std::string where = "entry " + std::to_string(number++) + ": ";
@@ -98,6 +102,7 @@ bool read(const unsigned char* bytes, std::size_t count, Contents& out, std::str
             entry.name.assign(element["fileurl"].GetString(), element["fileurl"].GetStringLength());
         }
         if (!isSafeName(entry.name)) return fail(error, where + "refused name \"" + entry.name + "\"");
+        if (!names.insert(entry.name).second) return fail(error, where + "\"" + entry.name + "\" named twice");
         if (!readNumber(element, "start", entry.start) || !readNumber(element, "size", entry.size)) {
             return fail(error, where + "bad range");
         }

@@ -11,7 +11,8 @@
 // The reader checks the whole pack before anything is written: every entry
 // must name a plain relative path (not empty, not absolute, no "\", NUL or
 // "~", no "." or ".." segment, no empty segment) and a range inside the blob
-// (64-bit arithmetic). Any bad entry refuses the whole pack.
+// (64-bit arithmetic), and no name may come twice. Any bad entry refuses the
+// whole pack.
 
 #include <cstddef>
 #include <string>
@@ -33,7 +34,11 @@ struct Contents {
 
 // The index length of the four bytes at offset 2.
 long long indexLength(const unsigned char bytes[4]);
-// True for a name that stays inside the directory it is relative to.
+// True for a relative path of plain segments: not empty, not absolute, no
+// NUL, no empty, "." or ".." segment.
+bool isPlainPath(const std::string& name);
+// True for a name that stays inside the directory it is relative to: a plain
+// path without "\" or "~".
 bool isSafeName(const std::string& name);
 // True with the pack's index, blob and entries when every check passes;
 // otherwise false with a reason ("bad magic", "entry 2: ...").

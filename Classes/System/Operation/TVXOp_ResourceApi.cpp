@@ -1,7 +1,6 @@
 #include "System/Operation/TVXOp_ResourceApi.h"
 
 #include <cctype>
-#include <cstdio>
 #include <memory>
 #include <thread>
 
@@ -11,6 +10,7 @@
 #include "System/Operation/TVXOp_LoadingDialog.h"
 #include "System/Operation/TVXOp_OnlineApi.h"
 #include "System/Operation/TVXOp_Pack.h"
+#include "System/Operation/TVXOp_UpdateJournal.h"
 #include "System/Operation/TVXOp_Utils.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -19,6 +19,7 @@ namespace {
 
 const char* const kResourceFile = "/resource.json";
 const char* const kGameDataFile = "/gamedata.json";
+const char* const kResourcesFolder = "resources";
 
 // "scheme://host[:port]/..." gives scheme and host, both lower-cased.
 bool splitUrl(const std::string& url, std::string& scheme, std::string& host)
@@ -34,16 +35,6 @@ bool splitUrl(const std::string& url, std::string& scheme, std::string& host)
     for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return !host.empty();
-}
-
-bool writeTemporary(const std::string& temporary, const std::string& bytes)
-{
-    if (!TVXOp_Utils::saveDataToFile(temporary, reinterpret_cast<const unsigned char*>(bytes.data()),
-                                     static_cast<int>(bytes.size()))) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -63,7 +54,7 @@ std::string TVXOp_ResourceApi::getRootDir()
 
 std::string TVXOp_ResourceApi::getResourceDir()
 {
-    const std::string dir = getRootDir() + "/resources";
+    const std::string dir = getRootDir() + "/" + kResourcesFolder;
     TVXOp_Utils::createDirectory(dir);
     return dir;
 }
@@ -78,6 +69,7 @@ bool TVXOp_ResourceApi::isTrustedUrl(const std::string& url)
 void TVXOp_ResourceApi::init()
 {
     m_updatedFiles.clear();
+    finishInterruptedUpdate();
     const std::string root = getRootDir();
     getResourceVer(kTypeResource, root + kResourceFile);
     getResourceVer(kTypeGameData, root + kGameDataFile);
@@ -107,7 +99,7 @@ void TVXOp_ResourceApi::getResourceVer(int type, const std::string& path)
         TVXOp_Utils::deleteFile(root + kGameDataFile);
         m_resAver = m_dataAver = code;
         m_resRver = m_dataRver = 1;
-        TVXOp_Utils::removeDiectory(root + "/resources");
+        TVXOp_Utils::removeDiectory(root + "/" + kResourcesFolder);
         return;
     }
     aver = fileAver;
@@ -208,38 +200,31 @@ bool TVXOp_ResourceApi::parseData(const unsigned char* bytes, long long count, c
         engine::logError("TVXOp_ResourceApi: update pack refused: %s", error.c_str());
         return false;
     }
-    const std::string dir = getResourceDir() + "/";
-    // Every file to a temporary name first; only when all are written do
-    // they take their names, so a failed write leaves the old files.
-    std::vector<std::pair<std::string, std::string>> written; // temporary, final
-    bool ok = true;
-    for (const TVXOp_Pack::Entry& entry : pack.entries) {
-        const std::string path = dir + TVXOp_Utils::encFileName(entry.name);
-        const std::string temporary = path + ".part";
-        const std::string data =
-            pack.blob.substr(static_cast<std::size_t>(entry.start), static_cast<std::size_t>(entry.size));
-        if (!writeTemporary(temporary, data)) {
-            engine::logError("TVXOp_ResourceApi: cannot write \"%s\"", entry.name.c_str());
-            ok = false;
-            break;
-        }
-        written.emplace_back(temporary, path);
-    }
-    for (const auto& file : written) {
-        if (ok && std::rename(file.first.c_str(), file.second.c_str()) != 0) ok = false;
-        if (!ok) std::remove(file.first.c_str());
-    }
-    if (!ok) return false;
-    for (const TVXOp_Pack::Entry& entry : pack.entries) m_updatedFiles.push_back(entry.name);
-    engine::FileUtils::getInstance()->purgeCachedEntries();
-
-    const std::string temporary = versionPath + ".part";
-    if (!TVXOp_Utils::saveDataToFile(temporary, reinterpret_cast<const unsigned char*>(pack.index.data()),
-                                     static_cast<int>(pack.index.size())) ||
-        std::rename(temporary.c_str(), versionPath.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        engine::logError("TVXOp_ResourceApi: cannot write the version file \"%s\"", versionPath.c_str());
+    const std::string root = getRootDir();
+    if (versionPath.size() <= root.size() + 1 || versionPath.compare(0, root.size() + 1, root + "/") != 0) {
+        engine::logError("TVXOp_ResourceApi: version file \"%s\" is not below \"%s\"", versionPath.c_str(),
+                         root.c_str());
         return false;
     }
+    // Every file of the pack, then the version file, switched in as one set.
+    std::vector<TVXOp_UpdateJournal::File> files;
+    for (const TVXOp_Pack::Entry& entry : pack.entries) {
+        files.push_back({std::string(kResourcesFolder) + "/" + TVXOp_Utils::encFileName(entry.name),
+                         pack.blob.data() + entry.start, static_cast<std::size_t>(entry.size)});
+    }
+    files.push_back({versionPath.substr(root.size() + 1), pack.index.data(), pack.index.size()});
+    const bool applied = TVXOp_UpdateJournal::apply(root, files, &error);
+    engine::FileUtils::getInstance()->purgeCachedEntries();
+    if (!applied) {
+        engine::logError("TVXOp_ResourceApi: update pack not applied: %s", error.c_str());
+        return false;
+    }
+    for (const TVXOp_Pack::Entry& entry : pack.entries) m_updatedFiles.push_back(entry.name);
     return true;
+}
+
+void TVXOp_ResourceApi::finishInterruptedUpdate()
+{
+    TVXOp_UpdateJournal::recover(getRootDir());
+    engine::FileUtils::getInstance()->purgeCachedEntries();
 }

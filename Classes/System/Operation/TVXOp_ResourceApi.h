@@ -7,10 +7,12 @@
 // while a loading dialog shows the progress, and unpacked into the
 // resources directory under substituted names (TVXOp_Utils::encFileName).
 //
-// A pack is applied whole or not at all (TVXOp_Pack checks every entry
-// first; files go to temporary names and are renamed once all are written);
-// the version file is written last. Pack URLs are taken only from the
-// operations server's own host.
+// A pack is applied whole or not at all, across a kill too: TVXOp_Pack checks
+// every entry first (a name given twice refuses the pack), then the files and
+// the version file, last, are switched in as one set (TVXOp_UpdateJournal),
+// and a set cut short by a kill is finished or thrown away at the next start
+// (`finishInterruptedUpdate`, run before the game reads a file). Pack URLs are
+// taken only from the operations server's own host.
 
 #include <functional>
 #include <string>
@@ -42,7 +44,10 @@ public:
     void getResourceVer(int type, const std::string& path);
     void downloadData(const std::string& url, DownloadCallback onDone);
     // Unpacks a pack into the resources directory; true when it was applied.
+    // The version file must lie below the root directory.
     bool parseData(const unsigned char* bytes, long long count, const std::string& versionPath);
+    // Finishes or throws away a pack that a kill cut short (init runs it too).
+    static void finishInterruptedUpdate();
 
     static std::string getRootDir();
     static std::string getResourceDir();

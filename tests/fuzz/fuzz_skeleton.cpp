@@ -1,0 +1,43 @@
+// Skeleton files: the animation list, skins and size, then every animation
+// played looping and once, over ordinary frames and one long pause (a
+// duration at or below a frame's precision must not hang an update).
+
+#include "FuzzSupport.h"
+
+#include "engine/skeleton/SkeletonAnimation.h"
+
+namespace {
+
+std::string g_file;
+std::string g_atlas;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::quiet();
+    g_file = fuzz::scratchDir() + "skeleton.json";
+    g_atlas = fuzz::scratchDir() + "skeleton.atlas";
+    fuzz::writeFile(g_atlas, "skeleton.png\n");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::writeFile(g_file, fuzz::text(data, size));
+    engine::SkeletonAnimation* s = engine::SkeletonAnimation::createWithFile(g_file, g_atlas, 0.5f);
+    if (s) {
+        const int count = s->getAnimationCount() < 8 ? s->getAnimationCount() : 8;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = s->getAnimationName(i);
+            s->getAnimationDuration(name);
+            s->setAnimation(0, name, true);
+            s->addAnimation(1, name, false, 0.1f);
+            for (int frame = 0; frame < 3; ++frame) s->update(1.0f / 60);
+            s->update(1.0e6f);
+        }
+        for (const std::string& skin : {std::string("default"), s->getSkin()}) s->setSkin(skin);
+    }
+    fuzz::endOfInput();
+    return 0;
+}
