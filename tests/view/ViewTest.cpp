@@ -435,7 +435,9 @@ std::array<int, 4> litBounds(Canvas& c)
 
 TEST_F(ViewTest, TextIsDrawnAsWideAsItsLayoutMeasuredAndStaysInItsBox)
 {
-    if (!renderer.text().hasFont()) GTEST_SKIP() << "no font installed";
+    if (!renderer.text().hasFont()) {
+        GTEST_SKIP() << "no font installed";
+    }
     struct Case {
         const char* what;
         std::function<Node*()> make;
