@@ -312,7 +312,9 @@ TEST(SegmentCrossingTest, CrossingsEndsAndParallels)
     for (const Case& c : cases) {
         Vec2 at;
         EXPECT_EQ(segmentCrossing(c.p, c.q, c.a, c.b, at), c.crosses);
-        if (c.crosses) EXPECT_EQ(at, c.at);
+        if (c.crosses) {
+            EXPECT_EQ(at, c.at);
+        }
     }
 }
 

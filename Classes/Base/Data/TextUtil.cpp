@@ -1,4 +1,4 @@
-#include "Base/Data/Util.h"
+#include "Base/Data/TextUtil.h"
 
 #include "Base/Data/SharedConstants.h"
 
@@ -16,7 +16,7 @@ std::time_t systemClock()
     return std::time(nullptr);
 }
 
-std::atomic<Util::DeviceClock> g_deviceClock{&systemClock};
+std::atomic<TextUtil::DeviceClock> g_deviceClock{&systemClock};
 std::atomic<int> g_timeOffset{0};
 
 bool isTrimmed(char c)
@@ -47,7 +47,7 @@ int hexDigit(char c)
 
 // ---- Text -------------------------------------------------------------------
 
-std::string Util::createString(const char* format, ...)
+std::string TextUtil::createString(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
@@ -56,7 +56,7 @@ std::string Util::createString(const char* format, ...)
     return text;
 }
 
-std::string Util::createStringV(const char* format, va_list args)
+std::string TextUtil::createStringV(const char* format, va_list args)
 {
     if (!format || !*format) return std::string();
     // Start at twice the format's length; grow once to the exact size when the
@@ -73,8 +73,8 @@ std::string Util::createStringV(const char* format, va_list args)
     }
 }
 
-std::vector<std::string>& Util::split(const std::string& text, const std::string& separator,
-                                      std::vector<std::string>& pieces, bool keepRaw)
+std::vector<std::string>& TextUtil::split(const std::string& text, const std::string& separator,
+                                          std::vector<std::string>& pieces, bool keepRaw)
 {
     pieces.clear();
     if (text.empty()) return pieces;
@@ -96,14 +96,14 @@ std::vector<std::string>& Util::split(const std::string& text, const std::string
     return pieces;
 }
 
-std::vector<std::string> Util::split(const std::string& text, const std::string& separator, bool keepRaw)
+std::vector<std::string> TextUtil::split(const std::string& text, const std::string& separator, bool keepRaw)
 {
     std::vector<std::string> pieces;
     split(text, separator, pieces, keepRaw);
     return pieces;
 }
 
-std::string& Util::trim(std::string& text)
+std::string& TextUtil::trim(std::string& text)
 {
     std::size_t end = text.size();
     while (end > 0 && isTrimmed(text[end - 1])) --end;
@@ -114,7 +114,7 @@ std::string& Util::trim(std::string& text)
     return text;
 }
 
-std::string Util::join(const std::vector<std::string>& pieces, const std::string& separator)
+std::string TextUtil::join(const std::vector<std::string>& pieces, const std::string& separator)
 {
     std::string text;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -124,7 +124,7 @@ std::string Util::join(const std::vector<std::string>& pieces, const std::string
     return text;
 }
 
-void Util::stringReplace(std::string& text, const std::string& search, const std::string& replacement)
+void TextUtil::stringReplace(std::string& text, const std::string& search, const std::string& replacement)
 {
     if (search.empty() || search == replacement) return;
     if (replacement.find(search) != std::string::npos) {
@@ -145,7 +145,7 @@ void Util::stringReplace(std::string& text, const std::string& search, const std
     }
 }
 
-std::string Util::getFileBaseName(const std::string& path)
+std::string TextUtil::getFileBaseName(const std::string& path)
 {
     std::size_t slash = path.rfind('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -153,7 +153,7 @@ std::string Util::getFileBaseName(const std::string& path)
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-int Util::getCharCount(const char* text)
+int TextUtil::getCharCount(const char* text)
 {
     if (!text) return 0;
     int count = 0;
@@ -163,7 +163,7 @@ int Util::getCharCount(const char* text)
     return count;
 }
 
-int Util::getCharSize(const std::string& text, int n)
+int TextUtil::getCharSize(const std::string& text, int n)
 {
     if (n <= 0) return 0;
     int count = 0;
@@ -177,35 +177,35 @@ int Util::getCharSize(const std::string& text, int n)
 
 // ---- Game clock ---------------------------------------------------------------
 
-void Util::setDeviceClock(DeviceClock clock)
+void TextUtil::setDeviceClock(DeviceClock clock)
 {
     g_deviceClock.store(clock ? clock : &systemClock);
 }
 
-std::time_t Util::getDeviceTime()
+std::time_t TextUtil::getDeviceTime()
 {
     return g_deviceClock.load()();
 }
 
-int Util::getCurrTime()
+int TextUtil::getCurrTime()
 {
     long long now = static_cast<long long>(getDeviceTime()) + g_timeOffset.load();
     return static_cast<int>(now);
 }
 
-void Util::setTimeOffset(int seconds)
+void TextUtil::setTimeOffset(int seconds)
 {
     g_timeOffset.store(seconds);
 }
 
-int Util::getTimeOffset()
+int TextUtil::getTimeOffset()
 {
     return g_timeOffset.load();
 }
 
 // ---- Time texts ---------------------------------------------------------------
 
-std::string Util::getTodayDateString()
+std::string TextUtil::getTodayDateString()
 {
     int now = getCurrTime();
     if (now == 0) return std::string();
@@ -241,7 +241,7 @@ static bool readTimeFields(const std::string& text, int (&fields)[6])
     return true;
 }
 
-int Util::timeFromStr(const std::string& text)
+int TextUtil::timeFromStr(const std::string& text)
 {
     if (text.empty()) return 0;
     int fields[6] = {0, 0, 0, 0, 0, 0};
@@ -265,7 +265,7 @@ int Util::timeFromStr(const std::string& text)
     return static_cast<int>(t);
 }
 
-std::string Util::getRemainTime(int endTime)
+std::string TextUtil::getRemainTime(int endTime)
 {
     long long s = static_cast<long long>(endTime) - getCurrTime();
     if (s <= 0) return "0秒";
@@ -274,7 +274,7 @@ std::string Util::getRemainTime(int endTime)
     return createString("%d天%02d小时", int(s / 86400), int(s / 3600 % 24));
 }
 
-std::string Util::getRemainTimeHMS(int endTime)
+std::string TextUtil::getRemainTimeHMS(int endTime)
 {
     long long s = static_cast<long long>(endTime) - getCurrTime();
     if (s <= 0) return "00:00:00";
@@ -282,7 +282,7 @@ std::string Util::getRemainTimeHMS(int endTime)
     return createString("%02lld:%02lld:%02lld", hours, (s - hours * 3600) / 60, s % 60);
 }
 
-std::string Util::getRefreshTime(int time)
+std::string TextUtil::getRefreshTime(int time)
 {
     if (localTimeText(time, "%Y-%m-%d") == getTodayDateString()) {
         return "今天" + localTimeText(time, "%H:%M");
@@ -292,31 +292,31 @@ std::string Util::getRefreshTime(int time)
     return localTimeText(time, "%m-%d %H:%M");
 }
 
-std::string Util::secsToTimeStr(int seconds)
+std::string TextUtil::secsToTimeStr(int seconds)
 {
     return createString("%02d:%02d:%02d", seconds / 3600, seconds % 3600 / 60, seconds % 60);
 }
 
-std::string Util::secsToMinSecsStr(int seconds)
+std::string TextUtil::secsToMinSecsStr(int seconds)
 {
     return createString("%02d:%02d", seconds / 60, seconds % 60);
 }
 
 // ---- Scrambling and hex -------------------------------------------------------
 
-std::string& Util::strEnc(std::string& text)
+std::string& TextUtil::strEnc(std::string& text)
 {
     for (std::size_t i = 0; i < text.size(); ++i) text[i] = SharedConstants::substitute(text[i], i);
     return text;
 }
 
-void Util::xorEncDec(std::string& text, const std::string& key)
+void TextUtil::xorEncDec(std::string& text, const std::string& key)
 {
     if (text.empty()) return;
     xorEncDec(&text[0], text.size(), key, true);
 }
 
-void Util::xorEncDec(void* buffer, std::size_t length, const std::string& key, bool substitute)
+void TextUtil::xorEncDec(void* buffer, std::size_t length, const std::string& key, bool substitute)
 {
     if (!buffer || length == 0 || key.empty()) return;
     std::string k = key;
@@ -347,7 +347,7 @@ void Util::xorEncDec(void* buffer, std::size_t length, const std::string& key, b
     }
 }
 
-std::string Util::bufToStr(const void* bytes, std::size_t length)
+std::string TextUtil::bufToStr(const void* bytes, std::size_t length)
 {
     static const char kHex[] = "0123456789abcdef";
     std::string text;
@@ -361,7 +361,7 @@ std::string Util::bufToStr(const void* bytes, std::size_t length)
     return text;
 }
 
-std::unique_ptr<unsigned char[]> Util::bufFromStr(const std::string& text, std::size_t& length)
+std::unique_ptr<unsigned char[]> TextUtil::bufFromStr(const std::string& text, std::size_t& length)
 {
     length = text.size() / 2;
     std::unique_ptr<unsigned char[]> bytes(new unsigned char[length + 1]);

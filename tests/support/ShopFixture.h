@@ -13,8 +13,8 @@
 
 #include "engine/ui/Widget.h"
 // (before the fixture, which names its touch events)
-#include "../network/NetTestSupport.h"
-#include "../ui/UIFixture.h"
+#include "support/NetTestSupport.h"
+#include "support/UIFixture.h"
 #include "support/ScriptedReplies.h"
 #include "Base/App/Network/CommandTable.h"
 #include "Base/App/Network/NetTips.h"

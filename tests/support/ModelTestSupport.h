@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "Base/Data/Tables/ConfigData.h"
-#include "StaticDataScope.h"
+#include "support/StaticDataScope.h"
 #include "Base/Data/Tables/GameData.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/App/Network/NetSideLists.h"
 #include "System/GameSetup.h"
 #include "System/Model/ItemsVarData.h"
@@ -24,7 +24,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/Log.h"
-#include "network/NetTestSupport.h"
+#include "support/NetTestSupport.h"
 #include "platform/jni/JavaSide.h"
 #include "platform/jni/JniHelper.h"
 
@@ -136,7 +136,9 @@ protected:
         M message;
         auto frames = framesOf(command);
         EXPECT_FALSE(frames.empty()) << command;
-        if (!frames.empty()) EXPECT_TRUE(message.ParseFromString(frames.back().envelope.messagedata()));
+        if (!frames.empty()) {
+            EXPECT_TRUE(message.ParseFromString(frames.back().envelope.messagedata()));
+        }
         return message;
     }
 

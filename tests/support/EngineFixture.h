@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "support/TestScene.h"
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -14,10 +15,7 @@ protected:
     {
         engine::Director::destroyInstance();
         engine::NotificationCenter::destroyInstance();
-        auto* view = engine::GLView::create("test");
-        view->setFrameSize(480, 800);
-        view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::NO_BORDER);
-        director()->setOpenGLView(view);
+        setTestView();
         engine::AutoreleasePool::getInstance()->clear();
     }
     void TearDown() override

@@ -1,6 +1,6 @@
 // Util's file and JSON readers: the records' loaders read their files
 // through them, so they live on the records' floor.
-#include "Base/Data/Util.h"
+#include "Base/Data/TextUtil.h"
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JsonText.h"
@@ -16,7 +16,7 @@ bool readJsonFile(const char* path, rapidjson::Document& document, std::string& 
         return false;
     };
     if (!path || !*path) return fail("no file name given");
-    text = Util::getStringFromFile(path);
+    text = TextUtil::getStringFromFile(path);
     if (text.empty() || text[0] == 0) return fail(std::string("cannot read ") + path + " (missing or empty)");
     std::string reason;
     bool parsed = inPlace ? engine::parseJsonTextInPlace(text, document, &reason)
@@ -27,23 +27,23 @@ bool readJsonFile(const char* path, rapidjson::Document& document, std::string& 
 
 } // namespace
 
-bool Util::readJson(const char* path, rapidjson::Document& document, std::string* error)
+bool TextUtil::readJson(const char* path, rapidjson::Document& document, std::string* error)
 {
     std::string text;
     return readJsonFile(path, document, text, false, error);
 }
 
-bool Util::readJsonInPlace(const char* path, rapidjson::Document& document, std::string& text, std::string* error)
+bool TextUtil::readJsonInPlace(const char* path, rapidjson::Document& document, std::string& text, std::string* error)
 {
     return readJsonFile(path, document, text, true, error);
 }
 
-bool Util::readJson(const std::string& text, rapidjson::Document& document)
+bool TextUtil::readJson(const std::string& text, rapidjson::Document& document)
 {
     return engine::parseJsonText(text, document);
 }
 
-std::string Util::getStringFromFile(const std::string& path)
+std::string TextUtil::getStringFromFile(const std::string& path)
 {
     return FileUtils::getInstance()->getStringFromFile(path);
 }

@@ -22,7 +22,7 @@
 #include "engine/platform/Log.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/ui/Widget.h"
-#include "world/WorldFixture.h"
+#include "support/WorldFixture.h"
 
 class UITest : public WorldTest {
 protected:

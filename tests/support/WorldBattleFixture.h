@@ -8,7 +8,7 @@
 #include <string>
 
 #include "System/Battle/WaveStage.h"
-#include "world/WorldFixture.h"
+#include "support/WorldFixture.h"
 
 // A stage that knows its wave elements by hand; it counts the events it gets.
 class TestStage : public BaseElement, public WaveStage {

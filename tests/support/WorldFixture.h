@@ -26,6 +26,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Touch.h"
 #include "engine/renderer/ShaderCache.h"
+#include "support/TestScene.h"
 
 // An element with a circle of `radius` around its position in the world,
 // recording every touch and drag callback by name ("began", "drag_to:<iname>").
@@ -77,17 +78,12 @@ private:
 // world's element hooks installed; one frame stepped.
 inline World* startWorldScene(engine::Scene*& scene)
 {
-    engine::Director* director = engine::Director::getInstance();
-    auto* view = engine::GLView::create("test");
-    view->setFrameSize(480, 800);
-    view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::NO_BORDER);
-    director->setOpenGLView(view);
+    setTestView();
     World::installElementHooks();
     scene = engine::Scene::create();
     World* world = World::create();
     scene->addChild(world);
-    director->runWithScene(scene);
-    director->stepFrame();
+    runTestScene(scene);
     return world;
 }
 
@@ -134,7 +130,9 @@ protected:
         World::setDefaultKeyBackHandler(nullptr);
         releaseBeforeCount();
         engine::TextureCache::getInstance()->removeUnusedTextures();
-        if (countRefs) EXPECT_EQ(engine::Ref::getLiveCount(), m_baseline) << "Refs made by the test are still alive";
+        if (countRefs) {
+            EXPECT_EQ(engine::Ref::getLiveCount(), m_baseline) << "Refs made by the test are still alive";
+        }
     }
 
     // What a fixture made after the live Refs were counted and keeps past
