@@ -20,11 +20,11 @@ find_path(HTTPLIB_INCLUDE_DIR httplib.h)
 # Lua: LuaJIT only. tolua++ and lua-cjson are static and resolve their Lua
 # symbols against LuaJIT, never liblua5.1.
 add_library(vireth_lua INTERFACE)
-target_include_directories(vireth_lua INTERFACE ${LUAJIT_INCLUDE_DIRS} ${TOLUA_INCLUDE_DIR})
+target_include_directories(vireth_lua SYSTEM INTERFACE ${LUAJIT_INCLUDE_DIRS} ${TOLUA_INCLUDE_DIR})
 target_link_libraries(vireth_lua INTERFACE ${TOLUA_STATIC_LIB} ${CJSON_STATIC_LIB} PkgConfig::LUAJIT ${CMAKE_DL_LIBS} m)
 
 add_library(vireth_rapidjson INTERFACE)
-target_include_directories(vireth_rapidjson INTERFACE ${RAPIDJSON_INCLUDE_DIR})
+target_include_directories(vireth_rapidjson SYSTEM INTERFACE ${RAPIDJSON_INCLUDE_DIR})
 target_compile_definitions(vireth_rapidjson INTERFACE RAPIDJSON_HAS_STDSTRING=1)
 
 if(VIRETH_BUILD_TESTS)

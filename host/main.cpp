@@ -46,6 +46,7 @@
 
 #include "Base/App/AppMain.h"
 #include "Base/App/ThreadMgr.h"
+#include "host/AudioOut.h"
 #include "host/BattleRun.h"
 #include "host/InputScript.h"
 #include "host/OpsChain.h"
@@ -375,6 +376,7 @@ int main(int argc, char** argv)
     std::unique_ptr<engine::Application> app(engine::Application::getInstance());
 
     std::unique_ptr<HostWindow> window;
+    std::unique_ptr<HostAudio> audio; // the window's sound; headless runs stay silent
     if (opt.window) {
         std::string why;
         window = HostWindow::open(opt.width, opt.height, why);
@@ -385,6 +387,7 @@ int main(int argc, char** argv)
             engine::setLogSink(nullptr);
             return 2;
         }
+        audio = HostAudio::open();
     }
     std::unique_ptr<engine::view::SceneRenderer> view;
     std::unique_ptr<engine::view::Canvas> canvas;
@@ -476,6 +479,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "vireth: screenshot of frame %lu not taken (the run has %ld frames)\n", s.first,
                          opt.frames);
     }
+    audio.reset();
     window.reset();
     app.reset();
     engine::Director::destroyInstance();

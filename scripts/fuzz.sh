@@ -35,7 +35,7 @@ BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
 JOBS=${JOBS:-$(nproc)}
 PARALLEL=${PARALLEL:-4}
 bash scripts/install-deps.sh
-CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIRETH_FUZZ=ON >/dev/null
+CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIRETH_FUZZ=ON -DVIRETH_WERROR=ON >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS" --target "${targets[@]}" make_frame_seeds
 
 # Seeds: the files each reader takes, from the content pack and the fixtures.

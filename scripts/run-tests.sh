@@ -7,6 +7,7 @@
 #                                            queue, network manager, Java bridge, the
 #                                            operations SDK's update download) with
 #                                            data-race checks, in build-tsan/
+# Every build fails on a warning of the project's own code (VIRETH_WERROR).
 # Any sanitizer report fails the run. The suppressions in scripts/sanitizers/
 # cover only reports from the libraries themselves, each with its reason.
 set -euo pipefail
@@ -26,12 +27,12 @@ supp="$PWD/scripts/sanitizers"
 case "$sanitize" in
   "")
     BUILD_DIR=${BUILD_DIR:-build}
-    BUILD_DIR=$BUILD_DIR bash scripts/build.sh
+    BUILD_DIR=$BUILD_DIR CMAKE_ARGS="-DVIRETH_WERROR=ON ${CMAKE_ARGS:-}" bash scripts/build.sh
     ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300
     ;;
   address)
     BUILD_DIR=${BUILD_DIR:-build-asan}
-    BUILD_DIR=$BUILD_DIR CMAKE_ARGS="-DVIRETH_SANITIZE=address" bash scripts/build.sh
+    BUILD_DIR=$BUILD_DIR CMAKE_ARGS="-DVIRETH_SANITIZE=address -DVIRETH_WERROR=ON" bash scripts/build.sh
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1:strict_string_checks=1"
     export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="suppressions=$supp/ubsan.supp:print_stacktrace=1:halt_on_error=1"
@@ -43,7 +44,7 @@ case "$sanitize" in
             tests/bridge/java_bridge_test tests/operation/operation_sdk_test)
     names=()
     for s in "${suites[@]}"; do names+=("$(basename "$s")"); done
-    BUILD_DIR=$BUILD_DIR CMAKE_ARGS="-DVIRETH_SANITIZE=thread" TARGETS="${names[*]}" bash scripts/build.sh
+    BUILD_DIR=$BUILD_DIR CMAKE_ARGS="-DVIRETH_SANITIZE=thread -DVIRETH_WERROR=ON" TARGETS="${names[*]}" bash scripts/build.sh
     export TSAN_OPTIONS="suppressions=$supp/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
     export TZ=Asia/Shanghai
     for s in "${suites[@]}"; do

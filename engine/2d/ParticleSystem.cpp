@@ -6,6 +6,8 @@
 #include "engine/renderer/ShaderCache.h"
 #include "engine/renderer/TextureCache.h"
 
+#include <string>
+
 namespace engine {
 
 static ParticleSystem::DictionaryProvider& provider()
@@ -57,7 +59,30 @@ ParticleSystem::~ParticleSystem()
 bool ParticleSystem::initWithDictionary(DataDictionary* dict, const std::string& textureDir)
 {
     if (!dict || !dict->hasKey("maxParticles")) return false;
+    static unsigned nextSeed = 0;
+    m_seed = ++nextSeed;
     m_totalParticles = dict->valueForKey("maxParticles").asInt();
+    auto num = [dict](const char* key, float def) { return dict->valueForKey(key).asFloat(def); };
+    ParticleEmitter& e = m_emitter;
+    e.emissionRate = num("emissionRate", 0);
+    e.life = num("particleLifespan", 1);
+    e.lifeVar = num("particleLifespanVariance", 0);
+    e.speed = num("speed", 0);
+    e.speedVar = num("speedVariance", 0);
+    e.angle = num("angle", 90);
+    e.angleVar = num("angleVariance", 0);
+    e.gravityX = num("gravityx", 0);
+    e.gravityY = num("gravityy", 0);
+    e.posVarX = num("sourcePositionVariancex", 0);
+    e.posVarY = num("sourcePositionVariancey", 0);
+    e.startSize = num("startParticleSize", 0);
+    e.startSizeVar = num("startParticleSizeVariance", 0);
+    e.finishSize = num("finishParticleSize", -1);
+    static const char* const kParts[4] = {"Red", "Green", "Blue", "Alpha"};
+    for (int i = 0; i < 4; ++i) {
+        e.startColor[i] = num(("startColor" + std::string(kParts[i])).c_str(), 1);
+        e.finishColor[i] = num(("finishColor" + std::string(kParts[i])).c_str(), i == 3 ? 0.0f : 1.0f);
+    }
     m_duration = dict->valueForKey("duration").asFloat(DURATION_INFINITY);
     m_positionType = static_cast<PositionType>(dict->valueForKey("positionType").asInt(0) & 3);
     if (dict->hasKey("blendFuncSource"))
@@ -80,6 +105,7 @@ bool ParticleSystem::initWithDictionary(DataDictionary* dict, const std::string&
 
 void ParticleSystem::stopSystem()
 {
+    if (m_active) m_stoppedAt = m_age;
     m_active = false;
 }
 
@@ -87,6 +113,8 @@ void ParticleSystem::resetSystem()
 {
     m_active = true;
     m_elapsed = 0;
+    m_age = 0;
+    m_stoppedAt = -1;
 }
 
 void ParticleSystem::onEnter()
@@ -103,6 +131,7 @@ void ParticleSystem::onExit()
 
 void ParticleSystem::update(float dt)
 {
+    m_age += dt;
     if (!m_active) return;
     m_elapsed += dt;
     if (m_duration >= 0 && m_elapsed >= m_duration) {

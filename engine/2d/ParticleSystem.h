@@ -2,7 +2,8 @@
 // Particle emitters. Headless: the system keeps the definition's settings,
 // counts its running time on the node's scheduler and, with a finite
 // duration, stops (and, when asked, removes itself) when the time is up.
-// No particle is simulated and no random number is drawn.
+// No particle is simulated here and no random number is drawn; the view
+// draws the particles from the settings, the running time and the seed.
 //
 // Definitions are property dictionaries obtained from the dictionary
 // provider: by default a fresh read of the particle file; the game may install
@@ -18,6 +19,19 @@
 #include <string>
 
 namespace engine {
+
+// The emission settings of a definition (the keys of the same names;
+// variances are "...Variance"; colours are 0..1 components).
+struct ParticleEmitter {
+    float emissionRate = 0; // particles per second; 0: maxParticles / particleLifespan
+    float life = 1, lifeVar = 0;
+    float speed = 0, speedVar = 0;
+    float angle = 90, angleVar = 0; // degrees, counter-clockwise from +x
+    float gravityX = 0, gravityY = 0;
+    float posVarX = 0, posVarY = 0;
+    float startSize = 0, startSizeVar = 0, finishSize = -1; // finishSize < 0: the start size
+    float startColor[4] = {1, 1, 1, 1}, finishColor[4] = {1, 1, 1, 0};
+};
 
 class ParticleSystem : public Node, public ShaderHolder {
 public:
@@ -52,6 +66,15 @@ public:
     Texture2D* getTexture() const { return m_texture; }
     bool isActive() const { return m_active; }
     float getElapsed() const { return m_elapsed; }
+    const ParticleEmitter& getEmitter() const { return m_emitter; }
+    // Time since the start, also after a stop (particles already out live on),
+    // and the time of the stop (-1 while active).
+    float getAge() const { return m_age; }
+    float getStoppedAt() const { return m_stoppedAt; }
+    // Fixes the particles' random draws: systems made in the same order get
+    // the same seeds in every run (each new system takes the next number).
+    unsigned getSeed() const { return m_seed; }
+    void setSeed(unsigned seed) { m_seed = seed; }
 
     void stopSystem();
     void resetSystem();
@@ -73,6 +96,10 @@ private:
     PositionType m_positionType = PositionType::Free;
     BlendFunc m_blend;
     Texture2D* m_texture = nullptr;
+    ParticleEmitter m_emitter;
+    unsigned m_seed = 0;
+    float m_age = 0;
+    float m_stoppedAt = -1;
 };
 
 } // namespace engine

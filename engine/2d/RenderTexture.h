@@ -29,6 +29,7 @@ public:
     void begin();
     void beginWithClear(float r, float g, float b, float a);
     // Records one draw of the node (and its tree) into the texture.
+    using Node::draw;
     void draw(Node* node);
     void end();
     void clear(float r, float g, float b, float a);

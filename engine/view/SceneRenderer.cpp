@@ -25,6 +25,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Widget.h"
 #include "engine/view/NineSlice.h"
+#include "engine/view/PackDrawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -324,12 +325,7 @@ void SceneRenderer::draw(Node* node, const AffineTransform& toFrame)
     if (auto ps = dynamic_cast<ParticleSystem*>(node)) {
         Texture2D* tex = ps->getTexture();
         const Image* img = tex ? &m_images.get(tex->getKey()) : nullptr;
-        if (!img || img->empty()) return drawFallback(node, toFrame);
-        Size sz(static_cast<float>(img->width), static_cast<float>(img->height));
-        Paint paint;
-        paint.blend = ps->getBlendFunc();
-        cv.drawImage(*img, Rect(0, 0, sz.width, sz.height), sz, translate(toFrame, -sz.width / 2, -sz.height / 2),
-                     paint);
+        if (!img || !drawParticles(cv, *img, *ps, toFrame)) return drawFallback(node, toFrame);
         return;
     }
     if (auto ms = dynamic_cast<MotionStreak*>(node)) {
@@ -348,8 +344,8 @@ void SceneRenderer::draw(Node* node, const AffineTransform& toFrame)
             if (!panel->getBackGroundImage().empty()) {
                 const Image& img = m_images.get(panel->getBackGroundImage());
                 if (img.empty()) return drawFallback(node, toFrame);
-                cv.drawImage(img, Rect(0, 0, static_cast<float>(img.width), static_cast<float>(img.height)), box,
-                             toFrame, paintOf(panel, BlendFunc()));
+                drawFramed(cv, img, Rect(0, 0, static_cast<float>(img.width), static_cast<float>(img.height)), box,
+                           toFrame, paintOf(panel, BlendFunc()));
             } else if (panel->getBackGroundColorOpacity() > 0) {
                 const Color3B& c = panel->getBackGroundColor();
                 uint8_t op =
@@ -388,7 +384,14 @@ void SceneRenderer::draw(Node* node, const AffineTransform& toFrame)
             cv.popMask();
             return;
         }
-        draw(renderer, t);
+        auto* button = dynamic_cast<ui::Button*>(w);
+        SpriteArt art;
+        auto* face = dynamic_cast<Sprite*>(renderer);
+        if (button && face && face->getTexture() && spriteArt(m_images, face, art) && !art.image->empty()) {
+            drawFramed(cv, *art.image, art.rect, target, toFrame, paintOf(face, face->getBlendFunc()));
+        } else {
+            draw(renderer, t);
+        }
         if (auto cb = dynamic_cast<ui::CheckBox*>(w)) {
             if (cb->getSelectedState() && !cb->getCrossTextureName().empty()) {
                 const Image& img = m_images.get(cb->getCrossTextureName());
@@ -397,7 +400,7 @@ void SceneRenderer::draw(Node* node, const AffineTransform& toFrame)
                                  toFrame, paintOf(cb, BlendFunc()));
             }
         }
-        if (auto button = dynamic_cast<ui::Button*>(w)) {
+        if (button) {
             if (Label* title = button->getTitleRenderer()) {
                 Size ts = title->getContentSize();
                 draw(title, translate(toFrame, (target.width - ts.width) / 2.0f, (target.height - ts.height) / 2.0f));

@@ -91,6 +91,31 @@ bool parseBank(const std::string& text, BankData* out, std::string* error)
             if (current) current->params.push_back(p);
             continue;
         }
+        if (keyword == "sample") {
+            if (!sawEvent) return fail("sample before any event");
+            std::string file = trim(line.substr(6));
+            if (file.empty()) return fail("sample needs a file");
+            if (current) current->sample = file;
+            continue;
+        }
+        if (keyword == "gain") {
+            if (!sawEvent) return fail("gain before any event");
+            std::string value, extra;
+            fields >> value >> extra;
+            float g = 0;
+            if (!extra.empty() || !parseNumber(value, &g) || g < 0 || g > 4)
+                return fail("gain must be one number from 0 to 4");
+            if (current) current->gain = g;
+            continue;
+        }
+        if (keyword == "loop") {
+            if (!sawEvent) return fail("loop before any event");
+            std::string extra;
+            fields >> extra;
+            if (!extra.empty()) return fail("loop takes no value");
+            if (current) current->loop = true;
+            continue;
+        }
         return fail("unknown statement \"" + keyword + "\"");
     }
     if (!sawHeader) return fail("missing the header \"vireth-bank 1\"");

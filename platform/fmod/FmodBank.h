@@ -8,6 +8,10 @@
 //     event event:/sfx/hit_01       declares an event by its full path (starts with "event:/")
 //     param intensity 0 1           a parameter of the event declared last: name, then an
 //                                   optional range (min max); values set are clamped to it
+//     sample sound/hit_01.wav       the sound file the event declared last plays (a WAV file
+//                                   below the packaged root; the path runs to the end of the line)
+//     gain 0.8                      its gain, 0 to 4 (1 when absent)
+//     loop                          it plays until stopped (music); else once
 //
 // Fields are separated by spaces or tabs; an event path runs to the end of the line
 // (trailing blanks dropped), so paths may hold spaces. A path declared twice keeps
@@ -35,6 +39,9 @@ struct ParamDef {
 struct EventDef {
     std::string path;
     std::vector<ParamDef> params;
+    std::string sample; // "" when the event names no sound file
+    float gain = 1.0f;
+    bool loop = false;
 };
 
 struct BankData {

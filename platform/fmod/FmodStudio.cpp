@@ -35,7 +35,14 @@ void record(const std::string& line)
     if (l.calls.size() >= kMaxLogged) l.calls.erase(l.calls.begin(), l.calls.begin() + kMaxLogged / 2);
     l.calls.push_back(line);
 }
+SoundOutput* g_output = nullptr;
+
 } // namespace
+
+void setSoundOutput(SoundOutput* output)
+{
+    g_output = output;
+}
 
 Log& log()
 {
@@ -137,6 +144,7 @@ FMOD_RESULT ChannelGroup::setMute(bool mute)
 {
     m_mute = mute;
     record(std::string("setMute ") + (mute ? "1" : "0"));
+    if (m_owner) m_owner->masterChanged();
     return FMOD_OK;
 }
 
@@ -151,6 +159,7 @@ FMOD_RESULT ChannelGroup::setVolume(float volume)
 {
     m_volume = volume;
     record("setVolume " + fmodstub::number(volume));
+    if (m_owner) m_owner->masterChanged();
     return FMOD_OK;
 }
 
@@ -166,6 +175,7 @@ FMOD_RESULT System::mixerSuspend()
     m_suspended = true;
     ++fmodstub::log().suspends;
     record("mixerSuspend");
+    masterChanged();
     return FMOD_OK;
 }
 
@@ -174,7 +184,13 @@ FMOD_RESULT System::mixerResume()
     m_suspended = false;
     ++fmodstub::log().resumes;
     record("mixerResume");
+    masterChanged();
     return FMOD_OK;
+}
+
+void System::masterChanged() const
+{
+    if (fmodstub::g_output) fmodstub::g_output->master(m_master.m_volume, m_master.m_mute, m_suspended);
 }
 
 FMOD_RESULT System::getMasterChannelGroup(ChannelGroup** group)
@@ -194,6 +210,11 @@ FMOD_RESULT EventInstance::start()
     ++m_record->starts;
     m_record->stopped = false;
     record("start " + m_record->path);
+    const fmodstub::EventDef* def = m_description ? m_description->m_def : nullptr;
+    if (fmodstub::g_output && def && !def->sample.empty()) {
+        std::string file = engine::FileUtils::getInstance()->fullPathForFilename(def->sample);
+        if (!file.empty()) fmodstub::g_output->play(m_record.get(), file, def->gain, def->loop);
+    }
     return FMOD_OK;
 }
 
@@ -203,6 +224,7 @@ FMOD_RESULT EventInstance::stop(FMOD_STUDIO_STOP_MODE mode)
     m_record->stopped = true;
     m_record->fadeOut = (mode == FMOD_STUDIO_STOP_ALLOWFADEOUT);
     record("stop " + m_record->path + (m_record->fadeOut ? " fadeout" : " immediate"));
+    if (fmodstub::g_output) fmodstub::g_output->stop(m_record.get());
     return FMOD_OK;
 }
 

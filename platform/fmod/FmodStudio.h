@@ -1,7 +1,9 @@
 #pragma once
 // Headless stand-in for the Studio-style sound runtime the game plays its
 // events through. Our own declarations of the calls the game makes; nothing
-// is played. Every call is recorded in fmodstub::log() so tests can read it.
+// is played unless a sound output is installed (the desktop window does:
+// fmodstub::setSoundOutput). Every call is recorded in fmodstub::log() so
+// tests can read it.
 //
 // Banks are text files of our own format (see FmodBank.h). A failing call
 // returns an error code and hands back no object.
@@ -44,6 +46,8 @@ class Runtime;
 
 namespace FMOD {
 
+class System;
+
 class ChannelGroup {
 public:
     FMOD_RESULT setMute(bool mute);
@@ -54,6 +58,7 @@ public:
 private:
     friend class System;
     ChannelGroup() = default;
+    const System* m_owner = nullptr;
     bool m_mute = false;
     float m_volume = 1.0f;
 };
@@ -68,7 +73,9 @@ public:
 
 private:
     friend class fmodstub::Runtime;
-    System() = default;
+    friend class ChannelGroup;
+    System() { m_master.m_owner = this; }
+    void masterChanged() const;
     ChannelGroup m_master;
     bool m_suspended = false;
 };
@@ -181,5 +188,21 @@ struct Log {
 
 Log& log();
 void resetLog();
+
+// Where started events are heard. Calls come on the game thread, in the
+// order of the game's calls; `voice` names an instance until its stop.
+class SoundOutput {
+public:
+    virtual ~SoundOutput() = default;
+    // An instance starts `file` (a full path) at `gain`, looping or once; a
+    // voice started again restarts.
+    virtual void play(const void* voice, const std::string& file, float gain, bool loop) = 0;
+    virtual void stop(const void* voice) = 0;
+    // The master group's volume and mute and the mixer's suspension.
+    virtual void master(float volume, bool mute, bool suspended) = 0;
+};
+
+// Installs the output (none: silent, the default). Not owned.
+void setSoundOutput(SoundOutput* output);
 
 } // namespace fmodstub

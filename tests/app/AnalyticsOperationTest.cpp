@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../platform/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "Base/App/AnalyticsMine.h"
 #include "Base/App/CCUserDefaultEx.h"
 #include "System/Operation/CDevInfo.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../platform/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "Base/App/FMODAudioEngine.h"
 #include "Base/App/SoundMgr.h"
 #include "engine/base/Director.h"

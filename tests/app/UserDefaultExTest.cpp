@@ -2,11 +2,11 @@
 
 #include <rapidjson/document.h>
 
-#include "../platform/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "support/DeepJson.h"
 #include "Base/App/CCUserDefaultEx.h"
 #include "Base/Data/SharedConstants.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "engine/platform/FileUtils.h"
 
 namespace {

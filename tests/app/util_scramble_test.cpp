@@ -1,6 +1,6 @@
 #include "Base/App/Random.h"
 #include "Base/Data/SharedConstants.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Shared set-up of the app resource tests: the engine test pack as asset root,
 // this folder's fixtures on the search path, emptied caches and a running scene.
 #include "Base/App/FileCache.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"

@@ -1,6 +1,6 @@
 // Util::getElementForms: every element an element's scripts can turn it into.
 #include "Base/Data/Tables/GameData.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 
 #include <gtest/gtest.h>
 

@@ -192,11 +192,14 @@ TEST(ContentPack, ShippedResourcesLoadInTheirFormats)
     auto* fu = FileUtils::getInstance();
     fu->setSearchPaths({});
     fu->setAssetRoot(std::string(VIRETH_SOURCE_DIR) + "/assets");
-    for (const char* image : {"logo.png", "logo2.png", "screen_border.png"}) {
-        SCOPED_TRACE(image);
-        Sprite* s = Sprite::create(image);
+    // The logos and the screen border at the sizes the pack draws them (the border covers a 480 x 800 screen).
+    const std::pair<const char*, Size> images[] = {
+        {"logo.png", Size(360, 160)}, {"logo2.png", Size(360, 160)}, {"screen_border.png", Size(480, 800)}};
+    for (const auto& image : images) {
+        SCOPED_TRACE(image.first);
+        Sprite* s = Sprite::create(image.first);
         ASSERT_NE(s, nullptr);
-        EXPECT_EQ(s->getContentSize(), Size(4, 4));
+        EXPECT_EQ(s->getContentSize(), image.second);
     }
     ASSERT_NE(Util::createSprite("newUi/stage_select/stageseltxtbg.png"), nullptr);
     ui::Widget* item = FileCache::createWidget("ui/opServerItem.ExportJson");

@@ -18,7 +18,7 @@
 #include "System/Battle/EnemyPlane.h"
 #include "System/Model/StagesModel.h"
 #include "stage/StageFixture.h"
-#include "world/WorldBattleFixture.h"
+#include "support/WorldBattleFixture.h"
 
 class EnemyFixture : public StageFixture {
 protected:

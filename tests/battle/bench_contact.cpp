@@ -19,6 +19,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
+#include "support/TestScene.h"
 
 namespace {
 
@@ -45,13 +46,8 @@ class Battle {
 public:
     Battle()
     {
-        auto* view = engine::GLView::create("bench");
-        view->setFrameSize(480, 800);
-        view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::NO_BORDER);
-        engine::Director::getInstance()->setOpenGLView(view);
-        engine::Scene* scene = engine::Scene::create();
-        engine::Director::getInstance()->runWithScene(scene);
-        engine::Director::getInstance()->stepFrame();
+        setTestView("bench");
+        engine::Scene* scene = runTestScene();
 
         m_world = make(nullptr);
         m_world->setContentSize(engine::Size(480, 800));

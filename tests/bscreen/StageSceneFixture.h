@@ -20,7 +20,7 @@
 #include "System/Model/PlanesModel.h"
 #include "System/Model/StagesModel.h"
 #include "System/Model/StagesVarData.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "engine/2d/Layer.h"
 #include "engine/base/NotificationCenter.h"
 #include "System/UI/IconFrames.h"
@@ -30,7 +30,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
-#include "ui/UIFixture.h"
+#include "support/UIFixture.h"
 
 class StageSceneTest : public UITest {
 protected:

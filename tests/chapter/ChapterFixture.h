@@ -28,9 +28,9 @@
 #include "System/UI/ConfirmDialog.h"
 #include "engine/lua/LuaEngine.h"
 #include "engine/ui/Text.h"
-#include "network/NetTestSupport.h"
+#include "support/NetTestSupport.h"
 #include "support/ScriptedReplies.h"
-#include "ui/UIFixture.h"
+#include "support/UIFixture.h"
 
 class ChapterTest : public UITest {
 protected:

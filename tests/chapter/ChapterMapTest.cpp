@@ -158,7 +158,9 @@ TEST_F(ChapterMapTest, PagesAndDifficultiesChangeOrAreRefused)
         click(m, s.button);
         EXPECT_EQ(selection(0), s.shown);
         EXPECT_EQ(tips().size(), before + (s.tip ? 1 : 0));
-        if (s.tip) EXPECT_EQ(lastTip(), s.tip);
+        if (s.tip) {
+            EXPECT_EQ(lastTip(), s.tip);
+        }
     }
     pass({"c1_1", "c1_2"});
     PlayerVarData::getInstance()->roleLevel = 20;

@@ -12,7 +12,7 @@
 #include "Base/Element/BaseElement.h"
 #include "Base/Data/Param.h"
 #include "support/ScratchAssets.h"
-#include "world/WorldFixture.h"
+#include "support/WorldFixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ChapterFixture.h"
-#include "Base/Data/Lua/LuaCaller.h"
+#include "Base/Element/LuaCallerElement.h"
 #include "System/Model/PlaneModel.h"
 #include "System/UI/MaterialIcon.h"
 #include "System/UI/PlaneSelectForAttackElement.h"
@@ -161,7 +161,9 @@ TEST_F(SortieTest, EachModeSendsItsStartBeforeTheBattle)
         ASSERT_TRUE(until([&] { return battlePushed() || lastTip() != "<none>"; }));
         EXPECT_EQ(sent(c.command), before + 1);
         EXPECT_EQ(battlePushed(), c.pushed);
-        if (c.tip) EXPECT_EQ(lastTip(), c.tip);
+        if (c.tip) {
+            EXPECT_EQ(lastTip(), c.tip);
+        }
         sortie->RemoveSelf();
         settle();
     }
@@ -272,7 +274,9 @@ TEST_F(SortieTest, DeadPlanesAreGreyAndRefused)
         planes_model.selectPlaneForEndless("plane3");
         auto* sortie = open(c.mode, c.mode == StagesModel::STAGE_MODE_GILD ? "g1_1" : nullptr);
         ASSERT_NE(sortie, nullptr);
-        if (c.mode == StagesModel::STAGE_MODE_GHOST) EXPECT_FALSE(planes_model.getHasSelectPlaneForEndless());
+        if (c.mode == StagesModel::STAGE_MODE_GHOST) {
+            EXPECT_FALSE(planes_model.getHasSelectPlaneForEndless());
+        }
         PlaneListItemForAttack* deadRow = row(sortie, c.dead);
         ASSERT_NE(deadRow, nullptr);
         EXPECT_TRUE(deadRow->isDead());

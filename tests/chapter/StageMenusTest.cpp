@@ -30,7 +30,9 @@ protected:
         // Every reply of these tests opens chapter 2: it is there once the reply is applied.
         StagesVarData* cache = StagesVarData::getInstance();
         auto& records = command == 20109 ? cache->bossChapters : cache->undergroundChapters;
-        if (m) EXPECT_TRUE(until([&] { return records.count(2) && records.at(2).open.value; }));
+        if (m) {
+            EXPECT_TRUE(until([&] { return records.count(2) && records.at(2).open.value; }));
+        }
         return m;
     }
     static bool grey(BaseElement* screen, const std::string& name)

@@ -1,11 +1,11 @@
 // The animation and look commands on elements with a visual: movement names
 // from ids, the playing-in-turn of "playAmSync", the immediate play, the
 // skeleton's mix and skin, the flash, the clip.
-#include "../support/ElementFixture.h"
-#include "../support/ScratchAssets.h"
+#include "support/ElementFixture.h"
+#include "support/ScratchAssets.h"
 #include "Base/App/FileCache.h"
 #include "Base/Element/Actions/AnimationActions.h"
-#include "VisualElement.h"
+#include "support/VisualElement.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/renderer/ShaderCache.h"
 
@@ -82,10 +82,16 @@ TEST_F(CommandAnimationTest, PlayAmSyncPlaysInTurn)
         frames(1);
         seen.push_back(queue(e));
         if (!hitGone && e->isAmPlayingDone("hit")) hitGone = f;
-        if (hitGone && f == hitGone + 1) EXPECT_EQ(queue(e), std::vector<std::string>{"dead"}) << "frame " << f;
+        if (hitGone && f == hitGone + 1) {
+            EXPECT_EQ(queue(e), std::vector<std::string>{"dead"}) << "frame " << f;
+        }
         if (hitGone && f > hitGone + 1 && !deadGone && e->isAmPlayingDone("dead")) deadGone = f;
-        if (deadGone && f == deadGone) EXPECT_GT(e->getNumberOfRunningActions(), 0u) << "frame " << f;
-        if (deadGone && f == deadGone + 1) EXPECT_EQ(e->getNumberOfRunningActions(), 0u) << "frame " << f;
+        if (deadGone && f == deadGone) {
+            EXPECT_GT(e->getNumberOfRunningActions(), 0u) << "frame " << f;
+        }
+        if (deadGone && f == deadGone + 1) {
+            EXPECT_EQ(e->getNumberOfRunningActions(), 0u) << "frame " << f;
+        }
     }
     EXPECT_GT(hitGone, 0);
     EXPECT_GT(deadGone, hitGone);

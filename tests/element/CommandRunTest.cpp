@@ -3,7 +3,7 @@
 // calls on the element that built them, the widget blend, scenes and sounds.
 #include <functional>
 
-#include "../platform/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "Base/App/FMODAudioEngine.h"
 #include "Base/App/Random.h"
 #include "Base/App/SoundMgr.h"

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "../support/ElementFixture.h"
-#include "../support/ScratchAssets.h"
+#include "support/ElementFixture.h"
+#include "support/ScratchAssets.h"
 #include "Base/App/FileCache.h"
 #include "Base/Element/ElementWidgets.h"
 #include "engine/2d/ClippingNode.h"

@@ -146,7 +146,9 @@ TEST_F(CreateTest, Places)
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->getParent(), c.parent);
         EXPECT_EQ(e->getPosition(), c.position);
-        if (c.parent) EXPECT_FLOAT_EQ(e->getTimeScale(), c.timeScale);
+        if (c.parent) {
+            EXPECT_FLOAT_EQ(e->getTimeScale(), c.timeScale);
+        }
     }
 
     // Made by the world itself: at (0, 0).

@@ -1,6 +1,6 @@
 // Clipping, the drop shadow, the motion streak and the particle position type.
-#include "../support/ElementFixture.h"
-#include "VisualElement.h"
+#include "support/ElementFixture.h"
+#include "support/VisualElement.h"
 #include "engine/2d/ClippingNode.h"
 #include "engine/2d/DrawNode.h"
 #include "engine/2d/MotionStreak.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "Base/Data/Lua/ElementScriptTypes.h"
-#include "Base/Data/Lua/LuaCaller.h"
+#include "Base/Element/LuaCallerElement.h"
 #include "engine/lua/LuaEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "support/ElementFixture.h"

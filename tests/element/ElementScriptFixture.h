@@ -11,7 +11,7 @@
 #include "Base/Data/ScriptTable.h"
 #include "Base/Element/Watcher.h"
 #include "Base/Data/WatcherData.h"
-#include "engine/EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Widget.h"
 

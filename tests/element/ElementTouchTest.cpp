@@ -1,11 +1,11 @@
 // Touch and drag flags with the world's registries, the touch and drag
 // callbacks, widget touches, button mirroring, scroll views and the back key.
-#include "../support/ElementFixture.h"
-#include "../support/ScratchAssets.h"
+#include "support/ElementFixture.h"
+#include "support/ScratchAssets.h"
 #include "Base/App/FMODAudioEngine.h"
 #include "Base/App/SoundMgr.h"
 #include "Base/Element/ElementWidgets.h"
-#include "VisualElement.h"
+#include "support/VisualElement.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"

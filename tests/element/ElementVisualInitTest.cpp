@@ -6,7 +6,7 @@
 #include <typeinfo>
 
 #include "Base/App/FileCache.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "engine/2d/ParticleSystem.h"
 #include "engine/2d/Sprite.h"
 #include "engine/armature/Armature.h"

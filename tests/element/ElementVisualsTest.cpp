@@ -1,9 +1,9 @@
 // The animation queue (armature, layout actions, skeleton), the move
 // animations of planes, the flashes, colour and opacity.
-#include "../support/ElementFixture.h"
-#include "../support/ScratchAssets.h"
+#include "support/ElementFixture.h"
+#include "support/ScratchAssets.h"
 #include "Base/App/FileCache.h"
-#include "VisualElement.h"
+#include "support/VisualElement.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/renderer/ShaderCache.h"
 #include "engine/renderer/ShaderHolder.h"

@@ -71,7 +71,9 @@ TEST(FieldTableTest, EveryElementRowIsReadCopiedWrittenAndCompared)
     std::set<int> places;
     for (const auto& row : table.rows()) {
         SCOPED_TRACE(row.key);
-        if (row.writtenAt > 0) EXPECT_TRUE(places.insert(row.writtenAt).second) << "place used twice";
+        if (row.writtenAt > 0) {
+            EXPECT_TRUE(places.insert(row.writtenAt).second) << "place used twice";
+        }
 
         rapidjson::Document doc;
         doc.SetObject();
@@ -90,7 +92,9 @@ TEST(FieldTableTest, EveryElementRowIsReadCopiedWrittenAndCompared)
         back->Load(out);
         const bool compared = row.writtenAt > 0 && row.compare == fields::kCompared;
         EXPECT_EQ(!d->isEqual(fresh.get()), compared) << "compared as the table says";
-        if (row.writtenAt > 0) EXPECT_TRUE(holdsDistinct(row, *back, *fresh)) << "not read back";
+        if (row.writtenAt > 0) {
+            EXPECT_TRUE(holdsDistinct(row, *back, *fresh)) << "not read back";
+        }
     }
     // The written places run from 1 without a gap.
     ASSERT_FALSE(places.empty());

@@ -22,7 +22,7 @@
 #include "Base/Element/ElementFactory.h"
 #include "Base/Element/Kinds/KindCommands.h"
 #include "Base/Data/WatcherData.h"
-#include "engine/EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "System/Battle/PlayerPlane.h"

@@ -1,6 +1,6 @@
 #include "Base/Element/Actions/PropActions.h"
 #include "Base/Element/Actions/SequenceActions.h"
-#include "engine/EngineFixture.h"
+#include "support/EngineFixture.h"
 
 #include <cmath>
 #include <functional>

@@ -1,8 +1,8 @@
 // Named widgets and child elements of an element, looked up once and kept: a
 // widget asked for before the layout is there is looked for again, a miss
 // once it is there is kept, a child element that has gone reads as none.
-#include "../support/ElementFixture.h"
-#include "../support/ScratchAssets.h"
+#include "support/ElementFixture.h"
+#include "support/ScratchAssets.h"
 #include "Base/App/FileCache.h"
 #include "Base/Element/WidgetCache.h"
 #include "engine/renderer/TextureCache.h"

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "../support/BenchScene.h"
+#include "support/BenchScene.h"
 #include "Base/Element/BaseElement.h"
 #include "engine/engine.h"
 

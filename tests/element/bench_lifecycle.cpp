@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "../support/BenchScene.h"
+#include "support/BenchScene.h"
 #include "Base/Element/BaseElement.h"
 #include "Base/Data/ElementData.h"
 #include "Base/Element/ElementWorld.h"

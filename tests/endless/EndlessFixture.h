@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "../shop/ShopFixture.h"
-#include "Base/Data/Util.h"
+#include "support/ShopFixture.h"
+#include "Base/App/Util.h"
 #include "Base/Element/BaseElement.h"
 #include "Base/App/Network/NetSideLists.h"
 #include "System/Model/PlayerModel.h"

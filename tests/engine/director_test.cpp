@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "EngineFixture.h"
+#include "support/EngineFixture.h"
 
 using namespace engine;
 

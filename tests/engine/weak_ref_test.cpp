@@ -1,7 +1,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "engine/base/WeakRef.h"
 
 using namespace engine;

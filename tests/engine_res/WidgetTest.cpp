@@ -452,7 +452,9 @@ TEST_F(Widgets, AScrollViewScrollsUnderADragFromAnywhereAndATapStillFires)
         ASSERT_TRUE(layer->handleTouchBegan(c.from));
         for (const Vec2& m : c.moves) {
             layer->handleTouchMoved(m);
-            if (view->isDraggedByChild()) EXPECT_FALSE(button->isHighlighted());
+            if (view->isDraggedByChild()) {
+                EXPECT_FALSE(button->isHighlighted());
+            }
         }
         layer->handleTouchEnded(c.moves.back());
         EXPECT_FLOAT_EQ(view->getInnerContainer()->getPositionY(), c.innerY);

@@ -5,7 +5,7 @@
 
 #include "FuzzSupport.h"
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/Data/ElementData.h"
 #include "Base/Element/ElementFactory.h"
 #include "Base/Data/WatcherData.h"

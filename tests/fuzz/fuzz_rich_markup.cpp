@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/Element/Kinds/RichTextElement.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

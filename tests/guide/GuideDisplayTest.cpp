@@ -15,7 +15,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "guide/GuideRows.h"
-#include "ui/UIFixture.h"
+#include "support/UIFixture.h"
 
 namespace {
 

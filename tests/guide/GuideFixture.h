@@ -25,7 +25,8 @@
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "guide/GuideRows.h"
-#include "model/ModelTestSupport.h"
+#include "support/ModelTestSupport.h"
+#include "support/TestScene.h"
 
 namespace guidetest {
 
@@ -57,10 +58,7 @@ protected:
         initNet();
         engine::Director::destroyInstance();
         engine::AutoreleasePool::getInstance()->clear();
-        auto* view = engine::GLView::create("test");
-        view->setFrameSize(480, 800);
-        view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::NO_BORDER);
-        director()->setOpenGLView(view);
+        setTestView();
         World::installElementHooks();
         rapidjson::Document doc;
         doc.Parse(R"([{"c_name": "gt/menu", "class_type": "StageInfoElement"},

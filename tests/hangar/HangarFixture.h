@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "../shop/ShopFixture.h"
-#include "Base/Data/Util.h"
+#include "support/ShopFixture.h"
+#include "Base/App/Util.h"
 #include "System/Model/PlaneEquipModel.h"
 #include "System/Model/PlaneModel.h"
 #include "System/Model/PlanesModel.h"

@@ -3,7 +3,7 @@
 // raise the binding's error naming the function.
 #include <gtest/gtest.h>
 
-#include "Base/Data/Lua/LuaCaller.h"
+#include "Base/Element/LuaCallerElement.h"
 #include "HangarFixture.h"
 #include "support/ElementPackageSupport.h"
 

@@ -24,7 +24,7 @@
 
 #include "OpsServer.h"
 #include "kill_content.h"
-#include "platform/ScratchDir.h"
+#include "support/ScratchDir.h"
 
 extern char** environ;
 

@@ -19,7 +19,7 @@
 #include "Base/Element/Kinds/RichTextElement.h"
 #include "Base/Element/Kinds/TextInputElement.h"
 #include "System/GameSetup.h"
-#include "engine/EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/RichText.h"
@@ -65,7 +65,9 @@ TEST_F(KindsPackTest, EveryKindBuildsItsClassAndRunsCleanly)
     for (const ElementData* data : *records) {
         BaseElement* e = ElementFactory::create(data, nullptr);
         ASSERT_NE(e, nullptr) << data->c_name;
-        if (data->class_type != "BaseElement") EXPECT_EQ(className(*e), data->class_type) << data->c_name;
+        if (data->class_type != "BaseElement") {
+            EXPECT_EQ(className(*e), data->class_type) << data->c_name;
+        }
         scene->addChild(e);
         e->retain();
         made.push_back(e);

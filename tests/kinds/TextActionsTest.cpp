@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/Element/Actions/TextActions.h"
 #include "Base/Element/Kinds/MyTextField.h"
 #include "Base/Element/Kinds/RichTextElement.h"

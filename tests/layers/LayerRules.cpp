@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -74,7 +76,65 @@ bool isSource(const fs::path& p)
     return std::find(std::begin(kExtensions), std::end(kExtensions), ext) != std::end(kExtensions);
 }
 
+// Every regular source file under `dir`, in a fixed order.
+std::vector<fs::path> sourcesUnder(const fs::path& dir)
+{
+    std::vector<fs::path> files;
+    if (!fs::is_directory(dir)) return files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        if (entry.is_regular_file() && isSource(entry.path())) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 } // namespace
+
+std::vector<MemberAbove> findMembersDefinedAbove(const std::string& rootText)
+{
+    const fs::path root = fs::path(rootText).lexically_normal();
+    const std::vector<fs::path> files = sourcesUnder(root / "Classes/Base");
+    // "class Name" or "struct Name" followed by a base list, a brace or the
+    // line's end: a declaration, not "class Name;".
+    static const std::regex kClass(R"(^\s*(?:class|struct)\s+(\w+)\s*(?:final\s*)?(?:[:{].*)?$)");
+    // A line that begins a definition of Class::member( (a template argument
+    // list after the member is allowed, as for a specialisation).
+    static const std::regex kMember(R"(^(?:[\w:<>,*&]+\s+)*[*&]*(?:\w+::)*(\w+)::(~?\w+)\s*(?:<[^()]*>)?\s*\()");
+    std::map<std::string, std::set<std::string>> declaredIn; // class -> headers
+    for (const auto& path : files) {
+        if (path.extension() != ".h") continue;
+        std::ifstream in(path);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::smatch m;
+            if (std::regex_match(line, m, kClass))
+                declaredIn[m[1]].insert(path.lexically_relative(root).generic_string());
+        }
+    }
+    std::vector<MemberAbove> found;
+    for (const auto& path : files) {
+        if (path.extension() == ".h") continue;
+        const std::string rel = path.lexically_relative(root).generic_string();
+        const Layer floor = layerOfFile(rel);
+        std::ifstream in(path);
+        std::string line;
+        int number = 0;
+        while (std::getline(in, line)) {
+            ++number;
+            const std::string code = line.substr(0, line.find("//"));
+            std::smatch m;
+            if (!std::regex_search(code, m, kMember)) continue;
+            auto it = declaredIn.find(m[1]);
+            if (it == declaredIn.end()) continue;
+            // Only a class declared below, and nowhere on this floor or above.
+            bool below = true;
+            for (const auto& header : it->second)
+                if (static_cast<int>(layerOfFile(header)) >= static_cast<int>(floor)) below = false;
+            if (below)
+                found.push_back({rel, number, std::string(m[1]) + "::" + std::string(m[2]), *it->second.begin()});
+        }
+    }
+    return found;
+}
 
 std::vector<Violation> findUpwardIncludes(const std::string& rootText)
 {

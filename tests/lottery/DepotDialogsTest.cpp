@@ -116,7 +116,9 @@ TEST_F(DepotDialogsTest, TheReplyClosesTheDialogAndRunsTheCompletionAFailureKeep
         ASSERT_TRUE(until([&] { return done == 1; })) << c.item;
         EXPECT_EQ(lastRequest(c.command), c.request);
         EXPECT_TRUE(gone("scenes/depotSellDialog")) << c.item;
-        if (*c.tip) EXPECT_EQ(tips(), std::vector<std::string>{c.tip});
+        if (*c.tip) {
+            EXPECT_EQ(tips(), std::vector<std::string>{c.tip});
+        }
     }
 }
 

@@ -3,7 +3,7 @@
 // binding's error naming the function.
 #include <gtest/gtest.h>
 
-#include "Base/Data/Lua/LuaCaller.h"
+#include "Base/Element/LuaCallerElement.h"
 #include "LotteryFixture.h"
 #include "System/Screens/DepotSaleConfirm.h"
 #include "support/ElementPackageSupport.h"

@@ -45,7 +45,9 @@ protected:
     {
         reply(10023, cube(statuses, restock, currency, 100, left));
         auto* screen = this->screen<LotteryDrawCube>("scenes2/lotteryDrawCube");
-        if (screen) EXPECT_TRUE(until([&] { return screen->getCells().size() == statuses.size(); }));
+        if (screen) {
+            EXPECT_TRUE(until([&] { return screen->getCells().size() == statuses.size(); }));
+        }
         return screen;
     }
     // Draws with the server marking cell `won`, and records the highlight of
@@ -224,7 +226,9 @@ TEST_F(LotteryCubeTest, TheEarlyRestockNeedsRestocksLeftOrOffersAHigherVipGrade)
         reply(10024, cube("000000000", restock, "gold", 80, "1"));
         click(screen, "btn_refresh");
         EXPECT_EQ(question(), c.question) << c.left << " " << c.vip;
-        if (*c.tip) EXPECT_TRUE(until([&] { return tips() == std::vector<std::string>{c.tip}; })) << c.vip;
+        if (*c.tip) {
+            EXPECT_TRUE(until([&] { return tips() == std::vector<std::string>{c.tip}; })) << c.vip;
+        }
         if (c.sent) {
             ASSERT_TRUE(until([&] { return screen->getPrice() == 80; }));
             EXPECT_FALSE(screen->getCells()[0]->status);

@@ -49,7 +49,9 @@ protected:
     {
         reply(10021, state);
         auto* scene = screen<LotteryDrawScene>("scenes2/lotteryDrawScene");
-        if (scene) EXPECT_TRUE(until([&] { return enabled(scene, "panel_1"); }));
+        if (scene) {
+            EXPECT_TRUE(until([&] { return enabled(scene, "panel_1"); }));
+        }
         return scene;
     }
     LotteryDrawBuy* drawDialog() const { return opened<LotteryDrawBuy>("scenes2/lotteryDrawBuy"); }

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "../shop/ShopFixture.h"
+#include "support/ShopFixture.h"
 #include "Base/App/ThreadMgr.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/Element/BaseElement.h"
 #include "Base/App/Network/NetSideLists.h"
 

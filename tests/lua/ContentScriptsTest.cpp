@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/Data/Lua/LuaCaller.h"
+#include "Base/Element/LuaCallerElement.h"
 #include "engine/lua/LuaEngine.h"
 #include "engine/platform/FileUtils.h"
 

@@ -3,11 +3,11 @@
 // global models and the handlers of the hand-written functions.
 #include <gtest/gtest.h>
 
-#include "Base/Data/Lua/LuaCaller.h"
+#include "Base/Element/LuaCallerElement.h"
 #include "System/Model/ItemsVarData.h"
 #include "System/Model/PlayerModel.h"
 #include "support/ElementPackageSupport.h"
-#include "ui/UIFixture.h"
+#include "support/UIFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "support/ScratchAssets.h"
 #include "Base/Element/BaseElement.h"
 #include "Base/Data/Lua/ElementScriptTypes.h"
-#include "Base/Data/Lua/LuaCaller.h"
+#include "Base/Element/LuaCallerElement.h"
 #include "engine/lua/LuaEngine.h"
 #include "engine/platform/FileUtils.h"
 

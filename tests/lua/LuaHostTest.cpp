@@ -2,7 +2,7 @@
 
 #include <tolua++.h>
 
-#include "../platform/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "engine/lua/LuaEngine.h"
 #include "engine/platform/FileUtils.h"
 

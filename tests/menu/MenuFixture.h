@@ -10,7 +10,7 @@
 
 #include "Base/Data/Tables/GameData.h"
 #include "Base/Data/Tables/ItemTables.h"
-#include "Base/Data/Lua/LuaCaller.h"
+#include "Base/Element/LuaCallerElement.h"
 #include "System/Model/EnemiesModel.h"
 #include "System/Model/ItemsModel.h"
 #include "System/Model/ItemsVarData.h"
@@ -23,7 +23,7 @@
 #include "System/UI/ItemSourceElement.h"
 #include "engine/ui/Text.h"
 #include "support/ElementPackageSupport.h"
-#include "ui/UIFixture.h"
+#include "support/UIFixture.h"
 
 class MenuTest : public UITest {
 protected:

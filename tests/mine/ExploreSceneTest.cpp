@@ -204,7 +204,9 @@ TEST_F(ExploreSceneTest, ASearchTellsWhatItFoundOnlyToAPlayerStillLookingAtIt)
         advance(2.1f);
         const std::vector<std::string> told = tips();
         EXPECT_EQ(told.size(), stay ? 1u : 0u);
-        if (stay && !told.empty()) EXPECT_EQ(told[0], "发现星际海盗，击败他们!");
+        if (stay && !told.empty()) {
+            EXPECT_EQ(told[0], "发现星际海盗，击败他们!");
+        }
         EXPECT_EQ(widget(scene, "panel_warning_0")->getChildrenCount(), 1u)
             << "the warning goes to the searched planet";
         advance(2.1f);

@@ -154,9 +154,9 @@ TEST_F(MineDialogsTest, ChecksBeforeSendingSendNothing)
         ASSERT_NE(dialog, nullptr);
         press(dialog, c.kind);
         EXPECT_EQ(notice(), c.notice);
-        if (*c.offer)
+        if (*c.offer) {
             EXPECT_EQ(question().rfind(c.offer, 0), 0u) << question();
-        else
+        } else
             EXPECT_EQ(question(), "<none>");
         settle();
         EXPECT_EQ(sent(20201) + sent(20204), 0);

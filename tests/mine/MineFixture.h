@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Base/App/FileCache.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/ExploreModel.h"
 #include "System/Model/MineModel.h"
 #include "System/Model/PlanesModel.h"
@@ -21,7 +21,7 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/armature/Armature.h"
 #include "engine/ui/ImageView.h"
-#include "shop/ShopFixture.h"
+#include "support/ShopFixture.h"
 
 class MineTest : public ShopTest {
 protected:

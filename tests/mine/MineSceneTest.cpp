@@ -66,7 +66,9 @@ TEST_F(MineSceneTest, TheSlotsAreDrawnFromTheOpeningReply)
         EXPECT_EQ(shown(view->findWidgetByName("text_mine_production")), c.built);
         EXPECT_EQ(shown(view->findWidgetByName("image_selected")), c.selected);
         EXPECT_EQ(shown(view->findWidgetByName("image_lock")), c.locked);
-        if (c.locked) EXPECT_EQ(textOf(view->findWidgetByName("text_level_lock")), "30级开放");
+        if (c.locked) {
+            EXPECT_EQ(textOf(view->findWidgetByName("text_level_lock")), "30级开放");
+        }
     }
     EXPECT_EQ(text(scene, "text_mine_name"), "铸币厂");
     EXPECT_EQ(text(scene, "text_mine_level"), "LV3");

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "StaticDataScope.h"
+#include "support/StaticDataScope.h"
 #include "System/Model/EnemiesModel.h"
 #include "System/Model/ItemsModel.h"
 #include "System/Model/ItemsVarData.h"

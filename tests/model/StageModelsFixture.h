@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ModelTestSupport.h"
+#include "support/ModelTestSupport.h"
 #include "System/Model/EnemiesModel.h"
 #include "System/Model/ItemsModel.h"
 #include "System/Model/PlanesVarData.h"

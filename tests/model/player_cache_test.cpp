@@ -2,7 +2,7 @@
 // list, the stamina and skill-point requests, the tutorial reports, and the
 // item requests of the item cache.
 
-#include "ModelTestSupport.h"
+#include "support/ModelTestSupport.h"
 
 #include <algorithm>
 

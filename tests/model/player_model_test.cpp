@@ -1,7 +1,7 @@
 // The player view model: count-downs and their timers, locks, the values
 // computed from the role rows, and the listeners of init().
 
-#include "ModelTestSupport.h"
+#include "support/ModelTestSupport.h"
 
 #include "System/Model/PlayerModel.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Base/App/CCUserDefaultEx.h"
-#include "StaticDataScope.h"
+#include "support/StaticDataScope.h"
 #include "System/Model/PushModel.h"
 #include "System/Operation/TVXOp_SDK.h"
 #include "platform/jni/JavaSide.h"

@@ -1,7 +1,7 @@
 // The stage cache against the local game server: the login reload chain, the
 // sortie requests with their check codes, boxes, sweeps, and the failures.
 
-#include "ModelTestSupport.h"
+#include "support/ModelTestSupport.h"
 
 #include <google/protobuf/text_format.h>
 

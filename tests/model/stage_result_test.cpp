@@ -275,12 +275,20 @@ TEST_F(StageResultTest, SettlementByMode)
         EXPECT_EQ(c.dropGold, result().dropGold);
         EXPECT_EQ(c.battle.score, result().score.get());
         EXPECT_EQ(c.skillExp, result().getPlaneSkillExpGet());
-        if (c.passed) EXPECT_EQ(c.honor, result().getHonor());
+        if (c.passed) {
+            EXPECT_EQ(c.honor, result().getHonor());
+        }
         EXPECT_EQ(c.bossDamage, result().bossDamage);
         EXPECT_EQ(c.plane, result().plane.get());
-        if (!c.planes.empty()) EXPECT_EQ(c.planes, result().getPlanes());
-        if (c.stage) EXPECT_EQ(c.stage, result().getName());
-        if (c.battle.hasPlayer || !c.passed) EXPECT_EQ(c.stars, result().getStars());
+        if (!c.planes.empty()) {
+            EXPECT_EQ(c.planes, result().getPlanes());
+        }
+        if (c.stage) {
+            EXPECT_EQ(c.stage, result().getName());
+        }
+        if (c.battle.hasPlayer || !c.passed) {
+            EXPECT_EQ(c.stars, result().getStars());
+        }
         result().bossDamage = 0;
     }
 

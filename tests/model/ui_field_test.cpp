@@ -12,7 +12,7 @@
 #include "System/Model/ModelValue.h"
 #include "System/UI/UIField.h"
 #include "Base/Data/Tables/GameData.h"
-#include "element/VisualElement.h"
+#include "support/VisualElement.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/ShaderCache.h"
 #include "engine/ui/Button.h"

@@ -16,7 +16,7 @@
 
 #include "Base/App/Network/GameFrame.h"
 #include "GameServer.h"
-#include "NetTestSupport.h"
+#include "support/NetTestSupport.h"
 #include "Base/App/Network/TcpSocket.h"
 
 namespace {

@@ -9,11 +9,11 @@
 
 #include "Base/App/Network/GameFrame.h"
 #include "GameServer.h"
-#include "NetTestSupport.h"
+#include "support/NetTestSupport.h"
 #include "System/Network/protobuf/Player.pb.h"
 #include "Base/Data/SharedConstants.h"
 #include "Base/App/Network/TcpSocket.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 
 // Largest single allocation seen while armed; lets a test prove that a huge
 // announced length allocates nothing.
@@ -204,8 +204,12 @@ TEST_F(FrameTest, EachReplyOnOneConnectionDecodesAsIfItCameAlone)
             &sides, &text);
         EXPECT_EQ(c.code, code) << c.name;
         EXPECT_EQ(c.sides, sides) << c.name;
-        if (code > 0) EXPECT_EQ(c.text, text) << c.name;
-        if (code == 0) EXPECT_EQ(c.data, data) << c.name;
+        if (code > 0) {
+            EXPECT_EQ(c.text, text) << c.name;
+        }
+        if (code == 0) {
+            EXPECT_EQ(c.data, data) << c.name;
+        }
     }
 }
 

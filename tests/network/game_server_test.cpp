@@ -7,7 +7,7 @@
 
 #include "GameServer.h"
 #include "System/Network/protobuf/LoginMessage.pb.h"
-#include "NetTestSupport.h"
+#include "support/NetTestSupport.h"
 #include "System/Network/protobuf/RoleMessage.pb.h"
 #include "System/Network/protobuf/TreasureMessage.pb.h"
 #include "Base/App/Network/TcpSocket.h"

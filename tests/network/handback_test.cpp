@@ -1,7 +1,7 @@
 // The hand-back of a successful reply: item counts, red dots and notices are
 // applied on the game thread, in reply order, before the completion runs.
 
-#include "NetTestSupport.h"
+#include "support/NetTestSupport.h"
 
 #include <climits>
 

@@ -1,7 +1,7 @@
 // The connection manager against the local server: request forms, the single
 // request in flight, reconnecting and resending, giving up, hooks and stopping.
 
-#include "NetTestSupport.h"
+#include "support/NetTestSupport.h"
 
 #include <atomic>
 

@@ -3,7 +3,7 @@
 // out whole, zero bytes included, and the reply bytes reach the handler whole.
 #include <gtest/gtest.h>
 
-#include "NetTestSupport.h"
+#include "support/NetTestSupport.h"
 #include "support/ElementPackageSupport.h"
 
 namespace {

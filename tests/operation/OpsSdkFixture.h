@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../platform/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "Base/Data/Tables/ConfigData.h"
 #include "Base/App/FileCache.h"
 #include "Base/Data/Tables/GameData.h"
@@ -26,7 +26,7 @@
 #include "System/Operation/TVXOp_LoginApi.h"
 #include "System/Operation/TVXOp_NoticeApi.h"
 #include "System/Operation/TVXOp_OnlineApi.h"
-#include "world/WorldFixture.h"
+#include "support/WorldFixture.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"

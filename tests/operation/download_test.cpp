@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "../platform/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "OpsServer.h"
 #include "System/Operation/TVXOp_DownloadApi.h"
 #include "System/Operation/TVXOp_JsonObject.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Operation/TVXOp_EntryList.h"
 #include "System/Operation/TVXOp_JsonArray.h"
 #include "System/Operation/TVXOp_NoticeEntry.h"

@@ -111,11 +111,15 @@ TEST_F(LoginDialogTest, ButtonsFollowTheOfferedTypes)
         TVXOp_LoginDialog* d = TVXOp_LoginDialog::showDialog(c.types, false, nullptr);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(enabled(d, "btn_login_guest"), c.guest);
-        if (c.guest) EXPECT_EQ(d->C("btn_login_guest")->getTag(), c.guestTag);
+        if (c.guest) {
+            EXPECT_EQ(d->C("btn_login_guest")->getTag(), c.guestTag);
+        }
         for (int slot = 0; slot < 4; ++slot) {
             const std::string n = std::to_string(slot + 1);
             EXPECT_EQ(enabled(d, "btn_login_" + n), c.slotTags[slot] >= 0) << slot;
-            if (c.slotTags[slot] >= 0) EXPECT_EQ(d->C("btn_login_" + n)->getTag(), c.slotTags[slot]) << slot;
+            if (c.slotTags[slot] >= 0) {
+                EXPECT_EQ(d->C("btn_login_" + n)->getTag(), c.slotTags[slot]) << slot;
+            }
         }
         d->RemoveSelf();
     }
@@ -468,7 +472,9 @@ TEST_F(LoginDialogTest, AutoLoginUsesTheSavedValidAccount)
         ASSERT_NE(d, nullptr);
         const auto calls = javaside::callsOf("loginBy3RD");
         ASSERT_EQ(calls.size(), valid ? 1u : 0u);
-        if (valid) EXPECT_EQ(calls[0].args[0].s, "weibo");
+        if (valid) {
+            EXPECT_EQ(calls[0].args[0].s, "weibo");
+        }
         d->RemoveSelf();
     }
 }

@@ -90,7 +90,9 @@ TEST(OpsHttpClientTest, PackagingIsUndoneByTheServerAndBack)
         unsigned char* out = nullptr;
         int length = 0;
         ASSERT_EQ(client.unPackageData(buffer, out, length), c.ok) << c.body.size();
-        if (c.ok) EXPECT_EQ(text(out, length), "{\"r\":1}");
+        if (c.ok) {
+            EXPECT_EQ(text(out, length), "{\"r\":1}");
+        }
     }
 }
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "../platform/ScratchDir.h"
-#include "Base/Data/Util.h"
+#include "support/ScratchDir.h"
+#include "Base/App/Util.h"
 #include "System/Operation/TVXOp_PushApi.h"
 #include "System/Operation/TVXOp_Utils.h"
 #include "platform/jni/JavaSide.h"

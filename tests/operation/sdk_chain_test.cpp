@@ -4,7 +4,7 @@
 #include "OpsSdkFixture.h"
 
 #include "Base/App/CCUserDefaultEx.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/PlayerModel.h"
 #include "System/Operation/TVXOp_Config.h"
 #include "System/Operation/TVXOp_LoginDialog.h"

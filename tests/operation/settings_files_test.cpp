@@ -4,7 +4,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "../platform/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "System/Operation/TVXOp_Config.h"
 #include "System/Operation/TVXOp_File.h"
 #include "System/Operation/TVXOp_Utils.h"

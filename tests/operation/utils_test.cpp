@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Operation/TVXOp_Utils.h"
 
 namespace {
@@ -39,9 +39,9 @@ TEST(FileNameSubstitution, KeepsLengthSlashesAndUnderscores)
     std::string encoded = TVXOp_Utils::encFileName(name);
     ASSERT_EQ(encoded.size(), name.size());
     for (size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == '/' || name[i] == '_')
+        if (name[i] == '/' || name[i] == '_') {
             EXPECT_EQ(encoded[i], name[i]) << i;
-        else
+        } else
             EXPECT_NE(encoded[i], name[i]) << "byte " << i << " of " << name << " kept";
     }
     EXPECT_EQ(TVXOp_Utils::encFileName(""), "");
@@ -73,17 +73,17 @@ TEST(FileNameSubstitution, IsAnInvolutionThatKeepsEachCharacterClass)
         std::string mapped = TVXOp_Utils::encFileName(one);
         EXPECT_EQ(TVXOp_Utils::encFileName(mapped), one) << c;
         unsigned char m = static_cast<unsigned char>(mapped[0]);
-        if (c >= 'a' && c <= 'z')
+        if (c >= 'a' && c <= 'z') {
             EXPECT_TRUE(m >= 'a' && m <= 'z') << c;
-        else if (c >= 'A' && c <= 'Z')
+        } else if (c >= 'A' && c <= 'Z') {
             EXPECT_TRUE(m >= 'A' && m <= 'Z') << c;
-        else if (c >= '0' && c <= '9')
+        } else if (c >= '0' && c <= '9') {
             EXPECT_TRUE(m >= '0' && m <= '9') << c;
-        else if (c == '.')
+        } else if (c == '.') {
             EXPECT_EQ(m, '~');
-        else if (c == '~')
+        } else if (c == '~') {
             EXPECT_EQ(m, '.');
-        else
+        } else
             EXPECT_EQ(m, c);
     }
 }

@@ -16,7 +16,7 @@
 #include "engine/renderer/TextureCache.h"
 #include "pack/ShippedPack.h"
 #include "support/ContentPack.h"
-#include "world/WorldBattleFixture.h"
+#include "support/WorldBattleFixture.h"
 
 namespace {
 

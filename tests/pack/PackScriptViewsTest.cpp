@@ -2,7 +2,7 @@
 // view, its wingman screen and the plane-get dialog, and the guild damage
 // ranking, which asks the local game server with the raw request form.
 
-#include "Base/Data/Lua/LuaCaller.h"
+#include "Base/Element/LuaCallerElement.h"
 #include "System/Model/SourceStoneModel.h"
 #include "System/Network/protobuf/GuildMessage.pb.h"
 #include "hangar/HangarFixture.h"

@@ -32,7 +32,7 @@
 #include "engine/ui/TextField.h"
 #include "pack/ShippedPack.h"
 #include "support/ContentPack.h"
-#include "world/WorldFixture.h"
+#include "support/WorldFixture.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/ModelTestSupport.h"
+#include "support/ModelTestSupport.h"
 #include "System/Model/PlanesVarData.h"
 
 namespace planetest {
@@ -35,7 +35,7 @@ protected:
 
 } // namespace planetest
 
-#include "Base/Data/Lua/LuaCaller.h"
+#include "Base/Element/LuaCallerElement.h"
 #include "System/Model/ItemsModel.h"
 #include "System/Model/PlaneEquipModel.h"
 #include "System/Model/PlaneModel.h"

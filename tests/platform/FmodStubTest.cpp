@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "engine/platform/FileUtils.h"
 #include "platform/fmod/FmodBank.h"
 #include "platform/fmod/FmodStudio.h"

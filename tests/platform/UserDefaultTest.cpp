@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "support/DeepJson.h"
 #include "engine/base/UserDefault.h"
 #include "engine/platform/FileUtils.h"

@@ -17,7 +17,7 @@
 #include "System/Model/PlanesVarData.h"
 #include "System/Model/StagesModel.h"
 #include "support/ScratchAssets.h"
-#include "world/WorldBattleFixture.h"
+#include "support/WorldBattleFixture.h"
 
 namespace player_test {
 

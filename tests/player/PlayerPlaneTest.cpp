@@ -212,7 +212,9 @@ TEST_F(PlayerPlaneTest, LootByClassAndName)
         EXPECT_EQ(world->getGreenStones() - green, c.green) << c.name;
         EXPECT_EQ(world->getBlueStones() - blue, c.blue) << c.name;
         EXPECT_EQ(world->getDropCounts().size() - kinds, c.counted ? 1u : 0u) << c.name;
-        if (c.counted) EXPECT_EQ(world->getDropCounts().at(c.counted), 1) << c.name;
+        if (c.counted) {
+            EXPECT_EQ(world->getDropCounts().at(c.counted), 1) << c.name;
+        }
         EXPECT_FLOAT_EQ(plane->getPendingRage() - rage, c.rage) << c.name;
     }
     frames(2);

@@ -22,8 +22,8 @@
 #include "System/Model/StagesModel.h"
 #include "System/Model/StagesVarData.h"
 #include "engine/ui/Text.h"
-#include "network/NetTestSupport.h"
-#include "ui/UIFixture.h"
+#include "support/NetTestSupport.h"
+#include "support/UIFixture.h"
 
 class ResultTest : public UITest {
 protected:

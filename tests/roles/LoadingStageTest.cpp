@@ -22,7 +22,7 @@
 #include "System/Model/StageModel.h"
 #include "System/Model/StagesModel.h"
 #include "System/UI/LoadingStageElement.h"
-#include "world/WorldFixture.h"
+#include "support/WorldFixture.h"
 #include "engine/ui/Text.h"
 
 namespace {

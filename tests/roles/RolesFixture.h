@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "../network/NetTestSupport.h"
-#include "../ui/UIFixture.h"
+#include "support/NetTestSupport.h"
+#include "support/UIFixture.h"
 #include "Base/App/Network/NetTips.h"
 #include "Base/App/Network/NetworkManager.h"
 #include "System/Model/PlayerVarData.h"

@@ -3,7 +3,7 @@
 // device and the operations SDK.
 #include <gtest/gtest.h>
 
-#include "../platform/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "Base/App/CCUserDefaultEx.h"
 #include "Base/App/SoundMgr.h"
 #include "RolesFixture.h"

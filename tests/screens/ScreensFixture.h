@@ -10,7 +10,7 @@
 
 #include "Base/App/FileCache.h"
 #include "Base/Data/Tables/GameData.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/Element/BaseUIField.h"
 #include "System/Model/EnemiesModel.h"
 #include "System/Model/ItemsModel.h"
@@ -26,7 +26,7 @@
 #include "engine/lua/LuaEngine.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
-#include "ui/UIFixture.h"
+#include "support/UIFixture.h"
 
 class ScreensTest : public UITest {
 protected:

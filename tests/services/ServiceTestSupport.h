@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "network/NetTestSupport.h"
+#include "support/NetTestSupport.h"
 
 namespace servicetest {
 

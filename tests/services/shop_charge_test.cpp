@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "ServiceTestSupport.h"
 #include "System/Model/ChargeModel.h"
 #include "System/Model/PlayerVarData.h"

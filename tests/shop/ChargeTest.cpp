@@ -3,7 +3,7 @@
 // answer, result query, VIP refresh) and what follows it in each host.
 #include <gtest/gtest.h>
 
-#include "ShopFixture.h"
+#include "support/ShopFixture.h"
 #include "System/Screens/ChargeDialog.h"
 #include "System/Screens/ChargeElement.h"
 #include "System/Screens/VipInfoElement.h"
@@ -113,7 +113,9 @@ TEST_F(ChargeTest, TheDialogsHintNamesTheNextGradeAndWhatIsMissing)
         auto* dialog = screen<ChargeDialog>("scenes2/chargeDialog");
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(visible(dialog, "text_charge_hint"), c.hint != nullptr);
-        if (c.hint) EXPECT_EQ(text(dialog, "text_charge_hint"), c.hint);
+        if (c.hint) {
+            EXPECT_EQ(text(dialog, "text_charge_hint"), c.hint);
+        }
         dialog->RemoveSelf();
     }
 }

@@ -4,7 +4,7 @@
 // the results revealed 0.4 s apart, and the task refresh on leaving.
 #include <gtest/gtest.h>
 
-#include "ShopFixture.h"
+#include "support/ShopFixture.h"
 #include "System/Model/ShopModel.h"
 #include "System/Model/TaskModel.h"
 #include "System/Screens/GoldExchangeConfirm.h"

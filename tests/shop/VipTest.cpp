@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Base/Element/Kinds/RichTextElement.h"
-#include "ShopFixture.h"
+#include "support/ShopFixture.h"
 #include "System/Screens/VipInfoElement.h"
 #include "System/Screens/VipScene.h"
 #include "System/UI/MaterialIcon.h"
@@ -75,7 +75,9 @@ TEST_F(VipTest, TheBarShowsGradeProgressAndWhatIsMissing)
         EXPECT_EQ(dynamic_cast<engine::ui::LoadingBar*>(bar->findWidgetByName("propress_charge"))->getPercent(),
                   c.percent);
         EXPECT_EQ(visible(bar, "text_charge_hint"), c.hint != nullptr);
-        if (c.hint) EXPECT_EQ(text(bar, "text_charge_hint"), c.hint);
+        if (c.hint) {
+            EXPECT_EQ(text(bar, "text_charge_hint"), c.hint);
+        }
         // The grade's panel holds the picture and the number side by side.
         const float width = bar->findWidgetByName("image_vip")->getSize().width +
                             bar->findWidgetByName("text_vip_level")->getSize().width;

@@ -22,6 +22,7 @@
 #include "engine/platform/FileUtils.h"
 #include "host/BattleRun.h"
 #include "host/InputScript.h"
+#include "stage/BattleReplayFixture.h"
 
 namespace {
 
@@ -57,27 +58,8 @@ Recording readRecording(const std::string& path)
     return r;
 }
 
-class BattleReplayTest : public ::testing::Test {
+class BattleReplayTest : public BattleReplayFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        engine::FileUtils::getInstance()->setSearchPaths({});
-        engine::FileUtils::getInstance()->setAssetRoot(std::string(VIRETH_SOURCE_DIR) + "/assets/");
-        GameSetup::install();
-        BattleReplay::loadContent();
-    }
-    void SetUp() override
-    {
-        engine::Director::destroyInstance();
-        BattleReplay::setUpView();
-    }
-    void TearDown() override
-    {
-        engine::Director::destroyInstance();
-        engine::AutoreleasePool::getInstance()->clear();
-        FileCache::clear();
-    }
-
     // The lines of one run, as the host prints them.
     static std::vector<std::string> run(long seed, long frames, long every, const std::vector<host::InputEvent>& input)
     {

@@ -88,7 +88,7 @@ protected:
     void SetUp() override
     {
         StageFixture::SetUp();
-        std::ifstream png(std::string(VIRETH_SOURCE_DIR) + "/assets/armature/sample_plane0.png", std::ios::binary);
+        std::ifstream png(std::string(VIRETH_TEST_DATA_DIR) + "/data/beam16.png", std::ios::binary);
         assets.write("beam0.png", std::string(std::istreambuf_iterator<char>(png), {}));
         assets.write("am/beam.ExportJson", kBeamFile);
         assets.write("am/flame.ExportJson", kFlameFile);
@@ -312,7 +312,9 @@ TEST(SegmentCrossingTest, CrossingsEndsAndParallels)
     for (const Case& c : cases) {
         Vec2 at;
         EXPECT_EQ(segmentCrossing(c.p, c.q, c.a, c.b, at), c.crosses);
-        if (c.crosses) EXPECT_EQ(at, c.at);
+        if (c.crosses) {
+            EXPECT_EQ(at, c.at);
+        }
     }
 }
 

@@ -9,7 +9,7 @@
 #include "Base/App/Random.h"
 #include "Base/Element/ElementFactory.h"
 #include "System/GameSetup.h"
-#include "world/WorldFixture.h"
+#include "support/WorldFixture.h"
 
 class StageFixture : public WorldTest {
 protected:

@@ -34,12 +34,12 @@
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
-#include "network/NetTestSupport.h"
+#include "support/NetTestSupport.h"
 #include "support/ElementPackageSupport.h"
-#include "Base/Data/Lua/LuaCaller.h"
+#include "Base/Element/LuaCallerElement.h"
 #include "platform/jni/JavaSide.h"
 #include "platform/jni/JniHelper.h"
-#include "world/WorldFixture.h"
+#include "support/WorldFixture.h"
 
 class StartSceneTest : public nettest::NetFixture {
 protected:

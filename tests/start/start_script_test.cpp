@@ -2,7 +2,7 @@
 // four caches, and a failing step that is passed over.
 #include <gtest/gtest.h>
 
-#include "Base/Data/Lua/LuaCaller.h"
+#include "Base/Element/LuaCallerElement.h"
 #include "start/StartSceneFixture.h"
 
 namespace {

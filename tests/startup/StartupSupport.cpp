@@ -9,7 +9,7 @@
 #include "Base/App/AppMain.h"
 #include "Base/Data/Tables/ConfigData.h"
 #include "Base/Data/Tables/GameData.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/Element/BaseElement.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"

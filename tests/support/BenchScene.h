@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/engine.h"
+#include "support/TestScene.h"
 
 namespace bench {
 
@@ -13,14 +14,8 @@ namespace bench {
 inline engine::Scene* freshScene()
 {
     engine::Director::destroyInstance();
-    auto* view = engine::GLView::create("bench");
-    view->setFrameSize(480, 800);
-    view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::NO_BORDER);
-    engine::Director::getInstance()->setOpenGLView(view);
-    engine::Scene* scene = engine::Scene::create();
-    engine::Director::getInstance()->runWithScene(scene);
-    engine::Director::getInstance()->stepFrame();
-    return scene;
+    setTestView("bench");
+    return runTestScene();
 }
 
 // Reports the time of one iteration per item as the counter `name`.

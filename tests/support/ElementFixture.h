@@ -38,6 +38,7 @@
 #include "engine/base/GLView.h"
 #include "engine/base/Ref.h"
 #include "engine/renderer/ShaderCache.h"
+#include "support/TestScene.h"
 
 class ElementTest : public ::testing::Test {
 protected:
@@ -52,13 +53,8 @@ protected:
         engine::ShaderCache::getInstance()->getProgram(engine::ShaderCache::SHADER_POSITION_COLOR);
         m_baseline = engine::Ref::getLiveCount();
 
-        auto* view = engine::GLView::create("test");
-        view->setFrameSize(480, 800);
-        view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::NO_BORDER);
-        director()->setOpenGLView(view);
-        scene = engine::Scene::create();
-        director()->runWithScene(scene);
-        director()->stepFrame();
+        setTestView();
+        scene = runTestScene();
 
         world = new BaseElement();
         world->setWorld(worldToken());

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "Base/App/ThreadMgr.h"
-#include "network/NetTestSupport.h"
+#include "support/NetTestSupport.h"
 
 namespace testsupport {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../platform/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "engine/platform/FileUtils.h"
 
 namespace testsupport {

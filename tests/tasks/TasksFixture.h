@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "../shop/ShopFixture.h"
-#include "Base/Data/Util.h"
+#include "support/ShopFixture.h"
+#include "Base/App/Util.h"
 #include "Base/Data/Param.h"
 #include "System/UI/RewardDialog.h"
 #include "engine/renderer/ShaderCache.h"

@@ -5,7 +5,7 @@
 
 #include "Base/Element/Kinds/RichTextElement.h"
 #include "System/UI/ConfirmDialog.h"
-#include "ui/UIFixture.h"
+#include "support/UIFixture.h"
 
 namespace {
 

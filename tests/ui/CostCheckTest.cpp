@@ -8,7 +8,7 @@
 #include "System/UI/RewardDialog.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
-#include "ui/UIFixture.h"
+#include "support/UIFixture.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "System/Operation/TVXOperation.h"
 #include "System/UI/ConfirmDialog.h"
 #include "System/UI/ScreenSetup.h"
+#include "support/TestScene.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
@@ -37,16 +38,12 @@ protected:
         javaside::reset();
         JniHelper::setJavaVM(javaside::vm());
         engine::Director::destroyInstance();
-        auto* view = engine::GLView::create("test");
-        view->setFrameSize(480, 800);
-        view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::NO_BORDER);
-        engine::Director::getInstance()->setOpenGLView(view);
+        setTestView();
         World::installElementHooks();
         engine::Scene* scene = engine::Scene::create();
         world = World::create();
         scene->addChild(world);
-        engine::Director::getInstance()->runWithScene(scene);
-        engine::Director::getInstance()->stepFrame();
+        runTestScene(scene);
     }
     void TearDown() override
     {

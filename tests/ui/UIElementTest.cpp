@@ -6,10 +6,10 @@
 #include "Base/Element/BaseUIField.h"
 #include "Base/Element/UIElementCommands.h"
 #include "Base/Data/Lua/ElementScriptTypes.h"
-#include "Base/Data/Lua/LuaCaller.h"
+#include "Base/Element/LuaCallerElement.h"
 #include "engine/lua/LuaEngine.h"
 #include "engine/ui/Text.h"
-#include "ui/UIFixture.h"
+#include "support/UIFixture.h"
 
 namespace {
 

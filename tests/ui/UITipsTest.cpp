@@ -5,7 +5,7 @@
 #include "Base/App/ThreadMgr.h"
 #include "Base/App/Network/NetTips.h"
 #include "engine/ui/Text.h"
-#include "ui/UIFixture.h"
+#include "support/UIFixture.h"
 
 namespace {
 

@@ -385,7 +385,9 @@ TEST_F(ViewTest, TheWhitePixelTextureDrawsWhiteAtItsSpritesSize)
 
 TEST_F(ViewTest, RichTextRunsDrawInTheirOwnColours)
 {
-    if (!renderer.text().hasFont()) GTEST_SKIP() << "no font installed";
+    if (!renderer.text().hasFont()) {
+        GTEST_SKIP() << "no font installed";
+    }
     ui::RichText* rich = ui::RichText::create();
     rich->ignoreContentAdaptWithSize(false);
     rich->setSize(Size(64, 30));
@@ -433,7 +435,9 @@ std::array<int, 4> litBounds(Canvas& c)
 
 TEST_F(ViewTest, TextIsDrawnAsWideAsItsLayoutMeasuredAndStaysInItsBox)
 {
-    if (!renderer.text().hasFont()) GTEST_SKIP() << "no font installed";
+    if (!renderer.text().hasFont()) {
+        GTEST_SKIP() << "no font installed";
+    }
     struct Case {
         const char* what;
         std::function<Node*()> make;

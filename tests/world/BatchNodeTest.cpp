@@ -1,6 +1,6 @@
 // The letterbox layer's borders, and the batch nodes' atlases and drawing
 // order.
-#include "WorldFixture.h"
+#include "support/WorldFixture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The scene stack: screens built by name into a letterbox layer and a world,
 // pushed, replaced, popped, reached again and rebuilt; their transitions.
-#include "WorldFixture.h"
+#include "support/WorldFixture.h"
 
 #include "Base/Data/Tables/GameData.h"
 #include "Base/Element/CCLayerEx.h"
@@ -149,8 +149,9 @@ TEST_F(SceneStackTest, PopToAndGoToReshapeTheStack)
         const bool kept = std::string(c.name) == "pop to a";
         ASSERT_EQ(top.initParams.size(), 1u);
         EXPECT_EQ(top.initParams[0].name, kept ? "y" : "x");
-        if (std::string(c.target) != "t/loading")
+        if (std::string(c.target) != "t/loading") {
             EXPECT_EQ(ScreenProbe::applied(), (std::vector<std::string>{std::string(c.target) + " x=10"}));
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 // Scene transitions: the timed and open-ended simple transition, and a
 // transition screen element that finishes the in and out transitions.
-#include "WorldFixture.h"
+#include "support/WorldFixture.h"
 
 #include "Base/Element/SceneTransitions.h"
 

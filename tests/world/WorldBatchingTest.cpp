@@ -1,9 +1,9 @@
 // Armature batching: armatures of one name and z-order share one armature
 // batch node; another name or z-order gets its own; bosses, unbatchable
 // elements and a world without batching keep their armatures.
-#include "element/VisualElement.h"
+#include "support/VisualElement.h"
 #include "Base/Element/ElementBatchNodes.h"
-#include "world/WorldBattleFixture.h"
+#include "support/WorldBattleFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // of contact deaths, the out-of-world removal, and the world's commands.
 #include "Base/Element/Actions/StatEventActions.h"
 #include "Base/Data/Param.h"
-#include "world/WorldBattleFixture.h"
+#include "support/WorldBattleFixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The world as a scene root: construction, look-ups, the back key, the time
 // scale, the shake, touch registration.
-#include "WorldFixture.h"
+#include "support/WorldFixture.h"
 
 #include "Base/Element/ElementBatchNodes.h"
 #include "engine/base/Scheduler.h"

@@ -2,7 +2,7 @@
 // strategies with their ties, "change_target" walking through every
 // candidate, and the wave rules with and without stages.
 #include "Base/App/Random.h"
-#include "world/WorldBattleFixture.h"
+#include "support/WorldBattleFixture.h"
 
 namespace {
 
@@ -71,9 +71,9 @@ TEST_F(WorldTargetTest, StrategiesAndTheirTiesKeepTheFirstMet)
     for (const Case& c : cases) {
         BaseElement* bullet = make<BaseElement>("bullet", {0, 0}, hunter(c.strategy));
         BaseElement* target = choose(bullet);
-        if (c.expected)
+        if (c.expected) {
             EXPECT_EQ(target ? target->getIName() : "none", c.expected) << "strategy " << c.strategy;
-        else
+        } else
             EXPECT_EQ(target, nullptr) << "strategy " << c.strategy;
         bullet->RemoveSelf();
     }

@@ -1,7 +1,7 @@
 // The world's touch pipeline: touch ids, the busy network, taps, sliding off,
 // the long press that turns into a drag, the double click, the guide's gate,
 // drag targets.
-#include "WorldFixture.h"
+#include "support/WorldFixture.h"
 
 #include "engine/2d/Sprite.h"
 #include "engine/platform/Log.h"
@@ -133,7 +133,9 @@ TEST_F(WorldTest, LongPressOfFifteenEvenFramesStartsADragWithAHalfTransparentPic
     while (!world->getDragSource() && evenFrames < 20) {
         frames(1);
         if (world->getFrames() % 2 == 0) ++evenFrames;
-        if (!world->getDragSource()) EXPECT_EQ(world->getLongPressTicks(), 15 - evenFrames);
+        if (!world->getDragSource()) {
+            EXPECT_EQ(world->getLongPressTicks(), 15 - evenFrames);
+        }
     }
     EXPECT_EQ(evenFrames, 15);
     ASSERT_EQ(world->getDragSource(), p);

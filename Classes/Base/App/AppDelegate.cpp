@@ -10,7 +10,7 @@
 #include "Base/Data/Tables/GameData.h"
 #include "Base/App/Logo.h"
 #include "Base/App/SoundMgr.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/base/NotificationCenter.h"

@@ -8,7 +8,7 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "Base/Data/SharedConstants.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JsonText.h"

@@ -1,6 +1,6 @@
 #include "Base/App/FileCache.h"
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 
 #include "engine/2d/ParticleSystem.h"
 #include "engine/2d/Sprite.h"

@@ -10,7 +10,7 @@
 #include "Base/Data/Lua/LuaCaller.h"
 #include "Base/App/SoundMgr.h"
 #include "Base/App/ThreadMgr.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/App/UserData.h"
 #include "Base/App/VisibleRect.h"
 #include "engine/2d/Scene.h"
@@ -115,9 +115,9 @@ void Logo::loadData(float)
     engine::logDebug("load: GameData::preloadData");
     GameData::getInstance()->preloadData();
     engine::logDebug("load: lua/game_data.lua");
-    LuaCaller::runFile("lua/game_data.lua");
+    LuaCallerBase::runFile("lua/game_data.lua");
     engine::logDebug("load: game_data_init");
-    LuaCaller::callLuaFunc<int>("game_data_init");
+    LuaCallerBase::callLuaFunc<int>("game_data_init");
     engine::logDebug("load: UserData::init");
     UserData::getInstance()->init();
     engine::logDebug("load: FileCache::init");

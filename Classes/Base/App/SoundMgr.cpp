@@ -1,7 +1,7 @@
 #include "Base/App/SoundMgr.h"
 
 #include "Base/App/FMODAudioEngine.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/UserDefault.h"

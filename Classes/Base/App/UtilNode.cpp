@@ -1,5 +1,5 @@
 // Util: node, sprite, shader, file and cache helpers.
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 
 #include "Base/Data/ElementData.h"
 #include "Base/App/FileCache.h"

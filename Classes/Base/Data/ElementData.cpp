@@ -1,7 +1,7 @@
 #include "Base/Data/ElementData.h"
 
 #include "Base/Data/FieldTable.h"
-#include "Base/Data/Util.h"
+#include "Base/Data/TextUtil.h"
 #include "Base/Data/WatcherData.h"
 
 #include <rapidjson/document.h>
@@ -138,12 +138,12 @@ void ElementData::deriveFileType()
     if (!reference.empty()) return;
     if (am_file.find(".ExportJson") != std::string::npos) {
         fileType = FILE_EXPORT_JSON;
-        amName = Util::getFileBaseName(am_file);
+        amName = TextUtil::getFileBaseName(am_file);
     } else if (am_file.find(".json") != std::string::npos) {
         // A scene file carries "classname" at its top; anything else,
         // unreadable files included, is taken for a Spine skeleton.
         rapidjson::Document doc;
-        bool scene = Util::readJson(am_file.c_str(), doc) && doc.IsObject() && doc.HasMember("classname");
+        bool scene = TextUtil::readJson(am_file.c_str(), doc) && doc.IsObject() && doc.HasMember("classname");
         fileType = scene ? FILE_SCENE : FILE_SPINE;
     } else if (am_file.find(".png") != std::string::npos || am_file.find(".jpg") != std::string::npos) {
         fileType = FILE_SPRITE;

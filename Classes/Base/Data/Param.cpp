@@ -3,7 +3,7 @@
 #include "Base/Data/Lua/LuaCaller.h"
 #include "Base/Data/ScriptSources.h"
 #include "Base/Data/ScriptText.h"
-#include "Base/Data/Util.h"
+#include "Base/Data/TextUtil.h"
 
 #include <cmath>
 
@@ -100,7 +100,7 @@ bool Param::parseImpl(const std::string& text, size_t pos, size_t len, bool call
 
     if (first == '[') {
         if (len == 2) return true;
-        parts = Util::split(text.substr(pos + 1, len - 2), ";");
+        parts = TextUtil::split(text.substr(pos + 1, len - 2), ";");
         for (const std::string& item : parts) {
             float f = sign * readNumber(item);
             floatArray.push_back(f);
@@ -111,7 +111,7 @@ bool Param::parseImpl(const std::string& text, size_t pos, size_t len, bool call
 
     // Dynamic value.
     if (len == 2) return callForm;
-    parts = Util::split(text.substr(pos + 1, len - 2), ":");
+    parts = TextUtil::split(text.substr(pos + 1, len - 2), ":");
     installDynamic(sign, callForm);
     return true;
 }
@@ -161,11 +161,11 @@ void Param::installDynamic(float sign, bool callForm)
         if (args < 1) return;
         int n = readInt(parts[1], 1);
         dynamicFunc = [n](Param& p, BaseElement*) {
-            setResult(p, LuaCaller::callLuaModuleFunc<float>(kGhostModule, "get_boss_time", n));
+            setResult(p, LuaCallerBase::callLuaModuleFunc<float>(kGhostModule, "get_boss_time", n));
         };
     } else if (callForm && name == "ghost_missile_delay") {
         dynamicFunc = [](Param& p, BaseElement*) {
-            setResult(p, LuaCaller::callLuaModuleFunc<float>(kGhostModule, "get_missile_time"));
+            setResult(p, LuaCallerBase::callLuaModuleFunc<float>(kGhostModule, "get_missile_time"));
         };
     }
 }
@@ -189,7 +189,7 @@ bool InitParam::parse(const std::string& text)
         return false;
     }
 
-    std::vector<std::string> pieces = Util::split(text, sep);
+    std::vector<std::string> pieces = TextUtil::split(text, sep);
     if (pieces.size() < 2) return false;
     name = pieces[0];
     bool ok = value.parse(pieces[1]);
@@ -247,11 +247,11 @@ void CName::parse(const std::string& text)
     group = groupOf(key);
 
     if (key.size() >= 3 && key.front() == '{' && key.back() == '}') {
-        std::vector<std::string> pieces = Util::split(key.substr(1, key.size() - 2), ":");
+        std::vector<std::string> pieces = TextUtil::split(key.substr(1, key.size() - 2), ":");
         if (pieces.size() >= 2 && pieces[0] == "ghost_boss") {
             int n = readInt(pieces[1], 1);
             resolver = [n](CName& ref, BaseElement*) {
-                std::string enemyName = LuaCaller::callLuaModuleFunc<std::string>(kGhostModule, "get_boss", n);
+                std::string enemyName = LuaCallerBase::callLuaModuleFunc<std::string>(kGhostModule, "get_boss", n);
                 const auto& source = ScriptSources::get().enemyStageCName;
                 std::string cname;
                 if (!source || !source(enemyName, cname)) return;

@@ -1,6 +1,6 @@
 #include "Base/Data/Script.h"
 
-#include "Base/Data/Util.h"
+#include "Base/Data/TextUtil.h"
 
 void Exp::reset()
 {
@@ -26,7 +26,7 @@ bool Exp::parse(const std::string& text)
     const size_t dot = head.rfind('.');
     if (dot != std::string::npos) {
         instancePath = head.substr(0, dot);
-        pathParts = Util::split(instancePath, ".");
+        pathParts = TextUtil::split(instancePath, ".");
         cmdName = head.substr(dot + 1);
     } else {
         cmdName = head;
@@ -168,7 +168,7 @@ bool ConditionStatement::parse(const std::string& text)
         sep = "||";
         conjunction = false;
     }
-    for (const std::string& piece : Util::split(text, sep)) {
+    for (const std::string& piece : TextUtil::split(text, sep)) {
         Condition cond;
         if (cond.parse(piece)) conditions.push_back(cond);
     }
@@ -189,11 +189,11 @@ bool Script::parse(const std::string& text)
     std::string elseText;
     bool hasElse = false;
     if (text.find('?') != std::string::npos) {
-        std::vector<std::string> pieces = Util::split(text, "?");
+        std::vector<std::string> pieces = TextUtil::split(text, "?");
         if (pieces.size() != 2) return false;
         condText = pieces[0];
         if (pieces[1].find('&') != std::string::npos) {
-            std::vector<std::string> calls = Util::split(pieces[1], "&");
+            std::vector<std::string> calls = TextUtil::split(pieces[1], "&");
             if (calls.size() != 2) return false;
             thenText = calls[0];
             elseText = calls[1];

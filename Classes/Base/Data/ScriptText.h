@@ -1,7 +1,7 @@
 #pragma once
 // Text helpers of the element script language: range trimming and the number
 // reading rule shared by its values (splitting and trimming of whole texts are
-// Util::split and Util::trim).
+// TextUtil::split and TextUtil::trim).
 
 #include <string>
 

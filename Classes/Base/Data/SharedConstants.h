@@ -1,6 +1,6 @@
 #pragma once
 // Constants that the client and the local test servers must share: the
-// substitution of Util::strEnc and the stored key texts. They are chosen once
+// substitution of TextUtil::strEnc and the stored key texts. They are chosen once
 // here and nowhere else; changing any of them makes existing settings files
 // unreadable and breaks the connection to servers built with the old values.
 //
@@ -12,7 +12,7 @@
 
 namespace SharedConstants {
 
-// ---- Util::strEnc substitution ---------------------------------------------
+// ---- TextUtil::strEnc substitution ---------------------------------------------
 // Over the 63 characters a-z, A-Z, 0-9 and '.', the substitution is one-to-one
 // and lands on those same 63 characters, so two different texts never scramble
 // to the same text and every other byte (kept as it is) stays distinct too.
@@ -32,16 +32,16 @@ char fullStopChar(std::size_t position);
 char substitute(char c, std::size_t position);
 
 // ---- Stored key texts --------------------------------------------------------
-// Each is a stored text; the key actually used is Util::strEnc of it, built at
+// Each is a stored text; the key actually used is TextUtil::strEnc of it, built at
 // each use by the scrambler.
 
 // 8-character text of the game-server frame key. Frames are scrambled with
-// Util::xorEncDec(body, length, gameFrameKey(), true): the 8 bytes XORed,
-// repeating, over each body are Util::strEnc(gameFrameKey()).
+// TextUtil::xorEncDec(body, length, gameFrameKey(), true): the 8 bytes XORed,
+// repeating, over each body are TextUtil::strEnc(gameFrameKey()).
 const std::string& gameFrameKey();
 
 // 9-character key text of the scrambled settings store ("userdata.json"),
-// used with the text form Util::xorEncDec(value, settingsStoreKey()), which
+// used with the text form TextUtil::xorEncDec(value, settingsStoreKey()), which
 // substitutes it first.
 const std::string& settingsStoreKey();
 

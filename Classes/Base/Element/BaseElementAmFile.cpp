@@ -4,7 +4,7 @@
 // without a visual (and without collision preparation); the rest of the
 // initialisation goes on.
 #include "Base/App/FileCache.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/Element/BaseElement.h"
 #include "Base/Data/ElementData.h"
 #include "Base/Element/ElementWidgets.h"

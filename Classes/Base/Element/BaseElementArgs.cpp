@@ -1,7 +1,7 @@
 // Argument readers of the script commands.
 #include "Base/Element/BaseElement.h"
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 
 namespace {
 

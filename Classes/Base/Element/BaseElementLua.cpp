@@ -5,7 +5,7 @@
 // caller's error handler and the element goes on.
 #include "Base/Element/BaseElement.h"
 #include "Base/Data/ElementData.h"
-#include "Base/Data/Lua/LuaCaller.h"
+#include "Base/Element/LuaCallerElement.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 // of them changes, and the update adds it.
 #include <cmath>
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/Element/BaseElement.h"
 #include "Base/Data/ElementData.h"
 #include "Base/Element/WatcherInterface.h"

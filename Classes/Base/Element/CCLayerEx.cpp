@@ -1,7 +1,7 @@
 #include "Base/Element/CCLayerEx.h"
 
 #include "Base/App/UserData.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/App/VisibleRect.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"

@@ -6,7 +6,7 @@
 #include "Base/App/Random.h"
 #include "Base/App/SoundMgr.h"
 #include "Base/App/TipCenter.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/Element/CommandArgs.h"
 #include "Base/Element/ElementCommands.h"
 #include "Base/Element/ElementFactory.h"

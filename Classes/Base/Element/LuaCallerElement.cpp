@@ -1,7 +1,7 @@
 // LuaCaller's members that read the element (its script module and its class
-// type): they live with the element, so the caller itself needs only the
-// script engine.
-#include "Base/Data/Lua/LuaCaller.h"
+// type): they live with the element, so LuaCallerBase needs only the script
+// engine.
+#include "Base/Element/LuaCallerElement.h"
 
 #include <tolua++.h>
 

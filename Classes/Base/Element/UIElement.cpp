@@ -3,13 +3,13 @@
 // screen's script commands.
 #include "Base/Element/UIElement.h"
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/Element/Actions/CallActions.h"
 #include "Base/Element/BaseUIField.h"
 #include "Base/Element/ElementCommands.h"
 #include "Base/Data/ScriptTable.h"
 #include "Base/Element/UIElementCommands.h"
-#include "Base/Data/Lua/LuaCaller.h"
+#include "Base/Element/LuaCallerElement.h"
 #include "engine/ui/Text.h"
 
 BaseElement* UIElement::s_waiting_tip = nullptr;

@@ -2,7 +2,7 @@
 // short and rising tips, the one waiting tip of the process and the placement
 // of info tips next to a held widget. Tips are built in the world of the
 // running scene; without one they do nothing.
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/Element/Actions/CallActions.h"
 #include "Base/Element/ElementWorld.h"
 #include "Base/Element/UIElement.h"

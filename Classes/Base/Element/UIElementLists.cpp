@@ -2,7 +2,7 @@
 // template, or with one element per row (usually a screen row bound to one
 // view model), elements placed inside any widget, and the slide-in of a
 // list's rows ("showList").
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/Element/ElementFactory.h"
 #include "Base/Element/Kinds/GridElement.h"
 #include "Base/Element/UIElement.h"

@@ -1,6 +1,6 @@
 // The screen element's class operations that reach higher layers go through
 // ScreenServices; a missing entry is logged and answers "nothing done".
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/Element/ScreenServices.h"
 #include "Base/Element/UIElement.h"
 #include "engine/platform/Log.h"

@@ -5,7 +5,7 @@
 #include "Base/Data/Tables/ConfigData.h"
 #include "Base/App/Random.h"
 #include "Base/Data/Tables/SideTables.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/Element/CommandArgs.h"
 #include "Base/Data/ElementData.h"
 #include "Base/Element/ElementFactory.h"

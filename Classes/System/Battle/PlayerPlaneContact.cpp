@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Base/Data/Tables/ConfigData.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/App/VisibleRect.h"
 #include "Base/Data/ElementData.h"
 #include "Base/Data/WatcherData.h"

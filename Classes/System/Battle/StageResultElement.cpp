@@ -3,7 +3,7 @@
 #include "System/Battle/StageResultElement.h"
 
 #include "Base/App/SoundMgr.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/Element/ElementFactory.h"
 #include "System/Model/ItemsModel.h"
 #include "System/Model/PlaneModel.h"

@@ -4,7 +4,7 @@
 #include "Base/Element/Actions/SequenceActions.h"
 #include "Base/Element/Actions/TextActions.h"
 #include "Base/Element/CommandArgs.h"
-#include "Base/Data/Lua/LuaCaller.h"
+#include "Base/Element/LuaCallerElement.h"
 #include "System/Battle/StageResultElement.h"
 #include "System/Model/PlanesModel.h"
 #include "System/Model/StagesModel.h"

@@ -3,7 +3,7 @@
 // that feed the skill power, its script commands and conditions, clicks and
 // the back key.
 #include "Base/Data/Tables/GameData.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/Element/Actions/SequenceActions.h"
 #include "Base/Element/Actions/TextActions.h"
 #include "Base/Element/CommandArgs.h"

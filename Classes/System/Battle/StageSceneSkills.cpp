@@ -5,7 +5,7 @@
 #include "Base/Data/Tables/GameData.h"
 #include "Base/App/Random.h"
 #include "Base/App/SoundMgr.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/Element/Actions/CallActions.h"
 #include "Base/Element/Actions/SequenceActions.h"
 #include "Base/Element/ElementFactory.h"

@@ -95,6 +95,11 @@ public:
     // ---- engine input ----------------------------------------------------
     void onTouchCancelled(engine::Touch* touch) override;
     void keyBackClicked() override;
+    // The element's own touch handlers (by position) stay callable beside
+    // the world's (by touch).
+    using BaseElement::onTouchBegan;
+    using BaseElement::onTouchEnded;
+    using BaseElement::onTouchMoved;
     bool onTouchBegan(engine::Touch* touch) override;
     void onTouchMoved(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;

@@ -175,7 +175,7 @@ bool ChapterStageModel::getIsLocked() const
     switch (type) {
     case 2:
         if (normalTwinUnpassed()) return true;
-        // fall through: then as a normal chapter
+        [[fallthrough]]; // then as a normal chapter
     case 1: {
         StageModel* first = getStage(1);
         return first && PlayerVarData::getInstance()->roleLevel.value < first->getOpenLv();

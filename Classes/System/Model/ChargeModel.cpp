@@ -1,6 +1,6 @@
 #include "System/Model/ChargeModel.h"
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/App/Network/NetworkManager.h"
 #include "System/Model/PlayerVarData.h"
 #include "System/Network/protobuf/PropMessage.pb.h"

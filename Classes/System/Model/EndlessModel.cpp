@@ -1,6 +1,6 @@
 #include "System/Model/EndlessModel.h"
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/App/Network/NetworkManager.h"
 #include "System/Network/protobuf/EndlessMessage.pb.h"
 

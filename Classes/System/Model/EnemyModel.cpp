@@ -1,7 +1,7 @@
 #include "System/Model/EnemyModel.h"
 
 #include "Base/Data/Tables/ItemTables.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/ItemsModel.h"
 
 EnemyModel::EnemyModel(const EnemyData* row) : m_row(row)

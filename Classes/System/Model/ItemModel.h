@@ -26,6 +26,7 @@ public:
     ModelValue<std::string> path;
     ModelValue<ModelList::Models*> owner_items;
 
+    using BaseModel::init;
     void init(const ItemData* row);
 
     // The bound count; 0 when unbound.

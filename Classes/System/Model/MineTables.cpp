@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Base/Data/Tables/GameData.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/MineModel.h"
 #include "System/Model/PlayerModel.h"
 #include "System/Model/PlayerVarData.h"

@@ -4,7 +4,7 @@
 #include "Base/Data/Tables/ConfigData.h"
 #include "Base/Data/Tables/GameData.h"
 #include "Base/Data/Tables/PlaneTables.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/ItemsModel.h"
 #include "System/Model/ItemsVarData.h"
 #include "System/Model/PlaneEquipModel.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/ItemsVarData.h"
 #include "engine/platform/Log.h"
 

@@ -2,8 +2,8 @@
 
 #include "Base/Data/Tables/GameData.h"
 #include "Base/Data/Tables/PlaneTables.h"
-#include "Base/Data/Util.h"
-#include "Base/Data/Lua/LuaCaller.h"
+#include "Base/App/Util.h"
+#include "Base/Element/LuaCallerElement.h"
 #include "System/Model/ItemsVarData.h"
 #include "System/Model/PlaneEquipModel.h"
 #include "System/Model/PlaneMaths.h"

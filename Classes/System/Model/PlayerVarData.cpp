@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/App/Network/NetworkManager.h"
 #include "System/Network/protobuf/LoginMessage.pb.h"
 #include "System/Network/protobuf/RoleMessage.pb.h"

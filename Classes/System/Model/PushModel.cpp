@@ -3,7 +3,7 @@
 #include "Base/Data/Tables/GameData.h"
 #include "Base/Data/Tables/SideTables.h"
 #include "System/Operation/TVXOp_SDK.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 
 PushModel::PushModel() : m_backend(defaultBackend()) {}
 

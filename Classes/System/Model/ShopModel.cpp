@@ -1,6 +1,6 @@
 #include "System/Model/ShopModel.h"
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/App/Network/NetworkManager.h"
 #include "System/Model/PlayerModel.h"
 #include "System/Network/protobuf/ShopMessage.pb.h"

@@ -1,7 +1,7 @@
 #include "System/Model/SourceStoneModel.h"
 
 #include "Base/Data/Tables/ItemTables.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 
 SourceStoneModel::SourceStoneModel(const SourceData* row) : m_row(row)
 {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Base/Data/Tables/ItemTables.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/ChapterStageModel.h"
 #include "System/Model/EnemiesModel.h"
 #include "System/Model/EnemyModel.h"

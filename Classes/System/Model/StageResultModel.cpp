@@ -5,7 +5,7 @@
 
 #include "Base/Data/Tables/GameData.h"
 #include "Base/Data/Tables/ItemTables.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/ItemModel.h"
 #include "System/Model/PlanesModel.h"
 #include "System/Model/StagesModel.h"

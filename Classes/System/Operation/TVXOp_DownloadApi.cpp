@@ -7,7 +7,7 @@
 
 #include <curl/curl.h>
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Operation/TVXOp_File.h"
 #include "System/Operation/TVXOp_Utils.h"
 

@@ -68,7 +68,7 @@ public:
     // The head picture's cache file name: the URL without "/" and ":",
     // substituted, plus ".png".
     static std::string getFileName(const std::string& url);
-    static std::string getPostfix(const std::string& url) { return ".png"; }
+    static std::string getPostfix(const std::string& /*url*/) { return ".png"; }
     static void downloadUserIcon(const std::string& url);
     static void showLoadingProgress();
     static void closeLoadingProgress();

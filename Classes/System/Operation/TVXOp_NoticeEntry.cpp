@@ -1,6 +1,6 @@
 #include "System/Operation/TVXOp_NoticeEntry.h"
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Operation/TVXOp_DownloadApi.h"
 #include "System/Operation/TVXOp_EntryList.h"
 #include "System/Operation/TVXOp_File.h"

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <memory>
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Operation/TVXOp_File.h"
 #include "engine/platform/FileUtils.h"
 

@@ -1,6 +1,6 @@
 #include "System/Screens/ActivityScene.h"
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/Element/Kinds/RichTextElement.h"
 #include "System/UI/IconFrames.h"
 #include "System/UI/MaterialIcon.h"

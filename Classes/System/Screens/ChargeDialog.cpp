@@ -1,6 +1,6 @@
 #include "System/Screens/ChargeDialog.h"
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/PlayerModel.h"
 #include "System/Screens/ChargeElement.h"
 #include "System/Screens/VipInfoElement.h"

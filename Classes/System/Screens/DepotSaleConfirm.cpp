@@ -4,7 +4,7 @@
 
 #include "Base/Data/Tables/GameData.h"
 #include "Base/Data/Tables/ItemTables.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/DepotModel.h"
 #include "System/Model/ItemsModel.h"
 #include "System/Screens/GoldExchangeConfirm.h"

@@ -78,7 +78,6 @@ private:
     std::vector<MaterialIcon*> m_icons;      // one per cell, children of the cells
     int m_fillIndex = 0;
     int m_firstVisibleRow = 0;
-    bool m_cullQueued = false;
     engine::WeakRef<BaseElement> m_tabBar;
     engine::WeakRef<BaseElement> m_detailIcon;
     engine::WeakRef<BaseElement> m_goldIcon;

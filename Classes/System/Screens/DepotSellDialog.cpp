@@ -1,7 +1,7 @@
 #include "System/Screens/DepotSellDialog.h"
 
 #include "Base/Data/Tables/ItemTables.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/DepotModel.h"
 #include "System/Model/ItemsModel.h"
 #include "System/Screens/GoldExchangeConfirm.h"

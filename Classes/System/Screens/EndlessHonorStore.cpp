@@ -1,6 +1,6 @@
 #include "System/Screens/EndlessHonorStore.h"
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/ItemsModel.h"
 #include "System/UI/MaterialIcon.h"
 #include "engine/base/WeakRef.h"

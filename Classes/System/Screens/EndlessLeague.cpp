@@ -1,6 +1,6 @@
 #include "System/Screens/EndlessLeague.h"
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Screens/EndlessRankElement.h"
 #include "System/UI/MaterialIcon.h"
 #include "engine/base/WeakRef.h"

@@ -1,7 +1,7 @@
 #include "System/Screens/EndlessSelectProps.h"
 
 #include "Base/Data/Tables/GameData.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/ItemsModel.h"
 #include "System/Model/ItemsVarData.h"
 #include "System/Model/StagesModel.h"

@@ -4,7 +4,7 @@
 
 #include "Base/Data/Tables/SideTables.h"
 #include "Base/App/SoundMgr.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/ExploreModel.h"
 #include "System/Model/PlanesModel.h"
 #include "System/Model/StageModel.h"

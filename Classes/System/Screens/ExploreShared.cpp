@@ -2,7 +2,7 @@
 
 #include "Base/Data/Tables/GameData.h"
 #include "Base/Data/Tables/SideTables.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "engine/platform/Log.h"
 
 namespace explore {

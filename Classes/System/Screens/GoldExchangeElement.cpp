@@ -1,6 +1,6 @@
 #include "System/Screens/GoldExchangeElement.h"
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/PlayerModel.h"
 #include "System/Model/ShopModel.h"
 #include "System/Model/TaskModel.h"

@@ -79,6 +79,7 @@ public:
     const ServiceList<LotteryPropItem>& getPrizes() const { return m_prizes; }
 
 private:
+    using UIElement::draw;
     void draw(bool single);
     // A single draw the last single-draw reply made free by now (the price
     // reads "本次免费"); unknown (-1) before any single-draw reply.

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "Base/App/SoundMgr.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/PlayerVarData.h"
 #include "System/UI/MaterialIcon.h"
 #include "engine/renderer/ShaderCache.h"

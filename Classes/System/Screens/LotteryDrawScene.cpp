@@ -1,6 +1,6 @@
 #include "System/Screens/LotteryDrawScene.h"
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/ShopModel.h"
 #include "System/Screens/LotteryDrawBuy.h"
 #include "System/UI/MaterialIcon.h"

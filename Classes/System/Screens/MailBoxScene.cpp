@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/ItemsModel.h"
 #include "System/UI/MaterialIcon.h"
 #include "System/UI/OpenInWorld.h"

@@ -2,7 +2,7 @@
 
 #include "Base/App/FileCache.h"
 #include "Base/Data/Tables/ItemTables.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/ItemsModel.h"
 #include "System/Model/MineModel.h"
 #include "System/Screens/FeatureHelpers.h"

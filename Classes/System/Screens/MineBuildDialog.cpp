@@ -1,7 +1,7 @@
 #include "System/Screens/MineBuildDialog.h"
 
 #include "Base/App/FileCache.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/MineModel.h"
 #include "System/Screens/FeatureHelpers.h"
 #include "System/UI/OpenInWorld.h"

@@ -4,7 +4,7 @@
 
 #include "Base/App/FileCache.h"
 #include "Base/App/SoundMgr.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/MineModel.h"
 #include "System/Screens/FeatureHelpers.h"
 #include "System/Screens/MineAccelerateDialog.h"

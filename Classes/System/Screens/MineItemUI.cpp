@@ -1,7 +1,7 @@
 #include "System/Screens/MineItemUI.h"
 
 #include "Base/App/SoundMgr.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/ItemModel.h"
 #include "System/Model/ItemsModel.h"
 #include "System/Model/MineModel.h"

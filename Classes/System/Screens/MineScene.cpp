@@ -2,7 +2,7 @@
 
 #include "Base/App/FileCache.h"
 #include "Base/App/SoundMgr.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Screens/FeatureHelpers.h"
 #include "System/Screens/MineInfoDialog.h"
 #include "System/Screens/MineItemUI.h"

@@ -1,6 +1,6 @@
 #include "System/Screens/PlaneChooseDialog.h"
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/ExploreModel.h"
 #include "System/Model/PlaneModel.h"
 #include "System/Model/PlanesModel.h"

@@ -4,7 +4,7 @@
 
 #include "Base/Data/Tables/GameData.h"
 #include "Base/Data/Tables/SideTables.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Screens/FeatureHelpers.h"
 #include "System/Model/ExploreModel.h"
 #include "System/Screens/ExploreShared.h"

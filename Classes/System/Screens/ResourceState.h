@@ -20,7 +20,7 @@ public:
     void setall(int starIndex, int resIndex);
     void setDataByName(const std::string& name);
     void show();
-    void mutUpdate(float dt) { show(); }
+    void mutUpdate(float /*dt*/) { show(); }
     void onClicked(const std::string&) override {}
     void updateUi() override {}
 

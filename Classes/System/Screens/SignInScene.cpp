@@ -1,6 +1,6 @@
 #include "System/Screens/SignInScene.h"
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/ItemsModel.h"
 #include "System/Model/PlayerModel.h"
 #include "System/UI/IconFrames.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Base/Data/Tables/SideTables.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/ExploreModel.h"
 #include "System/Model/ItemsModel.h"
 #include "System/Screens/ExploreShared.h"

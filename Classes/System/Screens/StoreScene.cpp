@@ -2,7 +2,7 @@
 
 #include "Base/Data/Tables/GameData.h"
 #include "Base/Data/Tables/ItemTables.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/Element/Kinds/RichTextElement.h"
 #include "System/Model/ItemsModel.h"
 #include "System/Screens/DepotSaleConfirm.h"

@@ -1,6 +1,6 @@
 #include "System/Screens/TaskScene.h"
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/UI/IconFrames.h"
 #include "System/UI/MaterialIcon.h"
 #include "System/Screens/ScreenRecords.h"

@@ -1,7 +1,7 @@
 #include "System/Screens/VipScene.h"
 
 #include "Base/Data/Tables/GameData.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/Element/Kinds/RichTextElement.h"
 #include "System/Model/PlaneMaths.h"
 #include "System/Model/PlayerModel.h"

@@ -13,7 +13,7 @@ extern "C" {
 #include <lauxlib.h>
 }
 
-#include "Base/Data/Lua/LuaCaller.h"
+#include "Base/Element/LuaCallerElement.h"
 #include "System/Screens/DepotSaleConfirm.h"
 #include "System/Script/ElementBindings.h"
 #include "System/UI/PlaneSelectElement.h"

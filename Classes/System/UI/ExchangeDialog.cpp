@@ -1,6 +1,6 @@
 #include "System/UI/ExchangeDialog.h"
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/Element/Kinds/TextInputElement.h"
 #include "System/Model/RoleModel.h"
 #include "System/Operation/CDevInfo.h"

@@ -5,7 +5,7 @@
 
 #include "Base/Data/Tables/ConfigData.h"
 #include "Base/Data/Tables/SideTables.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/App/VisibleRect.h"
 #include "Base/Element/Actions/TextActions.h"
 #include "Base/Element/BaseElement.h"

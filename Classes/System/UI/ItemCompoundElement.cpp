@@ -4,7 +4,7 @@
 #include "Base/Data/Tables/ItemTables.h"
 #include "Base/Data/Tables/PlaneTables.h"
 #include "Base/App/SoundMgr.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/Element/Kinds/GridElement.h"
 #include "System/Model/ItemModel.h"
 #include "System/Model/ItemsVarData.h"

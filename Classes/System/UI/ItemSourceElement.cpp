@@ -2,7 +2,7 @@
 
 #include "Base/Data/Tables/GameData.h"
 #include "Base/Data/Tables/ItemTables.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/PlayerModel.h"
 #include "System/Model/StageModel.h"
 #include "System/Model/StagesModel.h"

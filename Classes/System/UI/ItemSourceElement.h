@@ -16,7 +16,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 
-struct ItemData;
+class ItemData;
 
 class ItemSourceElement : public UIElement {
 public:

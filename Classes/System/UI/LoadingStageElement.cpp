@@ -7,7 +7,7 @@
 #include "Base/Data/Tables/GameData.h"
 #include "Base/App/Random.h"
 #include "Base/App/UserData.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/Element/CommandArgs.h"
 #include "Base/Data/ElementData.h"
 #include "Base/Element/ElementFactory.h"

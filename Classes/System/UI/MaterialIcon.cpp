@@ -1,8 +1,8 @@
 #include "System/UI/MaterialIcon.h"
 
 #include "Base/Data/Tables/GameData.h"
-#include "Base/Data/Util.h"
-#include "Base/Data/Lua/LuaCaller.h"
+#include "Base/App/Util.h"
+#include "Base/Element/LuaCallerElement.h"
 #include "System/Model/ItemsModel.h"
 #include "System/Model/PlaneModel.h"
 #include "System/Model/PlanesModel.h"

@@ -3,7 +3,7 @@
 #include "Base/Data/Tables/GameData.h"
 #include "Base/Data/Tables/PlaneTables.h"
 #include "Base/Element/CommandArgs.h"
-#include "Base/Data/Lua/LuaCaller.h"
+#include "Base/Element/LuaCallerElement.h"
 #include "System/Battle/PlayerPlane.h"
 #include "System/Battle/World.h"
 #include "System/Model/PlaneModel.h"

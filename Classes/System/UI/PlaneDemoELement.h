@@ -12,7 +12,7 @@
 #include "Base/Element/BaseElement.h"
 #include "Base/Data/ScriptTable.h"
 
-struct PlaneData;
+class PlaneData;
 class StarLevelElement;
 class World;
 

@@ -1,6 +1,6 @@
 #include "System/UI/PlaneLists.h"
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/App/Network/NetworkManager.h"
 #include "System/Model/PlaneModel.h"
 #include "System/Model/PlanesModel.h"

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "Base/App/SoundMgr.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/PlaneEquipModel.h"
 #include "System/Model/PlaneModel.h"
 #include "System/Model/PlanesModel.h"
@@ -15,7 +15,7 @@
 #include "System/UI/GuideCenter.h"
 #include "System/UI/PlaneEquipElement.h"
 #include "System/UI/PlaneSelectElement.h"
-#include "Base/Data/Lua/LuaCaller.h"
+#include "Base/Element/LuaCallerElement.h"
 #include "System/Screens/DepotSaleConfirm.h"
 #include "engine/base/WeakRef.h"
 

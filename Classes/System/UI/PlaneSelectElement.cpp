@@ -1,6 +1,6 @@
 #include "System/UI/PlaneSelectElement.h"
 
-#include "Base/Data/Lua/LuaCaller.h"
+#include "Base/Element/LuaCallerElement.h"
 #include "System/Model/PlaneModel.h"
 #include "System/Model/PlanesModel.h"
 #include "System/Model/PlayerModel.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "Base/Data/Util.h"
-#include "Base/Data/Lua/LuaCaller.h"
+#include "Base/App/Util.h"
+#include "Base/Element/LuaCallerElement.h"
 #include "System/Model/ItemModel.h"
 #include "System/Model/ItemsModel.h"
 #include "System/Model/PlaneModel.h"

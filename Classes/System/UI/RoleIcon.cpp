@@ -1,6 +1,6 @@
 #include "System/UI/RoleIcon.h"
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/PlayerModel.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/platform/Log.h"

@@ -2,7 +2,7 @@
 // operations (UIElement::goldCostCheck ... UIElement::charge). Each check
 // answers at once: true to go ahead, or false after a confirmation that
 // offers the way to get more.
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/Element/ScreenServices.h"
 #include "System/Battle/World.h"
 #include "System/Model/ChargeModel.h"

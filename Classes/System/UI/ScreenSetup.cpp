@@ -3,7 +3,7 @@
 #include "Base/App/ThreadMgr.h"
 #include "Base/Element/UIElement.h"
 #include "Base/App/Network/NetTips.h"
-#include "Base/Data/Lua/LuaCaller.h"
+#include "Base/Element/LuaCallerElement.h"
 #include "System/Battle/StageResultElement.h"
 #include "System/UI/PlaneSelectElement.h"
 #include "System/UI/StatusBarElement.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/ChapterStageModel.h"
 #include "System/Model/StageModel.h"
 #include "System/Model/StagesModel.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Base/Data/Util.h"
-#include "Base/Data/Lua/LuaCaller.h"
+#include "Base/App/Util.h"
+#include "Base/Element/LuaCallerElement.h"
 #include "System/Model/ChapterStageModel.h"
 #include "System/Model/StagesModel.h"
 #include "System/Model/StagesVarData.h"

@@ -4,7 +4,7 @@
 
 #include "Base/Data/Tables/GameData.h"
 #include "Base/Data/Tables/PlaneTables.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/Element/CommandArgs.h"
 #include "System/Model/PlanesModel.h"
 #include "System/Model/PlanesVarData.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "Base/App/Network/NetworkManager.h"
-#include "Base/Data/Lua/LuaCaller.h"
+#include "Base/Element/LuaCallerElement.h"
 #include "System/Battle/World.h"
 #include "System/Model/ItemsVarData.h"
 #include "System/Model/ModelMgr.h"

@@ -4,9 +4,9 @@
 
 #include "Base/Data/Tables/GameData.h"
 #include "Base/App/ThreadMgr.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/App/Network/NetworkManager.h"
-#include "Base/Data/Lua/LuaCaller.h"
+#include "Base/Element/LuaCallerElement.h"
 #include "System/Battle/World.h"
 #include "System/Operation/TVXOp_Dialog.h"
 #include "System/Operation/TVXOperation.h"

@@ -1,7 +1,7 @@
 #include "System/UI/StatusBarElement.h"
 
 #include "Base/Data/Tables/GameData.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/Model/ItemsModel.h"
 #include "System/Model/PlayerModel.h"
 #include "System/Model/PlayerVarData.h"

@@ -1,6 +1,6 @@
 #include "System/UI/TabListElement.h"
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "System/UI/RedDotElement.h"
 #include "engine/base/WeakRef.h"
 #include "engine/ui/Widget.h"

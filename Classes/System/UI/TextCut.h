@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/Element/Kinds/TextInputElement.h"
 
 namespace textcut {

@@ -32,7 +32,7 @@
 #include <utility>
 #include <vector>
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/Element/BaseElement.h"
 #include "engine/math/Color.h"
 #include "engine/ui/ImageView.h"

@@ -5,7 +5,7 @@
 #include <sys/socket.h>
 
 #include "Base/Data/SharedConstants.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 
 namespace GameFrame {
 

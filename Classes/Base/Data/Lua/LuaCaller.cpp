@@ -2,25 +2,25 @@
 
 #include <tolua++.h>
 
-#include "Base/Data/Util.h"
+#include "Base/Data/TextUtil.h"
 #include "engine/lua/LuaEngine.h"
 #include "engine/platform/Log.h"
 
-lua_State* LuaCaller::state()
+lua_State* LuaCallerBase::state()
 {
     return engine::LuaEngine::getInstance()->getLuaState();
 }
 
-void LuaCaller::runFile(const std::string& path)
+void LuaCallerBase::runFile(const std::string& path)
 {
     engine::LuaEngine::getInstance()->executeScriptFile(path);
 }
 
-void LuaCaller::loadModule(const std::string& name)
+void LuaCallerBase::loadModule(const std::string& name)
 {
     lua_State* L = state();
     int top = lua_gettop(L);
-    std::vector<std::string> pieces = Util::split(name, ".", true);
+    std::vector<std::string> pieces = TextUtil::split(name, ".", true);
     bool loaded = false;
     lua_getglobal(L, "lua");
     if (lua_istable(L, -1) && !pieces.empty()) {
@@ -37,12 +37,12 @@ void LuaCaller::loadModule(const std::string& name)
     if (!loaded) engine::LuaEngine::getInstance()->executeString("require(\"lua." + name + "\")");
 }
 
-bool LuaCaller::pushModuleFunction(const std::string& module, const std::string& function)
+bool LuaCallerBase::pushModuleFunction(const std::string& module, const std::string& function)
 {
     lua_State* L = state();
     lua_getglobal(L, "lua");
     if (!lua_istable(L, -1)) return false;
-    for (const auto& piece : Util::split(module, ".", true)) {
+    for (const auto& piece : TextUtil::split(module, ".", true)) {
         lua_getfield(L, -1, piece.c_str());
         if (!lua_istable(L, -1)) return false;
     }
@@ -50,7 +50,7 @@ bool LuaCaller::pushModuleFunction(const std::string& module, const std::string&
     return lua_isfunction(L, -1);
 }
 
-int LuaCaller::pushTraceback(int slot)
+int LuaCallerBase::pushTraceback(int slot)
 {
     lua_State* L = state();
     lua_getglobal(L, "__G__TRACKBACK__");
@@ -62,7 +62,7 @@ int LuaCaller::pushTraceback(int slot)
     return slot;
 }
 
-void LuaCaller::reportError()
+void LuaCallerBase::reportError()
 {
     lua_State* L = state();
     const char* msg = lua_tostring(L, -1);
@@ -71,35 +71,35 @@ void LuaCaller::reportError()
 }
 
 template <>
-int LuaCaller::getReturnVal<int>(int depth)
+int LuaCallerBase::getReturnVal<int>(int depth)
 {
     lua_State* L = state();
     return lua_isnumber(L, -depth) ? engine::luaNumberToInt(lua_tonumber(L, -depth)) : 0;
 }
 
 template <>
-float LuaCaller::getReturnVal<float>(int depth)
+float LuaCallerBase::getReturnVal<float>(int depth)
 {
     lua_State* L = state();
     return lua_isnumber(L, -depth) ? static_cast<float>(lua_tonumber(L, -depth)) : 0.0f;
 }
 
 template <>
-double LuaCaller::getReturnVal<double>(int depth)
+double LuaCallerBase::getReturnVal<double>(int depth)
 {
     lua_State* L = state();
     return lua_isnumber(L, -depth) ? lua_tonumber(L, -depth) : 0.0;
 }
 
 template <>
-bool LuaCaller::getReturnVal<bool>(int depth)
+bool LuaCallerBase::getReturnVal<bool>(int depth)
 {
     lua_State* L = state();
     return lua_isboolean(L, -depth) && lua_toboolean(L, -depth);
 }
 
 template <>
-std::string LuaCaller::getReturnVal<std::string>(int depth)
+std::string LuaCallerBase::getReturnVal<std::string>(int depth)
 {
     lua_State* L = state();
     if (!lua_isstring(L, -depth)) return "";
@@ -113,7 +113,7 @@ std::string LuaCaller::getReturnVal<std::string>(int depth)
 }
 
 template <>
-BaseElement* LuaCaller::getReturnVal<BaseElement*>(int depth)
+BaseElement* LuaCallerBase::getReturnVal<BaseElement*>(int depth)
 {
     lua_State* L = state();
     int index = lua_gettop(L) - depth + 1;
@@ -122,32 +122,32 @@ BaseElement* LuaCaller::getReturnVal<BaseElement*>(int depth)
     return static_cast<BaseElement*>(tolua_tousertype(L, index, nullptr));
 }
 
-void LuaCaller::pushParam(int value)
+void LuaCallerBase::pushParam(int value)
 {
     engine::LuaEngine::getInstance()->getLuaStack()->pushInt(value);
 }
-void LuaCaller::pushParam(float value)
+void LuaCallerBase::pushParam(float value)
 {
     engine::LuaEngine::getInstance()->getLuaStack()->pushFloat(value);
 }
-void LuaCaller::pushParam(double value)
+void LuaCallerBase::pushParam(double value)
 {
     lua_pushnumber(state(), value);
 }
-void LuaCaller::pushParam(bool value)
+void LuaCallerBase::pushParam(bool value)
 {
     engine::LuaEngine::getInstance()->getLuaStack()->pushBoolean(value);
 }
-void LuaCaller::pushParam(const char* text)
+void LuaCallerBase::pushParam(const char* text)
 {
     engine::LuaEngine::getInstance()->getLuaStack()->pushString(text);
 }
-void LuaCaller::pushParam(const std::string& text)
+void LuaCallerBase::pushParam(const std::string& text)
 {
     pushParam(text.c_str());
 }
 
-void LuaCaller::dumpStack(const char*)
+void LuaCallerBase::dumpStack(const char*)
 {
     lua_State* L = state();
     int top = lua_gettop(L);

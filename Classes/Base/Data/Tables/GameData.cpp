@@ -5,7 +5,7 @@
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 
-#include "Base/Data/Util.h"
+#include "Base/Data/TextUtil.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ bool GameData::readJsonFile(const std::string& file, rapidjson::Document& doc)
     // Parsed aside, so that `doc` keeps what it held when the file fails.
     rapidjson::Document parsed;
     std::string error;
-    if (!Util::readJson(file.c_str(), parsed, &error)) {
+    if (!TextUtil::readJson(file.c_str(), parsed, &error)) {
         engine::logError("GameData: %s", error.c_str());
         return false;
     }
@@ -52,7 +52,7 @@ bool GameData::readJsonFile(const std::string& file, rapidjson::Document& doc)
 bool GameData::readJsonFile(const std::string& file, rapidjson::Document& doc, std::string& text)
 {
     std::string error;
-    if (!Util::readJsonInPlace(file.c_str(), doc, text, &error)) {
+    if (!TextUtil::readJsonInPlace(file.c_str(), doc, text, &error)) {
         engine::logError("GameData: %s", error.c_str());
         return false;
     }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/Element/Actions/MakeAction.h"
 #include "Base/Element/Kinds/RichTextElement.h"
 #include "engine/2d/Label.h"

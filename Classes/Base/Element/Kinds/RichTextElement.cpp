@@ -6,7 +6,7 @@
 #include <map>
 
 #include "Base/App/FileCache.h"
-#include "Base/Data/Util.h"
+#include "Base/App/Util.h"
 #include "Base/Element/Actions/CallActions.h"
 #include "Base/Element/Kinds/RichTextMarkup.h"
 #include "engine/2d/Sprite.h"
