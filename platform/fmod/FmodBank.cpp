@@ -72,7 +72,9 @@ bool parseBank(const std::string& text, BankData* out, std::string* error)
             sawEvent = true;
             current = nullptr;
             if (!known) {
-                result.events.push_back(EventDef{path, {}});
+                EventDef def;
+                def.path = path;
+                result.events.push_back(def);
                 current = &result.events.back();
             }
             continue;

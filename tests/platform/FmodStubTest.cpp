@@ -44,7 +44,9 @@ TEST(FmodBankReader, RejectsMalformedBanksNamingTheLine)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         fmodstub::BankData bank;
-        bank.events.push_back({"event:/stale", {}});
+        fmodstub::EventDef stale;
+        stale.path = "event:/stale";
+        bank.events.push_back(stale);
         std::string error;
         EXPECT_FALSE(fmodstub::parseBank(c.text, &bank, &error));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
