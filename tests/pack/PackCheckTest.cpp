@@ -69,35 +69,8 @@ TEST(PackCheckTest, TheFixtureReportsOneProblemPerSlip)
     })) << listed(problems);
 }
 
-// Images and sounds that "art39" is generating: empty this list once its art
-// is on main (the suite then reports whatever is still missing).
-const std::vector<Allowed> kArtNotInYet = {
-    {"image", "ui/settings.ExportJson", "art not in yet: the settings check boxes"},
-    {"image", "stages/stage1_1_preview", "art not in yet: the stage previews"},
-    {"image", "stages/stage1_2_preview", "art not in yet: the stage previews"},
-    {"image", "stages/stage1_3_preview", "art not in yet: the stage previews"},
-    {"image", "stages/stage1_4_preview", "art not in yet: the stage previews"},
-    {"image", "stages/stage1_5_preview", "art not in yet: the stage previews"},
-    {"image", "stages/stage2_1_preview", "art not in yet: the stage previews"},
-    {"image", "stages/stage2_2_preview", "art not in yet: the stage previews"},
-    {"image", "stages/stage2_3_preview", "art not in yet: the stage previews"},
-    {"image", "stages/stage2_4_preview", "art not in yet: the stage previews"},
-    {"image", "stages/stage2_5_preview", "art not in yet: the stage previews"},
-    {"sound", "scenes/startScene", "art not in yet: the start music"},
-    {"sound", "uic/rewardDialog", "art not in yet: the reward sound"},
-    {"sound", "effects/explode_big", "art not in yet: the explosion sounds"},
-    {"sound", "enemies/enemy_scout", "art not in yet: the explosion sounds"},
-    {"sound", "skills/plane1_active", "art not in yet: the skill sound"},
-    {"sound", "skills/plane2_active", "art not in yet: the skill sound"},
-    {"sound", "skills/plane4_active", "art not in yet: the skill sound"},
-    {"sound", "skills/plane5_active", "art not in yet: the skill sound"},
-    {"sound", "skills/plane6_active", "art not in yet: the skill sound"},
-};
-
-// The battle's own records, mended by the battle's engineer ("battle36").
+// Battle records the pack keeps on purpose, each with its reason.
 const std::vector<Allowed> kBattleOwned = {
-    {"image", "armature/sample_plane.ExportJson",
-     "the sample plane's display names sample_plane0.png, which sits at armature/sample_plane0.png"},
     {"element", "LoadingStageElement", "the battle loading screen preloads effects the pack does not hold"},
     {"element", "StageResultElement", "the ghost invasion screen after a ghost stage is not in the pack"},
 };
@@ -105,6 +78,8 @@ const std::vector<Allowed> kBattleOwned = {
 // Records the pack keeps that nothing opens on a player's way, or that the
 // code opens from places the check does not follow.
 const std::vector<Allowed> kKnownExceptions = {
+    {"sound", "scenes/startScene",
+     "the start scene's music is named as a file; music plays only through the bank's music events"},
     {"element", "ConfirmDialog",
      "the guide dialogs of types 2 and 4 are opened only by guide rows and scripts, and the pack's rows use "
      "uic/guideDialog"},
@@ -122,21 +97,17 @@ const std::vector<Allowed> kKnownExceptions = {
 TEST(PackCheckTest, TheShippedPackHasNoProblemOutsideTheAllowLists)
 {
     std::vector<Allowed> allowed;
-    for (const auto* list : {&kArtNotInYet, &kBattleOwned, &kKnownExceptions})
+    for (const auto* list : {&kBattleOwned, &kKnownExceptions})
         allowed.insert(allowed.end(), list->begin(), list->end());
     const std::vector<Problem> problems = packcheck::checkPack(kSource + "/assets");
     const std::vector<Problem> left = packcheck::notAllowed(problems, allowed);
     EXPECT_TRUE(left.empty()) << listed(left);
-    // An exception that no longer covers anything is dropped from its list;
-    // the art list empties when the art lands.
+    // An exception that no longer covers anything is dropped from its list.
     for (const auto* list : {&kBattleOwned, &kKnownExceptions})
         for (const Allowed& a : *list) {
             const bool used = packcheck::notAllowed(problems, {a}).size() < problems.size();
             EXPECT_TRUE(used) << a.kind << " " << a.name << " is allowed but no longer reported";
         }
-    for (const Allowed& a : kArtNotInYet)
-        if (packcheck::notAllowed(problems, {a}).size() == problems.size())
-            std::printf("art in: %s %s can leave the art list\n", a.kind.c_str(), a.name.c_str());
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <rapidjson/document.h>
 
 #include "System/Pack/PackCodeNames.h"
+#include "platform/fmod/FmodBank.h"
 
 namespace packcheck {
 
@@ -130,6 +131,9 @@ class Checker {
 public:
     explicit Checker(std::string dir) : m_dir(std::move(dir)) {}
 
+    bool m_bankRead = false;
+    fmodstub::BankData m_bank;
+
     std::vector<Problem> run()
     {
         loadGroups();
@@ -165,6 +169,27 @@ private:
     {
         std::error_code ec;
         return !relative.empty() && fs::is_regular_file(fs::path(m_dir) / relative, ec);
+    }
+
+    // A sound file name plays as the bank's effect event of its base name
+    // ("sound/hit.mp3" as "event:/sfx/hit"), so it is there when that event
+    // names a sample the pack holds, or when the file itself is there.
+    bool soundPlays(const std::string& name)
+    {
+        if (exists(name)) return true;
+        if (!m_bankRead) {
+            m_bankRead = true;
+            std::ifstream in(fs::path(m_dir) / "media/Master Bank.bank", std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            std::string error;
+            if (in && !fmodstub::parseBank(text.str(), &m_bank, &error)) m_bank.events.clear();
+        }
+        std::string stem = name.substr(name.find_last_of('/') + 1);
+        stem = stem.substr(0, stem.find_last_of('.'));
+        for (const auto& event : m_bank.events)
+            if (event.path == "event:/sfx/" + stem) return exists(event.sample);
+        return false;
     }
 
     const Json* readJson(const std::string& relative, bool mustExist, const std::string& from = std::string(),
@@ -552,7 +577,7 @@ private:
         for (const auto& [name, value] : call.named)
             if (name == "transition") checkElementName(value, file, key);
         if (call.command == "playSndEffect" || call.command == "playMusic")
-            if (!call.args.empty() && !exists(call.args[0]))
+            if (!call.args.empty() && !soundPlays(call.args[0]))
                 report("sound", file, key, "plays the missing sound " + call.args[0]);
         if (!record) return;
         const Record& top = m_records.count(record->top) ? m_records[record->top] : *record;
@@ -703,7 +728,7 @@ private:
                     } else if (endsWith(name, ".png") || endsWith(name, ".jpg")) {
                         if (!imageExists(name, -1)) report("image", file, key, "names the missing image " + name);
                     } else if (endsWith(name, ".mp3") || endsWith(name, ".ogg") || endsWith(name, ".wav")) {
-                        if (!exists(name)) report("sound", file, key, "plays the missing sound " + name);
+                        if (!soundPlays(name)) report("sound", file, key, "plays the missing sound " + name);
                     } else if (!startsWith(name, "lua.") && !exists(name)) {
                         report("file", file, key, "names the missing file " + name);
                     }
