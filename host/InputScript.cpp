@@ -65,7 +65,7 @@ bool parseInputScript(std::istream& in, const std::string& name, std::vector<Inp
         if (ok && (e.kind == "back" || e.kind == "labels" || e.kind == "quit")) {
             std::string extra;
             ok = !(ls >> extra);
-        } else if (ok && e.kind == "screenshot") {
+        } else if (ok && (e.kind == "screenshot" || e.kind == "print")) {
             std::string extra;
             ok = static_cast<bool>(ls >> e.file) && !(ls >> extra);
         } else if (ok && (e.kind == "touch_began" || e.kind == "touch_moved" || e.kind == "touch_ended" ||

@@ -2,9 +2,12 @@
 // The desktop host's input script: one event per line, "F touch_began X Y [ID]",
 // "F touch_moved X Y [ID]", "F touch_ended X Y [ID]", "F touch_cancelled X Y [ID]",
 // "F back", "F screenshot FILE" (the picture of frame F as a PNG file, as
-// --screenshot writes it), "F labels" (the run prints the texts of the running
-// scene's labels and buttons) or "F quit" (the run stops after that frame); F
-// is the frame (1-based) before which the event is delivered,
+// --screenshot writes it; the run prints "screenshot: ..." and a "fallback:
+// ..." line per box it could not draw), "F labels" (the run prints the texts
+// of the running scene's labels and buttons), "F print WIDGET" (the run prints
+// "WIDGET: TEXT", the text of the first label or button of that name on the
+// screen and its dialogs, or "WIDGET: (none)") or "F quit" (the run stops
+// after that frame); F is the frame (1-based) before which the event is delivered,
 // X and Y are design coordinates, ID defaults to 0. Blank lines and lines
 // starting with '#' are skipped. Lines may come in any frame order; events of
 // one frame keep file order.
@@ -31,7 +34,7 @@ struct InputEvent {
     std::string kind;
     float x = 0.0f, y = 0.0f;
     int id = 0;
-    std::string file; // of a screenshot
+    std::string file; // of a screenshot; the widget name of a print
 };
 
 // A whole decimal number that fits a long; false for anything else.

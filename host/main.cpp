@@ -51,6 +51,12 @@
 #include "host/InputScript.h"
 #include "host/OpsChain.h"
 #include "Base/Element/BaseElement.h"
+#include "Base/Element/UIElement.h"
+#include "System/Battle/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "System/Operation/TVXOp_HttpClient.h"
+#include "System/Pack/PackCheck.h"
 #include "Window.h"
 #include "engine/view/PngFile.h"
 #include "engine/view/SceneRenderer.h"
@@ -81,6 +87,7 @@ struct Options {
     bool battleOnly = false;    // an option of the battle run was given
     bool sized = false;
     bool opsChain = false;
+    std::string checkPack; // a content pack to check instead of running
 };
 
 void usage()
@@ -89,7 +96,8 @@ void usage()
                          "              [--record FILE] [--screenshot FRAME:FILE]... [--window] [--ops HOST:PORT]\n"
                          "              [--ops-chain]\n"
                          "       vireth --battle STAGE [--pilot NAME] [--seed N] [--hash-every N] [--frames N]\n"
-                         "              [--assets DIR] [--writable DIR] [--input FILE] [--record FILE]\n");
+                         "              [--assets DIR] [--writable DIR] [--input FILE] [--record FILE]\n"
+                         "       vireth --check-pack DIR   (prints each problem of a content pack; exit 1 on any)\n");
 }
 
 bool parseSize(const std::string& text, int& w, int& h)
@@ -186,6 +194,8 @@ bool parseOptions(int argc, char** argv, Options& o)
             }
         } else if (a == "--ops-chain") {
             o.opsChain = true;
+        } else if (a == "--check-pack") {
+            if (!value(o.checkPack)) return false;
         } else if (a == "--help" || a == "-h") {
             usage();
             std::exit(0);
@@ -251,6 +261,43 @@ void sayLabels(const engine::Node* node, bool shown)
     for (const engine::Node* child : node->getChildren()) sayLabels(child, shown);
 }
 
+// The text of the first label or button of that name on the running
+// world's screen elements, the last opened first; "(none)" without one.
+std::string shownText(const std::string& name)
+{
+    World* world = World::getFromRunningScene();
+    if (!world) return "(none)";
+    std::vector<engine::Node*> children = world->getChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        auto* element = dynamic_cast<BaseElement*>(*it);
+        engine::ui::Widget* widget = element ? element->findWidgetByName(name) : nullptr;
+        if (auto* label = dynamic_cast<engine::ui::Text*>(widget)) return label->getStringValue();
+        if (auto* button = dynamic_cast<engine::ui::Button*>(widget)) return button->getTitleText();
+    }
+    return "(none)";
+}
+
+// Prints "dialog: NAME" when a screen element appears directly in the
+// running world (a dialog opened over the screen) and "dialog closed: NAME"
+// when it goes, so input scripts can wait on dialogs as on scenes.
+void reportDialogs(std::vector<std::string>& shown)
+{
+    std::vector<std::string> now;
+    if (World* world = World::getFromRunningScene())
+        for (engine::Node* child : world->getChildren())
+            if (auto* element = dynamic_cast<UIElement*>(child))
+                if (!element->getCName().empty()) now.push_back(element->getCName());
+    std::vector<std::string> before = shown, after = now;
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    std::vector<std::string> opened, closed;
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(opened));
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(closed));
+    for (const std::string& name : closed) say("dialog closed: " + name);
+    for (const std::string& name : opened) say("dialog: " + name);
+    shown = std::move(now);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -261,6 +308,7 @@ int main(int argc, char** argv)
         usage();
         return 2;
     }
+    if (!opt.checkPack.empty()) return packcheck::runCheckPack(opt.checkPack);
     std::vector<InputEvent> events;
     std::vector<std::string> waits;
     std::vector<bool> cuts;
@@ -343,8 +391,8 @@ int main(int argc, char** argv)
     }
     std::unique_ptr<engine::view::SceneRenderer> view;
     std::unique_ptr<engine::view::Canvas> canvas;
-    bool scriptShots = false;
-    for (const host::InputEvent& e : events) scriptShots = scriptShots || e.kind == "screenshot";
+    const bool scriptShots =
+        std::any_of(events.begin(), events.end(), [](const InputEvent& e) { return e.kind == "screenshot"; });
     if (window || !opt.screenshots.empty() || scriptShots) {
         view.reset(new engine::view::SceneRenderer());
         canvas.reset(new engine::view::Canvas(opt.width, opt.height));
@@ -355,22 +403,25 @@ int main(int argc, char** argv)
     unsigned int shownScene = 0;
     bool quit = false;
     // The input script's screenshots are taken after the frame they come before.
-    std::vector<std::string> pendingShots;
+    std::vector<std::string> scriptShotFiles;
     host::InputPlayer player(
         std::move(events), std::move(waits),
-        [&quit, &pendingShots](const InputEvent& e) {
+        [&quit, &scriptShotFiles](const InputEvent& e) {
             if (e.kind == "quit") {
                 quit = true;
             } else if (e.kind == "labels") {
                 if (engine::Scene* running = engine::Director::getInstance()->getRunningScene())
                     sayLabels(running, true);
             } else if (e.kind == "screenshot") {
-                pendingShots.push_back(e.file);
+                scriptShotFiles.push_back(e.file);
+            } else if (e.kind == "print") {
+                say(e.file + ": " + shownText(e.file));
             } else {
                 host::deliver(e);
             }
         },
         std::move(cuts));
+    std::vector<std::string> shownDialogs;
     g_player = &player;
     if (opt.opsChain) host::prepareOpsChain();
     for (unsigned long frame = 1; opt.frames < 0 || frame <= static_cast<unsigned long>(opt.frames); ++frame) {
@@ -380,20 +431,21 @@ int main(int argc, char** argv)
         director->stepFrame(1.0f / 60.0f);
         // While a request to the game server is pending a frame lasts its
         // real 1/60 s, so the reply arrives after as many frames as on a device.
-        if (ThreadMgr::getInstance()->isNetworkBusy()) std::this_thread::sleep_for(std::chrono::microseconds(16667));
-        std::vector<std::string> shots;
+        // So does a frame while the operations SDK downloads an update.
+        if (ThreadMgr::getInstance()->isNetworkBusy() || TVXOp_HttpClient::transfersInFlight() > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(16667));
+        reportDialogs(shownDialogs);
+        std::vector<std::string> shotFiles;
         for (const auto& s : opt.screenshots)
-            if (s.first == frame) shots.push_back(s.second);
-        shots.insert(shots.end(), pendingShots.begin(), pendingShots.end());
-        pendingShots.clear();
-        if (view && (window || !shots.empty())) {
+            if (s.first == frame) shotFiles.push_back(s.second);
+        shotFiles.insert(shotFiles.end(), scriptShotFiles.begin(), scriptShotFiles.end());
+        scriptShotFiles.clear();
+        if (view && (window || !shotFiles.empty())) {
             view->renderRunningScene(*canvas);
-            for (const std::string& file : shots) {
+            for (const std::string& file : shotFiles) {
                 if (engine::view::writePng(*canvas, file)) {
-                    std::printf("screenshot: frame %lu -> %s\n", frame, file.c_str());
-                    // What the view could not draw (outlined boxes), so runs can check for none.
-                    for (const std::string& f : view->getFallbacks())
-                        std::printf("screenshot: frame %lu fallback box for %s\n", frame, f.c_str());
+                    say("screenshot: frame " + std::to_string(frame) + " -> " + file);
+                    for (const std::string& box : view->getFallbacks()) say("fallback: " + box);
                 } else {
                     std::fprintf(stderr, "vireth: cannot write screenshot '%s'\n", file.c_str());
                     status = 1;

@@ -35,13 +35,13 @@ stop_servers() {
 trap stop_servers EXIT
 GAME_PORT=${GAME_PORT:-7301}
 OPS_PORT=${OPS_PORT:-15703}
-# The server list names the game server; another port is written into a copy.
-ops_data=tests/peers/ops_data
-if [ "$GAME_PORT" != 7301 ]; then
-  cp -r tests/peers/ops_data "$logs/ops_data"
-  sed -i "s/\"port\":7301/\"port\":$GAME_PORT/" "$logs/ops_data/GetServerList.json"
-  ops_data=$logs/ops_data
-fi
+# The server list names the game server (another port is written into the
+# copy); tests/peers/ops_update adds the update pack of the start-up chain's
+# update step and the answer that names it.
+cp -r tests/peers/ops_data "$logs/ops_data"
+cp -r tests/peers/ops_update/. "$logs/ops_data/"
+sed -i "s/\"port\":7301/\"port\":$GAME_PORT/" "$logs/ops_data/GetServerList.json"
+ops_data=$logs/ops_data
 "$BUILD_DIR/tests/peers/vireth_game_server" --port "$GAME_PORT" --data tests/peers/data >"$logs/game.log" 2>&1 &
 pids+=($!)
 "$BUILD_DIR/tests/peers/vireth_ops_server" --port "$OPS_PORT" --data "$ops_data" >"$logs/ops.log" 2>&1 &

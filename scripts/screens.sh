@@ -5,6 +5,8 @@
 # whose first guide paragraph is open). Each run plays an input script of
 # scripts/screens/ against the local game and operations servers on free
 # ports; the scripts take their pictures after the lines they wait for.
+# Then refreshes docs/screens/: the player's tour (tests/host/tour_test.sh,
+# host/tour_input.txt) and its screenshots, one per screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
@@ -13,13 +15,13 @@ src=$PWD
 game=$BUILD_DIR/tests/peers/vireth_game_server
 ops=$BUILD_DIR/tests/peers/vireth_ops_server
 
-# One run: a script, optionally another game data folder.
+# One run: a script, optionally "guide" for a player whose first guide
+# paragraph is open (the others have finished the guide).
 run() {
-  local input=$1 data=${2:-}
+  local input=$1 guide=${2:-}
   (
     scratch=$(mktemp -d)
-    game_data=$data
-    [ -n "$game_data" ] || unset game_data
+    [ -n "$guide" ] || guide_done=1
     . tests/support/local_servers.sh
     # The servers stop with the run; the scratch folder goes with them.
     trap 'for p in $pids; do kill $p 2>/dev/null; wait $p 2>/dev/null; done; rm -rf "$scratch"' EXIT
@@ -30,8 +32,14 @@ run() {
 
 run scripts/screens/menu_input.txt
 run scripts/screens/loading_input.txt
-guides=$(mktemp -d)
-trap 'rm -rf "$guides"' EXIT
-cp -r tests/peers/data "$guides/data"
-sed -i 's/^paragraphs: 2$/paragraphs: 1\nparagraphs: 2/' "$guides/data/10019_guides.txt"
-run scripts/screens/guide_input.txt "$guides/data"
+# The bundled guide record holds the first paragraph open.
+run scripts/screens/guide_input.txt guide
+tour=$(mktemp -d)
+trap 'rm -rf "$tour"' EXIT
+sh tests/host/tour_test.sh "$BUILD_DIR/host/vireth" "$BUILD_DIR/tests/peers/vireth_game_server" \
+  "$BUILD_DIR/tests/peers/vireth_ops_server" "$PWD" "$tour/tour" > "$tour/tour.log" 2>&1 \
+  || { cat "$tour/tour.log"; echo "the tour failed; docs/screens/ left as it was" >&2; exit 1; }
+rm -rf docs/screens
+mkdir -p docs/screens
+cp "$tour/tour/shots/"*.png docs/screens/
+ls docs/screens

@@ -27,6 +27,7 @@ lua.packData = {
     plane = function(name) return rows_by_name("data/data_plane.json", "name")[name] end,
     item = function(name) return rows_by_name("data/data_item.json", "name")[name] end,
     source = function(name) return rows_by_name("data/data_source.json", "name")[name] end,
+    stage = function(name) return rows_by_name("data/data_stage.json", "name")[name] end,
 }
 
 -- A widget of the element by name, or nil (logged) when the layout lacks it.

@@ -23,12 +23,16 @@ protected:
 
 TEST_F(HangarScreenTest, PagingWrapsAroundAndLightsOnlyTheShownIndicator)
 {
-    // Opened with no plane chosen, nothing is bound until a plane is set.
+    // Opened with no plane chosen (the main menu's hangar button), it shows
+    // the first plane of the list at once.
+    PlaneSelectElement::m_planeIndex = -1;
     auto* hangar = dynamic_cast<PlaneSelectElement*>(BaseElement::pushScene("scenes/planeSelect"));
     ASSERT_NE(hangar, nullptr);
     frames(2);
-    EXPECT_EQ(nullptr, hangar->getPlane());
-    EXPECT_TRUE(hangar->getUIFields().empty());
+    EXPECT_EQ(0, PlaneSelectElement::m_planeIndex);
+    ASSERT_NE(nullptr, hangar->getPlane());
+    EXPECT_EQ(nameAt(0), hangar->getPlane()->getName());
+    EXPECT_FALSE(hangar->getUIFields().empty());
 
     const int last = planes_model.getPlaneCount() - 1;
     ASSERT_EQ(5, last);

@@ -8,6 +8,8 @@
 set -u
 vireth=$1 game=$2 ops=$3 src=$4 scratch=$5
 rm -rf "$scratch" && mkdir -p "$scratch"
+# A player past the newbie guide (its steps would hold the menu's touches).
+guide_done=1
 . "$src/tests/support/local_servers.sh"
 # The script's copy also takes a picture of the menu's bottom before the last tap.
 { cat "$src/tests/host/main_menu_scroll_input.txt"; echo "100 screenshot $scratch/bottom.png"; } > "$scratch/input.txt"

@@ -10,4 +10,6 @@ rm -rf "$scratch" && mkdir -p "$scratch"
 out=$(cd "$src" && "$vireth" --frames 300 --writable "$scratch/writable" --ops "127.0.0.1:$ops_port" --ops-chain \
       --input host/ops_chain_input.txt) || { printf '%s\n' "$out"; exit 1; }
 printf '%s\n' "$out"
-printf '%s\n' "$out" | grep -qx "StartScene: game server 127.0.0.1:$game_port, uid 1001, nickname 飞行员1001"
+printf '%s\n' "$out" | grep -qx "StartScene: game server 127.0.0.1:$game_port, uid 1001, nickname 飞行员1001" || exit 1
+# The chain's update step downloads the operations server's update pack and applies it.
+printf '%s\n' "$out" | grep -qx "TVXOp_ResourceApi: update pack applied, 1 file(s)" || { echo "no update step"; exit 1; }

@@ -95,7 +95,7 @@ TEST_F(PlayerCacheTest, LoginCarriesTheDeviceFactsAndFillsTheCache)
     EXPECT_EQ(20, p->buySkillDiamond.value);
     EXPECT_EQ(0, p->sumDiamond.value);
     EXPECT_EQ(0, p->sumAmount.value);
-    EXPECT_EQ((std::vector<int>{2, 3}), p->unfinishedGuides);
+    EXPECT_EQ((std::vector<int>{1, 2}), p->unfinishedGuides); // a new player's paragraphs
     EXPECT_EQ(1, logCount("PlayerVarData::reload"));
     EXPECT_EQ(1, logCount("PlayerVarData::reload done"));
 

@@ -9,15 +9,22 @@
 #include "System/Network/protobuf/LoginMessage.pb.h"
 #include "support/NetTestSupport.h"
 #include "System/Network/protobuf/RoleMessage.pb.h"
+#include "System/Network/protobuf/TreasureMessage.pb.h"
 #include "Base/App/Network/TcpSocket.h"
 
 namespace {
 
-TEST(GameServerData, BundledAnswersReachTheClient)
+// The local game server answering from the bundled answer files.
+peers::GameServer::Options bundledData()
 {
     peers::GameServer::Options options;
     options.dataDir = std::string(VIRETH_SOURCE_DIR) + "/tests/peers/data";
-    peers::GameServer server(options);
+    return options;
+}
+
+TEST(GameServerData, BundledAnswersReachTheClient)
+{
+    peers::GameServer server(bundledData());
     TcpSocket socket;
     ASSERT_TRUE(nettest::startAndConnect(server, socket));
     ASSERT_TRUE(socket.sendMessage(10000, 1, 0, "", 0));
@@ -45,6 +52,34 @@ TEST(GameServerData, BundledAnswersReachTheClient)
     server.stop();
 }
 
+TEST(GameServerData, ANewPlayersRequestsAreAnswered)
+{
+    // The role creation dialog's random name and creation, the lottery hub.
+    peers::GameServer server(bundledData());
+    TcpSocket socket;
+    ASSERT_TRUE(nettest::startAndConnect(server, socket));
+    std::string text;
+    ASSERT_TRUE(socket.sendMessage(10018, 1, 0, nullptr, 0));
+    userdata::NickNameResponse name;
+    ASSERT_EQ(0, socket.recvMessage(name, nullptr, nullptr, nullptr, text));
+    EXPECT_FALSE(name.nickname().empty());
+    userdata::RoleCreateRequest create;
+    create.set_nickname(name.nickname());
+    create.set_headericon(2);
+    std::string body;
+    create.SerializePartialToString(&body);
+    ASSERT_TRUE(socket.sendMessage(10001, 1, 1, body.data(), static_cast<int>(body.size())));
+    userdata::RoleCreateResponse created;
+    ASSERT_EQ(0, socket.recvMessage(created, nullptr, nullptr, nullptr, text));
+    EXPECT_EQ(0, created.result());
+    ASSERT_TRUE(socket.sendMessage(10021, 1, 2, nullptr, 0));
+    userdata::TreasureResponse lottery;
+    ASSERT_EQ(0, socket.recvMessage(lottery, nullptr, nullptr, nullptr, text));
+    EXPECT_GT(lottery.onediamond(), 0);
+    EXPECT_GT(lottery.tendiamond(), 0);
+    server.stop();
+}
+
 TEST(GameServerData, BadFilesAreRefusedWithTheirReason)
 {
     const auto dir = std::filesystem::temp_directory_path() / ("vireth_gs_" + std::to_string(::getpid()));
@@ -57,6 +92,7 @@ TEST(GameServerData, BadFilesAreRefusedWithTheirReason)
         {"command: 1\nresponse: userdata.NoSuchMessage\n", "unknown message type"},
         {"command: 1\nresponse: userdata.LoginResponse\n---\nnickName: 5\n", "not valid text format"},
         {"command: x\n", "bad line"},
+        {"command: 10018\n---\n", "not valid text format"}, // a required field missing
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(dir);

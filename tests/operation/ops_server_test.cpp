@@ -12,6 +12,9 @@
 
 #include "OpsClient.h"
 #include "OpsServer.h"
+#include "System/Operation/TVXOp_Pack.h"
+
+#include <httplib.h>
 
 namespace {
 
@@ -106,6 +109,29 @@ TEST_F(OpsServerTest, EveryActionRoundTripsThroughTheKeyAndGzipWithItsParameters
     ASSERT_EQ(contents["content"].Size(), 1u);
     EXPECT_EQ(contents["content"][0]["port"].GetInt(), 7301);
     ASSERT_TRUE(contents["myserver"].IsArray());
+}
+
+TEST_F(OpsServerTest, TheUpdateOverlayNamesItsOwnPackAndServesIt)
+{
+    // The desktop run's update step: the answer names this server's pack.
+    startWith(VIRETH_OPS_UPDATE_DIR);
+    opstest::Reply reply =
+        opstest::postAction(server->port(), "GetResource", with({{"type", "2"}, {"aver", "0"}, {"rver", "0"}}));
+    rapidjson::Document contents;
+    ASSERT_TRUE(contentsOf(reply.plain, contents)) << reply.plain;
+    const std::string url = contents["content"]["url"].GetString();
+    EXPECT_EQ(server->baseUrl() + "/packs/res.pack", url);
+    httplib::Client client("127.0.0.1", server->port());
+    httplib::Result got = client.Get("/packs/res.pack");
+    ASSERT_TRUE(got);
+    EXPECT_EQ(200, got->status);
+    TVXOp_Pack::Contents pack;
+    std::string error;
+    ASSERT_TRUE(
+        TVXOp_Pack::read(reinterpret_cast<const unsigned char*>(got->body.data()), got->body.size(), pack, &error))
+        << error;
+    ASSERT_EQ(1u, pack.entries.size());
+    EXPECT_EQ("ui/title.png", pack.entries[0].name);
 }
 
 TEST_F(OpsServerTest, ScriptsComeFirstThenFilesThenAnErrorResult)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -77,6 +78,24 @@ TEST_F(PackTablesTest, LevellingAllEquipmentNeedsItsVipGrade)
     }
     EXPECT_EQ("VIP3开启", player_model.getVipFuncLockMsg("tip111"));
     PlayerVarData::getInstance()->reset();
+}
+
+// The score bonus is in percent points: a plane at the highest player level
+// with the six best pieces of equipment at that level still adds well under
+// 100 % to the battle's score.
+TEST_F(PackTablesTest, ScoreBonusesArePercentPoints)
+{
+    GameData* gd = GameData::getInstance();
+    const float level = static_cast<float>(gd->getRoleTable().count());
+    ASSERT_GT(level, 0.0f);
+    float bestEquip = 0.0f;
+    for (const EquipData& equip : gd->getEquipTable())
+        bestEquip = std::max(bestEquip, equip.score + level * equip.score_add);
+    ASSERT_FALSE(gd->getPlaneTable().empty());
+    for (const PlaneData& plane : gd->getPlaneTable()) {
+        const float bonus = plane.score + level * plane.score_add + 6.0f * bestEquip;
+        EXPECT_LT(bonus, 100.0f) << plane.name;
+    }
 }
 
 } // namespace

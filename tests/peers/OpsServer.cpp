@@ -1,7 +1,10 @@
 #include "OpsServer.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -11,11 +14,14 @@
 #include <rapidjson/writer.h>
 
 #include "Base/Data/SharedConstants.h"
+#include "OpsPack.h"
 #include "System/Operation/TVXOp_Gzip.h"
 
 namespace peers {
 
 namespace {
+
+const char* const kSelfMark = "{ops_server}";
 
 std::string jsonString(const std::string& text)
 {
@@ -255,7 +261,16 @@ OpsAnswer OpsServer::pickAnswer(const std::string& action)
         return answer;
     }
     auto data = m_dataAnswers.find(action);
-    if (data != m_dataAnswers.end()) return data->second;
+    if (data != m_dataAnswers.end()) {
+        // "{ops_server}" in an answer file names this server (its port is
+        // known only once it listens), for the URLs it hands out.
+        OpsAnswer answer = data->second;
+        const std::string self = "http://" + m_options.host + ":" + std::to_string(m_port);
+        for (size_t at = answer.reply.find(kSelfMark); at != std::string::npos;
+             at = answer.reply.find(kSelfMark, at + self.size()))
+            answer.reply.replace(at, std::strlen(kSelfMark), self);
+        return answer;
+    }
     return OpsAnswer::envelope(action, "error", "{\"error\":" + jsonString("no answer for " + action) + "}");
 }
 
@@ -303,8 +318,38 @@ bool OpsServer::loadDataDir(const std::string& dir, std::string* error)
     }
     closedir(listing);
     if (!ok) return false;
+    std::map<std::string, std::string> packs;
+    if (!loadPacks(dir + "/packs", packs, error)) return false;
     std::lock_guard<std::mutex> lock(m_mutex);
     for (auto& entry : answers) m_dataAnswers[entry.first] = std::move(entry.second);
+    for (auto& entry : packs) m_files[entry.first] = std::move(entry.second);
+    return true;
+}
+
+bool OpsServer::loadPacks(const std::string& dir, std::map<std::string, std::string>& packs, std::string* error)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return true;
+    for (const fs::directory_entry& pack : fs::directory_iterator(dir, ec)) {
+        if (!pack.is_directory()) continue;
+        PackPlan plan;
+        std::vector<std::string> names;
+        for (auto it = fs::recursive_directory_iterator(pack.path(), ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+            if (it->is_regular_file()) names.push_back(fs::relative(it->path(), pack.path(), ec).generic_string());
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names) {
+            PackFile file;
+            file.name = name;
+            if (!readWhole((pack.path() / name).string(), file.data)) {
+                if (error) *error = "cannot read " + (pack.path() / name).string();
+                return false;
+            }
+            plan.files.push_back(std::move(file));
+        }
+        packs["/packs/" + pack.path().filename().string() + ".pack"] = buildPack(plan);
+    }
     return true;
 }
 

@@ -130,6 +130,9 @@ public:
     // One-shot answers per action, used in order.
     void script(const std::string& action, OpsAnswer answer);
     // Reads "<Action>.json" answer files; false with a message on a bad file.
+    // "{ops_server}" in an answer stands for this server's base URL. Each
+    // folder "packs/NAME/" becomes an update pack of its files (named by
+    // their paths below it), served at "/packs/NAME.pack".
     bool loadDataDir(const std::string& dir, std::string* error);
 
     // GET bytes for a decoded path ("/packs/r1.pack"); registered bytes win
@@ -150,6 +153,7 @@ private:
     void handleGet(const httplib::Request& req, httplib::Response& res);
     void record(const OpsRequest& request);
     OpsAnswer pickAnswer(const std::string& action);
+    static bool loadPacks(const std::string& dir, std::map<std::string, std::string>& packs, std::string* error);
     // Sleeps up to ms; false when the server stops meanwhile.
     bool pause(int ms);
 

@@ -124,7 +124,9 @@ TEST_F(OnwardTest, UpPlaneOpensTheHangarOnThePlaneFlown)
     auto* s = show();
     s->onDo("up_plane");
     EXPECT_EQ("scenes/planeSelect", BaseElement::getTopScene().name);
-    EXPECT_EQ(-1, PlaneSelectElement::m_planeIndex);
+    // The choice is reset before the push (from 2), so the hangar starts on
+    // the first plane of the list until it is opened on the plane flown.
+    EXPECT_EQ(0, PlaneSelectElement::m_planeIndex);
     // The pack's hangar screen is pushed and opened on the plane.
     EXPECT_EQ("p_red", shownPlane);
 

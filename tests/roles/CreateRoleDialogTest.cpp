@@ -7,6 +7,8 @@
 #include "System/Network/protobuf/RoleMessage.pb.h"
 #include "System/UI/CreateRoleDialog.h"
 #include "System/UI/RoleIcon.h"
+#include "System/UI/ScreenSetup.h"
+#include "Base/App/ThreadMgr.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 
@@ -166,6 +168,23 @@ TEST_F(CreateRoleDialogTest, WithoutCompletionOrWorld)
     world->removeFromParent();
     frames(1);
     EXPECT_EQ(CreateRoleDialog::showDialog("pilot", nullptr), nullptr);
+}
+
+TEST_F(CreateRoleDialogTest, AReplyThatDoesNotParseShowsTheFailureTipOnTheScreen)
+{
+    // The game's own tips: a floating tip element in the running world.
+    ScreenSetup::installTips();
+    server.script(10018, peers::Answer::malformed(-5));
+    CreateRoleDialog* dialog = CreateRoleDialog::showDialog("", [] {});
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(until([&] { return !inWorld("uic2/tip").empty(); }));
+    auto* label = dynamic_cast<engine::ui::Text*>(inWorld("uic2/tip")[0]->findWidgetByName("Label_msg"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ("err:-5", label->getStringValue());
+    // Drawn above the dialog, where the player sees it.
+    EXPECT_GT(inWorld("uic2/tip")[0]->getLocalZOrder(), dialog->getLocalZOrder());
+    EXPECT_EQ("", input(dialog));
+    ThreadMgr::setWaitingTipHandlers(nullptr, nullptr);
 }
 
 } // namespace

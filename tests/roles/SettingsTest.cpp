@@ -64,7 +64,10 @@ TEST_F(SettingsTest, FirstRunShowsEverythingOnAndTheTexts)
     EXPECT_EQ(settings->getMusicBox()->getTag(), 1);
     EXPECT_EQ(settings->getEffectBox()->getTag(), 2);
     EXPECT_EQ(settings->getPushBox()->getTag(), 3);
-    EXPECT_FALSE(settings->findWidgetByName("panel_about")->isEnabled());
+    // The about panel takes no touch but stays drawn with its texts.
+    EXPECT_FALSE(settings->findWidgetByName("panel_about")->isTouchEnabled());
+    EXPECT_TRUE(settings->findWidgetByName("panel_about")->isEnabled());
+    EXPECT_TRUE(settings->findWidgetByName("panel_about")->isVisible());
     EXPECT_EQ(text(settings, "text_version"), "2.3.1");
     EXPECT_EQ(text(settings, "text_logintype"), "微信");
 }
@@ -115,6 +118,31 @@ TEST_F(SettingsTest, EachBoxAppliesItsSwitch)
     EXPECT_TRUE(again->getMusicBox()->getSelectedState());
     EXPECT_TRUE(again->getEffectBox()->getSelectedState());
     EXPECT_FALSE(again->getPushBox()->getSelectedState());
+}
+
+TEST_F(SettingsTest, TheDialogClosesByItsButtonOrTheBackKeyAndOpensTheGiftCode)
+{
+    const struct {
+        const char* way;
+        bool back;
+    } cases[] = {{"close button", false}, {"back key", true}};
+    for (const auto& c : cases) {
+        auto* settings = screen<SettingsElement>("uic/settings");
+        ASSERT_NE(settings, nullptr);
+        frames(2);
+        if (c.back)
+            EXPECT_TRUE(settings->handleKeyBackClicked()); // as the world asks its dialogs
+        else
+            click(settings, "btn_close");
+        frames(2);
+        EXPECT_TRUE(inWorld("uic/settings").empty()) << c.way;
+    }
+    auto* settings = screen<SettingsElement>("uic/settings");
+    ASSERT_NE(settings, nullptr);
+    frames(2);
+    click(settings, "btn_exchange");
+    frames(2);
+    EXPECT_EQ(1u, inWorld("uic/exchangeDialog").size());
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 // flow, the network layer's error and wait hooks, and the game's exit.
 #include "StartSceneFixture.h"
 
+#include <algorithm>
+
 #include "support/GameThreadQueue.h"
 
+#include "System/Operation/TVXOp_Hooks.h"
 #include "System/Operation/TVXOp_OnlineApi.h"
 #include "System/Operation/TVXOperation.h"
 
@@ -132,4 +135,34 @@ TEST_F(StartSceneTest, ALaterStartSceneLeavesTheInstalledHooksInPlace)
     NetworkManager::getInstance()->errorHook(1, "");
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(static_cast<bool>(NetworkManager::getInstance()->waitHook));
+}
+
+TEST_F(StartSceneTest, DialogsThatWaitForThePlayerStayAboveTheSdkDialogs)
+{
+    // Whatever z-order the SDK dialog's data gives it.
+    TVXOp_LoadingDialog* loading = TVXOp_LoadingDialog::showDialog("");
+    ASSERT_NE(nullptr, loading);
+    loading->setLocalZOrder(2000);
+    // The lost-connection notice, the SDK's retry question and the exit question.
+    EXPECT_TRUE(StartScene::onNetworkWait());
+    ASSERT_TRUE(testsupport::runQueuedTasks());
+    TVXOp_Hooks::get().confirm(
+        "重试?", [] {}, nullptr);
+    EXPECT_TRUE(StartScene::onKeyBack());
+    std::vector<ConfirmDialog*> waiting = dialogs("uic/confirmDialogOne");
+    const std::vector<ConfirmDialog*> exit = dialogs("uic/confirmDialogTwo");
+    waiting.insert(waiting.end(), exit.begin(), exit.end());
+    ASSERT_EQ(3u, waiting.size());
+    // An SDK dialog opened while they wait goes below them.
+    TVXOp_LoadingDialog* later = TVXOp_LoadingDialog::showDialog("");
+    ASSERT_NE(nullptr, later);
+    for (ConfirmDialog* dialog : waiting) {
+        EXPECT_GT(dialog->getLocalZOrder(), loading->getLocalZOrder()) << dialog->getMessage();
+        EXPECT_GT(dialog->getLocalZOrder(), later->getLocalZOrder()) << dialog->getMessage();
+    }
+    // The topmost child of the world is one of them, so it takes the touch.
+    engine::Node* top = nullptr;
+    for (engine::Node* child : world->getChildren())
+        if (!top || child->getLocalZOrder() >= top->getLocalZOrder()) top = child;
+    EXPECT_NE(waiting.end(), std::find(waiting.begin(), waiting.end(), top));
 }

@@ -1,6 +1,10 @@
 #include "System/Operation/TVXOp_Dialog.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "System/Battle/World.h"
+#include "engine/base/WeakRef.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
@@ -32,6 +36,30 @@ void TVXOp_Dialog::setLabel(const std::string& name, const std::string& text)
     }
 }
 
+namespace {
+
+// The dialogs kept above the SDK's, while they live.
+std::vector<engine::WeakRef<BaseElement>>& waitingDialogs()
+{
+    static std::vector<engine::WeakRef<BaseElement>> dialogs;
+    dialogs.erase(
+        std::remove_if(dialogs.begin(), dialogs.end(), [](const engine::WeakRef<BaseElement>& d) { return !d.get(); }),
+        dialogs.end());
+    return dialogs;
+}
+
+} // namespace
+
+void TVXOp_Dialog::keepAboveOperationDialogs(BaseElement* dialog)
+{
+    if (!dialog || !dialog->getParent()) return;
+    int z = dialog->getLocalZOrder();
+    for (engine::Node* sibling : dialog->getParent()->getChildren())
+        if (dynamic_cast<TVXOp_Dialog*>(sibling)) z = std::max(z, sibling->getLocalZOrder() + 1);
+    dialog->setLocalZOrder(z);
+    waitingDialogs().push_back(engine::WeakRef<BaseElement>(dialog));
+}
+
 BaseElement* TVXOp_Dialog::createDialogElement(const std::string& names)
 {
     World* world = World::getFromRunningScene();
@@ -40,6 +68,12 @@ BaseElement* TVXOp_Dialog::createDialogElement(const std::string& names)
     if (!element) return nullptr;
     const engine::Size& size = world->getContentSize();
     element->setPosition(engine::Vec2(size.width / 2, size.height / 2));
+    int z = element->getLocalZOrder();
+    for (const engine::WeakRef<BaseElement>& held : waitingDialogs()) {
+        BaseElement* waiting = held.get();
+        if (waiting && waiting->getParent() == element->getParent()) z = std::min(z, waiting->getLocalZOrder() - 1);
+    }
+    element->setLocalZOrder(z);
     return element;
 }
 

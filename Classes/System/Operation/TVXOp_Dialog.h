@@ -45,6 +45,13 @@ public:
         return dialog;
     }
 
+    // A dialog that waits for the player while the SDK's dialogs can be up
+    // (the retry question, the start scene's network notices and exit
+    // question) is drawn, and takes touches, above them whatever z-orders
+    // their data gives: it is raised above every SDK dialog beside it now,
+    // and an SDK dialog opened while it stays is placed below it.
+    static void keepAboveOperationDialogs(BaseElement* dialog);
+
     // Status colours of a server: 0 green, 2 and 3 grey, any other red.
     static void colourForStatus(int status, unsigned char rgb[3]);
 

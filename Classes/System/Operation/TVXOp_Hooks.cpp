@@ -2,6 +2,7 @@
 
 #include "Base/Element/Kinds/RichTextElement.h"
 #include "Base/Element/UIElement.h"
+#include "System/Operation/TVXOp_Dialog.h"
 #include "System/UI/ConfirmDialog.h"
 #include "System/UI/StartScene.h"
 #include "engine/platform/Log.h"
@@ -15,6 +16,7 @@ TVXOp_Hooks TVXOp_Hooks::defaults()
             engine::logError("TVXOp: no world to show \"%s\"", text.c_str());
             return;
         }
+        TVXOp_Dialog::keepAboveOperationDialogs(dialog);
         dialog->setMessage(text);
         dialog->setAutoClose(true);
         dialog->setOkFunc(onOk);

@@ -1,5 +1,6 @@
 #include "System/Operation/TVXOp_HttpClient.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -153,9 +154,29 @@ size_t TVXOp_HttpClient::header_callback(char* line, size_t size, size_t count, 
     return n;
 }
 
+namespace {
+std::atomic<int> g_inFlight{0};
+} // namespace
+
+TVXOp_HttpClient::InFlight::InFlight()
+{
+    ++g_inFlight;
+}
+
+TVXOp_HttpClient::InFlight::~InFlight()
+{
+    --g_inFlight;
+}
+
+int TVXOp_HttpClient::transfersInFlight()
+{
+    return g_inFlight.load();
+}
+
 bool TVXOp_HttpClient::sendRequest(const std::string& url, int port, const unsigned char* data, int length,
                                    unsigned char*& out, int& outLength)
 {
+    const InFlight counted;
     const std::string target = TVXOp_DownloadApi::escapeUrl(url);
     CURL* curl = curl_easy_init();
     m_buffer.clear();

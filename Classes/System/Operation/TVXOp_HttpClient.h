@@ -47,6 +47,16 @@ public:
     // when the transfer completed and the reply unpacked.
     bool sendRequest(const std::string& url, int port, const unsigned char* data, int length, unsigned char*& out,
                      int& outLength);
+    // Transfers running now, on any thread (the update download runs on its
+    // own); the desktop host paces its frames in real time while one runs.
+    // A transfer counts from the construction of its InFlight to its end.
+    struct InFlight {
+        InFlight();
+        ~InFlight();
+        InFlight(const InFlight&) = delete;
+        InFlight& operator=(const InFlight&) = delete;
+    };
+    static int transfersInFlight();
 
     bool packageData(const unsigned char* in, int length, unsigned char*& out, int& outLength) const;
     bool unPackageData(const TVXOp_Buffer& buffer, unsigned char*& out, int& outLength) const;

@@ -157,7 +157,9 @@ void TVXOp_ResourceApi::updateResourceData(int type, std::function<void()> next)
 void TVXOp_ResourceApi::downloadData(const std::string& url, DownloadCallback onDone)
 {
     TVXOp_HttpClient::globalInit();
-    std::thread worker([url, onDone] {
+    // Counted from here, so the wait for the worker counts too.
+    auto counted = std::make_shared<TVXOp_HttpClient::InFlight>();
+    std::thread worker([url, onDone, counted] {
         TVXOp_HttpClient client;
         client.setEncryptFlag(false);
         client.setCompressFlag(false);
@@ -220,6 +222,7 @@ bool TVXOp_ResourceApi::parseData(const unsigned char* bytes, long long count, c
         return false;
     }
     for (const TVXOp_Pack::Entry& entry : pack.entries) m_updatedFiles.push_back(entry.name);
+    engine::logDebug("TVXOp_ResourceApi: update pack applied, %zu file(s)", pack.entries.size());
     return true;
 }
 

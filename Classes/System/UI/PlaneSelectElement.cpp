@@ -38,6 +38,10 @@ const char* const kEquipSlots[] = {"equip1", "equip2", "equip3", "equip4", "equi
 void PlaneSelectElement::initElement(const ElementData* data)
 {
     UIElement::initElement(data);
+    // Opened with no plane chosen (the main menu's button), it starts on the
+    // first plane of the list rather than an empty screen; openers for a
+    // given plane set theirs right after.
+    if (m_planeIndex < 0 && planes_model.getPlaneCount() > 0) m_planeIndex = 0;
     if (m_planeIndex >= 0) showIndex();
 }
 

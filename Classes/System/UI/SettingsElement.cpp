@@ -25,7 +25,8 @@ void SettingsElement::initElement(const ElementData* data)
 {
     // The plain element set-up: the dialog's boxes are its own, not clicks.
     BaseElement::initElement(data);
-    if (engine::ui::Widget* about = findWidgetByName("panel_about")) about->setEnabled(false);
+    // The about panel takes no touch, but stays drawn with its texts.
+    if (engine::ui::Widget* about = findWidgetByName("panel_about")) about->setTouchEnabled(false);
     setWidgetText(findWidgetByName("text_version"), CDevInfo::getAppVerName());
     setWidgetText(findWidgetByName("text_logintype"), TVXOp_SDK::getLoginTypeName());
     setUpBox(getMusicBox(), !SoundMgr::isMusicMute(), TAG_MUSIC);

@@ -8,6 +8,7 @@
 #include "Base/App/Network/NetworkManager.h"
 #include "Base/Element/LuaCallerElement.h"
 #include "System/Battle/World.h"
+#include "System/Operation/TVXOp_Dialog.h"
 #include "System/Operation/TVXOperation.h"
 #include "System/UI/ConfirmDialog.h"
 #include "engine/platform/FileUtils.h"
@@ -37,6 +38,7 @@ ConfirmDialog* noticeDialog(const std::string& text)
         return nullptr;
     }
     dialog->setLocalZOrder(StartScene::kDialogZOrder);
+    TVXOp_Dialog::keepAboveOperationDialogs(dialog);
     dialog->setMessage(text);
     return dialog;
 }
@@ -69,6 +71,7 @@ bool StartScene::onKeyBack()
     if (dialog) {
         dialog->setIName(kExitDialogName);
         dialog->setLocalZOrder(kDialogZOrder);
+        TVXOp_Dialog::keepAboveOperationDialogs(dialog);
     } else if (world) {
         world->setRefuseTouchesWhileBusy(refused);
     }

@@ -165,5 +165,20 @@ void StatusBarElement::showHelpBtn(float)
     help->removeFromParentAndCleanup(false);
     grandparent->addChild(help, z + 1);
     help->setPosition(position);
-    help->release();
+    engine::safeRelease(m_movedHelp);
+    m_movedHelp = help; // keeps the reference taken above
+}
+
+void StatusBarElement::cleanup()
+{
+    if (m_movedHelp) {
+        m_movedHelp->removeFromParent();
+        engine::safeRelease(m_movedHelp);
+    }
+    UIElement::cleanup();
+}
+
+StatusBarElement::~StatusBarElement()
+{
+    engine::safeRelease(m_movedHelp);
 }

@@ -39,9 +39,13 @@ public:
     // Shows "btn_help" when a help row belongs to the holding screen, above
     // the screen's other layers.
     void showHelpBtn(float dt);
+    // The help button moved out of the bar goes with the bar.
+    void cleanup() override;
+    ~StatusBarElement() override;
 
 private:
     bool m_goldButtonEnabled = true;
     bool m_diamondButtonEnabled = true;
     bool m_initialised = false;
+    engine::ui::Widget* m_movedHelp = nullptr; // held while it sits outside the bar
 };
