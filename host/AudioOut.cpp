@@ -27,7 +27,7 @@ struct Voice {
 
 struct HostAudio::Impl : fmodstub::SoundOutput {
     SDL_AudioDeviceID device = 0;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec obtained{};
     std::map<std::string, Samples> cache; // by file; never shrinks (the pack's sounds are few)
     std::vector<Voice> voices;            // touched under the device lock
     float volume = 1.0f;
@@ -55,7 +55,7 @@ struct HostAudio::Impl : fmodstub::SoundOutput {
             return nullptr;
         }
         SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, in.format, in.channels, in.freq, AUDIO_F32SYS, 1, spec.freq) < 0) {
+        if (SDL_BuildAudioCVT(&cvt, in.format, in.channels, in.freq, AUDIO_F32SYS, 1, obtained.freq) < 0) {
             SDL_FreeWAV(buf);
             return nullptr;
         }
@@ -139,7 +139,7 @@ std::unique_ptr<HostAudio> HostAudio::open()
     want.samples = 1024;
     want.callback = &Impl::callback;
     want.userdata = &impl;
-    impl.device = SDL_OpenAudioDevice(nullptr, 0, &want, &impl.spec, 0);
+    impl.device = SDL_OpenAudioDevice(nullptr, 0, &want, &impl.obtained, 0);
     if (!impl.device) {
         std::fprintf(stderr, "vireth: no sound (%s)\n", SDL_GetError());
         return nullptr;

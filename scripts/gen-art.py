@@ -43,11 +43,11 @@ def frame_entry(name, x, y, w, h):
 def write_sheet(plist, texture, size, frames):
     """Packs the frames in rows (their order) into one texture beside the sheet."""
     items = []
-    for name, spec in frames.items():
+    for name, entry in frames.items():
         if size is None:
-            w, h, draw = spec
+            w, h, draw = entry
         else:
-            w, h, draw = size, size, spec
+            w, h, draw = size, size, entry
         items.append((name, w, h, draw))
     columns = max(1, int(math.ceil(math.sqrt(len(items)))))
     width = sum(sorted((w for _, w, _, _ in items), reverse=True)[:columns])
