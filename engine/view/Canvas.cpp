@@ -262,33 +262,53 @@ void blendRow(uint8_t* d, const float* sr, const float* sg, const float* sb, con
     }
 }
 
-// x / 255 rounded (exact for x up to 65662).
-inline unsigned div255(unsigned x)
+// Two 16-bit lanes (bits 0-15 and 16-31) each divided by 255, rounded;
+// exact for lane values up to 65153 (x / 255 by (x + 128) * 257 >> 16).
+inline uint32_t div255Lanes(uint32_t x)
 {
-    x += 128;
-    return (x + (x >> 8)) >> 8;
+    x += 0x00800080u;
+    return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
 }
 
-// Blends `n` untinted premultiplied texels into `d` in integers: the same
-// bytes as the float sums of blendPixel for these functions (an exact
-// result there lies at least 1/510 from a rounding step, far beyond the
-// floats' error). No branch on the data, so the compiler can vectorize it.
+// Blends `n` untinted premultiplied texels (every channel at most its alpha,
+// as the view's decoded images are) into `d` in integers, two channels to a
+// 32-bit word: the same bytes as the float sums of blendPixel for these
+// functions (an exact result there lies at least 1/510 from a rounding
+// step, far beyond the floats' error). No branch on the data.
 template <RowBlend kBlend>
 void blendTexels(uint8_t* __restrict d, const uint8_t* __restrict t, int n)
 {
-    for (int i = 0; i < 4 * n; i += 4) {
-        const unsigned ta = t[i + 3];
-        if (kBlend == RowBlend::Over) {
-            const unsigned k = 255u - ta;
-            for (int c = 0; c < 4; ++c)
-                d[i + c] = static_cast<uint8_t>(std::min(255u, div255(t[i + c] * 255u + d[i + c] * k)));
-        } else if (kBlend == RowBlend::Add) {
-            for (int c = 0; c < 4; ++c)
-                d[i + c] = static_cast<uint8_t>(std::min(255u, static_cast<unsigned>(t[i + c]) + d[i + c]));
-        } else {
-            for (int c = 0; c < 4; ++c)
-                d[i + c] = static_cast<uint8_t>(std::min(255u, div255(t[i + c] * ta) + d[i + c]));
+    if (kBlend == RowBlend::Add) {
+        // ONE, ONE: a saturating add of every byte.
+        for (int i = 0; i < 4 * n; ++i) {
+            const unsigned v = static_cast<unsigned>(t[i]) + d[i];
+            d[i] = static_cast<uint8_t>(v > 255u ? 255u : v);
         }
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        uint32_t src, dst;
+        std::memcpy(&src, t + 4 * i, 4);
+        std::memcpy(&dst, d + 4 * i, 4);
+        // Bytes in memory order r, g, b, a: lanes (r, b) and (g, a).
+        const uint32_t a = src >> 24;
+        const uint32_t srb = src & 0x00FF00FFu, sga = (src >> 8) & 0x00FF00FFu;
+        const uint32_t drb = dst & 0x00FF00FFu, dga = (dst >> 8) & 0x00FF00FFu;
+        uint32_t rb, ga;
+        if (kBlend == RowBlend::Over) {
+            // ONE, ONE_MINUS_SRC_ALPHA: (s * 255 + d * (255 - a)) / 255, at most 255.
+            const uint32_t k = 255u - a;
+            rb = div255Lanes(srb * 255u + drb * k);
+            ga = div255Lanes(sga * 255u + dga * k);
+        } else {
+            // SRC_ALPHA, ONE: d + s * a / 255, saturated.
+            rb = drb + div255Lanes(srb * a);
+            ga = dga + div255Lanes(sga * a);
+            rb = (rb | (((rb >> 8) & 0x00010001u) * 0xFFu)) & 0x00FF00FFu;
+            ga = (ga | (((ga >> 8) & 0x00010001u) * 0xFFu)) & 0x00FF00FFu;
+        }
+        const uint32_t out = rb | (ga << 8);
+        std::memcpy(d + 4 * i, &out, 4);
     }
 }
 
