@@ -147,6 +147,14 @@ protected:
         c.straightPixel(x, y, p);
         return (static_cast<uint32_t>(p[0]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[2];
     }
+    struct PixelCheck {
+        int x, y;
+        uint32_t rgb;
+    };
+    static void expectPixels(const Canvas& c, std::initializer_list<PixelCheck> checks)
+    {
+        for (const PixelCheck& p : checks) EXPECT_EQ(p.rgb, rgb(c, p.x, p.y)) << "at (" << p.x << ", " << p.y << ")";
+    }
     void writeText(const std::string& rel, const std::string& text)
     {
         std::filesystem::create_directories((dir / rel).parent_path());
@@ -534,12 +542,8 @@ TEST_F(ViewTest, SkeletonsDrawTheirSetUpPoseAttachmentsWhereTheirBonesPutThem)
     Canvas c = draw();
     EXPECT_TRUE(renderer.getFallbacks().empty());
     // The arm: world x 40..44, y 36..44 (frame rows 20..27).
-    EXPECT_EQ(0x00FF00u, rgb(c, 42, 24));
-    EXPECT_EQ(0x00FF00u, rgb(c, 40, 20));
-    EXPECT_EQ(0x00FF00u, rgb(c, 43, 27));
-    EXPECT_EQ(0u, rgb(c, 39, 24));
-    EXPECT_EQ(0u, rgb(c, 44, 24));
-    EXPECT_EQ(0u, rgb(c, 42, 19));
+    expectPixels(c,
+                 {{42, 24, 0x00FF00}, {40, 20, 0x00FF00}, {43, 27, 0x00FF00}, {39, 24, 0}, {44, 24, 0}, {42, 19, 0}});
     // The body: world 28..36 on both axes, half red.
     EXPECT_NEAR(static_cast<int>(rgb(c, 32, 32) >> 16), 128, 1);
     EXPECT_EQ(0u, rgb(c, 27, 32));
@@ -583,17 +587,10 @@ TEST_F(ViewTest, BitmapFontLabelsDrawTheirGlyphsFromTheFontPage)
     Canvas c = draw();
     EXPECT_TRUE(renderer.getFallbacks().empty());
     // A: frame x 11..14, rows 37..42 (1 right, 1 below the top); its first column blue.
-    EXPECT_EQ(0x0000FFu, rgb(c, 11, 40));
-    EXPECT_EQ(0xFFFFFFu, rgb(c, 12, 40));
-    EXPECT_EQ(0xFFFFFFu, rgb(c, 14, 37));
-    EXPECT_EQ(0u, rgb(c, 10, 40));
-    EXPECT_EQ(0u, rgb(c, 12, 36));
-    EXPECT_EQ(0u, rgb(c, 12, 43));
+    expectPixels(c,
+                 {{11, 40, 0x0000FF}, {12, 40, 0xFFFFFF}, {14, 37, 0xFFFFFF}, {10, 40, 0}, {12, 36, 0}, {12, 43, 0}});
     // B: after A's advance less the kerning, frame x 15..18, rows 38..43.
-    EXPECT_EQ(0xFF0000u, rgb(c, 15, 40));
-    EXPECT_EQ(0xFF0000u, rgb(c, 18, 43));
-    EXPECT_EQ(0u, rgb(c, 15, 37));
-    EXPECT_EQ(0u, rgb(c, 19, 40));
+    expectPixels(c, {{15, 40, 0xFF0000}, {18, 43, 0xFF0000}, {15, 37, 0}, {19, 40, 0}});
     // A font file that cannot be read is a fault; a label naming no font uses the system font.
     scene->removeAllChildren();
     scene->addChild(LabelBMFont::create("AB", "fonts/missing.fnt"));
@@ -623,8 +620,7 @@ TEST_F(ViewTest, TheMaskShaderMultipliesBySecondTextureAlpha)
     scene->addChild(s);
     Canvas c = draw();
     EXPECT_TRUE(renderer.getFallbacks().empty());
-    EXPECT_EQ(0xFF0000u, rgb(c, 26, 26));                         // red, kept
-    EXPECT_EQ(0u, rgb(c, 36, 26));                                // green, masked away
+    expectPixels(c, {{26, 26, 0xFF0000}, {36, 26, 0}});           // red kept, green masked away
     EXPECT_NEAR(static_cast<int>(rgb(c, 26, 36) & 0xFF), 128, 1); // blue, half
     EXPECT_NEAR(static_cast<int>(rgb(c, 36, 36) >> 16), 128, 1);  // white, half
     // A program whose second texture cannot be read is a fault: the sprite is outlined.
