@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "Base/Data/Tables/GameData.h"
@@ -95,6 +98,48 @@ TEST_F(PackTablesTest, ScoreBonusesArePercentPoints)
     for (const PlaneData& plane : gd->getPlaneTable()) {
         const float bonus = plane.score + level * plane.score_add + 6.0f * bestEquip;
         EXPECT_LT(bonus, 100.0f) << plane.name;
+    }
+}
+
+// The boss menu shows stage type 6's chapters 1 to 3, the underground menu
+// type 5's chapters 1 and 2: each is a chapter of the stage table, and every
+// stage the local game server names in a chapter of its 20109 / 20110 answer
+// (keyed from 1 in the server's order) is a row of that type and chapter.
+TEST_F(PackTablesTest, TheSideModesChaptersAreInTheStageTableAsTheServerNamesThem)
+{
+    struct Mode {
+        int type;
+        int chapters;
+        const char* answer;
+    };
+    GameData* gd = GameData::getInstance();
+    for (const Mode& mode : {Mode{6, 3, "20109_boss_chapters.txt"}, Mode{5, 2, "20110_underground_chapters.txt"}}) {
+        SCOPED_TRACE(mode.answer);
+        std::set<int> sections;
+        for (const StageData& row : gd->getStageTable())
+            if (row.type == mode.type) sections.insert(row.section);
+        for (int chapter = 1; chapter <= mode.chapters; ++chapter) EXPECT_EQ(1u, sections.count(chapter)) << chapter;
+
+        std::ifstream file(std::string(VIRETH_SOURCE_DIR) + "/tests/peers/data/" + mode.answer);
+        ASSERT_TRUE(file.good());
+        std::stringstream text;
+        text << file.rdbuf();
+        const std::string body = text.str();
+        const std::regex block("allBBossDNFSectionInfo \\{([^}]*(\\{[^}]*\\}[^}]*)*)\\}");
+        const std::regex stage("stageId: \"([^\"]+)\"");
+        int chapter = 0;
+        for (auto b = std::sregex_iterator(body.begin(), body.end(), block); b != std::sregex_iterator(); ++b) {
+            ++chapter;
+            const std::string section = (*b)[1];
+            for (auto s = std::sregex_iterator(section.begin(), section.end(), stage); s != std::sregex_iterator();
+                 ++s) {
+                const StageData* row = gd->getStageDataByName((*s)[1]);
+                ASSERT_NE(nullptr, row) << (*s)[1];
+                EXPECT_EQ(mode.type, row->type) << row->name;
+                EXPECT_EQ(chapter, row->section) << row->name;
+            }
+        }
+        EXPECT_EQ(mode.chapters, chapter);
     }
 }
 
