@@ -9,6 +9,7 @@
 #include "System/Network/protobuf/LoginMessage.pb.h"
 #include "support/NetTestSupport.h"
 #include "System/Network/protobuf/RoleMessage.pb.h"
+#include "System/Network/protobuf/PropMessage.pb.h"
 #include "System/Network/protobuf/TreasureMessage.pb.h"
 #include "Base/App/Network/TcpSocket.h"
 
@@ -40,7 +41,7 @@ TEST(GameServerData, BundledAnswersReachTheClient)
                                     [&](const std::string& n, bool d) { sides.push_back(n + (d ? "+" : "-")); },
                                     nullptr, text, nullptr));
     EXPECT_EQ((std::vector<std::string>{"gold=12000", "diamond=300", "tili=60", "sweep_ticket=5", "rongyao=500",
-                                        "plane1=1", "mail+", "signin+"}),
+                                        "plane1=1", "iron=15", "crystal_shard=3", "mail+", "signin+"}),
               sides);
 
     // No response line: the command table names UpdatePowerResponse.
@@ -80,6 +81,42 @@ TEST(GameServerData, ANewPlayersRequestsAreAnswered)
     server.stop();
 }
 
+// An answer file with a "request" line answers only that request body; the
+// command's other requests get the file without one: the gold exchange's
+// query, then one exchange with the new counts.
+TEST(GameServerData, AnswersForARequestBodyAnswerOnlyThatRequest)
+{
+    peers::GameServer server(bundledData());
+    TcpSocket socket;
+    ASSERT_TRUE(nettest::startAndConnect(server, socket));
+    struct Case {
+        int times;
+        int bought;
+        int results;
+        std::vector<std::string> items;
+    };
+    const Case cases[] = {{0, 0, 0, {}}, {1, 1, 1, {"diamond=230", "gold=11020"}}, {0, 0, 0, {}}};
+    int seq = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.times);
+        userdata::GoldBuyRequest request;
+        request.set_times(c.times);
+        std::string body;
+        request.SerializePartialToString(&body);
+        ASSERT_TRUE(socket.sendMessage(10017, 1, seq++, body.data(), static_cast<int>(body.size())));
+        userdata::GoldBuyResponse reply;
+        std::vector<std::string> items;
+        std::string text;
+        ASSERT_EQ(0, socket.recvMessage(
+                         reply, [&](const std::string& n, int k) { items.push_back(n + "=" + std::to_string(k)); },
+                         nullptr, nullptr, text));
+        EXPECT_EQ(c.bought, reply.boughttimes());
+        EXPECT_EQ(c.results, reply.gotgolditems_size());
+        EXPECT_EQ(c.items, items);
+    }
+    server.stop();
+}
+
 TEST(GameServerData, BadFilesAreRefusedWithTheirReason)
 {
     const auto dir = std::filesystem::temp_directory_path() / ("vireth_gs_" + std::to_string(::getpid()));
@@ -93,6 +130,7 @@ TEST(GameServerData, BadFilesAreRefusedWithTheirReason)
         {"command: 1\nresponse: userdata.LoginResponse\n---\nnickName: 5\n", "not valid text format"},
         {"command: x\n", "bad line"},
         {"command: 10018\n---\n", "not valid text format"}, // a required field missing
+        {"command: 10017\nrequest: times: x\n---\n", "request is not valid text format"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(dir);

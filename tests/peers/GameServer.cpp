@@ -312,7 +312,7 @@ void GameServer::serve(Connection* conn)
         }
         m_cond.notify_all();
 
-        Answer answer = pickAnswer(commandId);
+        Answer answer = pickAnswer(commandId, request.messagedata());
         if (answer.delayMs > 0 && !waitWatching(fd, answer.delayMs)) break;
         switch (answer.kind) {
         case Answer::Kind::Result: open = writeBytes(fd, encodeReply(request, answer)); break;
@@ -355,7 +355,7 @@ void GameServer::serve(Connection* conn)
     conn->done.store(true);
 }
 
-Answer GameServer::pickAnswer(int commandId)
+Answer GameServer::pickAnswer(int commandId, const std::string& requestData)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto s = m_scripts.find(commandId);
@@ -366,6 +366,8 @@ Answer GameServer::pickAnswer(int commandId)
     }
     auto st = m_sticky.find(commandId);
     if (st != m_sticky.end()) return st->second;
+    auto r = m_dataAnswersFor.find({commandId, requestData});
+    if (r != m_dataAnswersFor.end()) return r->second;
     auto d = m_dataAnswers.find(commandId);
     if (d != m_dataAnswers.end()) return d->second;
     return m_fallback;

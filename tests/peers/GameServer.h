@@ -2,7 +2,8 @@
 // Local game server for tests and the desktop run. Listens on a loopback
 // address, reads request frames, records every one of them, and answers per
 // command: from a script of answers, then from a sticky answer, then from the
-// data folder, then with the fallback answer (success without data).
+// data folder (an answer for that very request body first), then with the
+// fallback answer (success without data).
 
 #include <atomic>
 #include <condition_variable>
@@ -130,7 +131,7 @@ private:
 
     void acceptLoop();
     void serve(Connection* conn);
-    Answer pickAnswer(int commandId);
+    Answer pickAnswer(int commandId, const std::string& requestData);
     // Sleeps up to `ms`, noting requests that arrive meanwhile; false when stopping.
     bool waitWatching(int fd, int ms);
 
@@ -148,6 +149,8 @@ private:
     std::map<int, std::deque<Answer>> m_scripts;
     std::map<int, Answer> m_sticky;
     std::map<int, Answer> m_dataAnswers;
+    // Answer files with a "request" line: by command and request body.
+    std::map<std::pair<int, std::string>, Answer> m_dataAnswersFor;
     Answer m_fallback = Answer::successNoData();
     std::atomic<bool> m_overlap{false};
 };

@@ -9,6 +9,9 @@
 //   item: gold 1200                      (side lists, any number, in order)
 //   reddot: mail 1
 //   push: hour24_push 1767225600
+//   request: times: 1                    (optional; the answer is for requests
+//                                         whose body is this text format of the
+//                                         command table's request, and only them)
 //   ---
 //   <the response in protobuf text format>
 //
@@ -60,7 +63,20 @@ bool splitNameValue(const std::string& text, std::string& name, int& value)
     return !name.empty() && parseInt(trim(text.substr(sp + 1)), value);
 }
 
-bool loadAnswerFile(const std::string& path, int& commandId, Answer& answer, std::string& why)
+// The serialized request of the command table's request type for `text`.
+bool requestBody(int commandId, const std::string& text, std::string& body)
+{
+    for (const CommandInfo* row : CommandTable::find(commandId)) {
+        if (!row->hasRequest()) continue;
+        std::unique_ptr<google::protobuf::Message> msg = CommandTable::newMessage(row->request);
+        if (!msg || !google::protobuf::TextFormat::ParseFromString(text, msg.get())) return false;
+        msg->SerializePartialToString(&body);
+        return true;
+    }
+    return false;
+}
+
+bool loadAnswerFile(const std::string& path, int& commandId, Answer& answer, std::string& request, std::string& why)
 {
     std::ifstream in(path);
     if (!in) {
@@ -68,6 +84,8 @@ bool loadAnswerFile(const std::string& path, int& commandId, Answer& answer, std
         return false;
     }
     bool haveCommand = false;
+    bool haveRequest = false;
+    std::string requestText;
     std::string responseType;
     std::string errorText;
     bool haveError = false;
@@ -100,6 +118,9 @@ bool loadAnswerFile(const std::string& path, int& commandId, Answer& answer, std
         int number = 0;
         if (key == "command" && parseInt(value, commandId)) {
             haveCommand = true;
+        } else if (key == "request") {
+            requestText = value;
+            haveRequest = true;
         } else if (key == "response" && !value.empty()) {
             responseType = value;
         } else if (key == "result" && parseInt(value, answer.code)) {
@@ -119,6 +140,11 @@ bool loadAnswerFile(const std::string& path, int& commandId, Answer& answer, std
     }
     if (!haveCommand) {
         why = path + ": no command line";
+        return false;
+    }
+    request.clear();
+    if (haveRequest && !requestBody(commandId, requestText, request)) {
+        why = path + ": the request is not valid text format of the command's request";
         return false;
     }
     if (answer.code != 0) {
@@ -170,19 +196,27 @@ bool GameServer::loadDataDir(const std::string& dir, std::string* error)
     }
     std::sort(files.begin(), files.end());
     std::map<int, Answer> answers;
+    std::map<std::pair<int, std::string>, Answer> answersFor;
     for (const auto& file : files) {
         int commandId = 0;
         Answer answer;
+        std::string request;
         std::string why;
-        if (!loadAnswerFile(file, commandId, answer, why)) {
+        if (!loadAnswerFile(file, commandId, answer, request, why)) {
             if (error) *error = why;
             return false;
         }
-        answers[commandId] = std::move(answer);
+        if (request.empty())
+            answers[commandId] = std::move(answer);
+        else
+            answersFor[{commandId, request}] = std::move(answer);
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     for (auto& entry : answers) {
         m_dataAnswers[entry.first] = std::move(entry.second);
+    }
+    for (auto& entry : answersFor) {
+        m_dataAnswersFor[entry.first] = std::move(entry.second);
     }
     return true;
 }
