@@ -59,9 +59,9 @@ void BaseElement::update(float /*dt*/)
     if (m_hasMoveAm && m_enableMoveAm) updateMoveAnimation();
     if (m_shadowEnable) updateShadow();
     if (m_updatedListened) sendEvent(kUpdated);
-    if (!m_eventQueue.empty()) {
-        std::string event = m_eventQueue.front();
-        m_eventQueue.pop_front();
+    if (m_eventQueue && !m_eventQueue->empty()) {
+        std::string event = m_eventQueue->front();
+        m_eventQueue->pop_front();
         sendEvent(event);
     }
     ++m_frames;
