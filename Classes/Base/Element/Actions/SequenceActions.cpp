@@ -32,6 +32,7 @@ CCSequenceEx* CCSequenceEx::createWithVariableList(FiniteTimeAction* first, va_l
 bool CCSequenceEx::initWithActions(const std::vector<FiniteTimeAction*>& actions)
 {
     float total = 0.0f;
+    m_actions.reserve(m_actions.size() + actions.size());
     for (FiniteTimeAction* a : actions) {
         if (!a) break;
         a->retain();
