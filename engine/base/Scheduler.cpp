@@ -11,15 +11,11 @@ Scheduler::~Scheduler() = default;
 
 Scheduler::TargetState* Scheduler::addTargetEntry(void* target, bool paused)
 {
-    auto it = m_targets.find(target);
-    if (it == m_targets.end()) {
-        TargetState st;
-        st.paused = paused;
-        st.entries = 1;
-        return &m_targets.emplace(target, st).first->second;
-    }
-    ++it->second.entries;
-    return &it->second;
+    auto placed = m_targets.try_emplace(target);
+    TargetState& st = placed.first->second;
+    if (placed.second) st.paused = paused; // the first entry sets the paused state
+    ++st.entries;
+    return &st;
 }
 
 void Scheduler::dropTargetEntry(void* target)

@@ -45,7 +45,7 @@ engine::Action* BaseElement::createActionFromScripts(const std::vector<Script>& 
         actions.push_back(finite);
     }
     if (actions.empty()) return nullptr;
-    CCSequenceEx* sequence = CCSequenceEx::create(actions);
+    CCSequenceEx* sequence = CCSequenceEx::create(std::move(actions));
     if (loopCount > 1) return CCRepeatEx::create(sequence, static_cast<unsigned>(loopCount));
     if (loopCount < 0) return CCRepeatForeverEx::create(sequence);
     return sequence;
@@ -60,7 +60,7 @@ void BaseElement::runInitScripts(const ElementData* data)
     for (const Script& script : data->initScripts)
         if (engine::Action* action = createActionFromScript(script))
             if (engine::FiniteTimeAction* finite = action->asFiniteTime()) actions.push_back(finite);
-    if (!actions.empty()) runAction(CCSequenceEx::create(actions));
+    if (!actions.empty()) runAction(CCSequenceEx::create(std::move(actions)));
 }
 
 engine::Action* BaseElement::createActionFromScript(const Script& script)
