@@ -94,7 +94,7 @@ TEST(GameServerData, EachSortiesReportIsAnsweredWithTheItemsItGave)
         int command;
         std::vector<std::string> items;
     } const cases[] = {
-        {20102, {"gold=12100", "iron=15"}},
+        {20102, {"gold=12100", "iron=30"}},
         {20108, {"gold=12200", "rongyao=7", "crystal=2"}},
         {20114, {"gold=12150", "plane2_debris=3"}},
     };
