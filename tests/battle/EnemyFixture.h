@@ -17,7 +17,7 @@
 #include "System/Battle/Bullets.h"
 #include "System/Battle/EnemyPlane.h"
 #include "System/Model/StagesModel.h"
-#include "stage/StageFixture.h"
+#include "support/StageFixture.h"
 #include "support/WorldBattleFixture.h"
 
 class EnemyFixture : public StageFixture {

@@ -4,7 +4,7 @@
 
 #include "Base/App/FileCache.h"
 #include "engine/platform/ResourceLog.h"
-#include "stage/StageFixture.h"
+#include "support/StageFixture.h"
 #include "support/ContentPack.h"
 
 class PackFixture : public StageFixture {

@@ -3,7 +3,7 @@
 // actions with their checks, questions, requests and follow-up views.
 #include <gtest/gtest.h>
 
-#include "HangarFixture.h"
+#include "support/HangarFixture.h"
 #include "System/Model/PlayerModel.h"
 #include "System/UI/PlaneEquipElement.h"
 #include "engine/ui/Button.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Base/Element/LuaCallerElement.h"
-#include "HangarFixture.h"
+#include "support/HangarFixture.h"
 #include "support/ElementPackageSupport.h"
 
 namespace {

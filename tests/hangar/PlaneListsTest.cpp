@@ -3,7 +3,7 @@
 // tap and held press, and the passive-skill rows of the hangar.
 #include <gtest/gtest.h>
 
-#include "HangarFixture.h"
+#include "support/HangarFixture.h"
 #include "System/Model/PlaneSkillModels.h"
 #include "System/UI/PlaneLists.h"
 #include "System/UI/PlaneRefineElement.h"

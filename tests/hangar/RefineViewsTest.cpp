@@ -2,7 +2,7 @@
 // break-up view's old and new values and the source-stone view.
 #include <gtest/gtest.h>
 
-#include "HangarFixture.h"
+#include "support/HangarFixture.h"
 #include "System/Model/PlaneSkillModels.h"
 #include "System/Model/SourceStoneModel.h"
 #include "System/UI/MaterialIcon.h"

@@ -5,7 +5,7 @@
 #include "Base/Element/LuaCallerElement.h"
 #include "System/Model/SourceStoneModel.h"
 #include "System/Network/protobuf/GuildMessage.pb.h"
-#include "hangar/HangarFixture.h"
+#include "support/HangarFixture.h"
 #include "support/ElementPackageSupport.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "ServiceTestSupport.h"
+#include "support/ServiceTestSupport.h"
 #include "System/Model/EndlessModel.h"
 #include "System/Model/MailBoxModel.h"
 #include "System/Model/SignInModel.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "ServiceTestSupport.h"
+#include "support/ServiceTestSupport.h"
 #include "System/Model/ExploreModel.h"
 #include "System/Model/ModelMgr.h"
 

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "ServiceTestSupport.h"
+#include "support/ServiceTestSupport.h"
 #include "System/Model/MineModel.h"
 #include "System/Model/PlayerVarData.h"
 

@@ -3,7 +3,7 @@
 // and the "charge" slot, which queues a top-up result query behind the reply's
 // completion instead of being stored.
 
-#include "ServiceTestSupport.h"
+#include "support/ServiceTestSupport.h"
 #include "System/Model/DepotModel.h"
 #include "System/Model/ItemsVarData.h"
 #include "System/Model/RedDotModel.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "Base/App/Util.h"
-#include "ServiceTestSupport.h"
+#include "support/ServiceTestSupport.h"
 #include "System/Model/ChargeModel.h"
 #include "System/Model/PlayerVarData.h"
 #include "System/Model/ShopModel.h"

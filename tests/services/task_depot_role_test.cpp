@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "ServiceTestSupport.h"
+#include "support/ServiceTestSupport.h"
 #include "System/Model/DepotModel.h"
 #include "System/Model/PlayerVarData.h"
 #include "System/Model/RoleModel.h"

@@ -11,7 +11,7 @@
 #include "engine/2d/DrawNode.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/renderer/TextureCache.h"
-#include "stage/StageFixture.h"
+#include "support/StageFixture.h"
 #include "support/ScratchAssets.h"
 #include "support/ShapeBuilders.h"
 

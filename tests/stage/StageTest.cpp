@@ -6,7 +6,7 @@
 #include "Base/Element/Actions/ElementWaitActions.h"
 #include "Base/Element/Watcher.h"
 #include "System/Battle/Stage.h"
-#include "stage/StageFixture.h"
+#include "support/StageFixture.h"
 
 namespace {
 

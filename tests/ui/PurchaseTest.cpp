@@ -19,7 +19,7 @@
 #include "engine/ui/Text.h"
 #include "platform/jni/JavaSide.h"
 #include "platform/jni/JniHelper.h"
-#include "services/ServiceTestSupport.h"
+#include "support/ServiceTestSupport.h"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "Base/Element/CollisionShape.h"
 #include "Base/Element/ElementArgs.h"
 #include "Base/Element/ElementListener.h"
+#include "Base/Element/ElementRecords.h"
 #include "Base/Data/Param.h"
 #include "Base/Data/Script.h"
 #include "engine/2d/Node.h"
@@ -65,18 +66,10 @@ class Watcher;
 
 class BaseElement : public engine::NodeRGBA, public ElementArgs {
 public:
-    // One queued or playing animation: its movement name and loop value
-    // (-1: the animation's own setting).
-    struct AmInfo {
-        std::string name;
-        int loop = -1;
-    };
-
-    // One entry of the stack of shown screens.
-    struct SceneInfo {
-        std::string name;
-        std::vector<InitParam> initParams;
-    };
+    // The element's records (ElementRecords.h).
+    using AmInfo = ElementAmInfo;
+    using SceneInfo = ElementSceneInfo;
+    using PropMaskRateMap = ::PropMaskRateMap;
 
     using EventCallback = std::function<void(BaseElement* sender, const std::string& event)>;
     using RemoveCallback = std::function<void(BaseElement* removed)>;
@@ -703,9 +696,8 @@ protected:
     // Added by the contact work (BaseElementContact.cpp, BaseElementShapes.cpp);
     // kept in one block so the declarations above stay as they are.
 public:
-    // Restrain table: attacker mask x 256 + defender mask (low 16 bits) to a
-    // damage factor. Empty until the data loader hands its map on.
-    using PropMaskRateMap = std::map<unsigned short, float>;
+    // The restrain table (PropMaskRateMap, ElementRecords.h) is empty until
+    // the data loader hands its map on.
     static void setPropMaskAttackRateMap(const PropMaskRateMap& map);
     static const PropMaskRateMap& getPropMaskAttackRateMap() { return s_prop_mask_attack_rate_map; }
     // 1.0 when both masks are 0; a key not in the table reads 0.0 and is

@@ -1,13 +1,13 @@
 #include "Base/Element/Actions/AnimationActions.h"
 
+#include "Base/Element/Actions/MakeAction.h"
 #include "Base/Element/BaseElement.h"
 
 CCAnimationPlay* CCAnimationPlay::create(const std::vector<std::string>& names)
 {
     auto* action = new CCAnimationPlay();
     action->m_names = names;
-    action->autorelease();
-    return action;
+    return engine::autoreleased(action);
 }
 
 void CCAnimationPlay::update(float)
@@ -17,10 +17,8 @@ void CCAnimationPlay::update(float)
 
 CCAnimationPlaySync* CCAnimationPlaySync::create(const std::vector<std::string>& names)
 {
-    auto* action = new CCAnimationPlaySync();
-    action->initWithDuration(0.0f);
+    auto* action = element_actions::makeInterval(new CCAnimationPlaySync(), 0.0f);
     action->m_names = names;
-    action->autorelease();
     return action;
 }
 

@@ -2,14 +2,13 @@
 
 #include <cmath>
 
+#include "Base/Element/Actions/MakeAction.h"
 #include "Base/Element/Actions/MoveActions.h"
 #include "engine/base/MakeAutoreleased.h"
 
 CCAttractByTarget* CCAttractByTarget::create(float duration, float radius)
 {
-    auto* action = new CCAttractByTarget();
-    action->init(duration, radius);
-    return engine::autoreleased(action);
+    return element_actions::makeInit(new CCAttractByTarget(), duration, radius);
 }
 
 bool CCAttractByTarget::init(float duration, float radius)
@@ -112,9 +111,7 @@ void CCAttractByTarget::stop()
 
 CCAttractByOwner* CCAttractByOwner::create(float duration, float radius)
 {
-    auto* action = new CCAttractByOwner();
-    action->init(duration, radius);
-    return engine::autoreleased(action);
+    return element_actions::makeInit(new CCAttractByOwner(), duration, radius);
 }
 
 BaseElement* CCAttractByOwner::getDestElement(BaseElement* element) const

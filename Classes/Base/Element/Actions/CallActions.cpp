@@ -1,5 +1,6 @@
 #include "Base/Element/Actions/CallActions.h"
 
+#include "Base/Element/Actions/MakeAction.h"
 #include "engine/2d/Node.h"
 
 void CCCallMethod::startWithTarget(engine::Node* target)
@@ -19,8 +20,7 @@ CCCallElementFunc* CCCallElementFunc::create(Func func)
 {
     auto* action = new CCCallElementFunc();
     action->m_func = std::move(func);
-    action->autorelease();
-    return action;
+    return engine::autoreleased(action);
 }
 
 void CCCallElementFunc::update(float)

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+#include "Base/Element/Actions/MakeAction.h"
 #include "engine/actions/ActionInstant.h"
 
 class CCCallMethod : public engine::CallFunc {
@@ -22,8 +23,7 @@ public:
         auto* action = new CCCallMethod();
         action->m_selector = static_cast<engine::RefMemberFunc>(method);
         action->m_objectOf = [](engine::Node* node) -> engine::Ref* { return dynamic_cast<T*>(node); };
-        action->autorelease();
-        return action;
+        return engine::autoreleased(action);
     }
 
     void startWithTarget(engine::Node* target) override;

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cstdlib>
 
+#include "Base/Element/Actions/MakeAction.h"
 #include "engine/base/MakeAutoreleased.h"
 
 // ---- CCConstraitPosInAxis ----
@@ -16,9 +17,7 @@ CCConstraitPosInAxis::Axis CCConstraitPosInAxis::axisFromName(const std::string&
 
 CCConstraitPosInAxis* CCConstraitPosInAxis::create(float duration, Axis axis, float value)
 {
-    auto* action = new CCConstraitPosInAxis();
-    action->init(duration, axis, value);
-    return engine::autoreleased(action);
+    return element_actions::makeInit(new CCConstraitPosInAxis(), duration, axis, value);
 }
 
 bool CCConstraitPosInAxis::init(float duration, Axis axis, float value)
@@ -79,9 +78,7 @@ void CCConstraitPosInAxis::stop()
 
 CCConstraitPosInParent* CCConstraitPosInParent::create(float duration)
 {
-    auto* action = new CCConstraitPosInParent();
-    action->init(duration);
-    return engine::autoreleased(action);
+    return element_actions::makeInit(new CCConstraitPosInParent(), duration);
 }
 
 bool CCConstraitPosInParent::init(float duration)
@@ -161,9 +158,7 @@ void CCConstraitPosInParent::step(float dt)
 
 CCStretchToTarget* CCStretchToTarget::create(float duration, float factor)
 {
-    auto* action = new CCStretchToTarget();
-    action->init(duration, factor);
-    return engine::autoreleased(action);
+    return element_actions::makeInit(new CCStretchToTarget(), duration, factor);
 }
 
 bool CCStretchToTarget::init(float duration, float factor)

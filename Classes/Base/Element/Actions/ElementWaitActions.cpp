@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Base/Element/Actions/MakeAction.h"
 #include "Base/Element/Actions/SequenceActions.h"
 #include "Base/Data/Script.h"
 #include "engine/2d/Node.h"
@@ -14,10 +15,7 @@ using engine::Node;
 
 CCINameAction* CCINameAction::create(const Exp* exp)
 {
-    auto* action = new CCINameAction();
-    action->init(exp);
-    action->autorelease();
-    return action;
+    return element_actions::makeInit(new CCINameAction(), exp);
 }
 
 bool CCINameAction::init(const Exp* exp)
@@ -104,10 +102,7 @@ void CCINameAction::stop()
 
 CCConditionAction* CCConditionAction::create(Test test, FiniteTimeAction* thenAction, FiniteTimeAction* elseAction)
 {
-    auto* action = new CCConditionAction();
-    action->init(std::move(test), thenAction, elseAction);
-    action->autorelease();
-    return action;
+    return element_actions::makeInit(new CCConditionAction(), std::move(test), thenAction, elseAction);
 }
 
 bool CCConditionAction::init(Test test, FiniteTimeAction* thenAction, FiniteTimeAction* elseAction)
@@ -177,10 +172,7 @@ void CCDelayWaves::setStageWavesSource(StageWaves source)
 
 CCDelayWaves* CCDelayWaves::create(int waves)
 {
-    auto* action = new CCDelayWaves();
-    action->init(waves);
-    action->autorelease();
-    return action;
+    return element_actions::makeInit(new CCDelayWaves(), waves);
 }
 
 bool CCDelayWaves::init(int waves)
@@ -224,10 +216,7 @@ void CCDelayWaves::update(float)
 
 CCEventWait* CCEventWait::create(const std::string& event)
 {
-    auto* action = new CCEventWait();
-    action->init(event);
-    action->autorelease();
-    return action;
+    return element_actions::makeInit(new CCEventWait(), event);
 }
 
 bool CCEventWait::init(const std::string& event)

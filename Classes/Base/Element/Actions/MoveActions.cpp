@@ -33,9 +33,8 @@ size_t pick(size_t count)
 CCMove* CCMove::create(float duration, float speed, float acceleration, int angleDeg, int startFrame, int frameCount,
                        bool towardTarget)
 {
-    CCMove* a = engine::autoreleased(new CCMove());
-    a->init(duration, speed, acceleration, angleDeg, startFrame, frameCount, towardTarget);
-    return a;
+    return element_actions::makeInit(new CCMove(), duration, speed, acceleration, angleDeg, startFrame, frameCount,
+                                     towardTarget);
 }
 
 bool CCMove::init(float duration, float speed, float acceleration, int angleDeg, int startFrame, int frameCount,
@@ -77,19 +76,9 @@ void CCMove::update(float)
 
 // ---- move-by kinds ----
 
-namespace {
-// A move-by kind just made with new: zero delta until it starts, autoreleased.
-template <class T>
-T* initMoveBy(T* a, float duration)
-{
-    a->initWithDuration(duration, Vec2::ZERO);
-    return engine::autoreleased(a);
-}
-} // namespace
-
 CCMoveDist* CCMoveDist::create(float duration, float distance)
 {
-    CCMoveDist* a = initMoveBy(new CCMoveDist(), duration);
+    CCMoveDist* a = element_actions::makeInterval(new CCMoveDist(), duration, Vec2::ZERO);
     a->m_distance = distance;
     return a;
 }
@@ -105,7 +94,7 @@ void CCMoveDist::startWithTarget(Node* target)
 
 CCMoveXTo* CCMoveXTo::create(float duration, float x)
 {
-    CCMoveXTo* a = initMoveBy(new CCMoveXTo(), duration);
+    CCMoveXTo* a = element_actions::makeInterval(new CCMoveXTo(), duration, Vec2::ZERO);
     a->m_x = x;
     return a;
 }
@@ -118,7 +107,7 @@ void CCMoveXTo::startWithTarget(Node* target)
 
 CCMoveYTo* CCMoveYTo::create(float duration, float y)
 {
-    CCMoveYTo* a = initMoveBy(new CCMoveYTo(), duration);
+    CCMoveYTo* a = element_actions::makeInterval(new CCMoveYTo(), duration, Vec2::ZERO);
     a->m_y = y;
     return a;
 }
@@ -131,7 +120,7 @@ void CCMoveYTo::startWithTarget(Node* target)
 
 CCMoveToTarget* CCMoveToTarget::create(float duration)
 {
-    return initMoveBy(new CCMoveToTarget(), duration);
+    return element_actions::makeInterval(new CCMoveToTarget(), duration, Vec2::ZERO);
 }
 
 void CCMoveToTarget::startWithTarget(Node* target)
@@ -144,7 +133,7 @@ void CCMoveToTarget::startWithTarget(Node* target)
 
 CCMoveToRnd* CCMoveToRnd::create(float duration, const std::vector<float>& xs, const std::vector<float>& ys)
 {
-    CCMoveToRnd* a = initMoveBy(new CCMoveToRnd(), duration);
+    CCMoveToRnd* a = element_actions::makeInterval(new CCMoveToRnd(), duration, Vec2::ZERO);
     a->m_xs = xs;
     a->m_ys = ys;
     return a;
@@ -161,7 +150,8 @@ void CCMoveToRnd::startWithTarget(Node* target)
 CCMoveByRnd* CCMoveByRnd::create(const std::vector<float>& durations, const std::vector<float>& xs,
                                  const std::vector<float>& ys)
 {
-    CCMoveByRnd* a = initMoveBy(new CCMoveByRnd(), durations.empty() ? 0.0f : durations[0]);
+    CCMoveByRnd* a =
+        element_actions::makeInterval(new CCMoveByRnd(), durations.empty() ? 0.0f : durations[0], Vec2::ZERO);
     a->m_durations = durations;
     a->m_xs = xs;
     a->m_ys = ys;

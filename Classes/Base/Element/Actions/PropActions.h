@@ -11,6 +11,7 @@
 #include <functional>
 #include <utility>
 
+#include "Base/Element/Actions/MakeAction.h"
 #include "engine/actions/Action.h"
 
 template <typename T>
@@ -21,10 +22,7 @@ public:
 
     static CCPropBy* create(float duration, T change, Getter getter, Setter setter)
     {
-        auto* action = new CCPropBy();
-        action->initWithDuration(duration, change, std::move(getter), std::move(setter));
-        action->autorelease();
-        return action;
+        return element_actions::makeInterval(new CCPropBy(), duration, change, std::move(getter), std::move(setter));
     }
 
     bool initWithDuration(float duration, T change, Getter getter, Setter setter)
@@ -69,10 +67,9 @@ public:
 
     static CCPropTo* create(float duration, T end, Getter getter, Setter setter)
     {
-        auto* action = new CCPropTo();
-        action->initWithDuration(duration, T(), std::move(getter), std::move(setter));
+        auto* action =
+            element_actions::makeInterval(new CCPropTo(), duration, T(), std::move(getter), std::move(setter));
         action->m_end = end;
-        action->autorelease();
         return action;
     }
 

@@ -2,6 +2,7 @@
 
 #include <cfloat>
 
+#include "Base/Element/Actions/MakeAction.h"
 #include "engine/2d/Node.h"
 
 using engine::FiniteTimeAction;
@@ -13,8 +14,7 @@ CCSequenceEx* CCSequenceEx::create(const std::vector<FiniteTimeAction*>& actions
 {
     auto* seq = new CCSequenceEx();
     seq->initWithActions(actions);
-    seq->autorelease();
-    return seq;
+    return engine::autoreleased(seq);
 }
 
 CCSequenceEx* CCSequenceEx::createWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b)
@@ -103,8 +103,7 @@ CCRepeatEx* CCRepeatEx::create(FiniteTimeAction* action, unsigned int times)
     if (!action) return nullptr;
     auto* repeat = new CCRepeatEx();
     repeat->initWithAction(action, times);
-    repeat->autorelease();
-    return repeat;
+    return engine::autoreleased(repeat);
 }
 
 void CCRepeatEx::startWithTarget(Node* target)
@@ -143,8 +142,7 @@ CCRepeatForeverEx* CCRepeatForeverEx::create(engine::ActionInterval* action)
     if (!action) return nullptr;
     auto* repeat = new CCRepeatForeverEx();
     repeat->initWithAction(action);
-    repeat->autorelease();
-    return repeat;
+    return engine::autoreleased(repeat);
 }
 
 void CCRepeatForeverEx::startWithTarget(Node* target)
@@ -169,10 +167,7 @@ void CCRepeatForeverEx::setTimeScale(float scale)
 
 CCDelayTimeEx* CCDelayTimeEx::create(float duration)
 {
-    auto* delay = new CCDelayTimeEx();
-    delay->initWithDuration(duration);
-    delay->autorelease();
-    return delay;
+    return element_actions::makeInterval(new CCDelayTimeEx(), duration);
 }
 
 void CCDelayTimeEx::update(float) {}
@@ -187,8 +182,7 @@ bool CCDelayTimeEx::isDone() const
 ExtraActionEx* ExtraActionEx::create()
 {
     auto* action = new ExtraActionEx();
-    action->autorelease();
-    return action;
+    return engine::autoreleased(action);
 }
 
 void ExtraActionEx::step(float) {}
@@ -201,8 +195,7 @@ CCTargetedActionEx* CCTargetedActionEx::create(Node* target, FiniteTimeAction* a
 {
     auto* targeted = new CCTargetedActionEx();
     targeted->initWithTarget(target, action);
-    targeted->autorelease();
-    return targeted;
+    return engine::autoreleased(targeted);
 }
 
 bool CCTargetedActionEx::initWithTarget(Node* target, FiniteTimeAction* action)

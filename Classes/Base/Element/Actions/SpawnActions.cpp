@@ -4,6 +4,7 @@
 
 #include <cfloat>
 
+#include "Base/Element/Actions/MakeAction.h"
 #include "Base/Element/BaseElement.h"
 #include "Base/Data/ElementData.h"
 #include "Base/Element/ElementFactory.h"
@@ -38,9 +39,7 @@ CCCreateIn* CCCreateIn::createFromCall(const Exp& call, BaseElement* creator)
 CCCreateIn* CCCreateIn::create(float duration, const CName& ref, const std::vector<Param>& params,
                                const std::vector<InitParam>& initParams, const std::string& where)
 {
-    auto* action = new CCCreateIn();
-    action->init(duration, ref, params, initParams, where);
-    return engine::autoreleased(action);
+    return element_actions::makeInit(new CCCreateIn(), duration, ref, params, initParams, where);
 }
 
 bool CCCreateIn::init(float duration, const CName& ref, const std::vector<Param>& params,

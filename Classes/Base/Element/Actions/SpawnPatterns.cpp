@@ -2,6 +2,7 @@
 // where each goes and which way it faces (see SpawnActions.h).
 #include <cmath>
 
+#include "Base/Element/Actions/MakeAction.h"
 #include "Base/App/Random.h"
 #include "Base/Element/Actions/SpawnActions.h"
 #include "Base/Element/BaseElement.h"
@@ -19,15 +20,6 @@ void moveBy(BaseElement* element, float dx, float dy)
 long draw()
 {
     return Random::next();
-}
-
-// A new spawn action of a pattern, initialised with the create arguments.
-template <typename T, typename Refs>
-T* initialised(T* action, float duration, const Refs& refs, const std::vector<Param>& params,
-               const std::vector<InitParam>& initParams, const std::string& where)
-{
-    action->init(duration, refs, params, initParams, where);
-    return engine::autoreleased(action);
 }
 
 } // namespace
@@ -51,7 +43,7 @@ bool CCGroupCreateIn::init(float duration, const std::vector<CName>& refs, const
 CCDivergentCreateIn* CCDivergentCreateIn::create(float duration, const CName& ref, const std::vector<Param>& params,
                                                  const std::vector<InitParam>& initParams, const std::string& where)
 {
-    return initialised(new CCDivergentCreateIn(), duration, ref, params, initParams, where);
+    return element_actions::makeInit(new CCDivergentCreateIn(), duration, ref, params, initParams, where);
 }
 
 void CCDivergentCreateIn::onParseParams()
@@ -102,7 +94,7 @@ CCMultilineVerticalCreateIn* CCMultilineVerticalCreateIn::create(float duration,
                                                                  const std::vector<InitParam>& initParams,
                                                                  const std::string& where)
 {
-    return initialised(new CCMultilineVerticalCreateIn(), duration, ref, params, initParams, where);
+    return element_actions::makeInit(new CCMultilineVerticalCreateIn(), duration, ref, params, initParams, where);
 }
 
 void CCMultilineVerticalCreateIn::onParseParams()
@@ -123,7 +115,7 @@ void CCMultilineVerticalCreateIn::placeElement(BaseElement* element, int i)
 CCGridCreateIn* CCGridCreateIn::create(float duration, const CName& ref, const std::vector<Param>& params,
                                        const std::vector<InitParam>& initParams, const std::string& where)
 {
-    return initialised(new CCGridCreateIn(), duration, ref, params, initParams, where);
+    return element_actions::makeInit(new CCGridCreateIn(), duration, ref, params, initParams, where);
 }
 
 void CCGridCreateIn::onParseParams()
@@ -150,7 +142,7 @@ CCOffsetGroupCreateIn* CCOffsetGroupCreateIn::create(float duration, const std::
                                                      const std::vector<Param>& params,
                                                      const std::vector<InitParam>& initParams, const std::string& where)
 {
-    return initialised(new CCOffsetGroupCreateIn(), duration, refs, params, initParams, where);
+    return element_actions::makeInit(new CCOffsetGroupCreateIn(), duration, refs, params, initParams, where);
 }
 
 void CCOffsetGroupCreateIn::onParseParams()
@@ -195,7 +187,7 @@ CCRatioGroupCreateIn* CCRatioGroupCreateIn::create(float duration, const std::ve
                                                    const std::vector<Param>& params,
                                                    const std::vector<InitParam>& initParams, const std::string& where)
 {
-    return initialised(new CCRatioGroupCreateIn(), duration, refs, params, initParams, where);
+    return element_actions::makeInit(new CCRatioGroupCreateIn(), duration, refs, params, initParams, where);
 }
 
 void CCRatioGroupCreateIn::onParseParams()

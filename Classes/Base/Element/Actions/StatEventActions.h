@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "Base/Element/Actions/MakeAction.h"
 #include "engine/actions/Action.h"
 
 class BaseElement;
@@ -29,8 +30,7 @@ protected:
     {
         auto* action = new T();
         action->m_name = name;
-        action->autorelease();
-        return action;
+        return engine::autoreleased(action);
     }
     BaseElement* element() const;
     std::string m_name;

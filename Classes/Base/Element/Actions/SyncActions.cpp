@@ -2,15 +2,14 @@
 
 #include <cmath>
 
+#include "Base/Element/Actions/MakeAction.h"
 #include "engine/base/MakeAutoreleased.h"
 
 // ---- CCSyncPosWithOwner ----
 
 CCSyncPosWithOwner* CCSyncPosWithOwner::create(float duration, float factor)
 {
-    auto* action = new CCSyncPosWithOwner();
-    action->init(duration, factor);
-    return engine::autoreleased(action);
+    return element_actions::makeInit(new CCSyncPosWithOwner(), duration, factor);
 }
 
 bool CCSyncPosWithOwner::init(float duration, float factor)
@@ -102,9 +101,7 @@ void CCSyncPosWithOwner::stop()
 
 CCSyncOffsetPosWithOwner* CCSyncOffsetPosWithOwner::create(float duration, float factor, const engine::Vec2& offset)
 {
-    auto* action = new CCSyncOffsetPosWithOwner();
-    action->init(duration, factor, offset);
-    return engine::autoreleased(action);
+    return element_actions::makeInit(new CCSyncOffsetPosWithOwner(), duration, factor, offset);
 }
 
 bool CCSyncOffsetPosWithOwner::init(float duration, float factor, const engine::Vec2& offset)
@@ -124,9 +121,7 @@ void CCSyncOffsetPosWithOwner::startWithTarget(engine::Node* target)
 
 SyncPosWithContactTarget* SyncPosWithContactTarget::create(float duration, float factor)
 {
-    auto* action = new SyncPosWithContactTarget();
-    action->init(duration, factor);
-    return engine::autoreleased(action);
+    return element_actions::makeInit(new SyncPosWithContactTarget(), duration, factor);
 }
 
 BaseElement* SyncPosWithContactTarget::getSyncElem(BaseElement* element) const
@@ -150,9 +145,7 @@ BaseElement* OwnerSyncAction::stepOwner(float dt)
 
 CCSyncHpWithOwner* CCSyncHpWithOwner::create(float duration)
 {
-    auto* action = new CCSyncHpWithOwner();
-    action->init(duration);
-    return engine::autoreleased(action);
+    return element_actions::makeInit(new CCSyncHpWithOwner(), duration);
 }
 
 void CCSyncHpWithOwner::startWithTarget(engine::Node* target)
@@ -173,9 +166,7 @@ void CCSyncHpWithOwner::step(float dt)
 
 CCSyncOpacityWithHp* CCSyncOpacityWithHp::create(float duration, int opacityAtZero, int opacityAtFull)
 {
-    auto* action = new CCSyncOpacityWithHp();
-    action->init(duration, opacityAtZero, opacityAtFull);
-    return engine::autoreleased(action);
+    return element_actions::makeInit(new CCSyncOpacityWithHp(), duration, opacityAtZero, opacityAtFull);
 }
 
 bool CCSyncOpacityWithHp::init(float duration, int opacityAtZero, int opacityAtFull)
@@ -217,9 +208,7 @@ void CCSyncOpacityWithHp::step(float dt)
 
 CCSyncOpacityWithOwner* CCSyncOpacityWithOwner::create(float duration)
 {
-    auto* action = new CCSyncOpacityWithOwner();
-    action->init(duration);
-    return engine::autoreleased(action);
+    return element_actions::makeInit(new CCSyncOpacityWithOwner(), duration);
 }
 
 void CCSyncOpacityWithOwner::startWithTarget(engine::Node* target)

@@ -32,10 +32,7 @@ void CascadeFadeOut::update(float t)
 
 CascadeFadeTo* CascadeFadeTo::create(float duration, unsigned char opacity)
 {
-    auto* action = new CascadeFadeTo();
-    action->initWithDuration(duration, opacity);
-    action->autorelease();
-    return action;
+    return element_actions::makeInterval(new CascadeFadeTo(), duration, opacity);
 }
 
 void CascadeFadeTo::update(float t)

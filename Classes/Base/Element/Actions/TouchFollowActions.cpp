@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "Base/Element/Actions/MakeAction.h"
 #include "Base/App/VisibleRect.h"
 #include "engine/base/Director.h"
 #include "engine/base/MakeAutoreleased.h"
@@ -31,9 +32,7 @@ void CCSyncPosWithTouch::setGuideFilter(GuideFilter filter)
 
 CCSyncPosWithTouch* CCSyncPosWithTouch::create(float duration, float factor, const engine::Vec2& offset)
 {
-    auto* action = new CCSyncPosWithTouch();
-    action->init(duration, factor, offset);
-    return engine::autoreleased(action);
+    return element_actions::makeInit(new CCSyncPosWithTouch(), duration, factor, offset);
 }
 
 bool CCSyncPosWithTouch::init(float duration, float factor, const engine::Vec2& offset)
@@ -142,9 +141,7 @@ void CCSyncPosWithTouch::updateElementDestPosion(const engine::Vec2& screenPoint
 
 CCSyncPosWithRelativeTouch* CCSyncPosWithRelativeTouch::create(float duration, float factor)
 {
-    auto* action = new CCSyncPosWithRelativeTouch();
-    action->init(duration, factor, engine::Vec2());
-    return engine::autoreleased(action);
+    return element_actions::makeInit(new CCSyncPosWithRelativeTouch(), duration, factor, engine::Vec2());
 }
 
 bool CCSyncPosWithRelativeTouch::onTouchBegan(engine::Touch* touch)

@@ -145,9 +145,7 @@ void CCDirectionByTarget::startWithTarget(Node* target)
 CCTrackToTarget* CCTrackToTarget::create(float duration, const Vec2& endOffset, bool orient, const Vec2& control1,
                                          const Vec2& control2)
 {
-    CCTrackToTarget* a = engine::autoreleased(new CCTrackToTarget());
-    a->init(duration, endOffset, orient, control1, control2);
-    return a;
+    return element_actions::makeInit(new CCTrackToTarget(), duration, endOffset, orient, control1, control2);
 }
 
 bool CCTrackToTarget::init(float duration, const Vec2& endOffset, bool orient, const Vec2& control1,
@@ -229,9 +227,7 @@ void CCTrackToTarget::stop()
 CCTrackToOwner* CCTrackToOwner::create(float duration, const Vec2& endOffset, bool orient, const Vec2& control1,
                                        const Vec2& control2)
 {
-    CCTrackToOwner* a = engine::autoreleased(new CCTrackToOwner());
-    a->init(duration, endOffset, orient, control1, control2);
-    return a;
+    return element_actions::makeInit(new CCTrackToOwner(), duration, endOffset, orient, control1, control2);
 }
 
 void CCTrackToOwner::startWithTarget(Node* target)

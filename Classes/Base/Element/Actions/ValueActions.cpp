@@ -1,13 +1,11 @@
 #include "Base/Element/Actions/ValueActions.h"
 
+#include "Base/Element/Actions/MakeAction.h"
 #include "Base/Element/BaseElement.h"
 
 CCValueBy* CCValueBy::create(const std::string& name, int amount)
 {
-    auto* action = new CCValueBy();
-    action->init(name, amount);
-    action->autorelease();
-    return action;
+    return element_actions::makeInit(new CCValueBy(), name, amount);
 }
 
 bool CCValueBy::init(const std::string& name, int amount)
@@ -25,10 +23,7 @@ void CCValueBy::update(float)
 
 CCValueTo* CCValueTo::create(const std::string& name, int value)
 {
-    auto* action = new CCValueTo();
-    action->init(name, value);
-    action->autorelease();
-    return action;
+    return element_actions::makeInit(new CCValueTo(), name, value);
 }
 
 void CCValueTo::update(float)

@@ -3,12 +3,12 @@
 #include "engine/2d/Sprite.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Director.h"
+#include "engine/base/MakeAutoreleased.h"
 #include "engine/renderer/Texture2D.h"
 
 MyTextField* MyTextField::textFieldWithPlaceHolder(const char* placeholder, const std::string& fontName, float fontSize)
 {
-    auto* field = new MyTextField();
-    field->autorelease();
+    auto* field = engine::autoreleased(new MyTextField());
     field->setFontName(fontName);
     field->setFontSize(fontSize);
     if (placeholder) field->setPlaceHolder(placeholder);
