@@ -5,6 +5,8 @@
 # the ratio is the figure to compare between runs, not the absolute time.
 #   REPETITIONS  runs of each benchmark; the median is shown (5)
 #   JOBS         parallel build jobs (4: the machines are shared)
+#   ONLY         bench programs to build and run, e.g. "bench_view" (all by
+#                default); the table then lists the pairs they measure
 #   VIRETH_BENCH_CPUS  three CPUs, e.g. 12,13,14: the round trips pin their
 #                peer, the thread that makes the exchange and its caller to
 #                one each (bench_network); unset, nothing is pinned
@@ -25,6 +27,13 @@ BENCHES=(tests/network/bench_network tests/data/bench_data tests/view/bench_view
          tests/stage/bench_battle)
 INTERLEAVED=" bench_network bench_data "
 FINE_TURNS=" bench_network "
+if [ -n "${ONLY:-}" ]; then
+  kept=()
+  for b in "${BENCHES[@]}"; do
+    case " $ONLY " in *" $(basename "$b") "*) kept+=("$b") ;; esac
+  done
+  BENCHES=("${kept[@]}")
+fi
 names=()
 for b in "${BENCHES[@]}"; do names+=("$(basename "$b")"); done
 JOBS=${JOBS:-4} BUILD_DIR=$BUILD_DIR BUILD_TYPE=Release TARGETS="${names[*]}" bash scripts/build.sh >/dev/null
@@ -84,6 +93,7 @@ micros() {
 printf '| benchmark | time (µs) | baseline | baseline time (µs) | ratio |\n|---|---:|---|---:|---:|\n'
 for pair in "${PAIRS[@]}"; do
   IFS='|' read -r name base _ <<< "$pair"
+  if [ -n "${ONLY:-}" ] && ! micros "$name" >/dev/null; then continue; fi
   t=$(micros "$name") || { echo "bench: $name did not run" >&2; exit 1; }
   b=$(micros "$base") || { echo "bench: $base did not run" >&2; exit 1; }
   printf '| `%s` | %s | `%s` | %s | %s |\n' "$name" "$t" "$base" "$b" "$(awk -v t="$t" -v b="$b" 'BEGIN { printf "%.2f", t / b }')"
@@ -103,5 +113,6 @@ fi
 echo
 for pair in "${PAIRS[@]}"; do
   IFS='|' read -r name base what <<< "$pair"
+  if [ -n "${ONLY:-}" ] && ! micros "$name" >/dev/null; then continue; fi
   printf -- '- `%s` / `%s`: %s\n' "$name" "$base" "$what"
 done

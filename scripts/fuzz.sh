@@ -28,7 +28,7 @@ done
 ALL=(fuzz_element_script fuzz_element_data fuzz_tables fuzz_game_frame fuzz_layout fuzz_sheet
      fuzz_armature fuzz_scene fuzz_sound_bank fuzz_settings_store fuzz_scrambled_settings fuzz_input_script
      fuzz_ops_replies fuzz_rich_markup fuzz_update_pack fuzz_update_entries fuzz_version_file fuzz_skeleton
-     fuzz_lua_protobuf fuzz_notice_list fuzz_online_reply fuzz_http_header)
+     fuzz_bitmap_font fuzz_lua_protobuf fuzz_notice_list fuzz_online_reply fuzz_http_header)
 [ ${#targets[@]} -gt 0 ] || targets=("${ALL[@]}")
 
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
@@ -52,6 +52,7 @@ seed_files() {
     fuzz_input_script) find tests/host -name '*.txt' ;;
     fuzz_rich_markup) find assets/newData -name '*.json' ;;
     fuzz_skeleton) find tests/engine_res/fixtures/pack/skel -name '*.json' ;;
+    fuzz_bitmap_font) find assets tests -name '*.fnt' ;;
     fuzz_online_reply|fuzz_notice_list) find tests/peers/ops_data -name '*.json' ;;
   esac
 }

@@ -7,6 +7,7 @@ sheet frame the pack names exists.
 
 --check writes nothing and only lists what is missing (exit 1 when anything is).
 Pictures: scripts/art/shapes.py; what is made: scripts/art/catalog.py;
+the bitmap font and the mask shader's second texture: scripts/art/fonts.py;
 sounds: scripts/art/sounds.py; the list of named files: scripts/art/names.py.
 """
 import json
@@ -18,6 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "art"))
 
 import catalog  # noqa: E402
+import fonts  # noqa: E402
 import names  # noqa: E402
 import sounds  # noqa: E402
 from draw import Image  # noqa: E402
@@ -110,6 +112,10 @@ def generate():
     for rel, text in sorted(catalog.particles().items()):
         write(rel, text)
     write_armatures()
+    fnt, page = fonts.bitmap_font("numbers.png")
+    write(catalog.NUMBER_FONT, fnt)
+    write(os.path.join(os.path.dirname(catalog.NUMBER_FONT), "numbers.png"), page.png())
+    write("shaders/mask_sp0_mask.png", fonts.round_mask(64, 64).png())
     for rel, data in sorted(sounds.files().items()):
         write(rel, data)
 

@@ -1,5 +1,6 @@
 #include "engine/2d/Label.h"
 
+#include "engine/2d/BitmapFont.h"
 #include "engine/base/MakeAutoreleased.h"
 #include "engine/base/Utf8.h"
 #include "engine/renderer/ShaderCache.h"
@@ -61,6 +62,36 @@ LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fnt
     l->m_fntFile = fntFile;
     l->relayout();
     return l;
+}
+
+void LabelBMFont::setFntFile(const std::string& file)
+{
+    m_fntFile = file;
+    relayout();
+}
+
+const BitmapFont* LabelBMFont::getFont() const
+{
+    return m_fntFile.empty() ? nullptr : BitmapFont::get(m_fntFile);
+}
+
+void LabelBMFont::relayout()
+{
+    const BitmapFont* font = getFont();
+    if (!font) return Label::relayout();
+    m_lines.clear();
+    size_t start = 0;
+    while (true) {
+        size_t end = m_text.find('\n', start);
+        m_lines.push_back(m_text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    Size s(0, static_cast<float>(m_lines.size()) * font->lineHeight());
+    for (const std::string& line : m_lines) s.width = std::max(s.width, font->lineWidth(line));
+    if (m_dimensions.width > 0) s.width = m_dimensions.width;
+    if (m_dimensions.height > 0) s.height = m_dimensions.height;
+    setContentSize(s);
 }
 
 LabelAtlas::LabelAtlas()

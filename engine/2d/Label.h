@@ -9,7 +9,10 @@
 //     wraps at that width (CJK between any two characters, other text at
 //     spaces); a set dimension replaces the measured size where it is not 0,
 //     and the view clips the text to that box.
-//   LabelBMFont: the same metric with the font's nominal size (default 20).
+//   LabelBMFont: with a readable font file (engine/2d/BitmapFont.h) the
+//     font's own advances and line height, lines separated by "\n" and not
+//     wrapped; without a font file named, the system-font metric at the
+//     label's nominal size (default 20).
 //   LabelAtlas: characters x item width by item height.
 
 #include "engine/renderer/ShaderHolder.h"
@@ -47,7 +50,7 @@ public:
 
 protected:
     Label();
-    void relayout();
+    virtual void relayout();
 
     std::string m_text;
     std::string m_font = "Arial";
@@ -58,14 +61,19 @@ protected:
     std::vector<std::string> m_lines;
 };
 
+class BitmapFont;
+
 class LabelBMFont : public Label {
 public:
     static LabelBMFont* create(const std::string& text = "", const std::string& fntFile = "");
-    void setFntFile(const std::string& file) { m_fntFile = file; }
+    void setFntFile(const std::string& file);
     const std::string& getFntFile() const { return m_fntFile; }
+    // The font of the file; none when no file is named or it cannot be read.
+    const BitmapFont* getFont() const;
 
 protected:
     LabelBMFont() = default;
+    void relayout() override;
     std::string m_fntFile;
 };
 

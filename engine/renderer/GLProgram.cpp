@@ -1,5 +1,7 @@
 #include "engine/renderer/GLProgram.h"
 
+#include <cctype>
+
 #include "engine/base/MakeAutoreleased.h"
 
 namespace engine {
@@ -90,6 +92,33 @@ bool GLProgram::link()
     // Headless: a program links when it has both sources.
     m_linked = !m_vertex.empty() && !m_fragment.empty();
     return m_linked;
+}
+
+std::vector<std::string> GLProgram::getSamplerNames() const
+{
+    std::vector<std::string> out;
+    const std::string kDecl = "sampler2D";
+    for (size_t at = m_fragment.find(kDecl); at != std::string::npos; at = m_fragment.find(kDecl, at + 1)) {
+        // Only declarations: "uniform" before it on the same statement.
+        size_t start = m_fragment.find_last_of(";\n{}", at);
+        std::string before = m_fragment.substr(start == std::string::npos ? 0 : start + 1,
+                                               at - (start == std::string::npos ? 0 : start + 1));
+        if (before.find("uniform") == std::string::npos) continue;
+        size_t i = at + kDecl.size();
+        while (i < m_fragment.size() && (m_fragment[i] == ' ' || m_fragment[i] == '\t')) ++i;
+        size_t nameStart = i;
+        while (i < m_fragment.size() &&
+               (std::isalnum(static_cast<unsigned char>(m_fragment[i])) || m_fragment[i] == '_'))
+            ++i;
+        if (i > nameStart) out.push_back(m_fragment.substr(nameStart, i - nameStart));
+    }
+    return out;
+}
+
+std::string GLProgram::getUniformTexture(const std::string& uniform) const
+{
+    auto it = m_textures.find(uniform);
+    return it == m_textures.end() ? "" : it->second;
 }
 
 } // namespace engine

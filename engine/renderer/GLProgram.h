@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -49,6 +50,15 @@ public:
     int getUniformUpdateCount() const { return m_uniformUpdates; }
     int getResetCount() const { return m_resets; }
 
+    // Sampler uniforms the fragment source declares ("uniform sampler2D NAME;"),
+    // in source order; the first is the node's own texture.
+    std::vector<std::string> getSamplerNames() const;
+    // Image files bound to the other samplers (a mask's second texture), by
+    // uniform name; "" when none is bound.
+    void setUniformTexture(const std::string& uniform, const std::string& file) { m_textures[uniform] = file; }
+    std::string getUniformTexture(const std::string& uniform) const;
+    const std::map<std::string, std::string>& getUniformTextures() const { return m_textures; }
+
     // The key the program was added under in the shader cache ("" when none).
     const std::string& getKey() const { return m_key; }
     void setKey(const std::string& key) { m_key = key; }
@@ -61,6 +71,7 @@ private:
     std::string m_fragment;
     std::map<std::string, int> m_attributes;
     std::string m_key;
+    std::map<std::string, std::string> m_textures;
     bool m_linked = false;
     int m_uniformUpdates = 0;
     int m_uses = 0;

@@ -43,6 +43,15 @@ void ShaderCache::addProgram(GLProgram* program, const std::string& key)
     auto it = m_programs.find(key);
     if (it != m_programs.end()) it->second->release();
     program->setKey(key);
+    // Samplers after the node's own texture read the image beside the
+    // shaders named after the key and the uniform: "u_mask" of "mask_sp0"
+    // is "shaders/mask_sp0_mask.png" (unless one is bound already).
+    std::vector<std::string> samplers = program->getSamplerNames();
+    for (size_t i = 1; i < samplers.size(); ++i) {
+        if (!program->getUniformTexture(samplers[i]).empty()) continue;
+        std::string stem = samplers[i].compare(0, 2, "u_") == 0 ? samplers[i].substr(2) : samplers[i];
+        program->setUniformTexture(samplers[i], "shaders/" + key + "_" + stem + ".png");
+    }
     m_programs[key] = program;
 }
 

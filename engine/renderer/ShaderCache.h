@@ -19,6 +19,8 @@ public:
 
     static ShaderCache* getInstance();
 
+    // Keeps the program under the key. Samplers after the first that have no
+    // image bound get "shaders/<key>_<uniform without "u_">.png".
     void addProgram(GLProgram* program, const std::string& key);
     GLProgram* getProgram(const std::string& key) const; // none for an unknown key
     void removeProgram(const std::string& key);

@@ -42,7 +42,11 @@ public:
     ~TextBMFont() override;
     std::string getDescription() const override { return "LabelBMFont"; }
 
-    void setFntFile(const std::string& file) { m_label->setFntFile(file); }
+    void setFntFile(const std::string& file)
+    {
+        m_label->setFntFile(file);
+        setContentSize(m_label->getContentSize());
+    }
     const std::string& getFntFile() const { return m_label->getFntFile(); }
     void setText(const std::string& text);
     void setString(const std::string& text) { setText(text); }

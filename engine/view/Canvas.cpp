@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace view {
@@ -261,6 +262,104 @@ void blendRow(uint8_t* d, const float* sr, const float* sg, const float* sb, con
     }
 }
 
+// Two 16-bit lanes (bits 0-15 and 16-31) each divided by 255, rounded;
+// exact for lane values up to 65153 (x / 255 by (x + 128) * 257 >> 16).
+inline uint32_t div255Lanes(uint32_t x)
+{
+    x += 0x00800080u;
+    return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// Blends `n` untinted premultiplied texels (every channel at most its alpha,
+// as the view's decoded images are) into `d` in integers, two channels to a
+// 32-bit word: the same bytes as the float sums of blendPixel for these
+// functions (an exact result there lies at least 1/510 from a rounding
+// step, far beyond the floats' error). No branch on the data.
+template <RowBlend kBlend>
+void blendTexels(uint8_t* __restrict d, const uint8_t* __restrict t, int n)
+{
+    if (kBlend == RowBlend::Add) {
+        // ONE, ONE: a saturating add of every byte.
+        for (int i = 0; i < 4 * n; ++i) {
+            const unsigned v = static_cast<unsigned>(t[i]) + d[i];
+            d[i] = static_cast<uint8_t>(v > 255u ? 255u : v);
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        uint32_t src, dst;
+        std::memcpy(&src, t + 4 * i, 4);
+        std::memcpy(&dst, d + 4 * i, 4);
+        // Bytes in memory order r, g, b, a: lanes (r, b) and (g, a).
+        const uint32_t a = src >> 24;
+        const uint32_t srb = src & 0x00FF00FFu, sga = (src >> 8) & 0x00FF00FFu;
+        const uint32_t drb = dst & 0x00FF00FFu, dga = (dst >> 8) & 0x00FF00FFu;
+        uint32_t rb, ga;
+        if (kBlend == RowBlend::Over) {
+            // ONE, ONE_MINUS_SRC_ALPHA: (s * 255 + d * (255 - a)) / 255, at most 255.
+            const uint32_t k = 255u - a;
+            rb = div255Lanes(srb * 255u + drb * k);
+            ga = div255Lanes(sga * 255u + dga * k);
+        } else {
+            // SRC_ALPHA, ONE: d + s * a / 255, saturated.
+            rb = drb + div255Lanes(srb * a);
+            ga = dga + div255Lanes(sga * a);
+            rb = (rb | (((rb >> 8) & 0x00010001u) * 0xFFu)) & 0x00FF00FFu;
+            ga = (ga | (((ga >> 8) & 0x00010001u) * 0xFFu)) & 0x00FF00FFu;
+        }
+        const uint32_t out = rb | (ga << 8);
+        std::memcpy(d + 4 * i, &out, 4);
+    }
+}
+
+void blendTexels(RowBlend blend, uint8_t* d, const uint8_t* t, int n)
+{
+    if (blend == RowBlend::Over)
+        blendTexels<RowBlend::Over>(d, t, n);
+    else if (blend == RowBlend::Add)
+        blendTexels<RowBlend::Add>(d, t, n);
+    else
+        blendTexels<RowBlend::AlphaAdd>(d, t, n);
+}
+
+} // namespace
+
+namespace {
+
+// Where the pixel centres of the frame fall in an image drawn over a quad.
+struct TexelMap {
+    const Image& image;
+    AffineTransform inv; // frame pixels to the quad's local space
+    float qw, qh, sx, sy, sw, sh;
+    bool flipX, flipY;
+
+    // The texel column of local x; false outside the quad.
+    bool column(float lx, int& tx) const
+    {
+        if (lx < 0.0f || lx >= qw) return false;
+        float u = lx / qw;
+        if (flipX) u = 1.0f - u;
+        tx = std::min(image.width - 1, std::max(0, static_cast<int>(std::floor(sx + u * sw))));
+        return true;
+    }
+    // The texel row of local y; false outside the quad.
+    bool row(float ly, int& ty) const
+    {
+        if (ly < 0.0f || ly >= qh) return false;
+        float v = 1.0f - ly / qh; // v from the top
+        if (flipY) v = 1.0f - v;
+        ty = std::min(image.height - 1, std::max(0, static_cast<int>(std::floor(sy + v * sh))));
+        return true;
+    }
+    // The texel of a pixel centre, or none outside the quad.
+    const uint8_t* at(float fx, float fy, int& tx, int& ty) const
+    {
+        Vec2 l = inv.apply(Vec2(fx, fy));
+        if (!column(l.x, tx) || !row(l.y, ty)) return nullptr;
+        return &image.rgba[(static_cast<size_t>(ty) * image.width + tx) * 4];
+    }
+};
+
 } // namespace
 
 void Canvas::drawImage(const Image& image, const Rect& src, const Size& quad, const AffineTransform& toFrame,
@@ -268,42 +367,81 @@ void Canvas::drawImage(const Image& image, const Rect& src, const Size& quad, co
 {
     int x0, y0, x1, y1;
     if (image.empty() || !invertible(toFrame) || !quadBounds(quad, toFrame, m_width, m_height, x0, y0, x1, y1)) return;
-    AffineTransform inv = toFrame.inverse();
+    const TexelMap map{image,        toFrame.inverse(), quad.width,      quad.height, src.origin.x,
+                       src.origin.y, src.size.width,    src.size.height, flipX,       flipY};
+    const AffineTransform& inv = map.inv;
     const float qw = quad.width, qh = quad.height;
-    const float sx = src.origin.x, sy = src.origin.y, sw = src.size.width, sh = src.size.height;
-    // The texel of a pixel centre, or none outside the quad.
-    auto texel = [&](float fx, float fy) -> const uint8_t* {
-        Vec2 l = inv.apply(Vec2(fx, fy));
-        if (l.x < 0.0f || l.y < 0.0f || l.x >= qw || l.y >= qh) return nullptr;
-        float u = l.x / qw, v = 1.0f - l.y / qh; // v from the top
-        if (flipX) u = 1.0f - u;
-        if (flipY) v = 1.0f - v;
-        int tx = static_cast<int>(std::floor(sx + u * sw));
-        int ty = static_cast<int>(std::floor(sy + v * sh));
-        tx = std::min(image.width - 1, std::max(0, tx));
-        ty = std::min(image.height - 1, std::max(0, ty));
-        return &image.rgba[(static_cast<size_t>(ty) * image.width + tx) * 4];
-    };
     const RowBlend blend = rowBlendOf(paint.blend);
-    if (!m_captures.empty() || !m_mask.empty() || paint.math != ColorMath::None || blend == RowBlend::General) {
+    if (!m_captures.empty() || !m_mask.empty() || paint.math != ColorMath::None || blend == RowBlend::General ||
+        paint.mask) {
+        // The second texture's alpha at the same texture coordinate.
+        const Image* mask = paint.mask && !paint.mask->empty() ? paint.mask : nullptr;
         for (int y = y0; y <= y1; ++y) {
             int rx0, rx1;
             if (!rowRange(inv, qw, qh, y, x0, x1, rx0, rx1)) continue;
             fillSpan(rx0, y, rx1, y, paint, [&](float fx, float fy, Px& out) {
-                const uint8_t* t = texel(fx, fy);
+                int tx, ty;
+                const uint8_t* t = map.at(fx, fy, tx, ty);
                 if (!t) return false;
-                out.r = t[0] / 255.0f * paint.r;
-                out.g = t[1] / 255.0f * paint.g;
-                out.b = t[2] / 255.0f * paint.b;
-                out.a = t[3] / 255.0f * paint.a;
+                float m = 1.0f;
+                if (mask) {
+                    int mx = std::min(mask->width - 1, (tx * mask->width + mask->width / 2) / image.width);
+                    int my = std::min(mask->height - 1, (ty * mask->height + mask->height / 2) / image.height);
+                    m = mask->rgba[(static_cast<size_t>(my) * mask->width + mx) * 4 + 3] / 255.0f;
+                } else if (paint.mask) {
+                    m = 0.0f;
+                }
+                out.r = t[0] / 255.0f * paint.r * m;
+                out.g = t[1] / 255.0f * paint.g * m;
+                out.b = t[2] / 255.0f * paint.b * m;
+                out.a = t[3] / 255.0f * paint.a * m;
                 return true;
             });
         }
         return;
     }
-    // The common case: each row's source colours gathered into planes, then
-    // blended in one straight loop over the pixels the sprite covers.
+    const bool untinted = paint.r == 1.0f && paint.g == 1.0f && paint.b == 1.0f && paint.a == 1.0f;
+    if (untinted && inv.b == 0.0f && inv.c == 0.0f) {
+        // Neither turned nor skewed: a pixel's texel column depends on its
+        // column alone and its texel row on its row alone, so each is found
+        // once (the same sums as per pixel), and a row's texels are read
+        // straight from the image where its columns follow one another.
+        if (m_columns.size() < static_cast<size_t>(m_width)) m_columns.resize(static_cast<size_t>(m_width));
+        int* cols = m_columns.data();
+        int n = 0, first = 0;
+        for (int x = x0; x <= x1; ++x) {
+            int tx;
+            if (!map.column(inv.a * (x + 0.5f) + inv.tx, tx)) {
+                if (n) break;
+                continue;
+            }
+            if (!n) first = x;
+            cols[n++] = tx * 4;
+        }
+        if (!n) return;
+        bool straight = true;
+        for (int i = 1; i < n && straight; ++i) straight = cols[i] == cols[0] + 4 * i;
+        if (m_texels.size() < static_cast<size_t>(m_width) * 4) m_texels.resize(static_cast<size_t>(m_width) * 4);
+        uint8_t* gathered = m_texels.data();
+        for (int y = y0; y <= y1; ++y) {
+            int ty;
+            if (!map.row(inv.d * (y + 0.5f) + inv.ty, ty)) continue;
+            const uint8_t* texRow = &image.rgba[static_cast<size_t>(ty) * image.width * 4];
+            uint8_t* d = &m_pixels[(static_cast<size_t>(y) * m_width + first) * 4];
+            if (straight) {
+                blendTexels(blend, d, texRow + cols[0], n);
+            } else {
+                for (int i = 0; i < n; ++i) std::memcpy(gathered + 4 * i, texRow + cols[i], 4);
+                blendTexels(blend, d, gathered, n);
+            }
+        }
+        return;
+    }
+    // Each row's covered runs gathered, then blended in one straight loop:
+    // texels as they are when untinted, else colours in planes of floats.
     if (m_row.size() < static_cast<size_t>(m_width) * 4) m_row.resize(static_cast<size_t>(m_width) * 4);
+    if (m_texels.size() < static_cast<size_t>(m_width) * 4) m_texels.resize(static_cast<size_t>(m_width) * 4);
+    uint8_t* gathered = m_texels.data();
     float* sr = m_row.data();
     float* sg = sr + m_width;
     float* sb = sg + m_width;
@@ -317,7 +455,9 @@ void Canvas::drawImage(const Image& image, const Rect& src, const Size& quad, co
             if (run < 0) return;
             uint8_t* d = &m_pixels[(static_cast<size_t>(y) * m_width + run) * 4];
             const int n = end - run, o = run - rx0;
-            if (blend == RowBlend::Over)
+            if (untinted)
+                blendTexels(blend, d, gathered + 4 * o, n);
+            else if (blend == RowBlend::Over)
                 blendRow<RowBlend::Over>(d, sr + o, sg + o, sb + o, sa + o, n);
             else if (blend == RowBlend::Add)
                 blendRow<RowBlend::Add>(d, sr + o, sg + o, sb + o, sa + o, n);
@@ -326,17 +466,22 @@ void Canvas::drawImage(const Image& image, const Rect& src, const Size& quad, co
             run = -1;
         };
         for (int x = rx0; x <= rx1; ++x) {
-            const uint8_t* t = texel(x + 0.5f, fy);
+            int tx, ty;
+            const uint8_t* t = map.at(x + 0.5f, fy, tx, ty);
             if (!t) {
                 flush(x);
                 continue;
             }
             if (run < 0) run = x;
             const int i = x - rx0;
-            sr[i] = t[0] / 255.0f * paint.r;
-            sg[i] = t[1] / 255.0f * paint.g;
-            sb[i] = t[2] / 255.0f * paint.b;
-            sa[i] = t[3] / 255.0f * paint.a;
+            if (untinted) {
+                std::memcpy(gathered + 4 * i, t, 4);
+            } else {
+                sr[i] = t[0] / 255.0f * paint.r;
+                sg[i] = t[1] / 255.0f * paint.g;
+                sb[i] = t[2] / 255.0f * paint.b;
+                sa[i] = t[3] / 255.0f * paint.a;
+            }
         }
         flush(rx1 + 1);
     }

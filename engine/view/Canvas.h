@@ -36,6 +36,9 @@ struct Paint {
     float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
     BlendFunc blend;
     ColorMath math = ColorMath::None;
+    // A second texture whose alpha, read at the same texture coordinate,
+    // multiplies the drawn image (a masking shader); images only.
+    const Image* mask = nullptr;
 
     // A paint of colour (0-255) and opacity (0-255) with the given blend function.
     static Paint of(uint8_t cr, uint8_t cg, uint8_t cb, uint8_t opacity, const BlendFunc& blend = BlendFunc());
@@ -92,7 +95,9 @@ private:
         float threshold;
     };
     std::vector<Capture> m_captures;
-    std::vector<float> m_row; // a sprite row's source colours, four planes of the width
+    std::vector<float> m_row;      // a sprite row's source colours, four planes of the width
+    std::vector<uint8_t> m_texels; // a sprite row's texels, gathered
+    std::vector<int> m_columns;    // texel offsets of a sprite's columns
 };
 
 } // namespace view

@@ -1,5 +1,6 @@
 #include "engine/view/SceneRenderer.h"
 
+#include "engine/2d/BitmapFont.h"
 #include "engine/2d/ClippingNode.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureBatchNode.h"
@@ -16,7 +17,9 @@
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
+#include "engine/renderer/GLProgram.h"
 #include "engine/renderer/ShaderHolder.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -59,25 +62,30 @@ float pixelScale(const AffineTransform& t)
     return det > 0.0f && std::isfinite(det) ? std::sqrt(det) : 1.0f;
 }
 
-ColorMath mathOf(const Node* node)
+ColorMath mathOf(const GLProgram* program)
 {
-    std::string key = getNodeShaderKey(node);
+    if (!program) return ColorMath::None;
+    const std::string& key = program->getKey();
     if (key == "grey_scale") return ColorMath::Grey;
     if (key == "grey_scale_dim") return ColorMath::GreyDim;
     if (key == "blink_white") return ColorMath::White;
     return ColorMath::None;
 }
 
+Paint paintOf(const NodeRGBA* rgba, const BlendFunc& blend, const GLProgram* program)
+{
+    const Color3B& c = rgba->getDisplayedColor();
+    Paint p = Paint::of(c.r, c.g, c.b, rgba->getDisplayedOpacity(), blend);
+    p.math = mathOf(program);
+    return p;
+}
+
 Paint paintOf(const Node* node, const BlendFunc& blend)
 {
+    if (auto rgba = dynamic_cast<const NodeRGBA*>(node)) return paintOf(rgba, blend, getNodeShader(node));
     Paint p;
-    if (auto rgba = dynamic_cast<const NodeRGBA*>(node)) {
-        const Color3B& c = rgba->getDisplayedColor();
-        p = Paint::of(c.r, c.g, c.b, rgba->getDisplayedOpacity(), blend);
-    } else {
-        p.blend = blend;
-    }
-    p.math = mathOf(node);
+    p.blend = blend;
+    p.math = mathOf(getNodeShader(node));
     return p;
 }
 
@@ -241,8 +249,100 @@ void SceneRenderer::drawSprite(Sprite* s, const AffineTransform& toFrame)
     SpriteArt art;
     spriteArt(m_images, s, art);
     if (art.image->empty()) return drawFallback(s, toFrame);
-    m_canvas->drawImage(*art.image, art.rect, art.drawn, translate(toFrame, art.offset.x, art.offset.y),
-                        paintOf(s, s->getBlendFunc()), s->isFlipX(), s->isFlipY());
+    const GLProgram* program = s->getShaderProgram();
+    Paint paint = paintOf(s, s->getBlendFunc(), program);
+    if (program && !program->getUniformTextures().empty() && !secondTexture(program, paint))
+        return drawFallback(s, toFrame);
+    m_canvas->drawImage(*art.image, art.rect, art.drawn, translate(toFrame, art.offset.x, art.offset.y), paint,
+                        s->isFlipX(), s->isFlipY());
+}
+
+bool SceneRenderer::secondTexture(const GLProgram* program, Paint& paint)
+{
+    if (!program || program->getUniformTextures().empty()) return true;
+    const Image& mask = m_images.get(program->getUniformTextures().begin()->second);
+    if (mask.empty()) return false;
+    paint.mask = &mask;
+    return true;
+}
+
+void SceneRenderer::drawSkeleton(SkeletonAnimation* skeleton, const AffineTransform& toFrame)
+{
+    // The set-up pose: each slot's region attachment in draw order, tinted
+    // by the slot's colour under the node's colour and opacity.
+    const Paint base = paintOf(skeleton, BlendFunc());
+    const std::vector<SkeletonSlot>& slots = skeleton->getSlots();
+    const std::vector<std::string>& pages = skeleton->getAtlasPages();
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const SkeletonAttachment* att = skeleton->getSlotAttachment(static_cast<int>(i));
+        if (!att) continue;
+        const SkeletonRegion* region = skeleton->getRegion(att->region);
+        const Image* page = region && region->page >= 0 && region->page < static_cast<int>(pages.size())
+                                ? &m_images.get(pages[static_cast<size_t>(region->page)])
+                                : nullptr;
+        if (!page || page->empty() || !(att->width > 0) || !(att->height > 0)) return drawFallback(skeleton, toFrame);
+        const SkeletonSlot& slot = slots[i];
+        Paint paint = base;
+        paint.r *= slot.color.r * slot.color.a;
+        paint.g *= slot.color.g * slot.color.a;
+        paint.b *= slot.color.b * slot.color.a;
+        paint.a *= slot.color.a;
+        // The quad centred on the attachment's place, in its bone's space.
+        float r = degreesToRadians(att->rotation), c = std::cos(r), sn = std::sin(r);
+        AffineTransform local;
+        local.a = c * att->scaleX;
+        local.b = sn * att->scaleX;
+        local.c = -sn * att->scaleY;
+        local.d = c * att->scaleY;
+        local.tx = att->x;
+        local.ty = att->y;
+        AffineTransform quad = translate(local, -att->width / 2.0f, -att->height / 2.0f);
+        AffineTransform t = AffineTransform::concat(
+            quad, AffineTransform::concat(skeleton->getBoneToNodeTransform(slot.bone), toFrame));
+        m_canvas->drawImage(*page, region->rect, Size(att->width, att->height), t, paint);
+    }
+}
+
+bool SceneRenderer::drawBitmapLabel(LabelBMFont* label, const AffineTransform& toFrame)
+{
+    const BitmapFont* font = label->getFont();
+    if (!font) return false;
+    std::vector<const Image*> pages;
+    for (const std::string& page : font->pages()) {
+        pages.push_back(&m_images.get(page));
+        if (pages.back()->empty()) return false;
+    }
+    // Lines from the top of the box, each aligned in the box; glyph boxes
+    // below the line's top by their y offset (label points are page pixels).
+    const Paint paint = paintOf(label, BlendFunc());
+    const Size& box = label->getContentSize();
+    const float lineHeight = font->lineHeight();
+    float top = box.height;
+    for (const std::string& line : label->getLines()) {
+        float x = 0;
+        const float width = font->lineWidth(line);
+        if (label->getHorizontalAlignment() == TextHAlignment::Center) x = (box.width - width) / 2.0f;
+        if (label->getHorizontalAlignment() == TextHAlignment::Right) x = box.width - width;
+        uint32_t previous = 0;
+        for (size_t i = 0; i < line.size();) {
+            uint32_t cp = utf8Next(line, i);
+            const BitmapGlyph* g = font->glyph(cp);
+            if (!g) continue;
+            if (previous) x += static_cast<float>(font->kerning(previous, cp));
+            previous = cp;
+            if (g->width > 0 && g->height > 0) {
+                Rect src(static_cast<float>(g->x), static_cast<float>(g->y), static_cast<float>(g->width),
+                         static_cast<float>(g->height));
+                float gx = x + static_cast<float>(g->xoffset);
+                float gy = top - static_cast<float>(g->yoffset) - static_cast<float>(g->height);
+                m_canvas->drawImage(*pages[static_cast<size_t>(g->page)], src, src.size, translate(toFrame, gx, gy),
+                                    paint);
+            }
+            x += static_cast<float>(g->xadvance);
+        }
+        top -= lineHeight;
+    }
+    return true;
 }
 
 void SceneRenderer::draw(Node* node, const AffineTransform& toFrame)
@@ -290,6 +390,14 @@ void SceneRenderer::draw(Node* node, const AffineTransform& toFrame)
         }
         return;
     }
+    if (auto bm = dynamic_cast<LabelBMFont*>(node)) {
+        // A label naming a font draws from its pages; one naming none draws with the system font.
+        if (!bm->getFntFile().empty()) {
+            if (!drawBitmapLabel(bm, toFrame)) drawFallback(node, toFrame);
+            return;
+        }
+    }
+    if (auto skeleton = dynamic_cast<SkeletonAnimation*>(node)) return drawSkeleton(skeleton, toFrame);
     if (auto label = dynamic_cast<Label*>(node)) {
         if (label->getString().empty()) return;
         if (!m_text.hasFont()) return drawFallback(node, toFrame);

@@ -10,14 +10,18 @@
 // displayed colour and opacity, blend function, and the tinting shaders by
 // name ("grey_scale", "grey_scale_dim", "blink_white") as colour maths.
 //
-// Drawn: sprites and sheet frames (trim offsets), nine-slice sprites, labels
-// (system, bitmap-font and atlas) with a real font (system-font text line by
-// line as the label wrapped it, clipped to the box of a label with
-// dimensions; rich texts that keep their size clip to their box), colour layers, clipping
+// Drawn: sprites and sheet frames (trim offsets; a program with a second
+// texture, the "mask_sp0" mask, multiplies them by that texture's alpha at
+// the same texture coordinate), nine-slice sprites, labels (system-font text
+// line by line as the label wrapped it, clipped to the box of a label with
+// dimensions; rich texts that keep their size clip to their box; bitmap-font
+// labels glyph by glyph from their font's pages, with the system font when
+// they name no font; atlas labels from their character map), skeletons in
+// their set-up pose (each slot's region attachment from the atlas), colour layers, clipping
 // nodes (stencil coverage with the alpha threshold, inverted or not),
 // progress timers (bar and radial), draw-node shapes, armatures (their bones'
-// displays are plain child sprites), particle systems (their texture at the
-// emitter), motion streaks (their trail), and the widgets' renderers (image
+// displays are plain child sprites), particle systems (simulated from their
+// settings, engine/view/PackDrawing.h), motion streaks (their trail), and the widgets' renderers (image
 // views, buttons with titles, texts, loading bars, check boxes, text fields,
 // panel backgrounds and clipping). Any other drawable node is drawn as an
 // outlined box with its description, never skipped silently.
@@ -31,9 +35,12 @@
 
 namespace engine {
 
+class GLProgram;
 class GLView;
 class Label;
+class LabelBMFont;
 class Node;
+class SkeletonAnimation;
 class Sprite;
 
 namespace view {
@@ -63,6 +70,12 @@ private:
     void drawSprite(Sprite* sprite, const AffineTransform& toFrame);
     void drawFallback(Node* node, const AffineTransform& toFrame);
     void drawLabel(Label* label, const AffineTransform& toFrame);
+    // False when the font or a page of it cannot be read.
+    bool drawBitmapLabel(LabelBMFont* label, const AffineTransform& toFrame);
+    void drawSkeleton(SkeletonAnimation* skeleton, const AffineTransform& toFrame);
+    // Sets the paint's mask to the second texture of the program; false
+    // when the program has one that cannot be read.
+    bool secondTexture(const GLProgram* program, Paint& paint);
     // Limits drawing to the box (local points) until the matching popMask.
     void clipToBox(const Size& box, const AffineTransform& toFrame);
 

@@ -4,6 +4,7 @@ import shapes as S
 from draw import Image
 
 ICON = 64  # frame size of the icon sheets
+NUMBER_FONT = "fonts/numbers.fnt"  # the bitmap labels' font (scripts/art/fonts.py)
 
 
 def _planes():

@@ -29,6 +29,8 @@ class Names:
         self._read_element_data()
         self._read_tables()
         self._read_particles()
+        self._read_fonts()
+        self._read_shaders()
 
     # Where a name is recorded.
     def _note(self, table, name, user, size=None):
@@ -76,7 +78,7 @@ class Names:
                 user = "%s:%s" % (rel, w.get("name", ""))
                 plist = w.get("resType") == 1
                 for key in ("normal", "pressed", "disabled", "image", "texture", "background", "cross",
-                            "backgroundImage", "charMapFile"):
+                            "backgroundImage", "charMapFile", "fntFile"):
                     v = w.get(key)
                     if isinstance(v, str) and v:
                         self.image(v, user, size, frame_ok=plist or v in self.sheet_frames)
@@ -134,6 +136,22 @@ class Names:
             tex = re.search(r"<key>textureFileName</key>\s*<string>([^<]+)</string>", text)
             if tex:
                 self._note(self.files, os.path.join(os.path.dirname(rel), tex.group(1)), rel)
+
+    def _read_fonts(self):
+        for path in sorted(glob.glob(os.path.join(self.root, "**", "*.fnt"), recursive=True)):
+            rel = self._rel(path)
+            for page in re.findall(r'^page .*file="([^"]+)"', open(path, encoding="utf-8").read(), re.M):
+                self._note(self.files, os.path.join(os.path.dirname(rel), page), rel)
+
+    def _read_shaders(self):
+        # Samplers after the first read "shaders/<key>_<uniform without u_>.png" (the key: the file's stem).
+        for path in sorted(glob.glob(os.path.join(self.root, "shaders", "*.fsh"))):
+            rel = self._rel(path)
+            key = os.path.basename(path)[:-4]
+            samplers = re.findall(r"uniform\s+sampler2D\s+(\w+)", open(path, encoding="utf-8").read())
+            for name in samplers[1:]:
+                stem = name[2:] if name.startswith("u_") else name
+                self._note(self.files, "shaders/%s_%s.png" % (key, stem), rel)
 
     def missing(self):
         out = [("file", n) for n in sorted(self.files) if not os.path.exists(os.path.join(self.root, n))]

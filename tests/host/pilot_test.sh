@@ -2,8 +2,8 @@
 # The first stage fought to its end by a scripted pilot in the desktop run,
 # against the local game and operations servers on free ports: "win" plays
 # tests/host/pilot_win_input.txt (the boss is shot down, the result screen
-# shows the win, its stars, the score and the gold the report's reply gave;
-# the report goes once), "lose" plays tests/host/pilot_lose_input.txt (the
+# shows the win, its stars, the score, the gold and the items the report's
+# reply gave; the report goes once), "lose" plays tests/host/pilot_lose_input.txt (the
 # plane is lost, the paid revive is taken once, the next plane comes with its
 # bomb and is lost too; the result screen shows the loss), "pause" plays
 # tests/host/pilot_pause_input.txt (the pause dialog shows, the battle stands
@@ -56,6 +56,10 @@ elif [ "$mode" = win ]; then
   has "label gold_number: 100" "$scratch/out.log"
   has "label plane_exp_get: +60" "$scratch/out.log"
   has "label player_exp_get: +6" "$scratch/out.log"
+  # The items the reply brought, one row each in the result's item list:
+  # the 15 iron and the 100 gold.
+  has "label text_item_count: 15" "$scratch/out.log"
+  has "label text_item_count: 100" "$scratch/out.log"
   has "command 20102: 1 request(s)" "$scratch/game.log"
   lacks "command 20105" "$scratch/game.log"
 else

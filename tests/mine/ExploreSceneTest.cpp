@@ -311,8 +311,15 @@ TEST_F(ExploreSceneTest, AnExhaustedPlanetWithABoxRefreshesOnlyWhenShownAndItsBo
     EXPECT_EQ(sent(20300), 2);
     answer(20306, "");
     click(scene, "button_box");
-    ASSERT_TRUE(until([&] { return !scene->isBoxRefreshed(1); }));
+    // The reward clears the mark until the clock's next tick, which marks the
+    // planet again as it refreshes it: the reply is awaited without stepping
+    // frames, so no tick comes between.
+    ASSERT_TRUE(nettest::pumpUntil([&] { return !scene->isBoxRefreshed(1); }));
     EXPECT_EQ(lastRequest(20306), "starIndex: 1");
+    answer(20300, over);
+    advance(0.6f);
+    ASSERT_TRUE(sentAndAnswered(20300, 3)) << "the opened box's planet is refreshed again";
+    EXPECT_TRUE(scene->isBoxRefreshed(1));
 }
 
 } // namespace

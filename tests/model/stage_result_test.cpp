@@ -100,8 +100,12 @@ TEST_F(StageResultTest, TextsOfTheResultAndSweepScreens)
     stages_model.endlessStage.moneyRate = 0.5f;
     EXPECT_EQ("+50%", sweep.gold_add_rate.get());
 
-    // Items: one change model per pair, in order.
+    // Items: one change model per pair, in order; a list bound to them hears of it.
+    int heard = 0;
+    sweep.items_get.addListener([&heard] { ++heard; }, 1);
     sweep.setItemsGet({{"iron", 2}, {"gold", -1}});
+    EXPECT_EQ(1, heard);
+    sweep.items_get.removeListener(1);
     ASSERT_EQ(2u, sweep.items_get.get()->size());
     EXPECT_EQ(-1, static_cast<ItemModel*>((*sweep.getItemsGet())[1])->getCount());
 

@@ -87,6 +87,16 @@ protected:
 
     static StageResultModel& result() { return stages_model.stageResult; }
 
+    // The items a pass's reply brought (the result's list and the items
+    // model's two generations of it) go before the live Refs are counted.
+    void releaseBeforeCount() override
+    {
+        result().reset();
+        ItemsVarData::getInstance()->itemChanges.clear();
+        items_model.getItemsDrop();
+        items_model.getItemsDrop();
+    }
+
     // The battle screen's settlement of a sortie of that mode and stage.
     static void settle(int mode, const char* stage, bool pass, int score = 900, float hp = 100, bool quit = false)
     {

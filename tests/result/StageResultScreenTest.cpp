@@ -3,12 +3,15 @@
 // on a second entry, its conditions and its count-ups.
 #include "ResultFixture.h"
 
+#include <algorithm>
+
 #include "System/Network/protobuf/GhostMessage.pb.h"
 #include "System/Network/protobuf/GuildMessage.pb.h"
 #include "System/Network/protobuf/StageMessage.pb.h"
 #include "System/UI/MaterialIcon.h"
 #include "support/ScratchAssets.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
 
 namespace {
 
@@ -107,6 +110,60 @@ TEST_F(ResultScreenTest, PassedSortiesAreReportedOnEntryByModeAndSettle)
     EXPECT_FALSE(again->getSettleDone());
 }
 
+TEST_F(ResultScreenTest, ANormalPassListsTheItemsItsReplyBrought)
+{
+    using Rows = std::vector<std::pair<std::string, std::string>>;
+    // Each row of "ListView_items": the item its icon shows and its count
+    // label, by name. The fixture's items have no pictures, so the label
+    // names the item above its count.
+    auto rows = [](StageResultElement* s) {
+        Rows found;
+        auto* list = dynamic_cast<engine::ui::ListView*>(s->findWidgetByName("ListView_items"));
+        if (!list) return Rows{{"<no list>", ""}};
+        for (engine::ui::Widget* row : list->getItems())
+            for (engine::Node* child : row->getChildren())
+                if (auto* icon = dynamic_cast<MaterialIcon*>(child))
+                    found.emplace_back(icon->getItem() ? icon->getItem()->name : "<no item>",
+                                       text(icon, "text_item_count"));
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    // The reply raises gold and iron, lowers the debris and names an item no row has.
+    ItemsVarData::getInstance()->getItem("p_red_debris") = 9;
+    const peers::SideLists sides{{{"gold", 250}, {"iron", 15}, {"p_red_debris", 5}, {"no_such_item", 4}}, {}, {}};
+    server.setSticky(20102, reply<userdata::StageAfterResponse>("starNum: 3 challengeTimes: 1 skillExp: 0 "
+                                                                "planeLevel: 1 planeExp: 0 roleExp: 0 "
+                                                                "roleLevel: 5 cdEndTime: 0",
+                                                                sides));
+    struct Case {
+        const char* name;
+        bool pass;
+        Rows shown; // once the report is answered
+    } const cases[] = {
+        {"passed", true, {{"gold", "gold\n250"}, {"iron", "iron\n15"}}},
+        {"failed", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t reports = framesOf(20102);
+        settle(StagesModel::STAGE_MODE_NORMAL, "n1_1", c.pass);
+        auto* s = show();
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(Rows{}, rows(s)) << "nothing before the reply";
+        if (c.pass) ASSERT_TRUE(pumpUntil([&] { return s->getSettleDone(); }));
+        pumpFor(20);
+        EXPECT_EQ(c.shown, rows(s));
+        EXPECT_EQ(reports + (c.pass ? 1u : 0u), framesOf(20102));
+        s->RemoveSelf();
+        frames(1);
+        // Entered again (a pushed screen popped), the rows come at once from the result.
+        s = show();
+        EXPECT_EQ(c.shown, rows(s));
+        s->RemoveSelf();
+        frames(1);
+    }
+}
+
 TEST_F(ResultScreenTest, FailedSortiesReportOnlyALostGhostBattle)
 {
     result().lostPlanes = {"p_red", "p_blue"};
@@ -166,6 +223,10 @@ TEST_F(ResultScreenTest, ASecondEntryShowsTheFiguresAtOnce)
     EXPECT_EQ("+5", text(s, "plane_skill_exp_get"));
     EXPECT_EQ("+6", text(s, "player_exp_get"));
     EXPECT_NE(nullptr, dynamic_cast<MaterialIcon*>(s->findElementByIName("plane_icon")));
+    // The endless planes' icons stay hidden with their panel.
+    EXPECT_TRUE(s->findElementByIName("plane_icon")->isVisible());
+    for (const char* icon : {"plane_icon_1", "plane_icon_2", "plane_icon_3"})
+        EXPECT_FALSE(s->findElementByIName(icon)->isVisible()) << icon;
     s->RemoveSelf();
     frames(1);
 
@@ -186,6 +247,20 @@ TEST_F(ResultScreenTest, ASecondEntryShowsTheFiguresAtOnce)
     EXPECT_FALSE(s->findWidgetByName("Panel_normal")->isVisible());
     EXPECT_TRUE(s->findWidgetByName("Panel_endless")->isVisible());
     EXPECT_EQ("7", text(s, "honor_number_endless"));
+    // One plane flown: its panel and icon show, the empty slots' do not.
+    s->RemoveSelf();
+    frames(1);
+    ASSERT_TRUE(planes_model.selectPlaneForEndless("p_red"));
+    settle(StagesModel::STAGE_MODE_ENDLESS, nullptr, true);
+    result().unreported = false;
+    s = show();
+    const bool shown[] = {true, false, false};
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i + 1);
+        EXPECT_EQ(shown[i], s->findWidgetByName("Panel_plane" + n)->isVisible()) << n;
+        EXPECT_EQ(shown[i], s->findElementByIName("plane_icon_" + n)->isVisible()) << n;
+    }
+    planes_model.unSelectPlaneForEndLess(0);
 }
 
 TEST_F(ResultScreenTest, Conditions)

@@ -146,7 +146,10 @@ TEST_F(GoldExchangeTest, TenAreConfirmedThenRevealedOneByOneBelowEarlierResults)
     for (int i = 0; i < 10; ++i) ten += result(9, 1000, i == 1 ? 3 : 1);
     answer(10017, state(10, 0, ten));
     click(confirm, "btn_ok");
-    ASSERT_TRUE(until([&] { return dialog->getInfo()->items.size() == 10; }));
+    // The reply is awaited without stepping frames: the reveal's timer runs on
+    // from the opening query's (scheduling it again keeps it), so frames
+    // stepped while the reply travels would move the first row.
+    ASSERT_TRUE(nettest::pumpUntil([&] { return dialog->getInfo()->items.size() == 10; }));
     EXPECT_EQ(lastRequest(10017), "times: 10");
     // One row every 0.4 s (24 frames), each followed by a scroll to the bottom.
     engine::ui::ListView* list = results(dialog);

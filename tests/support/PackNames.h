@@ -15,6 +15,9 @@
 //    the sounds of "playSndEffect(...)" (an effect plays the event
 //    "event:/sfx/" + the file's base name);
 //  - tables ("data/*.json"): text values naming ".png" files;
+//  - bitmap fonts (".fnt"): their page files, beside the font;
+//  - shaders ("shaders/*.fsh"): the image of each sampler after the first,
+//    "shaders/<file stem>_<uniform without u_>.png";
 //  - the images and events the native code opens by name (kCodeImages,
 //    kCodeEvents).
 //
@@ -126,8 +129,8 @@ inline std::string dirOf(const std::string& rel)
 
 inline void walkWidgets(PackNames& p, const engine::DataValue& w, const std::string& file)
 {
-    static const char* const kKeys[] = {"normal",     "pressed", "disabled",        "image",      "texture",
-                                        "background", "cross",   "backgroundImage", "charMapFile"};
+    static const char* const kKeys[] = {"normal",     "pressed", "disabled",        "image",       "texture",
+                                        "background", "cross",   "backgroundImage", "charMapFile", "fntFile"};
     std::string user = file + ":" + w["name"].asString();
     bool frame = w["resType"].asInt(0) == 1;
     for (const char* key : kKeys)
@@ -254,6 +257,23 @@ inline PackNames PackNames::read(const std::string& packRoot)
     for (const fs::path& f : filesUnder(root / "data", ".json", false)) {
         engine::DataValue v;
         if (engine::JsonData::parse(readText(f), v)) walkTable(p, v, rel(f), "");
+    }
+    static const std::regex kPage(R"re(page [^\n]*file="([^"]+)")re");
+    for (const fs::path& f : filesUnder(root, ".fnt", true)) {
+        std::string text = readText(f);
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), kPage); it != std::sregex_iterator(); ++it)
+            p.note(Kind::File, dirOf(rel(f)) + (*it)[1].str(), rel(f));
+    }
+    static const std::regex kSampler(R"(uniform\s+sampler2D\s+(\w+))");
+    for (const fs::path& f : filesUnder(root / "shaders", ".fsh", false)) {
+        std::string text = readText(f);
+        int n = 0;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), kSampler); it != std::sregex_iterator(); ++it) {
+            if (n++ == 0) continue;
+            std::string name = (*it)[1].str();
+            if (name.compare(0, 2, "u_") == 0) name = name.substr(2);
+            p.note(Kind::File, "shaders/" + baseName(rel(f)) + "_" + name + ".png", rel(f));
+        }
     }
     for (const std::string& n : codeImages()) p.note(Kind::File, n, "native code");
     for (const std::string& n : codeFrames()) p.note(Kind::Frame, n, "native code");

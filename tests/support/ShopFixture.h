@@ -8,6 +8,7 @@
 #include <google/protobuf/text_format.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "Base/App/Network/CommandTable.h"
 #include "Base/App/Network/NetTips.h"
 #include "Base/App/Network/NetworkManager.h"
+#include "Base/App/ThreadMgr.h"
 #include "System/Model/ItemsModel.h"
 #include "System/Model/ItemsVarData.h"
 #include "System/Model/PlayerVarData.h"
@@ -105,6 +107,28 @@ protected:
         return nettest::pumpUntil([&] {
             director()->stepFrame();
             return done();
+        });
+    }
+
+    // Steps frames until the replies of the requests sent so far have been
+    // handed back and run, however late they come. A request raises the
+    // busy flag with a task queued before it leaves; the flag falls with a
+    // task queued behind its reply's completion. So once a marker queued now
+    // has run (and with it every task queued before it) and the flag is down,
+    // the replies have run.
+    bool repliesRun()
+    {
+        auto reached = std::make_shared<bool>(false);
+        auto mark = [reached] {
+            *reached = false;
+            ThreadMgr::getInstance()->runOnGameThread([reached] { *reached = true; });
+        };
+        mark();
+        return until([&] {
+            if (!*reached) return false;
+            if (!ThreadMgr::getInstance()->isNetworkBusy()) return true;
+            mark();
+            return false;
         });
     }
 

@@ -1,8 +1,10 @@
 // The content pack as the software view draws it: every image, frame and
-// sound the pack names exists, and no layout, armature or particle file of
-// the pack falls back to an outlined box; particles are simulated from their
-// settings, the same for the same seed and time.
+// sound the pack names exists, and no layout, armature, particle, skeleton,
+// bitmap font or shader of the pack falls back to an outlined box; particles
+// are simulated from their settings, the same for the same seed and time.
 
+#include "engine/2d/BitmapFont.h"
+#include "engine/2d/Label.h"
 #include "engine/2d/ParticleSystem.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
@@ -12,8 +14,13 @@
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/JsonData.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/ShaderCache.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/ui/LayoutReader.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "engine/view/SceneRenderer.h"
 #include "support/PackNames.h"
@@ -139,6 +146,73 @@ TEST_F(PackViewTest, EveryArmatureAndParticleFileDrawsItsArt)
         EXPECT_GT(lit, 20) << file << " draws almost nothing";
         ps->release();
     }
+}
+
+namespace {
+// The bitmap-font labels of a widget tree.
+void bitmapLabels(Node* node, std::vector<ui::TextBMFont*>& out)
+{
+    if (auto* t = dynamic_cast<ui::TextBMFont*>(node)) out.push_back(t);
+    for (Node* child : node->getChildren()) bitmapLabels(child, out);
+}
+} // namespace
+
+TEST_F(PackViewTest, SkeletonsBitmapFontsAndShadersDrawFromTheirFiles)
+{
+    // Skeletons: every ".json" outside the data tables that is not a scene file.
+    for (const std::string& file : packFiles("", ".json")) {
+        if (file.rfind("data/", 0) == 0 || file.rfind("newData/", 0) == 0) continue;
+        DataValue v;
+        if (!JsonData::readFile(file, v, "skeleton") || !v.isMap() || v.has("classname") || !v.has("skeleton"))
+            continue;
+        std::string atlas = file.substr(0, file.find_last_of('.')) + ".atlas";
+        SkeletonAnimation* sk = SkeletonAnimation::createWithFile(file, atlas);
+        ASSERT_NE(sk, nullptr) << file;
+        sk->setPosition(240, 400);
+        int lit = 0;
+        for (const std::string& f : drawAlone(sk, &lit)) ADD_FAILURE() << file << " draws a fallback box for " << f;
+        EXPECT_GT(lit, 20) << file << " draws almost nothing";
+    }
+    // Bitmap-font labels: each names a font of the pack and draws its glyphs.
+    int labels = 0;
+    for (const std::string& file : packFiles("ui", ".ExportJson")) {
+        ui::Widget* w = ui::LayoutReader::getInstance()->widgetFromJsonFile(file);
+        if (!w) continue;
+        std::vector<ui::TextBMFont*> found;
+        bitmapLabels(w, found);
+        for (ui::TextBMFont* t : found) {
+            ++labels;
+            auto* label = static_cast<LabelBMFont*>(t->getVirtualRenderer());
+            EXPECT_NE(label->getFont(), nullptr) << file << ": " << t->getName() << " names no readable font";
+            label->retain();
+            label->removeFromParent();
+            label->setString("0123456789");
+            label->setPosition(240, 400);
+            int lit = 0;
+            for (const std::string& f : drawAlone(label, &lit))
+                ADD_FAILURE() << file << " draws a fallback box for " << f;
+            EXPECT_GT(lit, 200) << file << ": " << t->getName() << " draws almost nothing";
+            label->release();
+        }
+    }
+    EXPECT_GE(labels, 2);
+    // Shaders: each one the game loads, on a sprite of the pack, as the game builds it.
+    int shaders = 0;
+    for (const std::string& file : packFiles("shaders", ".fsh")) {
+        ++shaders;
+        std::string key = fs::path(file).stem().string();
+        GLProgram* program = GLProgram::createLinked("", FileUtils::getInstance()->getStringFromFile(file));
+        ShaderCache::getInstance()->addProgram(program, key);
+        Sprite* s = Sprite::create("loot/box.png");
+        ASSERT_NE(s, nullptr);
+        setNodeShader(s, program);
+        s->setPosition(240, 400);
+        int lit = 0;
+        for (const std::string& f : drawAlone(s, &lit)) ADD_FAILURE() << file << " draws a fallback box for " << f;
+        EXPECT_GT(lit, 100) << file << " draws almost nothing";
+        ShaderCache::getInstance()->removeProgram(key);
+    }
+    EXPECT_GE(shaders, 4);
 }
 
 TEST_F(PackViewTest, ParticlesFollowTheirSettingsAndSeed)

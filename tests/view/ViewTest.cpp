@@ -3,6 +3,7 @@
 // differ by a few steps). Set VIRETH_UPDATE_GOLDEN=1 to write the pictures
 // anew after a deliberate change, then look at them before committing.
 
+#include "engine/2d/BitmapFont.h"
 #include "engine/2d/ClippingNode.h"
 #include "engine/2d/DrawNode.h"
 #include "engine/2d/Label.h"
@@ -15,6 +16,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/ShaderCache.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Widget.h"
 #include "engine/view/ImageStore.h"
@@ -28,6 +30,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -79,6 +82,7 @@ protected:
         auto* fu = FileUtils::getInstance();
         fu->setSearchPaths({});
         fu->setAssetRoot(dir.string() + "/");
+        BitmapFont::purge();
         Director::destroyInstance();
         scene = Scene::create();
         Director::getInstance()->runWithScene(scene);
@@ -136,6 +140,26 @@ protected:
     }
 
     static void pixel(const Canvas& c, int x, int y, uint8_t out[4]) { c.straightPixel(x, y, out); }
+    // The straight RGB of a pixel as 0xRRGGBB.
+    static uint32_t rgb(const Canvas& c, int x, int y)
+    {
+        uint8_t p[4];
+        c.straightPixel(x, y, p);
+        return (static_cast<uint32_t>(p[0]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[2];
+    }
+    struct PixelCheck {
+        int x, y;
+        uint32_t rgb;
+    };
+    static void expectPixels(const Canvas& c, std::initializer_list<PixelCheck> checks)
+    {
+        for (const PixelCheck& p : checks) EXPECT_EQ(p.rgb, rgb(c, p.x, p.y)) << "at (" << p.x << ", " << p.y << ")";
+    }
+    void writeText(const std::string& rel, const std::string& text)
+    {
+        std::filesystem::create_directories((dir / rel).parent_path());
+        std::ofstream(dir / rel) << text;
+    }
 
     std::filesystem::path dir;
     Scene* scene = nullptr;
@@ -488,6 +512,125 @@ TEST_F(ViewTest, TextIsDrawnAsWideAsItsLayoutMeasuredAndStaysInItsBox)
         EXPECT_LE(b[3], static_cast<int>(std::ceil(c.box.getMaxY())));
         EXPECT_GE(b[2], c.minRight);
     }
+}
+
+TEST_F(ViewTest, SkeletonsDrawTheirSetUpPoseAttachmentsWhereTheirBonesPutThem)
+{
+    // parts.png: an 8 x 8 red region and an 8 x 8 green one.
+    std::filesystem::create_directories(dir / "skel");
+    writeImage((dir / "skel/parts.png").string(), 16, 8,
+               [](int x, int) -> uint32_t { return x < 8 ? 0xFF0000FF : 0x00FF00FF; });
+    writeText("skel/toy.atlas", "parts.png\nsize: 16, 8\nformat: RGBA8888\nred\n  rotate: false\n  xy: 0, 0\n"
+                                "  size: 8, 8\ngreen\n  xy: 8, 0\n  size: 8, 8\n");
+    // The arm bone stands 10 right of the root, turned 90 degrees: its attachment,
+    // 8 along the bone, sits 8 above it, 4 wide and 8 high. The body is the red
+    // region at the root, dimmed to half by its slot's colour.
+    writeText("skel/toy.json", R"({ "skeleton": { "x": -32, "y": -32, "width": 64, "height": 64 },
+      "bones": [ { "name": "root" }, { "name": "arm", "parent": "root", "x": 10, "rotation": 90 } ],
+      "slots": [ { "name": "body", "bone": "root", "attachment": "body", "color": "808080ff" },
+                 { "name": "arm", "bone": "arm", "attachment": "arm" } ],
+      "skins": [ { "name": "default", "attachments": {
+                     "body": { "body": { "name": "red", "width": 8, "height": 8 } },
+                     "arm": { "arm": { "name": "green", "x": 8, "width": 8, "height": 4 } } } },
+                 { "name": "alt", "attachments": { "arm": { "arm": { "name": "red", "x": 8, "width": 8, "height": 4 } } } } ],
+      "animations": [ { "name": "idle", "duration": 1 } ] })");
+    SkeletonAnimation* sk = SkeletonAnimation::createWithFile("skel/toy.json", "skel/toy.atlas");
+    ASSERT_NE(sk, nullptr);
+    EXPECT_EQ(Size(64, 64), sk->getContentSize());
+    sk->setPosition(32, 32); // skeleton (0, 0) at world (32, 32)
+    scene->addChild(sk);
+    Canvas c = draw();
+    EXPECT_TRUE(renderer.getFallbacks().empty());
+    // The arm: world x 40..44, y 36..44 (frame rows 20..27).
+    expectPixels(c,
+                 {{42, 24, 0x00FF00}, {40, 20, 0x00FF00}, {43, 27, 0x00FF00}, {39, 24, 0}, {44, 24, 0}, {42, 19, 0}});
+    // The body: world 28..36 on both axes, half red.
+    EXPECT_NEAR(static_cast<int>(rgb(c, 32, 32) >> 16), 128, 1);
+    EXPECT_EQ(0u, rgb(c, 27, 32));
+    // Another skin changes the arm's region; the body stays from "default".
+    EXPECT_FALSE(sk->setSkin("none"));
+    sk->setSkin("alt");
+    c = draw();
+    EXPECT_EQ(0xFF0000u, rgb(c, 42, 24));
+    EXPECT_NEAR(static_cast<int>(rgb(c, 32, 32) >> 16), 128, 1);
+    // An attachment whose region the atlas lacks is a fault: the skeleton is outlined.
+    writeText("skel/toy.atlas", "parts.png\nred\n  xy: 0, 0\n  size: 8, 8\n");
+    SkeletonAnimation* broken = SkeletonAnimation::createWithFile("skel/toy.json", "skel/toy.atlas");
+    ASSERT_NE(broken, nullptr);
+    scene->removeAllChildren();
+    broken->setPosition(32, 32);
+    scene->addChild(broken);
+    draw();
+    ASSERT_EQ(1u, renderer.getFallbacks().size());
+}
+
+TEST_F(ViewTest, BitmapFontLabelsDrawTheirGlyphsFromTheFontPage)
+{
+    // font.png: glyph A at (0, 0) 4 x 6, white with a blue first column; glyph B at (8, 0) 4 x 6, red.
+    std::filesystem::create_directories(dir / "fonts");
+    writeImage((dir / "fonts/font.png").string(), 16, 8, [](int x, int y) -> uint32_t {
+        if (y >= 6 || (x >= 4 && x < 8) || x >= 12) return 0;
+        if (x < 4) return x == 0 ? 0x0000FFFF : 0xFFFFFFFF;
+        return 0xFF0000FF;
+    });
+    writeText("fonts/font.fnt", "info face=\"toy\" size=8\ncommon lineHeight=8 base=7 scaleW=16 scaleH=8 pages=1\n"
+                                "page id=0 file=\"font.png\"\nchars count=2\n"
+                                "char id=65 x=0 y=0 width=4 height=6 xoffset=1 yoffset=1 xadvance=6 page=0\n"
+                                "char id=66 x=8 y=0 width=4 height=6 xoffset=0 yoffset=2 xadvance=5 page=0\n"
+                                "kerning first=65 second=66 amount=-1\n");
+    LabelBMFont* l = LabelBMFont::create("AB?", "fonts/font.fnt"); // "?" is not in the font
+    ASSERT_NE(l->getFont(), nullptr);
+    EXPECT_EQ(Size(10, 8), l->getContentSize()); // 6 - 1 + 5 wide, one line high
+    l->setAnchorPoint(Vec2(0, 0));
+    l->setPosition(10, 20); // box: world x 10..20, y 20..28
+    scene->addChild(l);
+    Canvas c = draw();
+    EXPECT_TRUE(renderer.getFallbacks().empty());
+    // A: frame x 11..14, rows 37..42 (1 right, 1 below the top); its first column blue.
+    expectPixels(c,
+                 {{11, 40, 0x0000FF}, {12, 40, 0xFFFFFF}, {14, 37, 0xFFFFFF}, {10, 40, 0}, {12, 36, 0}, {12, 43, 0}});
+    // B: after A's advance less the kerning, frame x 15..18, rows 38..43.
+    expectPixels(c, {{15, 40, 0xFF0000}, {18, 43, 0xFF0000}, {15, 37, 0}, {19, 40, 0}});
+    // A font file that cannot be read is a fault; a label naming no font uses the system font.
+    scene->removeAllChildren();
+    scene->addChild(LabelBMFont::create("AB", "fonts/missing.fnt"));
+    draw();
+    EXPECT_EQ(1u, renderer.getFallbacks().size());
+    scene->removeAllChildren();
+    scene->addChild(LabelBMFont::create("AB", ""));
+    draw();
+    EXPECT_EQ(renderer.text().hasFont() ? 0u : 1u, renderer.getFallbacks().size());
+}
+
+TEST_F(ViewTest, TheMaskShaderMultipliesBySecondTextureAlpha)
+{
+    // The mask: opaque over the left of the top half, clear on its right, half over the bottom.
+    std::filesystem::create_directories(dir / "shaders");
+    writeImage((dir / "shaders/mask_sp0_mask.png").string(), 4, 4, [](int x, int y) -> uint32_t {
+        if (y >= 2) return 0xFFFFFF80;
+        return x < 2 ? 0xFFFFFFFF : 0xFFFFFF00;
+    });
+    const std::string source = "uniform sampler2D u_texture;\nuniform sampler2D u_mask;\nvoid main() {}\n";
+    GLProgram* program = GLProgram::createLinked("", source);
+    ShaderCache::getInstance()->addProgram(program, "mask_sp0");
+    EXPECT_EQ("shaders/mask_sp0_mask.png", program->getUniformTexture("u_mask"));
+    Sprite* s = Sprite::create("quad.png"); // frame 24..39 on both axes
+    s->setPosition(32, 32);
+    setNodeShader(s, program);
+    scene->addChild(s);
+    Canvas c = draw();
+    EXPECT_TRUE(renderer.getFallbacks().empty());
+    expectPixels(c, {{26, 26, 0xFF0000}, {36, 26, 0}});           // red kept, green masked away
+    EXPECT_NEAR(static_cast<int>(rgb(c, 26, 36) & 0xFF), 128, 1); // blue, half
+    EXPECT_NEAR(static_cast<int>(rgb(c, 36, 36) >> 16), 128, 1);  // white, half
+    // A program whose second texture cannot be read is a fault: the sprite is outlined.
+    GLProgram* lacking = GLProgram::createLinked("", source);
+    ShaderCache::getInstance()->addProgram(lacking, "mask_lacking");
+    setNodeShader(s, lacking);
+    draw();
+    EXPECT_EQ(1u, renderer.getFallbacks().size());
+    ShaderCache::getInstance()->removeProgram("mask_sp0");
+    ShaderCache::getInstance()->removeProgram("mask_lacking");
 }
 
 TEST(ViewImages, UndecodableDataGivesAnEmptyImage)

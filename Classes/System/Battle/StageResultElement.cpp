@@ -236,9 +236,11 @@ void StageResultElement::bindNormal(int m)
             const std::string plane = r.getPlane(i);
             const std::string n = std::to_string(i + 1);
             showPanel(m_ui.widget("Panel_plane" + n), !plane.empty());
+            const std::string icon = "plane_icon_" + n;
+            // The plane's icon is a child element over its panel: shown with it.
+            if (BaseElement* shown = findElementByIName(icon)) shown->setVisible(!plane.empty());
             if (plane.empty()) continue;
             const std::string level = "level_plane" + n;
-            const std::string icon = "plane_icon_" + n;
             bindPlane(plane, level.c_str(), icon.c_str(), nullptr, false);
         }
         bindField<Text, std::string>(this, "Label_score_rate", r.score_add_rate);

@@ -7,6 +7,7 @@
 #include "Base/Data/Tables/ItemTables.h"
 #include "Base/App/Util.h"
 #include "System/Model/ItemModel.h"
+#include "System/Model/ItemsModel.h"
 #include "System/Model/PlanesModel.h"
 #include "System/Model/StagesModel.h"
 #include "System/Model/StagesVarData.h"
@@ -112,6 +113,17 @@ void StageResultModel::setItemsGet(const std::vector<std::pair<std::string, int>
 {
     itemModels.renew();
     for (const auto& item : items) itemModels.add(new ItemChangedModel(item.first, item.second));
+    items_get.notifyListener();
+}
+
+std::vector<std::pair<std::string, int>> StageResultModel::itemsOfLastReply()
+{
+    std::vector<std::pair<std::string, int>> items;
+    for (BaseModel* model : *items_model.getItemsDrop()) {
+        auto* item = static_cast<ItemModel*>(model);
+        items.emplace_back(item->getName(), item->getCount());
+    }
+    return items;
 }
 
 // ---- texts ------------------------------------------------------------------
@@ -231,8 +243,13 @@ void StageResultModel::report(Done done)
     case StagesModel::STAGE_MODE_GHOST: cache->finishGhostStage(getName(), true, lostPlanes, std::move(done)); break;
     default: {
         StageModel* current = stages_model.getCurrStageModel();
+        // The items gained come with the reply: listed before the screen hears of it.
+        Done filled = [this, done = std::move(done)]() {
+            setItemsGet(itemsOfLastReply());
+            if (done) done();
+        };
         cache->passStage(getName(), planes_model.getCurrPlane(), stars, scoreValue, dropGold, getPlaneSkillExpGet(),
-                         current ? current->extra : std::string(), std::move(done));
+                         current ? current->extra : std::string(), std::move(filled));
         break;
     }
     }

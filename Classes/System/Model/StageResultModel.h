@@ -98,9 +98,12 @@ public:
     void setPlaneSkillExpGet(int n);
     // The skill experience when passed, else 0.
     int getPlaneSkillExpGet() const { return passed ? planeSkillExp : 0; }
-    // One item-change model per pair, in order; the previous models stay
-    // alive until the next call.
+    // One item-change model per pair, in order, then notifies `items_get`;
+    // the previous models stay alive until the next call.
     void setItemsGet(const std::vector<std::pair<std::string, int>>& items);
+    // The items the last reply brought, as the items model lists them
+    // (`ItemsModel::getItemsDrop`): what a normal pass gained.
+    static std::vector<std::pair<std::string, int>> itemsOfLastReply();
     ModelList::Models* getItemsGet() { return itemModels.get(); }
     void setIdx(int i) { idx = i; }
 
