@@ -39,8 +39,8 @@ TEST(GameServerData, BundledAnswersReachTheClient)
     ASSERT_EQ(0, socket.recvMessage([&](const std::string& n, int c) { sides.push_back(n + "=" + std::to_string(c)); },
                                     [&](const std::string& n, bool d) { sides.push_back(n + (d ? "+" : "-")); },
                                     nullptr, text, nullptr));
-    EXPECT_EQ((std::vector<std::string>{"gold=12000", "diamond=300", "tili=60", "sweep_ticket=5", "plane1=1", "mail+",
-                                        "signin+"}),
+    EXPECT_EQ((std::vector<std::string>{"gold=12000", "diamond=300", "tili=60", "sweep_ticket=5", "rongyao=500",
+                                        "plane1=1", "mail+", "signin+"}),
               sides);
 
     // No response line: the command table names UpdatePowerResponse.

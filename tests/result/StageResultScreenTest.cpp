@@ -150,7 +150,9 @@ TEST_F(ResultScreenTest, ANormalPassListsTheItemsItsReplyBrought)
         auto* s = show();
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(Rows{}, rows(s)) << "nothing before the reply";
-        if (c.pass) ASSERT_TRUE(pumpUntil([&] { return s->getSettleDone(); }));
+        if (c.pass) {
+            ASSERT_TRUE(pumpUntil([&] { return s->getSettleDone(); }));
+        }
         pumpFor(20);
         EXPECT_EQ(c.shown, rows(s));
         EXPECT_EQ(reports + (c.pass ? 1u : 0u), framesOf(20102));
