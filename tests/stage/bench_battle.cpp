@@ -5,12 +5,13 @@
 // every bullet able to hit) at N percent of the full load (2,000 player
 // bullets, 500 enemy bullets, 100 planes): N = 25, 100 and 400. One
 // iteration is the top-up and one director frame (updates, actions, the contact pass or the
-// out-of-world removal, the headless draw, the pool). 360 frames are run
-// first untimed: the arena starts with every object placed at once, and the
-// first few seconds carry a wave of hits (at four times the load 20,000 hit
-// sparks and 4,000 dead bullets at frame 60, 31,000 children against 11,600
-// once settled) that ebbs away by about frame 300; the timed frames are the
-// steady fight. The counters p50_us and p99_us are the median and the 99th
+// out-of-world removal, the headless draw, the pool). 60 frames are run
+// first untimed. The arena starts with every object placed at once, so the
+// timed frames include the wave of hits that follows (at four times the load
+// 20,000 hit sparks and 4,000 dead bullets at frame 60, 31,000 children
+// against 11,600 once settled, by about frame 300): the fight's heaviest
+// stretch is part of the figure. The counters p50_us and p99_us are the
+// median and the 99th
 // percentile of the frames timed.
 //
 // BM_BattleFloor/N: the same counts as plain structs doing the same work
@@ -31,7 +32,7 @@
 
 namespace {
 
-constexpr int kWarmUp = 360;
+constexpr int kWarmUp = 60;
 constexpr int kFrames = 300;
 using packarena::kHeight;
 using packarena::kWidth;
