@@ -220,6 +220,7 @@ void BaseElement::clearElement(bool forTransform)
 
 void BaseElement::releaseContacts()
 {
+    if (m_contacts.empty() && m_lastContacts.empty()) return; // most elements never touch
     std::vector<BaseElement*> held;
     for (auto* set : {&m_contacts, &m_lastContacts}) {
         for (const auto& entry : *set)
