@@ -87,10 +87,7 @@ protected:
     // Steps frames (and runs the game thread's tasks) until the server has
     // read `count` requests of the command and their replies were handed back
     // and run, then a few frames more.
-    bool sentAndAnswered(int command, int count = 1)
-    {
-        return until([&] { return sent(command) >= count; }) && repliesRun() && settle();
-    }
+    bool sentAndAnswered(int command, int count = 1) { return repliesRun(command, count) && settle(); }
     // A few frames for handed-back replies to run.
     bool settle()
     {

@@ -654,7 +654,11 @@ protected:
     // so a plane owning thousands of bullets drops one without a search;
     // the holes are closed once they are half the list, or before any walk.
     mutable size_t m_ownedHoles = 0;
-    // The place in the owned list of the element that made it.
+    // The place in the owned list of the element that made it (the only
+    // list an element is ever filed in); kNotFiled once it left that list
+    // alive (handed to an heir, or the list let go), so its removal then
+    // looks for it nowhere.
+    static constexpr size_t kNotFiled = static_cast<size_t>(-1);
     size_t m_ownedSlot = 0;
     std::unique_ptr<std::vector<WatcherInterface*>> m_watchers; // retained members
     engine::Vec2 m_anchorInPoints;
