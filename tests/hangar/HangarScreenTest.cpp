@@ -3,6 +3,9 @@
 // actions with their checks, questions, requests and follow-up views.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "support/HangarFixture.h"
 #include "System/Model/PlayerModel.h"
 #include "System/Battle/World.h"
@@ -341,6 +344,112 @@ TEST_F(HangarScreenTest, ABreakUpKeepsItsQuestionOpenUntilTheReply)
     ASSERT_TRUE(until([&] { return sent(20003) == 1; }));
     frames(30);
     EXPECT_NE("<none>", runningQuestion());
+}
+
+} // namespace
+
+namespace {
+
+// The hangar's controls as a player meets them: each is drawn inside the
+// screen, overlaps no other control, and a tap at its centre reaches it
+// through the touch dispatcher (nothing above it takes the tap).
+TEST_F(HangarScreenTest, ATapAtEachControlsCentreReachesThatControl)
+{
+    const std::vector<std::string> ownedControls = {"btn_back",
+                                                    "btn_list",
+                                                    "Button_left",
+                                                    "Button_right",
+                                                    "Panel_stone",
+                                                    "Button_up",
+                                                    "Button_break",
+                                                    "Button_refine",
+                                                    "Button_up_grade",
+                                                    "panel_wingmanEquip",
+                                                    "Button_add_debris",
+                                                    "Button_add_skill_point",
+                                                    "Button_askill_upgrade",
+                                                    "Panel_item1",
+                                                    "Panel_item2",
+                                                    "Panel_item3",
+                                                    "Panel_item4",
+                                                    "Panel_item5",
+                                                    "Panel_item6"};
+    const struct {
+        const char* plane;
+        bool owned;
+    } cases[] = {{"plane1", true}, {"plane2", false}};
+    for (const auto& c : cases) {
+        if (c.owned) own(c.plane, "level: 3");
+        PlayerVarData::getInstance()->skillPoints = 0;
+        auto* hangar = hangarOn(c.plane);
+        ASSERT_NE(hangar, nullptr);
+        frames(2);
+        std::vector<std::string> controls = ownedControls;
+        if (!c.owned) {
+            // An unowned plane: the exchange takes the upgrade areas' place.
+            controls.erase(std::remove_if(controls.begin(), controls.end(),
+                                          [](const std::string& n) {
+                                              return n == "Button_up" || n == "Button_break" || n == "Button_refine" ||
+                                                     n == "Button_up_grade" || n == "Button_askill_upgrade" ||
+                                                     n.compare(0, 10, "Panel_item") == 0 || n == "panel_wingmanEquip";
+                                          }),
+                           controls.end());
+            controls.push_back("Button_exchange");
+        }
+        std::string reached;
+        std::map<std::string, engine::Rect> rects;
+        for (const std::string& name : controls) {
+            engine::ui::Widget* w = hangar->findWidgetByName(name);
+            ASSERT_NE(w, nullptr) << name;
+            EXPECT_TRUE(w->isActiveInTree()) << c.plane << ": " << name << " is hidden or disabled";
+            const engine::Vec2 lo = w->convertToWorldSpace(engine::Vec2(0, 0));
+            const engine::Vec2 hi = w->convertToWorldSpace(engine::Vec2(w->getSize().width, w->getSize().height));
+            const engine::Rect r(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+            EXPECT_TRUE(r.size.width > 0 && r.size.height > 0) << name;
+            EXPECT_TRUE(lo.x >= 0 && lo.y >= 0 && hi.x <= 480 && hi.y <= 800)
+                << c.plane << ": " << name << " reaches off the screen";
+            rects[name] = r;
+            w->addTouchEventListener([&reached, name](engine::Ref*, engine::ui::TouchEventType type) {
+                if (type == engine::ui::TouchEventType::Ended) reached = name;
+            });
+        }
+        const auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+            return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+                   b.getMinY() < a.getMaxY();
+        };
+        for (auto a = rects.begin(); a != rects.end(); ++a)
+            for (auto b = std::next(a); b != rects.end(); ++b)
+                EXPECT_FALSE(overlap(a->second, b->second)) << c.plane << ": " << a->first << " overlaps " << b->first;
+        // The pictures of the child elements: on the screen and off the
+        // controls, each equipment icon on its own slot.
+        for (const char* child : {"fragIcon", "activeSkill1", "activeSkill2", "activeSkill3", "equip1", "equip2",
+                                  "equip3", "equip4", "equip5", "equip6"}) {
+            BaseElement* e = hangar->findElementByIName(child);
+            ASSERT_NE(e, nullptr) << child;
+            const engine::Vec2 lo = e->convertToWorldSpace(engine::Vec2(0, 0));
+            const engine::Rect r(lo, e->getContentSize());
+            EXPECT_TRUE(lo.x >= 0 && lo.y >= 0 && r.getMaxX() <= 480 && r.getMaxY() <= 800)
+                << child << " off the screen";
+            const std::string slot =
+                std::string(child).compare(0, 5, "equip") == 0 ? "Panel_item" + std::string(child + 5) : "";
+            for (const auto& [name, control] : rects)
+                if (name == slot)
+                    EXPECT_TRUE(control.containsPoint(engine::Vec2(r.getMidX(), r.getMidY())))
+                        << child << " off " << name;
+                else
+                    EXPECT_FALSE(overlap(r, control)) << c.plane << ": " << child << " covers " << name;
+        }
+        engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
+        for (const auto& [name, r] : rects) {
+            const engine::Vec2 centre(r.getMidX(), r.getMidY());
+            reached.clear();
+            touches->touchBegan(0, centre);
+            touches->touchEnded(0, centre);
+            EXPECT_EQ(name, reached) << c.plane << ": the tap at (" << centre.x << ", " << centre.y << ")";
+        }
+        BaseElement::popScene();
+        frames(2);
+    }
 }
 
 } // namespace

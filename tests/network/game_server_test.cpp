@@ -42,7 +42,8 @@ TEST(GameServerData, BundledAnswersReachTheClient)
                                     [&](const std::string& n, bool d) { sides.push_back(n + (d ? "+" : "-")); },
                                     nullptr, text, nullptr));
     EXPECT_EQ((std::vector<std::string>{"gold=12000", "diamond=300", "tili=60", "sweep_ticket=5", "rongyao=500",
-                                        "plane1=1", "iron=15", "crystal_shard=3", "mail+", "signin+"}),
+                                        "plane1=1", "plane1_debris=30", "refine=20", "exp=8000", "iron=15",
+                                        "crystal_shard=3", "mail+", "signin+"}),
               sides);
 
     // No response line: the command table names UpdatePowerResponse.

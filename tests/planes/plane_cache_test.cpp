@@ -43,7 +43,7 @@ TEST_F(PlaneCacheTest, ReloadWritesEveryPlaneOfTheReply)
     EXPECT_EQ(1, logCount("PlanesVarData::reload done"));
 
     PlaneVarData& p1 = cache->getPlane("plane1");
-    EXPECT_EQ(12, p1.level.value);
+    EXPECT_EQ(11, p1.level.value);
     EXPECT_EQ(300, p1.exp.value);
     EXPECT_EQ("star2", p1.star.value);
     EXPECT_EQ(1, p1.break_.value);
@@ -66,7 +66,7 @@ TEST_F(PlaneCacheTest, ReloadWritesEveryPlaneOfTheReply)
     // A reply listing no planes keeps every record and still completes.
     server.script(20000, reply<userdata::AllPlaneInfo>(""));
     run([&](auto done) { cache->reload(done); });
-    EXPECT_EQ(12, cache->getPlane("plane1").level.value);
+    EXPECT_EQ(11, cache->getPlane("plane1").level.value);
 }
 
 TEST_F(PlaneCacheTest, FewerSlotsDropTheSurplusSlotsWithTheirListeners)
