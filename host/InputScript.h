@@ -6,7 +6,7 @@
 // ..." line per box it could not draw), "F labels" (the run prints the texts
 // of the running scene's labels and buttons), "F print WIDGET" (the run prints
 // "WIDGET: TEXT", the text of the first label or button of that name on the
-// screen and its dialogs, or "WIDGET: (none)") or "F quit" (the run stops
+// screen and its dialogs (and the bars they hold), or "WIDGET: (none)") or "F quit" (the run stops
 // after that frame); F is the frame (1-based) before which the event is delivered,
 // X and Y are design coordinates, ID defaults to 0. Blank lines and lines
 // starting with '#' are skipped. Lines may come in any frame order; events of

@@ -261,8 +261,20 @@ void sayLabels(const engine::Node* node, bool shown)
     for (const engine::Node* child : node->getChildren()) sayLabels(child, shown);
 }
 
+// The widget of that name in the element's layout, else in the layouts of
+// the elements it holds (a screen's status bar), depth first.
+engine::ui::Widget* findShownWidget(BaseElement* element, const std::string& name)
+{
+    if (engine::ui::Widget* widget = element->findWidgetByName(name)) return widget;
+    for (engine::Node* child : element->getChildren())
+        if (auto* held = dynamic_cast<BaseElement*>(child))
+            if (engine::ui::Widget* widget = findShownWidget(held, name)) return widget;
+    return nullptr;
+}
+
 // The text of the first label or button of that name on the running
-// world's screen elements, the last opened first; "(none)" without one.
+// world's screen elements (and the elements they hold), the last opened
+// first; "(none)" without one.
 std::string shownText(const std::string& name)
 {
     World* world = World::getFromRunningScene();
@@ -270,7 +282,7 @@ std::string shownText(const std::string& name)
     std::vector<engine::Node*> children = world->getChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* element = dynamic_cast<BaseElement*>(*it);
-        engine::ui::Widget* widget = element ? element->findWidgetByName(name) : nullptr;
+        engine::ui::Widget* widget = element ? findShownWidget(element, name) : nullptr;
         if (auto* label = dynamic_cast<engine::ui::Text*>(widget)) return label->getStringValue();
         if (auto* button = dynamic_cast<engine::ui::Button*>(widget)) return button->getTitleText();
     }

@@ -233,6 +233,11 @@ protected:
     // Hook for colour cascading; called after a child was attached.
     virtual void childAttached(Node*) {}
 
+    // What a visit reads of every node comes first, beside the object's
+    // table pointer, so a visit of a large tree touches one or two cache
+    // lines a node.
+    bool m_visible = true;
+    int m_localZOrder = 0;
     Node* m_parent = nullptr;
     mutable std::vector<Node*> m_children; // holes (null) until compactChildren()
     mutable size_t m_childHoles = 0;
@@ -252,8 +257,6 @@ protected:
     float m_scaleX = 1.0f, m_scaleY = 1.0f;
     float m_rotationX = 0.0f, m_rotationY = 0.0f;
     float m_skewX = 0.0f, m_skewY = 0.0f;
-    bool m_visible = true;
-    int m_localZOrder = 0;
     unsigned long long m_orderOfArrival = 0;
     bool m_running = false;
 

@@ -23,6 +23,8 @@
 namespace engine {
 
 class Node;
+class FiniteTimeAction;
+class ActionInterval;
 
 class Action : public Ref {
 public:
@@ -44,8 +46,17 @@ public:
     intptr_t getTag() const { return m_tag; }
     void setTag(intptr_t tag) { m_tag = tag; }
 
+    // The action as a finite-time (or interval) action, or none: what a
+    // dynamic_cast gives, without its walk of the class tree (scripts build
+    // and check an action per command).
+    inline FiniteTimeAction* asFiniteTime();
+    inline ActionInterval* asInterval();
+
 protected:
     Action() = default;
+    // Set by the constructors of the two families.
+    enum class Family : unsigned char { Other, Finite, Interval };
+    Family m_family = Family::Other;
 
     Node* m_target = nullptr; // not retained; the action manager retains running targets
     Node* m_originalTarget = nullptr;
@@ -58,7 +69,7 @@ public:
     void setDuration(float d) { m_duration = d; }
 
 protected:
-    FiniteTimeAction() = default;
+    FiniteTimeAction() { m_family = Family::Finite; }
     float m_duration = 0.0f;
 };
 
@@ -74,7 +85,7 @@ public:
     bool isFirstTick() const { return m_firstTick; }
 
 protected:
-    ActionInterval() = default;
+    ActionInterval() { m_family = Family::Interval; }
     // The elapsed-time half of step(): 0 on the first tick, else += dt. For
     // containers that drive their children by steps instead of progress.
     void advanceElapsed(float dt);
@@ -90,6 +101,16 @@ public:
 protected:
     ActionInstant() = default;
 };
+
+inline FiniteTimeAction* Action::asFiniteTime()
+{
+    return m_family == Family::Other ? nullptr : static_cast<FiniteTimeAction*>(this);
+}
+
+inline ActionInterval* Action::asInterval()
+{
+    return m_family == Family::Interval ? static_cast<ActionInterval*>(this) : nullptr;
+}
 
 // Clamps to [0, 1].
 inline float clampUnit(float t)

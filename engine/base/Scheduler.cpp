@@ -11,15 +11,11 @@ Scheduler::~Scheduler() = default;
 
 Scheduler::TargetState* Scheduler::addTargetEntry(void* target, bool paused)
 {
-    auto it = m_targets.find(target);
-    if (it == m_targets.end()) {
-        TargetState st;
-        st.paused = paused;
-        st.entries = 1;
-        return &m_targets.emplace(target, st).first->second;
-    }
-    ++it->second.entries;
-    return &it->second;
+    auto placed = m_targets.try_emplace(target);
+    TargetState& st = placed.first->second;
+    if (placed.second) st.paused = paused; // the first entry sets the paused state
+    ++st.entries;
+    return &st;
 }
 
 void Scheduler::dropTargetEntry(void* target)
@@ -48,14 +44,16 @@ void Scheduler::insertUpdate(std::unique_ptr<UpdateEntry> entry)
 void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused)
 {
     if (!target) return;
-    auto it = m_updateByTarget.find(target);
-    if (it != m_updateByTarget.end()) {
-        if (it->second->priority == priority) return;
-        unscheduleUpdate(target);
+    auto it = m_targets.find(target);
+    if (it != m_targets.end() && it->second.update) {
+        if (it->second.update->priority == priority) return;
+        removeUpdateEntry(it->second.update);
+        if (!m_inPass) compactIfSparse();
     }
     auto entry = std::make_unique<UpdateEntry>(UpdateEntry{target, priority, false, nullptr});
-    m_updateByTarget[target] = entry.get();
     entry->state = addTargetEntry(target, paused);
+    entry->state->update = entry.get();
+    ++m_liveUpdates;
     if (m_inPass)
         m_pendingUpdates.push_back(std::move(entry));
     else
@@ -66,21 +64,23 @@ void Scheduler::removeUpdateEntry(UpdateEntry* entry)
 {
     if (entry->removed) return;
     entry->removed = true;
-    m_updateByTarget.erase(entry->target);
+    --m_liveUpdates;
+    entry->state->update = nullptr;
     dropTargetEntry(entry->target);
 }
 
 void Scheduler::unscheduleUpdate(Ref* target)
 {
-    auto it = m_updateByTarget.find(target);
-    if (it == m_updateByTarget.end()) return;
-    removeUpdateEntry(it->second);
+    auto it = m_targets.find(target);
+    if (it == m_targets.end() || !it->second.update) return;
+    removeUpdateEntry(it->second.update);
     if (!m_inPass) compactIfSparse();
 }
 
 bool Scheduler::isUpdateScheduled(Ref* target) const
 {
-    return m_updateByTarget.count(target) != 0;
+    auto it = m_targets.find(target);
+    return it != m_targets.end() && it->second.update;
 }
 
 // ---- timers ----
@@ -183,14 +183,16 @@ bool Scheduler::isScheduled(RefMemberFuncFloat selector, Ref* target) const
 void Scheduler::unscheduleAllForTarget(void* target)
 {
     if (!target) return;
+    auto state = m_targets.find(target);
+    if (state == m_targets.end()) return; // neither timers nor an update
     // The target's timers are one run of the key map, which is ordered by target.
     std::vector<Timer*> timers;
     for (auto t = m_timerByKey.lower_bound(std::make_pair(target, std::string()));
          t != m_timerByKey.end() && t->first.first == target; ++t)
         timers.push_back(t->second);
+    UpdateEntry* update = state->second.update; // the state goes with the last entry
     for (Timer* t : timers) removeTimer(t);
-    auto it = m_updateByTarget.find(static_cast<Ref*>(target));
-    if (it != m_updateByTarget.end()) removeUpdateEntry(it->second);
+    if (update) removeUpdateEntry(update);
     if (!m_inPass) compactIfSparse();
 }
 
@@ -275,7 +277,7 @@ void Scheduler::compactIfSparse()
     // entries. Removed ones stay until they are the larger part (or the next
     // pass ends), so unscheduling n targets one by one costs O(n), not O(n^2).
     auto dead = [](size_t all, size_t live) { return all > live ? all - live : 0; };
-    const size_t deadUpdates = dead(m_updates.size(), m_updateByTarget.size());
+    const size_t deadUpdates = dead(m_updates.size(), m_liveUpdates);
     const size_t deadTimers = dead(m_timers.size(), m_timerByKey.size());
     if (2 * deadUpdates > m_updates.size() || 2 * deadTimers > m_timers.size()) compact();
 }

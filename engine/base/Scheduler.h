@@ -81,9 +81,13 @@ public:
     size_t getTimerCount() const { return m_timerByKey.size(); }
 
 private:
+    struct UpdateEntry;
+    // One per target with an update or a timer: its paused flag and its live
+    // per-frame update, so scheduling and unscheduling take one look-up.
     struct TargetState {
         bool paused = false;
         int entries = 0;
+        UpdateEntry* update = nullptr;
     };
     // Each entry points at its target's state (the map's nodes stay put), so
     // the pass reads the paused flag without a look-up; a live entry keeps
@@ -121,8 +125,8 @@ private:
 
     std::vector<std::unique_ptr<UpdateEntry>> m_updates;        // sorted by priority, then age
     std::vector<std::unique_ptr<UpdateEntry>> m_pendingUpdates; // added during a pass
-    std::unordered_map<Ref*, UpdateEntry*> m_updateByTarget;
-    std::vector<std::unique_ptr<Timer>> m_timers; // in creation order
+    size_t m_liveUpdates = 0;                                   // entries not removed, in both lists
+    std::vector<std::unique_ptr<Timer>> m_timers;               // in creation order
     std::vector<std::unique_ptr<Timer>> m_pendingTimers;
     std::map<std::pair<void*, std::string>, Timer*> m_timerByKey;
     std::unordered_map<void*, TargetState> m_targets;

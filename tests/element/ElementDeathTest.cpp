@@ -130,6 +130,15 @@ TEST_F(DeathTest, OrphansGoToTheOwnersOwnerOrTheWorld)
     EXPECT_EQ(deepRef.get(), nullptr);
     EXPECT_EQ(unplacedRef.get(), nullptr);
     EXPECT_EQ(grand->getOwnedElements()->size(), 0u); // the owner told it
+    // A handed-on element is filed in no list: its removal leaves the heir's
+    // own elements where they are (the orphan's old slot is the new one's).
+    BaseElement* later = grand->createElement(data("{}"), "world", "later", nullptr);
+    engine::WeakRef<BaseElement> orphanRef(orphan);
+    orphan->RemoveSelf();
+    frames(1);
+    EXPECT_EQ(orphanRef.get(), nullptr);
+    ASSERT_EQ(grand->getOwnedElements()->size(), 1u);
+    EXPECT_EQ(grand->getOwnedElements()->front(), later);
 
     // Without an owner's owner, the world takes them.
     BaseElement* lone = make(R"j({"c_name": "t/lone"})j");

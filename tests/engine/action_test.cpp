@@ -316,3 +316,35 @@ TEST_F(ActionTest, CallFuncMemberFormRetainsItsObject)
     EXPECT_EQ(c->getReferenceCount(), 1u);
     c->release();
 }
+
+namespace {
+// An action of no duration that is not an instant either.
+struct PlainAction : Action {
+    static PlainAction* create()
+    {
+        auto* a = new PlainAction();
+        a->autorelease();
+        return a;
+    }
+};
+} // namespace
+
+// The family checks answer what a dynamic_cast answers, for every family.
+TEST_F(ActionTest, FamilyChecksAgreeWithTheClassTree)
+{
+    const std::vector<Action*> actions{
+        PlainAction::create(),
+        CallFunc::create([] {}),
+        Show::create(),
+        ProbeAction::create(1.0f),
+        MoveBy::create(1.0f, Vec2(1, 0)),
+        MoveTo::create(1.0f, Vec2(1, 0)),
+        EaseSineInOut::create(MoveBy::create(1.0f, Vec2(1, 0))),
+        Sequence::create(Show::create(), DelayTime::create(1.0f)),
+        RepeatForever::create(DelayTime::create(1.0f)),
+    };
+    for (Action* a : actions) {
+        EXPECT_EQ(a->asFiniteTime(), dynamic_cast<FiniteTimeAction*>(a));
+        EXPECT_EQ(a->asInterval(), dynamic_cast<ActionInterval*>(a));
+    }
+}

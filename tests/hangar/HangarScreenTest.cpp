@@ -5,6 +5,7 @@
 
 #include "support/HangarFixture.h"
 #include "System/Model/PlayerModel.h"
+#include "System/Battle/World.h"
 #include "System/UI/PlaneEquipElement.h"
 #include "engine/ui/Button.h"
 
@@ -260,6 +261,16 @@ TEST_F(HangarScreenTest, EquipmentSlotsNeedTheOwnedPlaneAndOpenTheirSlot)
     EXPECT_EQ("scenes/planeEqupment", BaseElement::getTopScene().name);
     EXPECT_EQ("plane1", PlaneEquipElement::m_plane);
     EXPECT_EQ(2, PlaneEquipElement::m_sel_equip_idx);
+
+    // Its back button leads back to the hangar.
+    PlaneEquipElement* equipment = nullptr;
+    if (World* shown = World::getFromRunningScene())
+        for (engine::Node* child : shown->getChildren())
+            if (!equipment) equipment = dynamic_cast<PlaneEquipElement*>(child);
+    ASSERT_NE(equipment, nullptr);
+    click(equipment, "btn_back");
+    frames(2);
+    EXPECT_EQ("scenes/planeSelect", BaseElement::getTopScene().name);
 }
 
 TEST_F(HangarScreenTest, WingmenNeedTheOwnedPlane)

@@ -156,8 +156,9 @@ TEST_F(LotteryCubeTest, ADrawInWhichNoCellChangedStartsNoWalk)
     ASSERT_NE(screen, nullptr);
     replyAs(10022, kCubeReply, cube("000111000", restock));
     click(screen, "btn_draw");
-    ASSERT_TRUE(until([&] { return sent(10022) == 1 && !ThreadMgr::getInstance()->isNetworkBusy(); }));
+    ASSERT_TRUE(answered(10022));
     settle(10);
+    EXPECT_EQ(sent(10022), 1);
     EXPECT_EQ(screen->getTarget(), -1);
     EXPECT_EQ(screen->getSteps(), 0);
     EXPECT_TRUE(enabled(screen, "btn_draw"));

@@ -2,7 +2,7 @@
 // The depot and lottery screens over the pack with the item and label tables
 // of tests/lottery/fixtures (they shadow the pack's: engine oils, boxes,
 // stamina cards, useless items, 45 materials of tab 4, planes, wingmen and
-// their fragments), against the local game server (tests/shop/ShopFixture.h).
+// their fragments), against the local game server (tests/support/ShopFixture.h).
 // The device clock is pinned at kNow; each test scripts the replies it needs,
 // with the item counts they report.
 
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "support/ShopFixture.h"
-#include "Base/App/ThreadMgr.h"
 #include "Base/App/Util.h"
 #include "Base/Element/BaseElement.h"
 #include "Base/App/Network/NetSideLists.h"
@@ -91,11 +90,9 @@ protected:
     void fail(int command) { server.script(command, peers::Answer::error(2001, "失败")); }
 
     // Steps frames until the server has read `count` frames of the command and
-    // the game thread has run their replies' follow-ups.
-    bool answered(int command, int count = 1)
-    {
-        return until([&] { return sent(command) >= count && !ThreadMgr::getInstance()->isNetworkBusy(); }) && settle();
-    }
+    // the game thread has run their replies and completions (`repliesRun`),
+    // then a few frames for what those queued.
+    bool answered(int command, int count = 1) { return repliesRun(command, count) && settle(); }
     // A few frames more, for what the replies queued.
     bool settle(int frames = 3)
     {

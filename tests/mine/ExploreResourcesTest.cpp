@@ -181,7 +181,7 @@ TEST_F(ExploreResourcesTest, ClicksStartMiningOpenTheSpeedUpOrCollect)
     i->changeCallback = [&changes] { ++changes; };
 
     i->onClicked("image_res");
-    EXPECT_EQ(question(), "是否花费10钻石开采crystal?");
+    EXPECT_EQ(question(), "是否花费10钻石开采水晶?");
     answer(20303, "resIndex: 1 resID: \"res_crystal\" status: 1 mineTime: 1767225600 collectTime: 1767225700");
     answerYes();
     ASSERT_TRUE(until([&] { return res.status == 1; }));
@@ -216,7 +216,7 @@ TEST_F(ExploreResourcesTest, TheSpeedUpDialogUsesOnlyHeldCardsAndGoesWhenTheTime
     int finished = 0;
     dialog->finishCallback = [&finished] { ++finished; };
     engine::WeakRef<BaseElement> held(dialog);
-    EXPECT_EQ(text(dialog, "label_resName"), "crystal");
+    EXPECT_EQ(text(dialog, "label_resName"), "水晶");
     EXPECT_EQ(text(dialog, "label_curTime"), "00:02:01");
     EXPECT_EQ(text(dialog, "label_speedupOutput"), "24");
     // cd_per_min 1 and cd_per_min_diamond 2 of the pack: three started minutes.

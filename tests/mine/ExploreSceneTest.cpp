@@ -96,6 +96,13 @@ TEST_F(ExploreSceneTest, MarkersAndCaptionsFollowEachPlanetsState)
     EXPECT_TRUE(shown(widget(scene, "panel_right")));
 }
 
+TEST_F(ExploreSceneTest, TheStatusBarShowsTheCountsAndTheExplorationsHelpAndLeavesWithTheScreen)
+{
+    ExploreScene* scene = open();
+    ASSERT_NE(scene, nullptr);
+    expectStatusBar(scene, "派遣战机探索星球，可以获得稀有资源。");
+}
+
 TEST_F(ExploreSceneTest, TheRadarNeedsTwoPlanesMorePerPlanet)
 {
     struct Case {

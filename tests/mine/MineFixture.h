@@ -13,14 +13,18 @@
 #include "System/Model/ExploreModel.h"
 #include "System/Model/MineModel.h"
 #include "System/Model/PlanesModel.h"
+#include "System/Model/PlayerModel.h"
 #include "System/Model/StagesModel.h"
 #include "System/Model/StagesVarData.h"
 #include "System/Network/protobuf/MineMessage.pb.h"
 #include "System/Screens/ExploreShared.h"
 #include "System/Screens/MineBuildDialog.h"
+#include "System/UI/HelpDialog.h"
+#include "Base/Data/Tables/GameData.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/armature/Armature.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/UILayer.h"
 #include "support/ShopFixture.h"
 
 class MineTest : public ShopTest {
@@ -83,10 +87,7 @@ protected:
     // Steps frames (and runs the game thread's tasks) until the server has
     // read `count` requests of the command and their replies were handed back
     // and run, then a few frames more.
-    bool sentAndAnswered(int command, int count = 1)
-    {
-        return until([&] { return sent(command) >= count; }) && repliesRun() && settle();
-    }
+    bool sentAndAnswered(int command, int count = 1) { return repliesRun(command, count) && settle(); }
     // A few frames for handed-back replies to run.
     bool settle()
     {
@@ -107,6 +108,50 @@ protected:
         std::vector<BaseElement*> open = inWorld("uic/confirmDialogOne");
         auto* dialog = open.empty() ? nullptr : dynamic_cast<ConfirmDialog*>(open.back());
         return dialog ? dialog->getMessage() : "<none>";
+    }
+    // The status bar the screen holds: the player's gold, diamonds and
+    // stamina, and the help button that opens the screen's help text.
+    void expectStatusBar(BaseElement* screen, const std::string& helpText)
+    {
+        ItemsVarData::getInstance()->getItem("gold") = 4321;
+        ItemsVarData::getInstance()->getItem("diamond") = 765;
+        settle();
+        BaseElement* bar = screen->findElementByIName("statusBar");
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(text(bar, "gold_num"), "4321");
+        EXPECT_EQ(text(bar, "diamond_num"), "765");
+        EXPECT_EQ(text(bar, "tili_num"), player_model.tili_status.get());
+        // The help button is drawn above the screen's layers, next to the screen.
+        auto* layer = dynamic_cast<engine::ui::UILayer*>(world->getChildByName("btn_help_layer"));
+        ASSERT_NE(layer, nullptr);
+        engine::ui::Widget* help = layer->getWidgetByName("btn_help");
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->isEnabled());
+        // A tap where the button is drawn reaches it through the world.
+        tap(help->getWorldPosition());
+        settle();
+        std::vector<BaseElement*> open = inWorld("uic/helpDialog");
+        ASSERT_EQ(open.size(), 1u);
+        // Here the screen is no scene of the stack: the dialog shows the help
+        // row's text only in the game, where it is the scene on top.
+        EXPECT_NE(dynamic_cast<HelpDialog*>(open[0]), nullptr);
+        bool rowOfTheScreen = false;
+        for (const HelpData& row : GameData::getInstance()->getHelpTable())
+            rowOfTheScreen = rowOfTheScreen || (row.scene == screen->getCName() && row.text == helpText);
+        EXPECT_TRUE(rowOfTheScreen) << screen->getCName();
+        // Pressing the stamina panel shows the stamina tip until the release.
+        engine::ui::Widget* panel = bar->findWidgetByName("Panel_tili");
+        ASSERT_NE(panel, nullptr);
+        bar->onWidgetTouchEvent(panel, engine::ui::TouchEventType::Began);
+        EXPECT_EQ(inWorld("uic/info_tip_tili").size(), 1u);
+        bar->onWidgetTouchEvent(panel, engine::ui::TouchEventType::Ended);
+        EXPECT_TRUE(inWorld("uic/info_tip_tili").empty());
+        // Leaving with the tip pressed again takes the tip and the help button
+        // along; the fixture's count of live Refs finds anything left.
+        bar->onWidgetTouchEvent(panel, engine::ui::TouchEventType::Began);
+        screen->RemoveSelf();
+        settle();
+        EXPECT_EQ(world->getChildByName("btn_help_layer"), nullptr);
     }
     ConfirmDialog* questionDialog() const
     {

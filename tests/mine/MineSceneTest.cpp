@@ -218,6 +218,13 @@ TEST_F(MineSceneTest, BuildingFromTheLargeViewPlaysTheBuildingAnimationThenRedra
     EXPECT_TRUE(shown(small(scene, 2)->findWidgetByName("image_name")));
 }
 
+TEST_F(MineSceneTest, TheStatusBarShowsTheCountsAndTheMinesHelpAndLeavesWithTheScreen)
+{
+    MineScene* scene = open();
+    ASSERT_NE(scene, nullptr);
+    expectStatusBar(scene, "矿场会持续产出资源，记得按时收取。");
+}
+
 TEST_F(MineSceneTest, LeavingFreesTheSlotsSoALateReplyReachesNothing)
 {
     MineScene* scene = open();

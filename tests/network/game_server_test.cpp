@@ -11,6 +11,7 @@
 #include "System/Network/protobuf/RoleMessage.pb.h"
 #include "System/Network/protobuf/TreasureMessage.pb.h"
 #include "Base/App/Network/TcpSocket.h"
+#include "Base/App/Network/CommandTable.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ TEST(GameServerData, BundledAnswersReachTheClient)
     ASSERT_EQ(0, socket.recvMessage([&](const std::string& n, int c) { sides.push_back(n + "=" + std::to_string(c)); },
                                     [&](const std::string& n, bool d) { sides.push_back(n + (d ? "+" : "-")); },
                                     nullptr, text, nullptr));
-    EXPECT_EQ((std::vector<std::string>{"gold=12000", "diamond=300", "tili=60", "sweep_ticket=5", "plane1=1", "mail+",
-                                        "signin+"}),
+    EXPECT_EQ((std::vector<std::string>{"gold=12000", "diamond=300", "tili=60", "sweep_ticket=5", "rongyao=500",
+                                        "plane1=1", "mail+", "signin+"}),
               sides);
 
     // No response line: the command table names UpdatePowerResponse.
@@ -77,6 +78,44 @@ TEST(GameServerData, ANewPlayersRequestsAreAnswered)
     ASSERT_EQ(0, socket.recvMessage(lottery, nullptr, nullptr, nullptr, text));
     EXPECT_GT(lottery.onediamond(), 0);
     EXPECT_GT(lottery.tendiamond(), 0);
+    server.stop();
+}
+
+TEST(GameServerData, EachSortiesReportIsAnsweredWithTheItemsItGave)
+{
+    // The reports of a passed chapter stage, endless run and ghost stage:
+    // each reply's body parses as its command's response (none for the
+    // ghost's) and its gains come as the reply's item changes.
+    peers::GameServer server(bundledData());
+    TcpSocket socket;
+    ASSERT_TRUE(nettest::startAndConnect(server, socket));
+    struct Case {
+        int command;
+        std::vector<std::string> items;
+    } const cases[] = {
+        {20102, {"gold=12100", "iron=15"}},
+        {20108, {"gold=12200", "rongyao=7", "crystal=2"}},
+        {20114, {"gold=12150", "plane2_debris=3"}},
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const CommandInfo* row = CommandTable::findFor(c.command, nullptr);
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(socket.sendMessage(c.command, 1, serial++, nullptr, 0));
+        std::vector<std::string> items;
+        std::string text;
+        TcpSocket::ParseCallback parse;
+        if (row->response && *row->response)
+            parse = [&](const std::string& data) {
+                auto message = CommandTable::newMessage(row->response);
+                return message && message->ParseFromString(data);
+            };
+        ASSERT_EQ(0, socket.recvMessage(
+                         [&](const std::string& n, int count) { items.push_back(n + "=" + std::to_string(count)); },
+                         nullptr, nullptr, text, parse));
+        EXPECT_EQ(c.items, items);
+    }
     server.stop();
 }
 

@@ -84,9 +84,6 @@ const std::vector<Allowed> kKnownExceptions = {
      "the guide dialogs of types 2 and 4 are opened only by guide rows and scripts, and the pack's rows use "
      "uic/guideDialog"},
     {"reach", "endlessUI/endlessRankUp", "the endless rank-up notice has no opener in the game yet"},
-    {"reach", "uic/statusBar",
-     "no screen holds the status bar yet: held by the mine and exploration screens it leaves one Ref alive in "
-     "their suites, a leak still to be found"},
     {"reach", "uic/upPlaneList", "the level-up plane list is a list layout the hangar does not open"},
     {"reach", "uis/sampleList", "a sample screen the list and tip suites build"},
     {"reach", "uis/sampleRow", "a sample row the list suite builds"},

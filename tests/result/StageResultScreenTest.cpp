@@ -110,16 +110,16 @@ TEST_F(ResultScreenTest, PassedSortiesAreReportedOnEntryByModeAndSettle)
     EXPECT_FALSE(again->getSettleDone());
 }
 
-TEST_F(ResultScreenTest, ANormalPassListsTheItemsItsReplyBrought)
+TEST_F(ResultScreenTest, APassListsTheItemsItsReplyBroughtInEveryMode)
 {
     using Rows = std::vector<std::pair<std::string, std::string>>;
-    // Each row of "ListView_items": the item its icon shows and its count
+    // Each row of the named item list: the item its icon shows and its count
     // label, by name. The fixture's items have no pictures, so the label
     // names the item above its count.
-    auto rows = [](StageResultElement* s) {
+    auto rows = [](StageResultElement* s, const char* name) {
         Rows found;
-        auto* list = dynamic_cast<engine::ui::ListView*>(s->findWidgetByName("ListView_items"));
-        if (!list) return Rows{{"<no list>", ""}};
+        auto* list = dynamic_cast<engine::ui::ListView*>(s->findWidgetByName(name));
+        if (!list) return Rows{{"<no list>", name}};
         for (engine::ui::Widget* row : list->getItems())
             for (engine::Node* child : row->getChildren())
                 if (auto* icon = dynamic_cast<MaterialIcon*>(child))
@@ -128,39 +128,59 @@ TEST_F(ResultScreenTest, ANormalPassListsTheItemsItsReplyBrought)
         std::sort(found.begin(), found.end());
         return found;
     };
-    // The reply raises gold and iron, lowers the debris and names an item no row has.
-    ItemsVarData::getInstance()->getItem("p_red_debris") = 9;
+    // Every report's reply raises gold and iron, lowers the debris and names
+    // an item no row has: only the gains of known items are listed.
     const peers::SideLists sides{{{"gold", 250}, {"iron", 15}, {"p_red_debris", 5}, {"no_such_item", 4}}, {}, {}};
     server.setSticky(20102, reply<userdata::StageAfterResponse>("starNum: 3 challengeTimes: 1 skillExp: 0 "
                                                                 "planeLevel: 1 planeExp: 0 roleExp: 0 "
                                                                 "roleLevel: 5 cdEndTime: 0",
                                                                 sides));
+    server.setSticky(20108, reply<userdata::EndlessAfterResponse>("roleLevel: 5 roleExp: 1 rank: 3", sides));
+    server.setSticky(20114, peers::Answer::successNoData(sides));
+    server.setSticky(30025,
+                     reply<userdata::BossStageItem>("stageId: \"gild_1\" surplusBlood: 10 totalBlood: 5000", sides));
+    const Rows gained{{"gold", "gold\n250"}, {"iron", "iron\n15"}};
     struct Case {
         const char* name;
+        int mode;
+        const char* stage;
         bool pass;
+        int command; // the report
+        size_t sent; // reports of that command the entry sends
+        const char* list;
         Rows shown; // once the report is answered
     } const cases[] = {
-        {"passed", true, {{"gold", "gold\n250"}, {"iron", "iron\n15"}}},
-        {"failed", false, {}},
+        {"normal", StagesModel::STAGE_MODE_NORMAL, "n1_1", true, 20102, 1, "ListView_items", gained},
+        {"ghost", StagesModel::STAGE_MODE_GHOST, "n1_1", true, 20114, 1, "ListView_items", gained},
+        {"endless", StagesModel::STAGE_MODE_ENDLESS, nullptr, true, 20108, 1, "ListView_items_endless", gained},
+        {"guild", StagesModel::STAGE_MODE_GILD, "gild_1", true, 30025, 1, "ListView_items", gained},
+        {"failed normal", StagesModel::STAGE_MODE_NORMAL, "n1_1", false, 20102, 0, "ListView_items", {}},
+        // A lost ghost battle is reported, and its reply's items are not listed.
+        {"failed ghost", StagesModel::STAGE_MODE_GHOST, "n1_1", false, 20114, 1, "ListView_items", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const size_t reports = framesOf(20102);
-        settle(StagesModel::STAGE_MODE_NORMAL, "n1_1", c.pass);
+        ItemsVarData* items = ItemsVarData::getInstance();
+        items->getItem("gold") = 0;
+        items->getItem("iron") = 0;
+        items->getItem("p_red_debris") = 9;
+        const size_t reports = framesOf(c.command);
+        settle(c.mode, c.stage, c.pass);
         auto* s = show();
         ASSERT_NE(s, nullptr);
-        EXPECT_EQ(Rows{}, rows(s)) << "nothing before the reply";
-        if (c.pass) {
-            ASSERT_TRUE(pumpUntil([&] { return s->getSettleDone(); }));
-        }
+        EXPECT_EQ(Rows{}, rows(s, c.list)) << "nothing before the reply";
+        // Passed, the screen settles on the reply; a lost report's reply brings its items all the same.
+        const bool answered =
+            pumpUntil([&] { return c.pass ? s->getSettleDone() : !c.sent || items->getItem("iron") == 15; });
+        ASSERT_TRUE(answered);
         pumpFor(20);
-        EXPECT_EQ(c.shown, rows(s));
-        EXPECT_EQ(reports + (c.pass ? 1u : 0u), framesOf(20102));
+        EXPECT_EQ(c.shown, rows(s, c.list));
+        EXPECT_EQ(reports + c.sent, framesOf(c.command));
         s->RemoveSelf();
         frames(1);
         // Entered again (a pushed screen popped), the rows come at once from the result.
         s = show();
-        EXPECT_EQ(c.shown, rows(s));
+        EXPECT_EQ(c.shown, rows(s, c.list));
         s->RemoveSelf();
         frames(1);
     }

@@ -10,6 +10,7 @@
 #include "System/UI/StatusBarElement.h"
 #include "System/UI/TabListElement.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/ui/UILayer.h"
 #include "screens/ScreensFixture.h"
 
 namespace {
@@ -229,7 +230,11 @@ TEST_F(BarsTest, TheHelpButtonShowsOnlyWhereTheScreenHasAHelpText)
     EXPECT_FALSE(help->isEnabled());
     frames(2);
     EXPECT_TRUE(help->isEnabled());
-    EXPECT_EQ(help->getParent(), bar->getParent()->getParent()) << "raised above the screen's layers";
+    // Raised above the screen's layers, in a UI layer of its own there, so
+    // the world hands it its touches.
+    engine::Node* layer = help->getParent() ? help->getParent()->getParent() : nullptr;
+    ASSERT_NE(dynamic_cast<engine::ui::UILayer*>(layer), nullptr);
+    EXPECT_EQ(layer->getParent(), bar->getParent()->getParent());
 }
 
 TEST_F(BarsTest, TipsBindByTheirModelsClass)

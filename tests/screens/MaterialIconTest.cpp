@@ -188,6 +188,11 @@ TEST_F(MaterialIconTest, RewardRowsShowTheGainedAmountsAndNarrowTheList)
     std::sort(counts.begin(), counts.end());
     EXPECT_EQ(counts, (std::vector<std::string>{"diamond:9", "gold:500", "refine:3"}));
     EXPECT_FLOAT_EQ(list->getSize().width, 3 * (100 + 10) - 10);
+    // Nothing else is drawn over the dialog's own layout: its close button
+    // and list are the layout's.
+    for (engine::Node* child : dialog->getChildren())
+        EXPECT_EQ(dynamic_cast<BaseElement*>(child), nullptr)
+            << "an element over the layout: " << dynamic_cast<BaseElement*>(child)->getCName();
     frames(2);
     click(dialog, "btn_close");
     frames(20);

@@ -6,7 +6,12 @@
 // bullets, 500 enemy bullets, 100 planes): N = 25, 100 and 400. One
 // iteration is the top-up and one director frame (updates, actions, the contact pass or the
 // out-of-world removal, the headless draw, the pool). 60 frames are run
-// first untimed; the counters p50_us and p99_us are the median and the 99th
+// first untimed. The arena starts with every object placed at once, so the
+// timed frames include the wave of hits that follows (at four times the load
+// 20,000 hit sparks and 4,000 dead bullets at frame 60, 31,000 children
+// against 11,600 once settled, by about frame 300): the fight's heaviest
+// stretch is part of the figure. The counters p50_us and p99_us are the
+// median and the 99th
 // percentile of the frames timed.
 //
 // BM_BattleFloor/N: the same counts as plain structs doing the same work

@@ -131,6 +131,11 @@ protected:
             return false;
         });
     }
+    // The same once the server has read `count` requests of the command.
+    bool repliesRun(int command, int count = 1)
+    {
+        return until([&] { return sent(command) >= count; }) && repliesRun();
+    }
 
     // The command ids the server has read, in order.
     std::vector<int> commands() const

@@ -80,6 +80,11 @@ public:
 
     static BaseElement* create();
     BaseElement();
+    // Elements come and go by the thousand in a battle; their blocks, too
+    // large for the allocator's fast caches, are kept for the next element
+    // of the same size (ElementPool.cpp).
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size);
     ~BaseElement() override;
 
     // ---- the element's own virtual operations, in slot order -------------
@@ -281,7 +286,7 @@ public:
     bool isEventRegistered(const std::string& name) const;
     // Queues the event `count` times; the update sends one per frame.
     void postEvent(const std::string& name, int count = 1);
-    const std::deque<std::string>& getEventQueue() const { return m_eventQueue; }
+    const std::deque<std::string>& getEventQueue() const;
     // An empty callback clears the key.
     void setOnRemoveListener(const RemoveCallback& callback, intptr_t key);
     bool hasOnRemoveListener(intptr_t key) const;
@@ -649,7 +654,11 @@ protected:
     // so a plane owning thousands of bullets drops one without a search;
     // the holes are closed once they are half the list, or before any walk.
     mutable size_t m_ownedHoles = 0;
-    // The place in the owned list of the element that made it.
+    // The place in the owned list of the element that made it (the only
+    // list an element is ever filed in); kNotFiled once it left that list
+    // alive (handed to an heir, or the list let go), so its removal then
+    // looks for it nowhere.
+    static constexpr size_t kNotFiled = static_cast<size_t>(-1);
     size_t m_ownedSlot = 0;
     std::unique_ptr<std::vector<WatcherInterface*>> m_watchers; // retained members
     engine::Vec2 m_anchorInPoints;
@@ -676,7 +685,9 @@ protected:
     engine::Node* m_clipStencil = nullptr;
     engine::ClippingNode* m_clipNode = nullptr;
     std::string m_normalMovement;
-    std::deque<std::string> m_eventQueue;
+    // Made on the first posted event: an empty deque allocates its map and a
+    // block, and most elements never queue an event.
+    std::unique_ptr<std::deque<std::string>> m_eventQueue;
     bool m_paused = false;
     bool m_contactTracking = false;
     std::unique_ptr<std::map<intptr_t, RemoveCallback>> m_removeListeners;

@@ -74,7 +74,15 @@ bool BaseElement::isEventRegistered(const std::string& name) const
 
 void BaseElement::postEvent(const std::string& name, int count)
 {
-    for (int i = 0; i < count; ++i) m_eventQueue.push_back(name);
+    if (count <= 0) return;
+    if (!m_eventQueue) m_eventQueue.reset(new std::deque<std::string>());
+    for (int i = 0; i < count; ++i) m_eventQueue->push_back(name);
+}
+
+const std::deque<std::string>& BaseElement::getEventQueue() const
+{
+    static const std::deque<std::string> empty;
+    return m_eventQueue ? *m_eventQueue : empty;
 }
 
 void BaseElement::setOnRemoveListener(const RemoveCallback& callback, intptr_t key)

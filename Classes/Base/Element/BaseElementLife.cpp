@@ -162,6 +162,7 @@ void BaseElement::clearElement(bool forTransform)
                     leaving.push_back(e);
                 } else {
                     e->setOwner(heir == e ? nullptr : heir);
+                    if (e->m_ownedSlot < owned.size() && owned[e->m_ownedSlot] == e) e->m_ownedSlot = kNotFiled;
                 }
             }
             releaseAll(owned);
@@ -176,6 +177,8 @@ void BaseElement::clearElement(bool forTransform)
             *m_ownedElements = kept;
             m_ownedHoles = 0;
             for (size_t i = 0; i < kept.size(); ++i) kept[i]->m_ownedSlot = i;
+            for (BaseElement* e : dropped)
+                if (e->m_ownedSlot < owned.size() && owned[e->m_ownedSlot] == e) e->m_ownedSlot = kNotFiled;
             releaseAll(dropped);
         }
     }
@@ -220,6 +223,7 @@ void BaseElement::clearElement(bool forTransform)
 
 void BaseElement::releaseContacts()
 {
+    if (m_contacts.empty() && m_lastContacts.empty()) return; // most elements never touch
     std::vector<BaseElement*> held;
     for (auto* set : {&m_contacts, &m_lastContacts}) {
         for (const auto& entry : *set)

@@ -40,7 +40,7 @@ void BaseElement::initLua()
 void BaseElement::onEnter()
 {
     NodeRGBA::onEnter();
-    LuaCaller::callLuaFunc<int>(this, kOnEnter);
+    if (!m_luaModule.empty()) LuaCaller::callLuaFunc<int>(this, kOnEnter);
     m_lastPosition = getPosition();
     registerWithWorld();
     if (m_data && !m_data->initParams.empty()) applyInitParams(m_data->initParams);
@@ -48,7 +48,7 @@ void BaseElement::onEnter()
 
 void BaseElement::onExit()
 {
-    LuaCaller::callLuaFunc<int>(this, kOnExit);
+    if (!m_luaModule.empty()) LuaCaller::callLuaFunc<int>(this, kOnExit);
     unregisterFromWorld();
     NodeRGBA::onExit();
 }

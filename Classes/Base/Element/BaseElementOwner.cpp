@@ -47,8 +47,9 @@ void BaseElement::compactOwned() const
 void BaseElement::OnOwnedElementRemoved(BaseElement* element)
 {
     if (!m_ownedElements || !element) return;
-    std::vector<BaseElement*>& list = *m_ownedElements;
     size_t slot = element->m_ownedSlot;
+    if (slot == kNotFiled) return; // in no list (an heir's element is not filed with it)
+    std::vector<BaseElement*>& list = *m_ownedElements;
     if (slot >= list.size() || list[slot] != element) {
         // Not where it was filed (it is in another element's list, or was
         // never filed): looked for, as before slots.
@@ -69,8 +70,12 @@ void BaseElement::releaseOwnedElements()
     owned.swap(*m_ownedElements);
     m_ownedElements.reset();
     m_ownedHoles = 0;
-    for (BaseElement* e : owned)
-        if (e) e->release();
+    for (size_t i = 0; i < owned.size(); ++i) {
+        BaseElement* e = owned[i];
+        if (!e) continue;
+        if (e->m_ownedSlot == i) e->m_ownedSlot = kNotFiled;
+        e->release();
+    }
 }
 
 void BaseElement::setTarget(BaseElement* target)

@@ -32,10 +32,11 @@ engine::Action* BaseElement::createActionFromScripts(const std::vector<Script>& 
     const intptr_t tag =
         getUserObject() ? reinterpret_cast<intptr_t>(getUserObject()) : reinterpret_cast<intptr_t>(watcher);
     std::vector<engine::FiniteTimeAction*> actions;
+    actions.reserve(scripts.size());
     for (const Script& script : scripts) {
         engine::Action* action = createActionFromScript(script);
         if (!action) continue;
-        auto* finite = dynamic_cast<engine::FiniteTimeAction*>(action);
+        engine::FiniteTimeAction* finite = action->asFiniteTime();
         if (!finite) {
             engine::logError("element %s: a script built an action of no duration; skipped", m_cName.c_str());
             continue;
@@ -44,7 +45,7 @@ engine::Action* BaseElement::createActionFromScripts(const std::vector<Script>& 
         actions.push_back(finite);
     }
     if (actions.empty()) return nullptr;
-    CCSequenceEx* sequence = CCSequenceEx::create(actions);
+    CCSequenceEx* sequence = CCSequenceEx::create(std::move(actions));
     if (loopCount > 1) return CCRepeatEx::create(sequence, static_cast<unsigned>(loopCount));
     if (loopCount < 0) return CCRepeatForeverEx::create(sequence);
     return sequence;
@@ -53,11 +54,13 @@ engine::Action* BaseElement::createActionFromScripts(const std::vector<Script>& 
 void BaseElement::runInitScripts(const ElementData* data)
 {
     if (!data) return;
+    if (data->initScripts.empty()) return;
     std::vector<engine::FiniteTimeAction*> actions;
+    actions.reserve(data->initScripts.size());
     for (const Script& script : data->initScripts)
-        if (auto* action = dynamic_cast<engine::FiniteTimeAction*>(createActionFromScript(script)))
-            actions.push_back(action);
-    if (!actions.empty()) runAction(CCSequenceEx::create(actions));
+        if (engine::Action* action = createActionFromScript(script))
+            if (engine::FiniteTimeAction* finite = action->asFiniteTime()) actions.push_back(finite);
+    if (!actions.empty()) runAction(CCSequenceEx::create(std::move(actions)));
 }
 
 engine::Action* BaseElement::createActionFromScript(const Script& script)
@@ -67,8 +70,8 @@ engine::Action* BaseElement::createActionFromScript(const Script& script)
     if (!script.statement.valid) return thenAction;
     ConditionFunc test = createConditionStatementFunc(script.statement, nullptr);
     if (!test) return nullptr;
-    return CCConditionAction::create(std::move(test), dynamic_cast<engine::FiniteTimeAction*>(thenAction),
-                                     dynamic_cast<engine::FiniteTimeAction*>(elseAction));
+    return CCConditionAction::create(std::move(test), thenAction ? thenAction->asFiniteTime() : nullptr,
+                                     elseAction ? elseAction->asFiniteTime() : nullptr);
 }
 
 engine::Action* BaseElement::createActionFromExp(const Exp& call)

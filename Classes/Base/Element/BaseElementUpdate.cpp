@@ -59,9 +59,9 @@ void BaseElement::update(float /*dt*/)
     if (m_hasMoveAm && m_enableMoveAm) updateMoveAnimation();
     if (m_shadowEnable) updateShadow();
     if (m_updatedListened) sendEvent(kUpdated);
-    if (!m_eventQueue.empty()) {
-        std::string event = m_eventQueue.front();
-        m_eventQueue.pop_front();
+    if (m_eventQueue && !m_eventQueue->empty()) {
+        std::string event = m_eventQueue->front();
+        m_eventQueue->pop_front();
         sendEvent(event);
     }
     ++m_frames;
@@ -79,16 +79,20 @@ void BaseElement::setDirection(float degrees)
     if (!std::isfinite(degrees)) return;
     // Adding 360 until the angle is not below 0 lands where the remainder does
     // (every step is exact in double precision); the remainder needs no loop.
-    double angle = degrees;
-    if (angle < 0.0) {
-        angle = std::fmod(angle, 360.0);
-        if (angle < 0.0) angle += 360.0;
+    if (degrees >= 0.0f && degrees < 360.0f) {
+        m_direction = degrees; // already in range: what the reduction below gives
+    } else {
+        double angle = degrees;
+        if (angle < 0.0) {
+            angle = std::fmod(angle, 360.0);
+            if (angle < 0.0) angle += 360.0;
+        }
+        double whole = 0.0;
+        double fraction = std::modf(angle, &whole);
+        m_direction = static_cast<float>(std::fmod(whole, 360.0) + fraction);
+        // Rounding to single precision can reach 360 itself (359.99999994...).
+        if (m_direction >= 360.0f) m_direction -= 360.0f;
     }
-    double whole = 0.0;
-    double fraction = std::modf(angle, &whole);
-    m_direction = static_cast<float>(std::fmod(whole, 360.0) + fraction);
-    // Rounding to single precision can reach 360 itself (359.99999994...).
-    if (m_direction >= 360.0f) m_direction -= 360.0f;
     m_directionRad = m_direction * 0.017453292f;
     m_dirCos = cosf(m_directionRad);
     m_dirSin = sinf(m_directionRad);

@@ -161,8 +161,16 @@ bool ElementFactory::registerClass(const std::string& classType, Constructor cto
 
 ElementFactory::Constructor ElementFactory::constructorFor(const std::string& classType)
 {
+    // Bullets come by the thousand with one type: the last type's entry is
+    // kept (entries are never removed, and its constructor is read afresh).
+    thread_local std::string lastType;
+    thread_local const ClassEntry* lastEntry = nullptr;
+    if (lastEntry && classType == lastType) return lastEntry->ctor;
     auto it = registry().find(classType);
-    return it == registry().end() ? nullptr : it->second.ctor;
+    if (it == registry().end()) return nullptr;
+    lastType = classType;
+    lastEntry = &it->second;
+    return it->second.ctor;
 }
 
 std::string ElementFactory::classNameFor(const std::string& classType)

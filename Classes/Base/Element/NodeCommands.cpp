@@ -236,7 +236,8 @@ const NodeCommandTable& widgetCommands()
 
 Action* BaseElement::createActionEase(const Exp& call, Action* action)
 {
-    auto* interval = dynamic_cast<engine::ActionInterval*>(action);
+    if (call.easeName.empty()) return nullptr;
+    engine::ActionInterval* interval = action ? action->asInterval() : nullptr;
     if (!interval) return nullptr;
     if (call.easeName == "sineInOut") return engine::EaseSineInOut::create(interval);
     if (call.easeName == "elasticOut") {

@@ -1,5 +1,6 @@
 #include "System/Model/PlanesVarData.h"
 
+#include "Base/App/Network/CommandTable.h"
 #include "Base/App/Network/NetworkManager.h"
 #include "System/Model/PlayerVarData.h"
 #include "System/Network/protobuf/PlaneMessage.pb.h"
@@ -140,8 +141,11 @@ template <class Req, class Resp, class Apply>
 void sendForPlane(PlanesVarData* cache, int command, const Req& request, const std::string& plane,
                   VarDataBase::Done done, Apply apply)
 {
-    net()->postRequst<Req, Resp>(command, request, [cache, plane, done, apply](const Resp& reply) {
+    net()->postRequst<Req, Resp>(command, request, [cache, command, plane, done, apply](const Resp& reply) {
         apply(cache->getPlane(plane), reply);
+        // The operation's " done" line, as the other caches print theirs.
+        const std::vector<const CommandInfo*> rows = CommandTable::find(command);
+        if (!rows.empty()) engine::logDebug("%s done", rows[0]->sender);
         runDone(done);
     });
 }

@@ -175,6 +175,8 @@ void StageResultModel::settle(const BattleSettlement& battle)
     const int mode = stages_model.getCurrStageMode();
     bool pass = battle.pass;
     quitBattle = battle.quitting;
+    // This sortie's items come with its report's reply: the last sortie's go.
+    setItemsGet({});
     setPlane(planes_model.getCurrPlane());
     if (battle.stage) {
         setStage(battle.stage->getName());
@@ -234,20 +236,21 @@ void StageResultModel::report(Done done)
         }
         return;
     }
+    // The items gained come with the reply of every mode's pass report:
+    // listed before the screen hears of the reply.
+    Done filled = [this, done = std::move(done)]() {
+        setItemsGet(itemsOfLastReply());
+        if (done) done();
+    };
     switch (mode) {
     case StagesModel::STAGE_MODE_ENDLESS:
         cache->finishEndlessStage(honor, scoreValue, dropGold, planes_model.getSelectedPlanesForEndless(),
-                                  stages_model.endlessStage.boxes, std::move(done));
+                                  stages_model.endlessStage.boxes, std::move(filled));
         break;
-    case StagesModel::STAGE_MODE_GILD: cache->finishGildStage(getName(), bossDamage, std::move(done)); break;
-    case StagesModel::STAGE_MODE_GHOST: cache->finishGhostStage(getName(), true, lostPlanes, std::move(done)); break;
+    case StagesModel::STAGE_MODE_GILD: cache->finishGildStage(getName(), bossDamage, std::move(filled)); break;
+    case StagesModel::STAGE_MODE_GHOST: cache->finishGhostStage(getName(), true, lostPlanes, std::move(filled)); break;
     default: {
         StageModel* current = stages_model.getCurrStageModel();
-        // The items gained come with the reply: listed before the screen hears of it.
-        Done filled = [this, done = std::move(done)]() {
-            setItemsGet(itemsOfLastReply());
-            if (done) done();
-        };
         cache->passStage(getName(), planes_model.getCurrPlane(), stars, scoreValue, dropGold, getPlaneSkillExpGet(),
                          current ? current->extra : std::string(), std::move(filled));
         break;

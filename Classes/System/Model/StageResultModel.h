@@ -102,7 +102,7 @@ public:
     // the previous models stay alive until the next call.
     void setItemsGet(const std::vector<std::pair<std::string, int>>& items);
     // The items the last reply brought, as the items model lists them
-    // (`ItemsModel::getItemsDrop`): what a normal pass gained.
+    // (`ItemsModel::getItemsDrop`): what a pass of any mode gained.
     static std::vector<std::pair<std::string, int>> itemsOfLastReply();
     ModelList::Models* getItemsGet() { return itemModels.get(); }
     void setIdx(int i) { idx = i; }

@@ -10,6 +10,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UILayer.h"
 
 namespace {
 
@@ -158,27 +159,38 @@ void StatusBarElement::showHelpBtn(float)
     engine::Node* grandparent = parent ? parent->getParent() : nullptr;
     if (!found || !grandparent) return;
     // Drawn above the screen's other layers: moved up two levels, keeping its
-    // position value.
+    // position value. A widget takes touches only inside a UI layer (the world
+    // hands touches to layers), so it goes there in a layer of its own; bare,
+    // it would swallow the taps and do nothing.
     const engine::Vec2 position = help->getPosition();
     const int z = help->getLocalZOrder();
+    dropMovedHelp();
     help->retain();
     help->removeFromParentAndCleanup(false);
-    grandparent->addChild(help, z + 1);
+    m_helpLayer = engine::ui::UILayer::create();
+    m_helpLayer->retain();
+    m_helpLayer->setName("btn_help_layer");
+    grandparent->addChild(m_helpLayer, z + 1);
+    m_helpLayer->addWidget(help);
     help->setPosition(position);
-    engine::safeRelease(m_movedHelp);
     m_movedHelp = help; // keeps the reference taken above
+}
+
+void StatusBarElement::dropMovedHelp()
+{
+    if (m_helpLayer) m_helpLayer->removeFromParent();
+    engine::safeRelease(m_helpLayer);
+    engine::safeRelease(m_movedHelp);
 }
 
 void StatusBarElement::cleanup()
 {
-    if (m_movedHelp) {
-        m_movedHelp->removeFromParent();
-        engine::safeRelease(m_movedHelp);
-    }
+    dropMovedHelp();
     UIElement::cleanup();
 }
 
 StatusBarElement::~StatusBarElement()
 {
+    engine::safeRelease(m_helpLayer);
     engine::safeRelease(m_movedHelp);
 }

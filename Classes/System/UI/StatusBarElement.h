@@ -13,6 +13,9 @@
 
 namespace engine {
 class Node;
+namespace ui {
+class UILayer;
+} // namespace ui
 } // namespace engine
 
 class StatusBarElement : public UIElement {
@@ -47,5 +50,9 @@ private:
     bool m_goldButtonEnabled = true;
     bool m_diamondButtonEnabled = true;
     bool m_initialised = false;
-    engine::ui::Widget* m_movedHelp = nullptr; // held while it sits outside the bar
+    // Takes the moved help button out of the screen's parent.
+    void dropMovedHelp();
+
+    engine::ui::Widget* m_movedHelp = nullptr;  // held while it sits outside the bar
+    engine::ui::UILayer* m_helpLayer = nullptr; // the layer it sits in there
 };

@@ -1,5 +1,6 @@
 #include "Base/Element/Actions/SequenceActions.h"
 
+#include <algorithm>
 #include <cfloat>
 
 #include "Base/Element/Actions/MakeAction.h"
@@ -12,8 +13,13 @@ using engine::Node;
 
 CCSequenceEx* CCSequenceEx::create(const std::vector<FiniteTimeAction*>& actions)
 {
+    return create(std::vector<FiniteTimeAction*>(actions));
+}
+
+CCSequenceEx* CCSequenceEx::create(std::vector<FiniteTimeAction*>&& actions)
+{
     auto* seq = new CCSequenceEx();
-    seq->initWithActions(actions);
+    seq->initWithActions(std::move(actions));
     return engine::autoreleased(seq);
 }
 
@@ -26,18 +32,27 @@ CCSequenceEx* CCSequenceEx::createWithVariableList(FiniteTimeAction* first, va_l
 {
     std::vector<FiniteTimeAction*> list;
     for (FiniteTimeAction* a = first; a; a = va_arg(args, FiniteTimeAction*)) list.push_back(a);
-    return create(list);
+    return create(std::move(list));
 }
 
 bool CCSequenceEx::initWithActions(const std::vector<FiniteTimeAction*>& actions)
 {
+    return initWithActions(std::vector<FiniteTimeAction*>(actions));
+}
+
+bool CCSequenceEx::initWithActions(std::vector<FiniteTimeAction*>&& actions)
+{
+    // The list ends at its first null entry.
+    actions.erase(std::find(actions.begin(), actions.end(), nullptr), actions.end());
     float total = 0.0f;
     for (FiniteTimeAction* a : actions) {
-        if (!a) break;
         a->retain();
-        m_actions.push_back(a);
         total += a->getDuration();
     }
+    if (m_actions.empty())
+        m_actions = std::move(actions);
+    else
+        m_actions.insert(m_actions.end(), actions.begin(), actions.end());
     ActionInterval::initWithDuration(total);
     return !m_actions.empty();
 }

@@ -24,10 +24,13 @@ public:
         return create(list);
     }
     static CCSequenceEx* create(const std::vector<engine::FiniteTimeAction*>& actions);
+    // The same, taking the list over (no copy).
+    static CCSequenceEx* create(std::vector<engine::FiniteTimeAction*>&& actions);
     static CCSequenceEx* createWithTwoActions(engine::FiniteTimeAction* a, engine::FiniteTimeAction* b);
     // The actions after `first`, read from `args` up to a null entry.
     static CCSequenceEx* createWithVariableList(engine::FiniteTimeAction* first, va_list args);
     bool initWithActions(const std::vector<engine::FiniteTimeAction*>& actions);
+    bool initWithActions(std::vector<engine::FiniteTimeAction*>&& actions);
     ~CCSequenceEx() override;
 
     void startWithTarget(engine::Node* target) override;
