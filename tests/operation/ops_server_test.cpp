@@ -3,6 +3,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -132,6 +134,16 @@ TEST_F(OpsServerTest, TheUpdateOverlayNamesItsOwnPackAndServesIt)
         << error;
     ASSERT_EQ(1u, pack.entries.size());
     EXPECT_EQ("ui/title.png", pack.entries[0].name);
+    // The pack is laid over the shipped assets of every desktop run: each of
+    // its files is the shipped one byte for byte, or the run shows a stale
+    // picture in its place (an old placeholder plate instead of the title).
+    for (const TVXOp_Pack::Entry& e : pack.entries) {
+        std::ifstream shipped(std::string(VIRETH_ASSETS_DIR) + "/" + e.name, std::ios::binary);
+        ASSERT_TRUE(shipped) << e.name;
+        std::string bytes((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(bytes == pack.blob.substr(static_cast<size_t>(e.start), static_cast<size_t>(e.size)))
+            << e.name << " in the update pack differs from the shipped file";
+    }
 }
 
 TEST_F(OpsServerTest, ScriptsComeFirstThenFilesThenAnErrorResult)
