@@ -137,10 +137,12 @@ TEST_F(DownloadTest, AFileTakesItsNameOnlyWhenWhole)
     server.setFileAnswer("/files/slow.png", peers::OpsFileAnswer{0, peers::OpsFault::None, 100, 5});
     const std::string local = dir + "slow.png";
     testsupport::writeFile(local + ".part", "half of an earlier transfer");
-    std::atomic<bool> done{false}, sawFinal{false}, sawPart{false};
+    // The watcher may see the file between its rename and the call's return,
+    // so what it checks is that anything under the name is already whole.
+    std::atomic<bool> done{false}, sawCut{false}, sawPart{false};
     std::thread watcher([&] {
         while (!done) {
-            if (exists(local)) sawFinal = true;
+            if (exists(local) && testsupport::readFile(local) != whole) sawCut = true;
             if (exists(local + ".part")) sawPart = true;
             usleep(500);
         }
@@ -149,7 +151,7 @@ TEST_F(DownloadTest, AFileTakesItsNameOnlyWhenWhole)
     done = true;
     watcher.join();
     ASSERT_TRUE(ok);
-    EXPECT_FALSE(sawFinal);
+    EXPECT_FALSE(sawCut);
     EXPECT_TRUE(sawPart);
     EXPECT_EQ(testsupport::readFile(local), whole);
     EXPECT_FALSE(exists(local + ".part"));

@@ -19,6 +19,7 @@
 #include "engine/renderer/ShaderCache.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/renderer/TextureCache.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
@@ -119,6 +120,29 @@ TEST_F(PackViewTest, EveryLayoutDrawsWithoutFallbackBoxes)
         for (const std::string& f : drawAlone(w)) ADD_FAILURE() << file << " draws a fallback box for " << f;
     }
     EXPECT_GT(layouts, 100);
+}
+
+// A skill icon's picture is drawn inside its frame, not hidden under it: the
+// icon's centre differs with and without a picture.
+TEST_F(PackViewTest, ASkillIconsPictureShowsInsideItsFrame)
+{
+    auto centre = [&](const char* frame) {
+        ui::Widget* w = ui::LayoutReader::getInstance()->widgetFromJsonFile("ui/skillIcon.ExportJson");
+        EXPECT_NE(w, nullptr);
+        if (!w) return std::vector<uint8_t>{};
+        w->setPosition(Vec2(240, 400));
+        auto* icon = dynamic_cast<ui::ImageView*>(ui::Widget::seekWidgetByName(w, "icon"));
+        EXPECT_NE(icon, nullptr);
+        if (icon && frame) icon->loadTexture(frame, ui::TextureResType::Plist);
+        scene->addChild(w);
+        view::Canvas canvas(480, 800);
+        renderer.renderRunningScene(canvas);
+        w->removeFromParentAndCleanup(true);
+        const size_t at = (400u * 480u + 240u) * 4u;
+        return std::vector<uint8_t>(canvas.pixels().begin() + at, canvas.pixels().begin() + at + 4);
+    };
+    ASSERT_NE(SpriteFrameCache::getInstance()->getSpriteFrameByName("skill/plane1_a.png"), nullptr);
+    EXPECT_NE(centre("skill/plane1_a.png"), centre(nullptr));
 }
 
 TEST_F(PackViewTest, EveryArmatureAndParticleFileDrawsItsArt)
