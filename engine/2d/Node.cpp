@@ -16,18 +16,27 @@ namespace {
 unsigned long long g_arrival = 0;
 
 // Calls fn on a retained snapshot of the children, so a child that removes
-// itself or a sibling during the walk is safe.
+// itself or a sibling during the walk is safe. Most nodes entering or leaving
+// have a child or two (an element and its visual, by the hundred a frame in a
+// battle): their snapshot stays on the stack.
 template <typename Fn>
 void forEachChild(const std::vector<Node*>& children, Fn fn)
 {
     if (children.empty()) return;
-    std::vector<Node*> snapshot;
-    snapshot.reserve(children.size());
+    constexpr size_t kOnStack = 8;
+    Node* onStack[kOnStack];
+    std::vector<Node*> large;
+    Node** snapshot = onStack;
+    if (children.size() > kOnStack) {
+        large.resize(children.size());
+        snapshot = large.data();
+    }
+    size_t count = 0;
     for (Node* c : children)
-        if (c) snapshot.push_back(c); // removed children leave holes
-    for (Node* c : snapshot) c->retain();
-    for (Node* c : snapshot) fn(c);
-    for (Node* c : snapshot) c->release();
+        if (c) snapshot[count++] = c; // removed children leave holes
+    for (size_t i = 0; i < count; ++i) snapshot[i]->retain();
+    for (size_t i = 0; i < count; ++i) fn(snapshot[i]);
+    for (size_t i = 0; i < count; ++i) snapshot[i]->release();
 }
 } // namespace
 

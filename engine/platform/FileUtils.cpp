@@ -149,9 +149,11 @@ std::string FileUtils::diskPath(const std::string& path, const LookupHook& hook)
 std::string FileUtils::fullPathForFilename(const std::string& filename)
 {
     if (filename.empty()) return "";
-    LookupHook hook = currentHook();
-    if (isAbsolutePath(filename)) return existsOnDisk(diskPath(filename, hook)) ? filename : "";
+    if (isAbsolutePath(filename)) return existsOnDisk(diskPath(filename, currentHook())) ? filename : "";
 
+    // The hook is taken only when the disk is searched: a name asked before
+    // (every sprite of a battle) is answered from the caches alone.
+    LookupHook hook;
     std::vector<std::string> roots;
     std::string assetRoot;
     {
@@ -159,6 +161,7 @@ std::string FileUtils::fullPathForFilename(const std::string& filename)
         auto it = m_fullPathCache.find(filename);
         if (it != m_fullPathCache.end()) return it->second;
         if (m_missing.count(filename)) return "";
+        hook = m_lookupHook;
         roots = m_searchPaths;
         assetRoot = m_assetRoot;
     }
@@ -185,6 +188,11 @@ std::string FileUtils::fullPathForFilename(const std::string& filename)
 
 bool FileUtils::isFileExist(const std::string& filename)
 {
+    if (!filename.empty() && !isAbsolutePath(filename)) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_fullPathCache.count(filename)) return true;
+        if (m_missing.count(filename)) return false;
+    }
     return !fullPathForFilename(filename).empty();
 }
 

@@ -1,5 +1,7 @@
 #include "support/EngineFixture.h"
 
+#include <algorithm>
+
 using namespace engine;
 
 using NodeTest = EngineTest;
@@ -111,6 +113,69 @@ TEST_F(NodeTest, LifeCycleHooksAndRemovalWithAndWithoutCleanup)
     EXPECT_EQ(log, (std::vector<std::string>{"b:exitStart", "b:exit", "b:cleanup"}));
     frames(1);
     EXPECT_EQ(log.back(), "b:destroyed");
+}
+
+namespace {
+// Removes a sibling, with clean-up, the first time it leaves.
+class SiblingRemover : public Node {
+public:
+    static SiblingRemover* create(std::vector<std::string>* log)
+    {
+        auto* n = new SiblingRemover();
+        n->m_log = log;
+        n->init();
+        n->autorelease();
+        return n;
+    }
+    Node* victim = nullptr;
+    void onExit() override
+    {
+        Node::onExit();
+        m_log->push_back("remover:exit");
+        if (Node* v = victim) {
+            victim = nullptr;
+            v->removeFromParentAndCleanup(true);
+        }
+    }
+
+private:
+    std::vector<std::string>* m_log = nullptr;
+};
+} // namespace
+
+// The hooks walk a held copy of the children, whatever their number: a
+// sibling removed by an earlier child's hook still gets the hook and lives
+// until the walk is over.
+TEST_F(NodeTest, ChildRemovingASiblingInItsExitIsSafeForAnyChildCount)
+{
+    Scene* scene = runScene();
+    for (int count : {2, 8, 9, 20}) {
+        SCOPED_TRACE(count);
+        log.clear();
+        Node* parent = Node::create();
+        scene->addChild(parent);
+        auto* remover = SiblingRemover::create(&log);
+        parent->addChild(remover);
+        std::vector<LogNode*> others;
+        for (int i = 1; i < count; ++i) {
+            others.push_back(LogNode::create(&log, "c" + std::to_string(i)));
+            parent->addChild(others.back());
+        }
+        frames(1); // the children are held by the parent alone now
+        remover->victim = others.back();
+        parent->retain();
+        log.clear();
+        parent->removeFromParentAndCleanup(true);
+        const std::string last = "c" + std::to_string(count - 1);
+        auto at = [this](const std::string& entry) { return std::find(log.begin(), log.end(), entry) - log.begin(); };
+        EXPECT_EQ(std::count(log.begin(), log.end(), last + ":exit"), 1);
+        EXPECT_LT(at("remover:exit"), at(last + ":exit"));
+        EXPECT_LT(at(last + ":exit"), at(last + ":destroyed"));
+        EXPECT_EQ(parent->getChildrenCount(), static_cast<size_t>(count - 1));
+        parent->release();
+        frames(1);
+        EXPECT_EQ(std::count(log.begin(), log.end(), last + ":destroyed"), 1);
+    }
 }
 
 TEST_F(NodeTest, ScheduledWhileNotRunningWaitsForEnter)

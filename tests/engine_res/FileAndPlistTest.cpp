@@ -74,11 +74,16 @@ TEST_F(FileLookup, ASearchFolderMadeLaterIsFoundAfterThePurge)
     std::filesystem::remove_all(dir);
     fu->setSearchPaths({dir});
     EXPECT_EQ(fu->getStringFromFile("b.txt"), "pack-only\n");
+    EXPECT_FALSE(fu->isFileExist("late-only.txt"));
     std::filesystem::create_directories(dir);
     ASSERT_TRUE(fu->writeStringToFile("late\n", dir + "/b.txt"));
+    ASSERT_TRUE(fu->writeStringToFile("late\n", dir + "/late-only.txt"));
     EXPECT_EQ(fu->getStringFromFile("b.txt"), "pack-only\n"); // remembered until the purge
+    EXPECT_FALSE(fu->isFileExist("late-only.txt"));
     fu->purgeCachedEntries();
     EXPECT_EQ(fu->getStringFromFile("b.txt"), "late\n");
+    EXPECT_TRUE(fu->isFileExist("late-only.txt"));
+    EXPECT_TRUE(fu->isFileExist("late-only.txt")); // and again, from the cache
     std::filesystem::remove_all(dir);
 }
 

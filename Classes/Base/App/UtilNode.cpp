@@ -28,12 +28,37 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 using namespace engine;
 
 namespace {
 
 std::set<std::string> g_plistLoaded; // sheets added by createSprite
+
+// The sheet ("a/b.plist") and frame ("c.png") names of an image path
+// ("a/b/c.png"); no sheet for a path of one piece. They depend on the path
+// alone, and a battle makes sprites of a few images by the thousand, so each
+// path is taken apart once.
+struct SheetNames {
+    std::string sheet;
+    std::string frame;
+};
+
+const SheetNames& sheetNamesOf(const std::string& path)
+{
+    static std::unordered_map<std::string, SheetNames> known;
+    auto it = known.find(path);
+    if (it != known.end()) return it->second;
+    SheetNames names;
+    std::vector<std::string> pieces = Util::split(path, "/");
+    if (pieces.size() > 1) {
+        names.frame = pieces.back();
+        pieces.pop_back();
+        names.sheet = Util::join(pieces, "/") + ".plist";
+    }
+    return known.emplace(path, std::move(names)).first->second;
+}
 Node* g_toast = nullptr;
 int g_policy = 0;
 
@@ -179,14 +204,11 @@ void Util::scaleToFitResolution(Node* node, int flags)
 
 Sprite* Util::createSprite(const std::string& path)
 {
-    std::vector<std::string> pieces = split(path, "/");
-    if (pieces.size() <= 1) return Sprite::create(path);
-    std::string last = pieces.back();
-    pieces.pop_back();
-    std::string sheet = join(pieces, "/") + ".plist";
-    if (!FileUtils::getInstance()->isFileExist(sheet)) return Sprite::create(path);
-    if (g_plistLoaded.insert(sheet).second) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-    return Sprite::createWithSpriteFrameName(last);
+    const SheetNames& names = sheetNamesOf(path);
+    if (names.sheet.empty()) return Sprite::create(path);
+    if (!FileUtils::getInstance()->isFileExist(names.sheet)) return Sprite::create(path);
+    if (g_plistLoaded.insert(names.sheet).second) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(names.sheet);
+    return Sprite::createWithSpriteFrameName(names.frame);
 }
 
 Sprite* Util::createResolutionFitImage(const std::string& path, int flags)
