@@ -1,5 +1,6 @@
 #include "engine/2d/Sprite.h"
 
+#include "engine/base/BlockPool.h"
 #include "engine/base/MakeAutoreleased.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/renderer/ShaderCache.h"
@@ -11,6 +12,16 @@ Sprite::Sprite()
 {
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setShaderProgram(ShaderCache::getInstance()->getProgram(ShaderCache::SHADER_POSITION_TEXTURE_COLOR));
+}
+
+void* Sprite::operator new(size_t size)
+{
+    return BlockPool::take(size);
+}
+
+void Sprite::operator delete(void* block, size_t size)
+{
+    BlockPool::give(block, size);
 }
 
 Sprite::~Sprite()

@@ -22,6 +22,10 @@ public:
     static Sprite* createWithSpriteFrameName(const std::string& name); // none when unknown
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
     static Sprite* createWithTexture(Texture2D* texture);
+    // Sprites come and go with their elements by the hundred a frame: their
+    // blocks are kept for the next ones (engine/base/BlockPool.h).
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size);
     ~Sprite() override;
 
     void setSpriteFrame(SpriteFrame* frame);

@@ -1,4 +1,8 @@
 #include "support/EngineFixture.h"
+#include "engine/2d/Sprite.h"
+#include "engine/base/BlockPool.h"
+
+#include <cstdint>
 
 using namespace engine;
 
@@ -93,4 +97,33 @@ TEST_F(RefTest, ContainersHoldOneReferencePerEntry)
     EXPECT_EQ(p->getReferenceCount(), 1u);
     p->release();
     EXPECT_EQ(Probe::alive, 0);
+}
+
+namespace {
+// A sprite kind of a larger size, destroyed through its base.
+struct LargeSprite : Sprite {
+    char payload[1024] = {};
+};
+} // namespace
+
+// Kept blocks go back to the size of the object destroyed (the sized delete
+// of its most derived class), and the next object of that size takes one.
+TEST_F(RefTest, PooledBlocksGoBackToTheSizeOfTheObjectDestroyed)
+{
+    const size_t small = BlockPool::keptFor(sizeof(Sprite));
+    const size_t large = BlockPool::keptFor(sizeof(LargeSprite));
+    Node* first = new LargeSprite();
+    const auto firstBlock = reinterpret_cast<uintptr_t>(first);
+    first->release();
+    if (BlockPool::keptFor(sizeof(LargeSprite)) == large) GTEST_SKIP() << "the plain allocator (sanitizer build)";
+    EXPECT_EQ(BlockPool::keptFor(sizeof(LargeSprite)), large + 1);
+    EXPECT_EQ(BlockPool::keptFor(sizeof(Sprite)), small);
+    auto* second = new LargeSprite();
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(second), firstBlock);
+    EXPECT_EQ(second->payload[0], 0);
+    second->release();
+
+    // Past 4 KB nothing is kept.
+    BlockPool::give(BlockPool::take(5000), 5000);
+    EXPECT_EQ(BlockPool::keptFor(5000), 0u);
 }

@@ -82,7 +82,7 @@ public:
     BaseElement();
     // Elements come and go by the thousand in a battle; their blocks, too
     // large for the allocator's fast caches, are kept for the next element
-    // of the same size (ElementPool.cpp).
+    // of the same size (ElementPool.cpp, engine/base/BlockPool.h).
     static void* operator new(size_t size);
     static void operator delete(void* block, size_t size);
     ~BaseElement() override;
