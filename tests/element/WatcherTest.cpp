@@ -260,3 +260,31 @@ TEST_F(ElementScriptTest, DeadWatcherFiresOnDeath)
     EXPECT_EQ(element->marks, (Marks{{7, 3}}));
     data->release();
 }
+
+// Every watcher of the value fires, in the order they were added, whatever
+// their number; a stopped one does not.
+TEST_F(ElementScriptTest, EveryWatcherOfADeathFiresInOrder)
+{
+    for (int count : {1, 4, 5, 9}) {
+        SCOPED_TRACE(count);
+        TestElement* e = TestElement::create();
+        scene->addChild(e);
+        std::vector<WatcherData*> made;
+        for (int i = 0; i < count; ++i) {
+            WatcherData* data = makeData("m_dead", 0, 1, {{1, {"mark(" + std::to_string(i + 1) + ")"}}});
+            data->name = "w" + std::to_string(i);
+            ASSERT_NE(e->addWatchByData(data), nullptr);
+            made.push_back(data);
+        }
+        if (count > 1) e->getWatcher("w1", false)->stop(true);
+        e->m_frames = 2;
+        e->die();
+        frames(1);
+        Marks expected;
+        for (int i = 0; i < count; ++i)
+            if (i != 1 || count == 1) expected.push_back({i + 1, 2});
+        EXPECT_EQ(e->marks, expected);
+        for (WatcherData* data : made) data->release();
+        frames(1);
+    }
+}

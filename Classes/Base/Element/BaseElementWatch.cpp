@@ -6,6 +6,8 @@
 #include "Base/Element/WatcherInterface.h"
 #include "engine/actions/Action.h"
 
+#include <algorithm>
+
 void BaseElement::addWatcher(WatcherInterface* watcher)
 {
     if (!watcher) return;
@@ -17,15 +19,29 @@ void BaseElement::addWatcher(WatcherInterface* watcher)
 bool BaseElement::updateWatcherOfVal(const void* value)
 {
     if (!m_watchers || m_watchers->empty()) return false;
-    std::vector<WatcherInterface*> watchers(*m_watchers);
-    for (WatcherInterface* w : watchers) w->retain();
+    // A held copy, as a watcher's actions may add or remove watchers; an
+    // element has a watcher or two (every dying bullet asks), so the copy
+    // stays on the stack.
+    constexpr size_t kOnStack = 4;
+    WatcherInterface* onStack[kOnStack];
+    std::vector<WatcherInterface*> large;
+    const size_t count = m_watchers->size();
+    WatcherInterface** watchers = onStack;
+    if (count > kOnStack) {
+        large = *m_watchers;
+        watchers = large.data();
+    } else {
+        std::copy(m_watchers->begin(), m_watchers->end(), onStack);
+    }
+    for (size_t i = 0; i < count; ++i) watchers[i]->retain();
     bool ran = false;
-    for (WatcherInterface* w : watchers) {
+    for (size_t i = 0; i < count; ++i) {
+        WatcherInterface* w = watchers[i];
         if (w->isStopped() || !w->isWatching(value)) continue;
         w->runActions();
         ran = true;
     }
-    for (WatcherInterface* w : watchers) w->release();
+    for (size_t i = 0; i < count; ++i) watchers[i]->release();
     return ran;
 }
 
