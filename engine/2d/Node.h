@@ -35,6 +35,9 @@ class Touch;
 namespace ui {
 class Widget;
 } // namespace ui
+namespace detail {
+struct ActionTargetEntry;
+} // namespace detail
 
 class Node : public Ref {
 public:
@@ -262,6 +265,12 @@ protected:
 
     Scheduler* m_scheduler = nullptr;
     ActionManager* m_actionManager = nullptr;
+
+private:
+    friend class ActionManager;
+    // The entry of the action manager that first gave this node actions, set
+    // and cleared by that manager while it retains the node.
+    detail::ActionTargetEntry* m_actionEntry = nullptr;
 };
 
 // A node with its own colour and opacity. With cascading on, the displayed

@@ -107,8 +107,12 @@ void AutoreleasePool::clear()
 {
     m_clearing = true;
     // Releasing may autorelease more objects; they are drained here too.
+    // The objects are scattered; asking for a few ahead hides the wait for
+    // each one's count.
+    constexpr size_t ahead = 8;
     size_t i = 0;
     while (i < m_objects.size()) {
+        if (i + ahead < m_objects.size()) __builtin_prefetch(m_objects[i + ahead], 1);
         Ref* obj = m_objects[i];
         ++i;
         obj->release();
