@@ -9,6 +9,38 @@ namespace {
 // How far ahead the pass asks for the entries and targets it is about to read.
 constexpr size_t PREFETCH_ENTRY = 8;
 constexpr size_t PREFETCH_TARGET = 3;
+
+// Gives the removed entries of a list back to their pool; the rest keep their order.
+template <typename T, typename Pool>
+void dropRemoved(std::vector<T*>& list, Pool& pool)
+{
+    size_t kept = 0;
+    for (T* e : list) {
+        if (e->removed)
+            pool.destroy(e);
+        else
+            list[kept++] = e;
+    }
+    list.resize(kept);
+}
+
+// Hands the live entries added during a pass to `keep`, in order, and the
+// removed ones back to their pool; the list keeps its room.
+template <typename T, typename Pool, typename Keep>
+void takePending(std::vector<T*>& pending, Pool& pool, Keep keep)
+{
+    if (pending.empty()) return;
+    std::vector<T*> taken;
+    taken.swap(pending);
+    for (T* e : taken) {
+        if (e->removed)
+            pool.destroy(e);
+        else
+            keep(e);
+    }
+    taken.clear();
+    if (pending.empty()) pending.swap(taken);
+}
 } // namespace
 
 Scheduler::Scheduler() = default;
@@ -359,51 +391,11 @@ void Scheduler::compactIfSparse()
 void Scheduler::compact()
 {
     // Nothing removed and nothing waiting: the lists stay as they are.
-    if (m_updates.size() + m_pendingUpdates.size() != m_liveUpdates) {
-        size_t kept = 0;
-        for (UpdateEntry* e : m_updates) {
-            if (e->removed)
-                m_updatePool.destroy(e);
-            else
-                m_updates[kept++] = e;
-        }
-        m_updates.resize(kept);
-    }
-    if (m_timers.size() + m_pendingTimers.size() != m_timerByKey.size()) {
-        size_t kept = 0;
-        for (Timer* t : m_timers) {
-            if (t->removed)
-                m_timerPool.destroy(t);
-            else
-                m_timers[kept++] = t;
-        }
-        m_timers.resize(kept);
-    }
+    if (m_updates.size() + m_pendingUpdates.size() != m_liveUpdates) dropRemoved(m_updates, m_updatePool);
+    if (m_timers.size() + m_pendingTimers.size() != m_timerByKey.size()) dropRemoved(m_timers, m_timerPool);
     if (m_inPass) return;
-    if (!m_pendingUpdates.empty()) {
-        std::vector<UpdateEntry*> pending;
-        pending.swap(m_pendingUpdates);
-        for (UpdateEntry* e : pending) {
-            if (e->removed)
-                m_updatePool.destroy(e);
-            else
-                insertUpdate(e);
-        }
-        pending.clear();
-        if (m_pendingUpdates.empty()) m_pendingUpdates.swap(pending); // keep the room
-    }
-    if (!m_pendingTimers.empty()) {
-        std::vector<Timer*> pending;
-        pending.swap(m_pendingTimers);
-        for (Timer* t : pending) {
-            if (t->removed)
-                m_timerPool.destroy(t);
-            else
-                m_timers.push_back(t);
-        }
-        pending.clear();
-        if (m_pendingTimers.empty()) m_pendingTimers.swap(pending);
-    }
+    takePending(m_pendingUpdates, m_updatePool, [this](UpdateEntry* e) { insertUpdate(e); });
+    takePending(m_pendingTimers, m_timerPool, [this](Timer* t) { m_timers.push_back(t); });
 }
 
 } // namespace engine
