@@ -229,6 +229,8 @@ protected:
     // an insertion in the middle). Code in this class that walks
     // m_children skips holes or compacts first.
     void compactChildren() const;
+    // Asks the memory for what the visit of the children after child i reads.
+    void prefetchForVisit(size_t i) const;
     bool holdsChild(const Node* child) const
     {
         return child->m_indexInParent < m_children.size() && m_children[child->m_indexInParent] == child;
