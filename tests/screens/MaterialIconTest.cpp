@@ -132,6 +132,19 @@ TEST_F(MaterialIconTest, TheOwnedAgainstNeededPairColoursAShortageAndTurnsTheTip
     const float width = i->findWidgetByName("text_item_count")->getSize().width +
                         i->findWidgetByName("text_item_total")->getSize().width;
     EXPECT_FLOAT_EQ(numbers->getSize().width, width);
+    // The pair reads as one text in its fitted holder: the needed amount
+    // starts where the owned one ends, whatever their widths.
+    for (int owned : {3, 12345, 7}) {
+        i->setCount(5, owned);
+        engine::ui::Widget* count = i->findWidgetByName("text_item_count");
+        engine::ui::Widget* total = i->findWidgetByName("text_item_total");
+        auto left = [](engine::ui::Widget* w) {
+            return w->getPositionX() - w->getAnchorPoint().x * w->getSize().width;
+        };
+        EXPECT_FLOAT_EQ(left(count), 0.0f) << owned;
+        EXPECT_FLOAT_EQ(left(total), left(count) + count->getSize().width) << owned;
+        EXPECT_FLOAT_EQ(left(total) + total->getSize().width, numbers->getSize().width) << owned;
+    }
 }
 
 TEST_F(MaterialIconTest, PressingTheIconShowsTheItemTipUntilTheTouchEnds)

@@ -210,6 +210,15 @@ void MaterialIcon::setCount(int needed, int owned)
     if (engine::ui::Widget* numbers = m_numbers.get()) {
         const float width = (count ? count->getSize().width : 0.0f) + (total ? total->getSize().width : 0.0f);
         numbers->setSize(engine::Size(width, numbers->getSize().height));
+        // The holder fits the pair, so the pair runs in a row from its left
+        // edge: the needed amount right after the owned one.
+        float x = 0.0f;
+        for (engine::ui::Text* label : {count, total}) {
+            if (!label) continue;
+            const float w = label->getSize().width;
+            label->setPositionX(x + label->getAnchorPoint().x * w);
+            x += w;
+        }
     }
 }
 

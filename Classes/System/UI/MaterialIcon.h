@@ -51,7 +51,8 @@ public:
     void setPlaneBreak(int breakLevel);
     void setStarLevel(const std::string& starName);
     void setWingmanStarLevel(const std::string& starName);
-    // Owned against needed; turns the details tip on.
+    // Owned against needed, in a row in "panel_number_container" fitted to
+    // them; turns the details tip on.
     void setCount(int needed, int owned);
 
     void setCountEnabled(bool on);
