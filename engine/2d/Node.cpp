@@ -609,20 +609,25 @@ void NodeRGBA::setOpacity(uint8_t opacity)
     updateDisplayedOpacity(parentDisplayedOpacity());
 }
 
+// The children of a cascading node always show their own value times its
+// displayed one (attaching, enabling the cascade and every update below keep
+// that true), so when its displayed value stays the same they are not walked.
 void NodeRGBA::updateDisplayedColor(const Color3B& parent)
 {
+    const Color3B before = m_displayedColor;
     m_displayedColor.r = static_cast<uint8_t>(m_realColor.r * parent.r / 255);
     m_displayedColor.g = static_cast<uint8_t>(m_realColor.g * parent.g / 255);
     m_displayedColor.b = static_cast<uint8_t>(m_realColor.b * parent.b / 255);
-    if (!m_cascadeColor) return;
+    if (!m_cascadeColor || m_displayedColor == before) return;
     for (Node* c : m_children)
         if (NodeRGBA* rgba = c ? c->toNodeRGBA() : nullptr) rgba->updateDisplayedColor(m_displayedColor);
 }
 
 void NodeRGBA::updateDisplayedOpacity(uint8_t parent)
 {
+    const uint8_t before = m_displayedOpacity;
     m_displayedOpacity = static_cast<uint8_t>(m_realOpacity * parent / 255);
-    if (!m_cascadeOpacity) return;
+    if (!m_cascadeOpacity || m_displayedOpacity == before) return;
     for (Node* c : m_children)
         if (NodeRGBA* rgba = c ? c->toNodeRGBA() : nullptr) rgba->updateDisplayedOpacity(m_displayedOpacity);
 }

@@ -69,8 +69,11 @@ void CallFunc::update(float)
 void CallFunc::execute()
 {
     if (m_function) {
-        auto f = m_function;
-        f();
+        // The call may drop the last hold on this action (and so on its
+        // function); the action is kept until the call returns.
+        retain();
+        m_function();
+        release();
     } else if (m_selectorTarget && m_selector) {
         (m_selectorTarget->*m_selector)();
     }
@@ -94,8 +97,9 @@ CallFuncN* CallFuncN::create(Ref* target, RefMemberFuncNode selector)
 void CallFuncN::execute()
 {
     if (m_functionN) {
-        auto f = m_functionN;
-        f(m_target);
+        retain();
+        m_functionN(m_target);
+        release();
     } else if (m_selectorTarget && m_selectorN) {
         (m_selectorTarget->*m_selectorN)(m_target);
     }

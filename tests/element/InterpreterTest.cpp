@@ -129,6 +129,34 @@ TEST_F(ElementScriptTest, InstantCommandsCompleteWithinOneFrame)
     EXPECT_EQ(element->getNumberOfRunningActions(), 0u);
 }
 
+// A list longer than the few actions a container holds in itself runs whole
+// and in order, also when it is repeated.
+TEST_F(ElementScriptTest, LongListsRunWholeAndInOrder)
+{
+    std::vector<std::string> texts;
+    Marks once;
+    for (int i = 1; i <= 12; ++i) {
+        texts.push_back("mark(" + std::to_string(i) + ")");
+        if (i == 6) texts.push_back("mark(6"); // unparsed: dropped
+        once.push_back({i, 0});
+    }
+    std::vector<Script> list = scripts(texts);
+    auto* seq = dynamic_cast<CCSequenceEx*>(element->createActionFromScripts(list, 1, nullptr, 0));
+    ASSERT_NE(seq, nullptr);
+    EXPECT_EQ(seq->getActions().size(), 12u);
+    element->runAction(seq);
+    frames(1);
+    EXPECT_EQ(element->marks, once);
+
+    element->marks.clear();
+    element->runAction(element->createActionFromScripts(list, 2, nullptr, 0));
+    frames(3);
+    Marks twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(element->marks, twice);
+    EXPECT_EQ(element->getNumberOfRunningActions(), 0u);
+}
+
 // Statements: an unparsed test runs the then-call every time; a test of the
 // path "element" has no element when built and builds nothing; an unknown
 // test builds nothing.

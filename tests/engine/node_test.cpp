@@ -203,6 +203,88 @@ TEST_F(NodeTest, ColourAndOpacityCascade)
     EXPECT_EQ(child->getDisplayedOpacity(), 200);
 }
 
+// A cascade does not walk below a node whose displayed value stays the same;
+// what changed below it in between (a child attached, moved, given its own
+// value, a cascade switched on) must still show the right value afterwards.
+TEST_F(NodeTest, CascadeStopsOnlyWhereNothingBelowWouldChange)
+{
+    struct Tree {
+        NodeRGBA* top = NodeRGBA::create();
+        NodeRGBA* middle = NodeRGBA::create();
+        NodeRGBA* leaf = NodeRGBA::create();
+        Tree()
+        {
+            for (NodeRGBA* n : {top, middle, leaf}) {
+                n->setCascadeOpacityEnabled(true);
+                n->setCascadeColorEnabled(true);
+            }
+            top->addChild(middle);
+            middle->addChild(leaf);
+        }
+    };
+    struct Case {
+        const char* what;
+        void (*change)(Tree&);
+        uint8_t leafOpacity; // displayed, after the change
+        Color3B leafColor;
+    } cases[] = {
+        {"a node set to the value it has", [](Tree& t) { t.middle->setOpacity(255); }, 255, Color3B::WHITE},
+        {"a middle that stays 0 while the top changes",
+         [](Tree& t) {
+             t.middle->setOpacity(0);
+             t.top->setOpacity(100);
+             t.top->setOpacity(200);
+         },
+         0, Color3B::WHITE},
+        {"a leaf given its own value, then the top set again",
+         [](Tree& t) {
+             t.top->setOpacity(128);
+             t.leaf->setOpacity(100);
+             t.top->setOpacity(128);
+             t.top->setColor(Color3B(255, 0, 128));
+             t.leaf->setColor(Color3B(10, 20, 255));
+             t.top->setColor(Color3B(255, 0, 128));
+         },
+         static_cast<uint8_t>(100 * 128 / 255), Color3B(10, 0, 128)},
+        {"a leaf attached after the top changed, then the top set again",
+         [](Tree& t) {
+             t.middle->removeChild(t.leaf, false);
+             t.top->setOpacity(64);
+             t.middle->addChild(t.leaf);
+             t.top->setOpacity(64);
+         },
+         64, Color3B::WHITE},
+        {"a leaf moved from a dimmer parent",
+         [](Tree& t) {
+             NodeRGBA* dim = NodeRGBA::create();
+             dim->setCascadeOpacityEnabled(true);
+             dim->setOpacity(10);
+             t.middle->removeChild(t.leaf, false);
+             dim->addChild(t.leaf);
+             dim->removeChild(t.leaf, false);
+             t.middle->addChild(t.leaf);
+             t.top->setOpacity(255);
+         },
+         255, Color3B::WHITE},
+        {"a cascade switched on after the top changed",
+         [](Tree& t) {
+             t.middle->setCascadeOpacityEnabled(false);
+             t.top->setOpacity(50);
+             t.leaf->setOpacity(200);
+             t.middle->setCascadeOpacityEnabled(true);
+             t.top->setOpacity(50);
+         },
+         static_cast<uint8_t>(200 * 50 / 255), Color3B::WHITE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tree t;
+        c.change(t);
+        EXPECT_EQ(t.leaf->getDisplayedOpacity(), c.leafOpacity);
+        EXPECT_EQ(t.leaf->getDisplayedColor(), c.leafColor);
+    }
+}
+
 TEST_F(NodeTest, LayersAndColourLayer)
 {
     ColorLayer* layer = ColorLayer::create(Color4B(1, 2, 3, 4));

@@ -96,7 +96,13 @@ void Util::setOpacityCascade(Node* node, int opacity, bool withSelf)
         if (widget)
             for (Node* n : std::vector<Node*>(widget->getNodes())) setOpacityCascade(n, opacity, true);
     }
-    for (Node* child : plainChildren(node, widget)) setOpacityCascade(child, opacity, true);
+    // The children as they stand, without a copy: setting opacities changes
+    // no tree. Called on every step of a fade, so it allocates nothing.
+    const std::vector<Node*>& children = node->getChildren();
+    for (size_t i = 0; i < children.size(); ++i) {
+        Node* child = children[i];
+        if (child && (!widget || !widget->isExtraNode(child))) setOpacityCascade(child, opacity, true);
+    }
 }
 
 void Util::setShaderCascade(Node* node, GLProgram* program)

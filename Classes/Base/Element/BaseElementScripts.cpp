@@ -3,6 +3,8 @@
 // actions. Every failure yields none, which drops the script from its list.
 #include "Base/Element/BaseElement.h"
 
+#include <vector>
+
 #include "Base/Element/Actions/ElementWaitActions.h"
 #include "Base/Element/Actions/SequenceActions.h"
 #include "Base/Element/Actions/SpawnActions.h"
@@ -21,6 +23,32 @@ void evaluateDynamic(const Exp& call, BaseElement* element)
     for (const Param& p : call.params)
         if (p.isDynamic()) const_cast<Param&>(p).evaluate(element);
 }
+
+// The actions of one script list: on the stack for the usual short lists,
+// so a build allocates only the actions and their container.
+class ActionList {
+public:
+    void push(engine::FiniteTimeAction* action)
+    {
+        if (m_count == kInline) m_more.assign(m_inline, m_inline + kInline);
+        if (m_count < kInline)
+            m_inline[m_count] = action;
+        else
+            m_more.push_back(action);
+        ++m_count;
+    }
+    bool empty() const { return m_count == 0; }
+    CCSequenceEx* sequence() const
+    {
+        return CCSequenceEx::create(m_count <= kInline ? m_inline : m_more.data(), m_count);
+    }
+
+private:
+    static constexpr size_t kInline = 8;
+    engine::FiniteTimeAction* m_inline[kInline] = {};
+    std::vector<engine::FiniteTimeAction*> m_more; // every action, once past kInline
+    size_t m_count = 0;
+};
 } // namespace
 
 engine::Action* BaseElement::createActionFromScripts(const std::vector<Script>& scripts, int loopCount,
@@ -31,8 +59,7 @@ engine::Action* BaseElement::createActionFromScripts(const std::vector<Script>& 
     // from this user data, or else from this watcher.
     const intptr_t tag =
         getUserObject() ? reinterpret_cast<intptr_t>(getUserObject()) : reinterpret_cast<intptr_t>(watcher);
-    std::vector<engine::FiniteTimeAction*> actions;
-    actions.reserve(scripts.size());
+    ActionList actions;
     for (const Script& script : scripts) {
         engine::Action* action = createActionFromScript(script);
         if (!action) continue;
@@ -42,10 +69,10 @@ engine::Action* BaseElement::createActionFromScripts(const std::vector<Script>& 
             continue;
         }
         finite->setTag(tag);
-        actions.push_back(finite);
+        actions.push(finite);
     }
     if (actions.empty()) return nullptr;
-    CCSequenceEx* sequence = CCSequenceEx::create(std::move(actions));
+    CCSequenceEx* sequence = actions.sequence();
     if (loopCount > 1) return CCRepeatEx::create(sequence, static_cast<unsigned>(loopCount));
     if (loopCount < 0) return CCRepeatForeverEx::create(sequence);
     return sequence;
@@ -55,12 +82,11 @@ void BaseElement::runInitScripts(const ElementData* data)
 {
     if (!data) return;
     if (data->initScripts.empty()) return;
-    std::vector<engine::FiniteTimeAction*> actions;
-    actions.reserve(data->initScripts.size());
+    ActionList actions;
     for (const Script& script : data->initScripts)
         if (engine::Action* action = createActionFromScript(script))
-            if (engine::FiniteTimeAction* finite = action->asFiniteTime()) actions.push_back(finite);
-    if (!actions.empty()) runAction(CCSequenceEx::create(std::move(actions)));
+            if (engine::FiniteTimeAction* finite = action->asFiniteTime()) actions.push(finite);
+    if (!actions.empty()) runAction(actions.sequence());
 }
 
 engine::Action* BaseElement::createActionFromScript(const Script& script)

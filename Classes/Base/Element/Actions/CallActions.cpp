@@ -26,6 +26,7 @@ CCCallElementFunc* CCCallElementFunc::create(Func func)
 void CCCallElementFunc::update(float)
 {
     if (!m_func) return;
-    Func call = m_func; // the call may drop the action that holds it
-    call();
+    retain(); // the call may drop the last hold on this action
+    m_func();
+    release();
 }

@@ -36,7 +36,7 @@ protected:
     CCCallMethod() = default;
 
 private:
-    std::function<engine::Ref*(engine::Node*)> m_objectOf;
+    engine::Ref* (*m_objectOf)(engine::Node*) = nullptr; // the node as the method's class, or none
 };
 
 class CCCallElementFunc : public engine::ActionInstant {

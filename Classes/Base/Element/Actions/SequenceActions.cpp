@@ -11,55 +11,72 @@ using engine::Node;
 
 // ---- CCSequenceEx ----
 
+CCSequenceEx* CCSequenceEx::create(FiniteTimeAction* const* actions, size_t count)
+{
+    auto* seq = new CCSequenceEx();
+    seq->append(actions, count);
+    return engine::autoreleased(seq);
+}
+
 CCSequenceEx* CCSequenceEx::create(const std::vector<FiniteTimeAction*>& actions)
 {
-    return create(std::vector<FiniteTimeAction*>(actions));
+    return create(actions.data(), actions.size());
 }
 
 CCSequenceEx* CCSequenceEx::create(std::vector<FiniteTimeAction*>&& actions)
 {
-    auto* seq = new CCSequenceEx();
-    seq->initWithActions(std::move(actions));
-    return engine::autoreleased(seq);
+    return create(static_cast<const std::vector<FiniteTimeAction*>&>(actions));
 }
 
 CCSequenceEx* CCSequenceEx::createWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b)
 {
-    return create(std::vector<FiniteTimeAction*>{a, b});
+    FiniteTimeAction* const pair[] = {a, b};
+    return create(pair, 2);
 }
 
 CCSequenceEx* CCSequenceEx::createWithVariableList(FiniteTimeAction* first, va_list args)
 {
     std::vector<FiniteTimeAction*> list;
     for (FiniteTimeAction* a = first; a; a = va_arg(args, FiniteTimeAction*)) list.push_back(a);
-    return create(std::move(list));
+    return create(list);
 }
 
 bool CCSequenceEx::initWithActions(const std::vector<FiniteTimeAction*>& actions)
 {
-    return initWithActions(std::vector<FiniteTimeAction*>(actions));
+    append(actions.data(), actions.size());
+    return m_count > 0;
 }
 
 bool CCSequenceEx::initWithActions(std::vector<FiniteTimeAction*>&& actions)
 {
+    return initWithActions(static_cast<const std::vector<FiniteTimeAction*>&>(actions));
+}
+
+void CCSequenceEx::append(FiniteTimeAction* const* actions, size_t count)
+{
     // The list ends at its first null entry.
-    actions.erase(std::find(actions.begin(), actions.end(), nullptr), actions.end());
-    float total = 0.0f;
-    for (FiniteTimeAction* a : actions) {
-        a->retain();
-        total += a->getDuration();
+    count = static_cast<size_t>(std::find(actions, actions + count, nullptr) - actions);
+    const size_t total = m_count + count;
+    if (count > 0 && total > kInline) {
+        auto** grown = new FiniteTimeAction*[total];
+        std::copy(m_list, m_list + m_count, grown);
+        if (m_list != m_inline) delete[] m_list;
+        m_list = grown;
     }
-    if (m_actions.empty())
-        m_actions = std::move(actions);
-    else
-        m_actions.insert(m_actions.end(), actions.begin(), actions.end());
-    ActionInterval::initWithDuration(total);
-    return !m_actions.empty();
+    float duration = 0.0f;
+    for (size_t i = 0; i < m_count; ++i) duration += m_list[i]->getDuration();
+    for (size_t i = 0; i < count; ++i) {
+        actions[i]->retain();
+        duration += actions[i]->getDuration();
+        m_list[m_count++] = actions[i];
+    }
+    ActionInterval::initWithDuration(duration);
 }
 
 CCSequenceEx::~CCSequenceEx()
 {
-    for (FiniteTimeAction* a : m_actions) a->release();
+    for (size_t i = 0; i < m_count; ++i) m_list[i]->release();
+    if (m_list != m_inline) delete[] m_list;
 }
 
 void CCSequenceEx::startWithTarget(Node* target)
@@ -69,10 +86,10 @@ void CCSequenceEx::startWithTarget(Node* target)
     m_paused = false;
     m_currentRunning = false;
     // An empty sequence has nothing to run and is done at once.
-    m_index = m_actions.empty() ? -1 : 0;
+    m_index = m_count == 0 ? -1 : 0;
     if (m_index == 0) {
         m_currentRunning = true;
-        m_actions[0]->startWithTarget(target);
+        m_list[0]->startWithTarget(target);
     }
 }
 
@@ -82,9 +99,9 @@ void CCSequenceEx::step(float)
     const float dt = element_time::stepFor(m_timeScale);
     advanceElapsed(dt);
     const unsigned run = m_run;
-    const int n = static_cast<int>(m_actions.size());
+    const int n = static_cast<int>(m_count);
     while (m_index >= 0 && m_index < n) {
-        FiniteTimeAction* current = m_actions[static_cast<size_t>(m_index)];
+        FiniteTimeAction* current = m_list[m_index];
         current->step(dt);
         // The child may have stopped or restarted this sequence.
         if (run != m_run || !m_target) return;
@@ -97,7 +114,7 @@ void CCSequenceEx::step(float)
             return;
         }
         m_currentRunning = true;
-        m_actions[static_cast<size_t>(m_index)]->startWithTarget(m_target);
+        m_list[m_index]->startWithTarget(m_target);
         if (run != m_run || !m_target) return;
     }
 }
@@ -106,7 +123,7 @@ void CCSequenceEx::stop()
 {
     if (m_currentRunning && m_index >= 0) {
         m_currentRunning = false;
-        m_actions[static_cast<size_t>(m_index)]->stop();
+        m_list[m_index]->stop();
     }
     ActionInterval::stop();
 }

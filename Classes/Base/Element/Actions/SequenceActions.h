@@ -7,6 +7,10 @@
 // that finishes is stopped and the next one is started and stepped with the
 // same step in the same frame, so a run of instant children completes within
 // one frame. Paused containers skip their steps. Every stop is safe to repeat.
+//
+// A sequence keeps a short list (most script lists) inside itself, so
+// building one allocates only the sequence and stepping it reads its current
+// action from the same object.
 
 #include <cstdarg>
 #include <vector>
@@ -20,9 +24,11 @@ public:
     template <typename... Rest>
     static CCSequenceEx* create(engine::FiniteTimeAction* first, Rest... rest)
     {
-        std::vector<engine::FiniteTimeAction*> list{first, static_cast<engine::FiniteTimeAction*>(rest)...};
-        return create(list);
+        engine::FiniteTimeAction* const list[] = {first, static_cast<engine::FiniteTimeAction*>(rest)...};
+        return create(list, sizeof...(Rest) + 1);
     }
+    // The first `count` actions at `actions` (up to a null entry).
+    static CCSequenceEx* create(engine::FiniteTimeAction* const* actions, size_t count);
     static CCSequenceEx* create(const std::vector<engine::FiniteTimeAction*>& actions);
     // The same, taking the list over (no copy).
     static CCSequenceEx* create(std::vector<engine::FiniteTimeAction*>&& actions);
@@ -40,13 +46,33 @@ public:
 
     // 0 .. n-1 while running, -1 once every action has finished.
     int getCurrentIndex() const { return m_index; }
-    const std::vector<engine::FiniteTimeAction*>& getActions() const { return m_actions; }
+
+    // The actions in order (a view of the sequence's own list).
+    class ActionList {
+    public:
+        ActionList(engine::FiniteTimeAction* const* first, size_t count) : m_first(first), m_count(count) {}
+        engine::FiniteTimeAction* const* begin() const { return m_first; }
+        engine::FiniteTimeAction* const* end() const { return m_first + m_count; }
+        size_t size() const { return m_count; }
+        engine::FiniteTimeAction* operator[](size_t i) const { return m_first[i]; }
+
+    private:
+        engine::FiniteTimeAction* const* m_first;
+        size_t m_count;
+    };
+    ActionList getActions() const { return ActionList(m_list, m_count); }
 
 protected:
     CCSequenceEx() = default;
 
 private:
-    std::vector<engine::FiniteTimeAction*> m_actions; // retained
+    static constexpr size_t kInline = 4;
+    // Appends the non-null prefix of `actions` (retained) to the list.
+    void append(engine::FiniteTimeAction* const* actions, size_t count);
+
+    engine::FiniteTimeAction** m_list = m_inline; // retained; m_inline or a heap array
+    size_t m_count = 0;
+    engine::FiniteTimeAction* m_inline[kInline] = {};
     int m_index = 0;
     bool m_currentRunning = false;
     unsigned m_run = 0; // counts starts, so a child that restarts us ends our loop
