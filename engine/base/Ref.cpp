@@ -7,6 +7,13 @@
 
 namespace engine {
 
+namespace detail {
+void releaseWeakBlock(WeakBlock* block)
+{
+    if (--block->holders == 0) delete block;
+}
+} // namespace detail
+
 namespace {
 unsigned int g_nextId = 1;
 unsigned long g_liveCount = 0;
@@ -56,7 +63,7 @@ void Ref::expireWeakHandles()
     if (!block) return;
     m_weakBlock = nullptr;
     block->alive = false;
-    if (--block->holders == 0) delete block;
+    detail::releaseWeakBlock(block);
 }
 
 void Ref::retain()
