@@ -21,13 +21,22 @@ template <typename Fn>
 void forEachChild(const std::vector<Node*>& children, Fn fn)
 {
     if (children.empty()) return;
-    std::vector<Node*> snapshot;
-    snapshot.reserve(children.size());
+    // The calls may change the list, so they run over a held copy; a few
+    // children (the usual case) are copied to the stack.
+    constexpr size_t kOnStack = 8;
+    Node* onStack[kOnStack];
+    std::vector<Node*> onHeap;
+    Node** snapshot = onStack;
+    if (children.size() > kOnStack) {
+        onHeap.resize(children.size());
+        snapshot = onHeap.data();
+    }
+    size_t n = 0;
     for (Node* c : children)
-        if (c) snapshot.push_back(c); // removed children leave holes
-    for (Node* c : snapshot) c->retain();
-    for (Node* c : snapshot) fn(c);
-    for (Node* c : snapshot) c->release();
+        if (c) snapshot[n++] = c; // removed children leave holes
+    for (size_t i = 0; i < n; ++i) snapshot[i]->retain();
+    for (size_t i = 0; i < n; ++i) fn(snapshot[i]);
+    for (size_t i = 0; i < n; ++i) snapshot[i]->release();
 }
 } // namespace
 
