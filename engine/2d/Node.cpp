@@ -16,27 +16,27 @@ namespace {
 unsigned long long g_arrival = 0;
 
 // Calls fn on a retained snapshot of the children, so a child that removes
-// itself or a sibling during the walk is safe. Most nodes entering or leaving
-// have a child or two (an element and its visual, by the hundred a frame in a
-// battle): their snapshot stays on the stack.
+// itself or a sibling during the walk is safe.
 template <typename Fn>
 void forEachChild(const std::vector<Node*>& children, Fn fn)
 {
     if (children.empty()) return;
+    // The calls may change the list, so they run over a held copy; a few
+    // children (the usual case) are copied to the stack.
     constexpr size_t kOnStack = 8;
     Node* onStack[kOnStack];
-    std::vector<Node*> large;
+    std::vector<Node*> onHeap;
     Node** snapshot = onStack;
     if (children.size() > kOnStack) {
-        large.resize(children.size());
-        snapshot = large.data();
+        onHeap.resize(children.size());
+        snapshot = onHeap.data();
     }
-    size_t count = 0;
+    size_t n = 0;
     for (Node* c : children)
-        if (c) snapshot[count++] = c; // removed children leave holes
-    for (size_t i = 0; i < count; ++i) snapshot[i]->retain();
-    for (size_t i = 0; i < count; ++i) fn(snapshot[i]);
-    for (size_t i = 0; i < count; ++i) snapshot[i]->release();
+        if (c) snapshot[n++] = c; // removed children leave holes
+    for (size_t i = 0; i < n; ++i) snapshot[i]->retain();
+    for (size_t i = 0; i < n; ++i) fn(snapshot[i]);
+    for (size_t i = 0; i < n; ++i) snapshot[i]->release();
 }
 } // namespace
 
@@ -383,16 +383,47 @@ void Node::cleanup()
     forEachChild(m_children, [](Node* c) { c->cleanup(); });
 }
 
+// Inlined on purpose, without helpers: out of line, code that only reads
+// counts as having no effect and its calls are dropped.
+__attribute__((always_inline)) inline void Node::prefetchForVisit(size_t i) const
+{
+    // A large child list is visited child after child, each one a cache miss
+    // (and its own children another). Asking ahead for the node a few places
+    // on, then for its child list, then for its first child, keeps those
+    // misses in flight while the nearer children are visited. Only reads.
+    constexpr size_t kNodeAhead = 12, kListAhead = 6, kChildAhead = 3;
+    const size_t n = m_children.size();
+    if (i + kNodeAhead < n)
+        if (const char* bytes = reinterpret_cast<const char*>(m_children[i + kNodeAhead])) {
+            __builtin_prefetch(bytes);
+            __builtin_prefetch(bytes + 64);
+        }
+    if (i + kListAhead < n)
+        if (const Node* ahead = m_children[i + kListAhead])
+            if (!ahead->m_children.empty()) __builtin_prefetch(ahead->m_children.data());
+    if (i + kChildAhead < n)
+        if (const Node* ahead = m_children[i + kChildAhead])
+            if (!ahead->m_children.empty())
+                if (const char* bytes = reinterpret_cast<const char*>(ahead->m_children.front())) {
+                    __builtin_prefetch(bytes);
+                    __builtin_prefetch(bytes + 64);
+                }
+}
+
 void Node::visit()
 {
     if (!m_visible) return;
     compactChildren();
     size_t i = 0;
-    for (; i < m_children.size() && (!m_children[i] || m_children[i]->m_localZOrder < 0); ++i)
+    for (; i < m_children.size() && (!m_children[i] || m_children[i]->m_localZOrder < 0); ++i) {
+        prefetchForVisit(i);
         if (m_children[i]) m_children[i]->visit();
+    }
     draw();
-    for (; i < m_children.size(); ++i)
+    for (; i < m_children.size(); ++i) {
+        prefetchForVisit(i);
         if (m_children[i]) m_children[i]->visit();
+    }
 }
 
 // ---- scheduler ----

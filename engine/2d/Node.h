@@ -35,6 +35,9 @@ class Touch;
 namespace ui {
 class Widget;
 } // namespace ui
+namespace detail {
+struct ActionTargetEntry;
+} // namespace detail
 
 class Node : public Ref {
 public:
@@ -226,6 +229,8 @@ protected:
     // an insertion in the middle). Code in this class that walks
     // m_children skips holes or compacts first.
     void compactChildren() const;
+    // Asks the memory for what the visit of the children after child i reads.
+    void prefetchForVisit(size_t i) const;
     bool holdsChild(const Node* child) const
     {
         return child->m_indexInParent < m_children.size() && m_children[child->m_indexInParent] == child;
@@ -262,6 +267,12 @@ protected:
 
     Scheduler* m_scheduler = nullptr;
     ActionManager* m_actionManager = nullptr;
+
+private:
+    friend class ActionManager;
+    // The entry of the action manager that first gave this node actions, set
+    // and cleared by that manager while it retains the node.
+    detail::ActionTargetEntry* m_actionEntry = nullptr;
 };
 
 // A node with its own colour and opacity. With cascading on, the displayed

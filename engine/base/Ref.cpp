@@ -7,6 +7,13 @@
 
 namespace engine {
 
+namespace detail {
+void releaseWeakBlock(WeakBlock* block)
+{
+    if (--block->holders == 0) delete block;
+}
+} // namespace detail
+
 namespace {
 unsigned int g_nextId = 1;
 unsigned long g_liveCount = 0;
@@ -56,7 +63,7 @@ void Ref::expireWeakHandles()
     if (!block) return;
     m_weakBlock = nullptr;
     block->alive = false;
-    if (--block->holders == 0) delete block;
+    detail::releaseWeakBlock(block);
 }
 
 void Ref::retain()
@@ -107,8 +114,12 @@ void AutoreleasePool::clear()
 {
     m_clearing = true;
     // Releasing may autorelease more objects; they are drained here too.
+    // The objects are scattered; asking for a few ahead hides the wait for
+    // each one's count.
+    constexpr size_t ahead = 8;
     size_t i = 0;
     while (i < m_objects.size()) {
+        if (i + ahead < m_objects.size()) __builtin_prefetch(m_objects[i + ahead], 1);
         Ref* obj = m_objects[i];
         ++i;
         obj->release();

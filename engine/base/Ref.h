@@ -16,6 +16,7 @@ namespace engine {
 namespace detail {
 struct WeakBlock;
 } // namespace detail
+class Scheduler;
 
 class Ref {
 public:
@@ -61,9 +62,14 @@ private:
     // before the destructors, and again (doing nothing) from ~Ref.
     void expireWeakHandles();
 
+    friend class Scheduler;
+
     bool m_scriptBound = false;
     unsigned int m_referenceCount = 1;
     unsigned int m_id = 0;
+    // The number of this object's state in the first scheduler that
+    // scheduled it (0: none); only schedulers read it (see Scheduler).
+    uint32_t m_schedulerState = 0;
     mutable detail::WeakBlock* m_weakBlock = nullptr;
 };
 

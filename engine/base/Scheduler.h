@@ -8,8 +8,16 @@
 // skipped. Anything scheduled during a pass first runs in the next pass;
 // anything unscheduled during a pass is skipped from then on. The firing
 // rule of timers is documented in engine/README.md.
+//
+// A target's state (its paused flag and entries) is found through the target
+// itself when it is a Ref: the first scheduler that schedules it leaves the
+// state's place on it, and checks that place against its own table before it
+// trusts it, so a place left by another scheduler, or by one that is gone,
+// only sends the look-up to the map. Other targets are found through a map.
 
 #include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,11 +26,27 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/ObjectPool.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
 
 using SchedulerFunc = std::function<void(float)>;
+
+// What the scheduler is given as a target: any pointer, and the Ref it is
+// when it is one (a pointer to a Ref-derived object picks the Ref form).
+class SchedulerTarget {
+public:
+    SchedulerTarget(std::nullptr_t) {}
+    SchedulerTarget(const void* target) : m_target(const_cast<void*>(target)) {}
+    SchedulerTarget(const Ref* ref) : m_target(const_cast<Ref*>(ref)), m_ref(const_cast<Ref*>(ref)) {}
+    void* target() const { return m_target; }
+    Ref* ref() const { return m_ref; }
+
+private:
+    void* m_target = nullptr;
+    Ref* m_ref = nullptr;
+};
 
 class Scheduler : public Ref {
 public:
@@ -47,13 +71,13 @@ public:
     // repeat: number of extra firings after the first (REPEAT_FOREVER = forever).
     // A key that is already scheduled for the target keeps its timer and only
     // takes the new interval.
-    void schedule(const SchedulerFunc& cb, void* target, float interval, unsigned int repeat, float delay, bool paused,
-                  const std::string& key);
-    void schedule(const SchedulerFunc& cb, void* target, float interval, bool paused,
+    void schedule(const SchedulerFunc& cb, SchedulerTarget target, float interval, unsigned int repeat, float delay,
+                  bool paused, const std::string& key);
+    void schedule(const SchedulerFunc& cb, SchedulerTarget target, float interval, bool paused,
                   const std::string& key); // forever, no delay
-    void scheduleOnce(const SchedulerFunc& cb, void* target, float delay, const std::string& key);
-    void unschedule(const std::string& key, void* target);
-    bool isScheduled(const std::string& key, void* target) const;
+    void scheduleOnce(const SchedulerFunc& cb, SchedulerTarget target, float delay, const std::string& key);
+    void unschedule(const std::string& key, SchedulerTarget target);
+    bool isScheduled(const std::string& key, SchedulerTarget target) const;
 
     // Member-function forms; the key is derived from the member pointer.
     void schedule(RefMemberFuncFloat selector, Ref* target, float interval, unsigned int repeat, float delay,
@@ -64,15 +88,15 @@ public:
     static std::string keyForSelector(RefMemberFuncFloat selector);
 
     // Removes the target's timers and its per-frame update.
-    void unscheduleAllForTarget(void* target);
+    void unscheduleAllForTarget(SchedulerTarget target);
     // Removes everything, including system-priority updates.
     void unscheduleAll();
 
     // A target's paused state lives while it has an update or a timer; it is
     // set by the `paused` argument of the first of them.
-    void pauseTarget(void* target);
-    void resumeTarget(void* target);
-    bool isTargetPaused(void* target) const;
+    void pauseTarget(SchedulerTarget target);
+    void resumeTarget(SchedulerTarget target);
+    bool isTargetPaused(SchedulerTarget target) const;
 
     void setTimeScale(float scale) { m_timeScale = scale; }
     float getTimeScale() const { return m_timeScale; }
@@ -82,21 +106,25 @@ public:
 
 private:
     struct UpdateEntry;
-    // One per target with an update or a timer: its paused flag and its live
-    // per-frame update, so scheduling and unscheduling take one look-up.
+    // One per target with an update or a timer, in m_states by its number
+    // (its index + 1; 0 names none): its paused flag and its live per-frame
+    // update, so scheduling and unscheduling take no search. Numbers of
+    // dropped states are reused.
     struct TargetState {
-        bool paused = false;
-        int entries = 0;
+        void* target = nullptr;
         UpdateEntry* update = nullptr;
+        int entries = 0; // 0: free
+        bool paused = false;
+        bool onTarget = false; // its number is the one the Ref target carries
     };
-    // Each entry points at its target's state (the map's nodes stay put), so
-    // the pass reads the paused flag without a look-up; a live entry keeps
-    // the state alive, and a removed one is skipped before it is read.
+    // The pass reads only the entry: it carries a copy of its target's paused
+    // flag, kept by pause and resume. A removed entry is skipped.
     struct UpdateEntry {
         Ref* target;
         int priority;
+        uint32_t state;
         bool removed;
-        TargetState* state;
+        bool paused;
     };
     struct Timer {
         SchedulerFunc callback;
@@ -109,27 +137,34 @@ private:
         unsigned int timesFired;
         bool useDelay;
         bool removed;
-        TargetState* state;
+        uint32_t state;
     };
 
-    TargetState* addTargetEntry(void* target, bool paused);
-    void dropTargetEntry(void* target);
-    bool targetPaused(void* target) const;
-    void insertUpdate(std::unique_ptr<UpdateEntry> entry);
-    void removeUpdateEntry(UpdateEntry* entry);
-    void removeTimer(Timer* timer);
+    uint32_t findState(SchedulerTarget target) const;
+    uint32_t addTargetEntry(SchedulerTarget target, bool paused);
+    // touchTarget false: the target may be gone, so its place is left as it is.
+    void dropTargetEntry(uint32_t state, bool touchTarget = true);
+    TargetState& stateAt(uint32_t state) { return m_states[state - 1]; }
+    const TargetState& stateAt(uint32_t state) const { return m_states[state - 1]; }
+    void insertUpdate(UpdateEntry* entry);
+    void removeUpdateEntry(UpdateEntry* entry, bool touchTarget = true);
+    void removeTimer(Timer* timer, bool touchTarget = true);
     void tickTimer(Timer* timer, float dt);
     void compact();
     // compact() once removed entries outnumber live ones (outside a pass).
     void compactIfSparse();
 
-    std::vector<std::unique_ptr<UpdateEntry>> m_updates;        // sorted by priority, then age
-    std::vector<std::unique_ptr<UpdateEntry>> m_pendingUpdates; // added during a pass
-    size_t m_liveUpdates = 0;                                   // entries not removed, in both lists
-    std::vector<std::unique_ptr<Timer>> m_timers;               // in creation order
-    std::vector<std::unique_ptr<Timer>> m_pendingTimers;
+    std::vector<UpdateEntry*> m_updates;        // sorted by priority, then age
+    std::vector<UpdateEntry*> m_pendingUpdates; // added during a pass
+    size_t m_liveUpdates = 0;                   // entries not removed, in both lists
+    std::vector<Timer*> m_timers;               // in creation order
+    std::vector<Timer*> m_pendingTimers;
     std::map<std::pair<void*, std::string>, Timer*> m_timerByKey;
-    std::unordered_map<void*, TargetState> m_targets;
+    std::vector<TargetState> m_states;
+    std::vector<uint32_t> m_freeStates;
+    std::unordered_map<void*, uint32_t> m_stateByTarget; // targets whose state is not on them
+    detail::ObjectPool<UpdateEntry> m_updatePool;
+    detail::ObjectPool<Timer, 64> m_timerPool;
     float m_timeScale = 1.0f;
     bool m_inPass = false;
 };

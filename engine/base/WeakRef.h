@@ -25,6 +25,12 @@ struct WeakBlock {
     bool alive = true;
     unsigned int holders = 1; // the object itself, plus one per handle
 };
+// Gives up one hold on the block and frees it with the last: the one place a
+// block is freed, for the object and its handles alike. Out of line (in
+// engine/base/Ref.cpp): inlined where two handles of one block go, the
+// compiler cannot see that the first leaves the block held by the second, and
+// reports the second's count as a use after free.
+void releaseWeakBlock(WeakBlock* block);
 } // namespace detail
 
 template <typename T>
@@ -119,7 +125,7 @@ private:
     }
     void drop()
     {
-        if (m_block && --m_block->holders == 0) delete m_block;
+        if (m_block) detail::releaseWeakBlock(m_block);
     }
 
     detail::WeakBlock* m_block = nullptr;

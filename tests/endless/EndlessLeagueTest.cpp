@@ -17,7 +17,11 @@ protected:
         answer(60001, "refreshtime: 0 " + ranking);
         const int before = sent(60001);
         auto* league = screen<EndlessLeague>("endlessUI/endlessLeague");
-        EXPECT_TRUE(until([&] { return sent(60001) == before + 1 && rowCount(league, "rank_list") > 0; }));
+        // The info reply is awaited without stepping frames: the count-down
+        // ticks a second after opening and asks again while no reply is in.
+        // Its completion asks for the ranking.
+        EXPECT_TRUE(nettest::pumpUntil([&] { return sent(60001) == before + 1; }));
+        EXPECT_TRUE(until([&] { return rowCount(league, "rank_list") > 0; }));
         frames(120);
         return league;
     }
@@ -152,7 +156,7 @@ TEST_F(EndlessLeagueTest, TheCountDownReasksAtMostThreeTimes)
     server.setSticky(60001, peers::Answer::success(std::string()));
     for (int i = 0; i < 12; ++i) {
         seconds(1);
-        until([&] { return !ThreadMgr::getInstance()->isNetworkBusy(); });
+        ASSERT_TRUE(repliesRun());
     }
     EXPECT_EQ(league->getRequeryCount(), 3);
     EXPECT_EQ(sent(60000), 4);

@@ -287,6 +287,137 @@ TEST_F(ActionTest, RemovalCallsStopAndIsSafeMidPass)
     victim->release();
 }
 
+// A target's entry is reached through the node; these are the cases where the
+// node's entry belongs to another manager, goes away or is replaced.
+TEST_F(ActionTest, ATargetInTwoManagersAndEntriesThatGo)
+{
+    unsigned long baseline = Ref::getLiveCount();
+    ActionManager* own = director()->getActionManager();
+    auto* other = new ActionManager();
+    ProbeAction* a = ProbeAction::create(10.0f);
+    ProbeAction* b = ProbeAction::create(10.0f);
+    a->retain();
+    b->retain();
+    b->setTag(7);
+    node->runAction(a);               // the node's own manager comes first
+    other->addAction(b, node, false); // and a second one as well
+    EXPECT_EQ(own->getNumberOfRunningActionsInTarget(node), 1u);
+    EXPECT_EQ(other->getNumberOfRunningActionsInTarget(node), 1u);
+    EXPECT_EQ(other->getActionByTag(7, node), b);
+    EXPECT_EQ(own->getActionByTag(7, node), nullptr);
+    other->pauseTarget(node);
+    EXPECT_TRUE(other->isTargetPaused(node));
+    EXPECT_FALSE(own->isTargetPaused(node));
+    frames(2);
+    other->update(1.0f / 60.0f);
+    EXPECT_EQ(a->steps, 2);
+    EXPECT_EQ(b->steps, 0);
+
+    // The first manager lets go; the second still finds its actions, and the
+    // first takes the node again with a new action.
+    node->stopAllActions();
+    EXPECT_EQ(own->getNumberOfTargets(), 0u);
+    EXPECT_EQ(other->getActionByTag(7, node), b);
+    other->resumeTarget(node);
+    other->update(1.0f / 60.0f);
+    other->update(1.0f / 60.0f);
+    EXPECT_EQ(b->steps, 2);
+    ProbeAction* c = ProbeAction::create(10.0f);
+    node->runAction(c);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(other->getNumberOfRunningActionsInTarget(node), 1u);
+
+    // Moved to the second manager: the first stops its action, the second
+    // takes the new one beside the action it had.
+    node->setActionManager(other);
+    EXPECT_EQ(c->stops, 1);
+    EXPECT_EQ(own->getNumberOfTargets(), 0u);
+    node->runAction(ProbeAction::create(10.0f));
+    EXPECT_EQ(node->getNumberOfRunningActions(), 2u);
+    EXPECT_EQ(other->getNumberOfTargets(), 1u);
+
+    // A manager that goes while it runs actions on a live node leaves the node
+    // free for the next one.
+    node->setActionManager(own);
+    EXPECT_EQ(b->stops, 1);
+    auto* gone = new ActionManager();
+    ProbeAction* d = ProbeAction::create(10.0f);
+    d->retain();
+    gone->addAction(d, node, false);
+    gone->release();
+    other->release();
+    EXPECT_EQ(d->stops, 1);
+    ProbeAction* e = ProbeAction::create(10.0f);
+    node->runAction(e);
+    frames(2);
+    EXPECT_EQ(e->steps, 2);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+
+    // A node destroyed after its actions went: nothing of it is left in the manager.
+    node->retain();
+    node->removeFromParentAndCleanup(true);
+    EXPECT_EQ(own->getNumberOfTargets(), 0u);
+    EXPECT_EQ(node->getReferenceCount(), 1u);
+    node->release();
+    node = nullptr;
+    a->release();
+    b->release();
+    d->release();
+    frames(1);
+    EXPECT_EQ(Ref::getLiveCount(), baseline - 1); // less the node
+}
+
+// Targets are stepped in the order they got their first action: a target whose
+// actions are all removed in the pass and that gets a new one then goes last,
+// and its new action is first stepped in the next pass.
+TEST_F(ActionTest, ATargetReAddedWithinAPassGoesLastAndWaitsAPass)
+{
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 3; ++i) {
+        Node* n = Node::create();
+        scene->addChild(n);
+        nodes.push_back(n);
+    }
+    std::vector<std::string> steps;
+    auto logging = [&](const std::string& id) {
+        ProbeAction* a = ProbeAction::create(10.0f);
+        a->onStep = [&steps, id] { steps.push_back(id); };
+        return a;
+    };
+    ProbeAction* first = logging("n0");
+    ProbeAction* old = logging("n1");
+    old->retain();
+    nodes[0]->runAction(first);
+    nodes[1]->runAction(old);
+    nodes[2]->runAction(logging("n2"));
+    frames(1);
+    EXPECT_EQ(steps, (std::vector<std::string>{"n0", "n1", "n2"}));
+
+    steps.clear();
+    bool once = true;
+    first->onStep = [&] {
+        steps.push_back("n0");
+        if (!once) return;
+        once = false;
+        nodes[1]->stopAllActions();
+        nodes[1]->runAction(logging("n1-new"));
+        nodes[1]->pause(); // reaches the new entry, not the dropped one
+    };
+    frames(1);
+    EXPECT_EQ(old->stops, 1);
+    EXPECT_EQ(steps, (std::vector<std::string>{"n0", "n2"}));
+    steps.clear();
+    frames(1);
+    EXPECT_EQ(steps, (std::vector<std::string>{"n0", "n2"}));
+    steps.clear();
+    nodes[1]->resume();
+    frames(1);
+    EXPECT_EQ(steps, (std::vector<std::string>{"n0", "n2", "n1-new"}));
+    EXPECT_EQ(nodes[1]->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(director()->getActionManager()->getNumberOfTargets(), 3u);
+    old->release();
+}
+
 TEST_F(ActionTest, RemoveSelfKeepsTheNodeToTheFrameEnd)
 {
     auto* n = LogNode::create(&log, "n");

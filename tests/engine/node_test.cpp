@@ -1,4 +1,8 @@
 #include "support/EngineFixture.h"
+#include "engine/base/WeakRef.h"
+
+#include <algorithm>
+#include <functional>
 
 #include <algorithm>
 
@@ -362,4 +366,84 @@ TEST_F(NodeTest, LayersAndColourLayer)
     EXPECT_FALSE(isLayer(Node::create()));
     layer->changeWidthAndHeight(10, 20);
     EXPECT_EQ(layer->getContentSize(), Size(10, 20));
+}
+
+namespace {
+// A node that logs its draw and may run a step when drawn.
+class DrawLog : public Node {
+public:
+    static DrawLog* make(const std::string& name, std::vector<std::string>* log)
+    {
+        auto* n = new DrawLog();
+        n->setName(name);
+        n->m_log = log;
+        n->autorelease();
+        return n;
+    }
+    void draw() override
+    {
+        m_log->push_back(getName());
+        if (onDraw) onDraw();
+    }
+    std::function<void()> onDraw;
+
+private:
+    std::vector<std::string>* m_log = nullptr;
+};
+} // namespace
+
+TEST_F(NodeTest, VisitDrawsLargeTreesInZOrderWhileDrawsChangeLaterSiblings)
+{
+    // A list long enough that the visit reads ahead of the child it draws,
+    // with grandchildren below and above their parents, invisible nodes, and
+    // draws that remove a later sibling (destroyed at once), give a later
+    // sibling a child and add a sibling at the end.
+    std::vector<std::string> log;
+    DrawLog* root = DrawLog::make("root", &log);
+    root->retain();
+    const int count = 40;
+    for (int i = 0; i < count; ++i) {
+        DrawLog* child = DrawLog::make("c" + std::to_string(i), &log);
+        root->addChild(child, i % 3 == 0 ? -1 : 1);
+        if (i % 4 == 0) {
+            child->addChild(DrawLog::make("c" + std::to_string(i) + "/under", &log), -2);
+            child->addChild(DrawLog::make("c" + std::to_string(i) + "/over", &log), 0);
+        }
+        if (i % 7 == 5) child->setVisible(false);
+    }
+    auto child = [&](const char* name) { return static_cast<DrawLog*>(root->getChildByName(name)); };
+    WeakRef<Node> removed(child("c8"));
+    WeakRef<Node> removedBelow(child("c8")->getChildByName("c8/under"));
+    AutoreleasePool::getInstance()->clear(); // the tree holds its nodes alone
+    child("c1")->onDraw = [&] { root->removeChild(child("c8"), true); };
+    child("c13")->onDraw = [&] { child("c16")->addChild(DrawLog::make("late/under", &log), -1); };
+    child("c20")->onDraw = [&] { root->addChild(DrawLog::make("last", &log), 5); };
+
+    std::vector<std::string> expected;
+    std::function<void(Node*)> expect = [&](Node* n) {
+        if (!n->isVisible()) return;
+        size_t k = 0;
+        const std::vector<Node*> kids(n->getChildren().begin(), n->getChildren().end());
+        for (; k < kids.size() && kids[k]->getLocalZOrder() < 0; ++k) expect(kids[k]);
+        expected.push_back(n->getName());
+        for (; k < kids.size(); ++k) expect(kids[k]);
+    };
+    root->visit();
+    // Removed and destroyed during the walk, never drawn.
+    EXPECT_FALSE(removed);
+    EXPECT_FALSE(removedBelow);
+    // The walk is the plain recursion over the tree the draws left.
+    expect(root);
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "late/under"), 1);
+    EXPECT_EQ(log.back(), "last"); // appended during the walk, reached at its end
+    EXPECT_EQ(std::count(log.begin(), log.end(), "c5"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "c0/under"), 1);
+
+    // A second frame draws the settled tree exactly as the plain recursion does.
+    for (Node* c : root->getChildren()) static_cast<DrawLog*>(c)->onDraw = nullptr;
+    log.clear();
+    root->visit();
+    EXPECT_EQ(log, expected);
+    root->release();
 }

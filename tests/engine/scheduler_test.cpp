@@ -220,6 +220,83 @@ TEST_F(SchedulerTest, ReschedulePauseAndPausedCreation)
     sch->unscheduleAllForTarget(&p);
 }
 
+// A Ref target's state is reached through the target; these are the cases where
+// its place belongs to another scheduler, or to one that is gone.
+TEST_F(SchedulerTest, ATargetInTwoSchedulersAndSchedulersThatGo)
+{
+    Scene* scene = runScene();
+    Scheduler* sch = director()->getScheduler();
+    Target t;
+    t.log = &log;
+    t.id = "t";
+    auto* other = new Scheduler();
+    sch->scheduleUpdate(&t, 0, false);
+    other->scheduleUpdate(&t, 0, false);
+    other->pauseTarget(&t);
+    EXPECT_TRUE(other->isTargetPaused(&t));
+    EXPECT_FALSE(sch->isTargetPaused(&t));
+    frames(1);
+    other->update(1.0f / 60.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"t"}));
+
+    // The first scheduler lets go; the second still finds the target.
+    sch->unscheduleAllForTarget(&t);
+    EXPECT_FALSE(sch->isUpdateScheduled(&t));
+    EXPECT_TRUE(other->isUpdateScheduled(&t));
+    EXPECT_TRUE(other->isTargetPaused(&t));
+    other->resumeTarget(&t);
+    frames(1);
+    other->update(1.0f / 60.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"t", "t"}));
+
+    // A scheduler that goes with the target still scheduled: the next one
+    // schedules, pauses and unschedules it, and mistakes it for no other target.
+    Target u;
+    u.log = &log;
+    u.id = "u";
+    auto* gone = new Scheduler();
+    gone->scheduleUpdate(&u, 0, false);
+    gone->schedule([](float) {}, &u, 0.0f, false, "k");
+    gone->release();
+    other->release();
+    sch->scheduleUpdate(&u, 0, false);
+    EXPECT_FALSE(sch->isTargetPaused(&u));
+    Node* moved = Node::create();
+    scene->addChild(moved);
+    moved->runAction(MoveBy::create(1.0f, Vec2(60, 0)));
+    frames(2);
+    sch->pauseTarget(&u);
+    EXPECT_TRUE(sch->isTargetPaused(&u));
+    frames(1); // u is paused, the actions are not
+    EXPECT_FLOAT_EQ(moved->getPositionX(), 2.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"t", "t", "u", "u"}));
+    sch->resumeTarget(&u);
+    sch->unscheduleUpdate(&u);
+    EXPECT_FALSE(sch->isUpdateScheduled(&u));
+
+    // Everything unscheduled at once, then scheduled again, with a plain pointer beside.
+    int plain = 0;
+    int fired = 0;
+    sch->schedule([&](float) { ++fired; }, &plain, 0.0f, true, "p");
+    sch->scheduleUpdate(&t, 0, false);
+    EXPECT_TRUE(sch->isTargetPaused(&plain));
+    EXPECT_FALSE(sch->isTargetPaused(&t));
+    sch->resumeTarget(&plain);
+    frames(1);
+    EXPECT_EQ(fired, 1);
+    auto* scratch = new Scheduler();
+    scratch->scheduleUpdate(&u, 0, true);
+    scratch->unscheduleAll();
+    EXPECT_FALSE(scratch->isUpdateScheduled(&u));
+    scratch->scheduleUpdate(&u, 0, false);
+    scratch->update(1.0f / 60.0f);
+    EXPECT_EQ(log.back(), "u");
+    scratch->release();
+    sch->unscheduleAllForTarget(&t);
+    sch->unscheduleAllForTarget(&plain);
+    EXPECT_FALSE(sch->isScheduled("p", &plain));
+}
+
 TEST_F(SchedulerTest, PrivateSchedulerDrivesItsActionManagerAtSystemPriority)
 {
     Scene* scene = runScene();

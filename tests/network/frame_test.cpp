@@ -32,11 +32,14 @@ void* operator new(size_t size)
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept
+// Out of line: inlined into the clean-up of a `new` expression, the free would
+// be reported as a mismatch with the built-in operator new the compiler takes
+// that expression to call (it calls the one above, which takes from malloc).
+__attribute__((noinline)) void operator delete(void* p) noexcept
 {
     std::free(p);
 }
-void operator delete(void* p, size_t) noexcept
+__attribute__((noinline)) void operator delete(void* p, size_t) noexcept
 {
     std::free(p);
 }

@@ -225,7 +225,7 @@ TEST_F(PackScriptViewsTest, AnEmptyRankingSaysSoAndALateReplyFindsNoScreen)
     LuaCaller::callLuaTableFunc(ranking, "showRank", 8, 1);
     BaseElement::popScene();
     frames(2);
-    EXPECT_TRUE(until([&] { return !ThreadMgr::getInstance()->isNetworkBusy(); }));
+    EXPECT_TRUE(repliesRun(kHurtRankCommand, 2));
     frames(4);
 }
 

@@ -178,7 +178,7 @@ TEST_F(ChargeTest, AListArrivingAfterTheHostWentIsDropped)
     ASSERT_NE(dialog, nullptr);
     dialog->RemoveSelf();
     // The records of the late reply are freed (the sanitizer build checks).
-    ASSERT_TRUE(until([&] { return !server.frames().empty() && !ThreadMgr::getInstance()->isNetworkBusy(); }));
+    ASSERT_TRUE(repliesRun(10016));
     frames(20);
     EXPECT_TRUE(inWorld("scenes2/chargeDialog").empty());
 }

@@ -201,7 +201,7 @@ TEST_F(GoldExchangeTest, AReplyArrivingAfterTheDialogWentIsFreed)
     auto* dialog = screen<GoldExchangeElement>("uic/goldExchange");
     ASSERT_NE(dialog, nullptr);
     dialog->RemoveSelf();
-    ASSERT_TRUE(until([&] { return !server.frames().empty() && !ThreadMgr::getInstance()->isNetworkBusy(); }));
+    ASSERT_TRUE(repliesRun(10017));
     frames(20);
     EXPECT_EQ(taskRefreshes, 0);
 }

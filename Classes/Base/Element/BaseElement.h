@@ -731,6 +731,33 @@ public:
     // 0 polygons, 1 circle, 2 world box.
     int getCollisionShapeType() const { return m_collisionShapeType; }
     bool hasCollisionCircle() const { return m_collisionShapeType == 1; }
+    // Asks the memory for what the world's per-frame walks over many
+    // elements read of one (filters, position, transform, shape stamps and
+    // rectangles), a few elements before they reach it. Only reads; inline
+    // so the hints are not dropped.
+    void prefetchForWalk() const
+    {
+        __builtin_prefetch(&m_parent);
+        __builtin_prefetch(&m_position);
+        __builtin_prefetch(&m_skewY);
+        __builtin_prefetch(&m_data);
+        __builtin_prefetch(&m_frames);
+        __builtin_prefetch(&m_contactGroup);
+        __builtin_prefetch(&m_target);
+        __builtin_prefetch(&m_rectFrame);
+        __builtin_prefetch(&m_dead);
+        __builtin_prefetch(&m_initCollisionRect);
+        __builtin_prefetch(&m_collisionShapeType);
+        __builtin_prefetch(&m_collisionType);
+        __builtin_prefetch(&m_paused);
+    }
+    // The same for the out-of-world scan of ungrouped elements (whether it
+    // may be removed, its position; the rectangle only for those outside).
+    void prefetchForOutsideScan() const
+    {
+        __builtin_prefetch(&m_position);
+        __builtin_prefetch(&m_couldRemove);
+    }
     engine::Size getMinCollisionDist();
     // A polygon of n vertices from the pool, or none when the pool is empty.
     PolygonT* createPolygon(int n);
@@ -743,6 +770,7 @@ public:
     void checkAmWithCollisionPolygon();
     void updateInitCollisionRect();
     void updateCollisionCircle();
+    float collisionCircleRadius() const;
     void updateCollisionRect();
     void updateCollisionPolygons();
     const engine::Rect& getInitCollisionRect() const { return m_initCollisionRect; }

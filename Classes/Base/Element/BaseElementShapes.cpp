@@ -160,8 +160,15 @@ void BaseElement::checkAmWithCollisionPolygon()
 void BaseElement::updateCollisionCircle()
 {
     m_collisionCircle.center = getPositionInWorld();
+    m_collisionCircle.r = collisionCircleRadius();
+}
+
+float BaseElement::collisionCircleRadius() const
+{
+    // The circle's radius alone (what the rectangle needs; the centre is
+    // worked out where the circle itself is asked for).
     float r = m_data ? m_data->collision_shape.r : 0.0f;
-    m_collisionCircle.r = r * getScaleX();
+    return r * getScaleX();
 }
 
 void BaseElement::updateInitCollisionRect()
@@ -171,8 +178,7 @@ void BaseElement::updateInitCollisionRect()
     if (w > 0.0f && h > 0.0f) {
         m_initCollisionRect = engine::Rect(-w / 2.0f, -h / 2.0f, w, h);
     } else if (m_collisionShapeType == 1) {
-        updateCollisionCircle();
-        float r = m_collisionCircle.r;
+        float r = m_collisionCircle.r = collisionCircleRadius();
         m_initCollisionRect = engine::Rect(-r, -r, 2.0f * r, 2.0f * r);
     } else if (m_collisionShapeType == 2) {
         BaseElement* world = getWorldElement();

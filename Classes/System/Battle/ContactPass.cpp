@@ -7,6 +7,11 @@
 #include "Base/Element/CollisionShape.h"
 #include "System/Battle/CollisionGeometry.h"
 
+namespace {
+// How many members ahead a walk over a record's list asks for what it reads.
+constexpr size_t kWalkAhead = 3;
+} // namespace
+
 bool ContactGroups::join(BaseElement* element)
 {
     if (!element || element->getContactGroup() < 1) return false;
@@ -98,6 +103,7 @@ size_t ContactPass::fillGrid(const std::vector<BaseElement*>& members)
     m_grid.reset(static_cast<int>(count));
     if (m_candidates.capacity() < count) m_candidates.reserve(count + count / 2 + 16);
     for (size_t k = 0; k < count; ++k) {
+        if (k + kWalkAhead < count) members[k + kWalkAhead]->prefetchForWalk();
         BaseElement* p = members[k];
         m_grid.insert(static_cast<int>(k), p->getPosition(), p->getMinCollisionDist(), p->getCollisionRect());
     }
@@ -115,6 +121,7 @@ void ContactPass::runRecordPair(std::vector<ContactGroupInfo>& groups, size_t i,
 
     size_t count = outer.size(); // taken once, lowered when a member is dropped
     for (size_t k = 0; k < count && k < outer.size();) {
+        if (k + kWalkAhead < outer.size()) outer[k + kWalkAhead]->prefetchForWalk();
         BaseElement* s = outer[k];
         if (!isLive(s)) {
             ++k;

@@ -15,6 +15,8 @@ namespace {
 const char* const kNoEnemyAlive = "no_enemy_alive";
 const char* const kNoEnemyCheck = "World::updateNoEnemyAliveEvent";
 const int kEnemyBullet = 1, kEnemyPlane = 2, kPlayerPlane = 3, kLoot = 4;
+// How many elements ahead the out-of-world scans ask for what they read.
+const int kScanAhead = 4;
 
 // A stored rate, 1.0 when none is stored or the stored one is 0.
 template <typename Key>
@@ -163,6 +165,7 @@ void World::updateElements()
         std::vector<BaseElement*>* members = m_contactGroups.records()[r].members;
         if (!members) continue;
         for (size_t k = 0; k < members->size();) {
+            if (k + kScanAhead < members->size()) (*members)[k + kScanAhead]->prefetchForWalk();
             BaseElement* member = (*members)[k]; // held by the list until dropped
             if (member->isCouldRemove() && member->getContactGroup() != kPlayerPlane && isOutside(member, m_worldRect))
                 member->RemoveSelf();
@@ -175,8 +178,12 @@ void World::updateElements()
     // The ungrouped child elements outside the world, in the children's
     // (drawing) order; a removal only starts here, so the list stays put.
     m_leaving.clear();
-    for (BaseElement* element : m_ungroupedChildren)
+    auto ahead = m_ungroupedChildren.begin();
+    for (int k = 0; k < kScanAhead && ahead != m_ungroupedChildren.end(); ++k) ++ahead;
+    for (BaseElement* element : m_ungroupedChildren) {
+        if (ahead != m_ungroupedChildren.end()) (*ahead++)->prefetchForOutsideScan();
         if (element->isCouldRemove() && isOutside(element, m_worldRect)) m_leaving.push_back(element);
+    }
     std::sort(m_leaving.begin(), m_leaving.end(), [](const BaseElement* a, const BaseElement* b) {
         if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
         return a->getOrderOfArrival() < b->getOrderOfArrival();
