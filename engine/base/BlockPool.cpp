@@ -2,16 +2,9 @@
 
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define ENGINE_BLOCK_POOL 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define ENGINE_BLOCK_POOL 0
-#endif
-#endif
-#ifndef ENGINE_BLOCK_POOL
-#define ENGINE_BLOCK_POOL 1
-#endif
+#include "engine/base/Sanitizers.h"
+
+#define ENGINE_BLOCK_POOL (!ENGINE_PLAIN_ALLOC)
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 // manager makes and drops every frame (action and scheduler entries): no
 // allocator call per record, and records made together sit together. Cells
 // go back to the list they came from; the chunks live as long as the pool.
-// Under the address sanitizer every record is its own allocation, so a record
-// used after it was dropped is still reported.
+// Under the address or thread sanitizer every record is its own allocation,
+// so a record used after it was dropped is still reported.
 
 #include <cstddef>
 #include <memory>
@@ -12,16 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Sanitizers.h"
+
 namespace engine {
 namespace detail {
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VIRETH_POOL_PLAIN_ALLOC 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VIRETH_POOL_PLAIN_ALLOC 1
-#endif
-#endif
 
 template <typename T, size_t CellsPerChunk = 256>
 class ObjectPool {
@@ -33,7 +27,7 @@ public:
     template <typename... Args>
     T* make(Args&&... args)
     {
-#ifdef VIRETH_POOL_PLAIN_ALLOC
+#if ENGINE_PLAIN_ALLOC
         return new T(std::forward<Args>(args)...);
 #else
         if (!m_free) grow();
@@ -45,7 +39,7 @@ public:
 
     void destroy(T* object)
     {
-#ifdef VIRETH_POOL_PLAIN_ALLOC
+#if ENGINE_PLAIN_ALLOC
         delete object;
 #else
         object->~T();

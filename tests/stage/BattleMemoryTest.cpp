@@ -18,17 +18,10 @@
 #include <vector>
 
 #include "PackArena.h"
+#include "engine/base/Sanitizers.h"
 #include "engine/renderer/RenderRecord.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VIRETH_HEAP_FROM_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VIRETH_HEAP_FROM_SANITIZER 1
-#endif
-#endif
-
-#ifdef VIRETH_HEAP_FROM_SANITIZER
+#if ENGINE_UNDER_ASAN
 // The sanitizer's allocator keeps its own count (its runtime provides it).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
@@ -40,7 +33,7 @@ namespace {
 // Bytes handed out by the allocator and not yet freed.
 double heapInUse()
 {
-#ifdef VIRETH_HEAP_FROM_SANITIZER
+#if ENGINE_UNDER_ASAN
     return static_cast<double>(__sanitizer_get_current_allocated_bytes());
 #else
     struct mallinfo2 info = mallinfo2();
