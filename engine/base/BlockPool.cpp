@@ -4,11 +4,9 @@
 
 #include "engine/base/Sanitizers.h"
 
-#define ENGINE_BLOCK_POOL (!ENGINE_PLAIN_ALLOC)
-
 namespace engine {
 
-#if ENGINE_BLOCK_POOL
+#if !ENGINE_PLAIN_ALLOC
 namespace {
 
 constexpr size_t kGrain = 64;          // sizes are kept in steps of this
